@@ -1,0 +1,55 @@
+# Target helpers: every module, library and test of the tree is declared through these.
+include_guard(GLOBAL)
+
+# velmora_add_module(<target> [SOURCES ...] [DEPS ...] [QT])
+# A static library of the folder it is called from. Without SOURCES every *.cpp of the
+# folder (not recursive) is taken.
+function(velmora_add_module target)
+  cmake_parse_arguments(M "QT" "" "SOURCES;DEPS" ${ARGN})
+  if(NOT M_SOURCES)
+    file(GLOB M_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  add_library(${target} STATIC ${M_SOURCES})
+  target_link_libraries(${target} PUBLIC velmora_options ${M_DEPS})
+  if(M_QT)
+    target_link_libraries(${target} PUBLIC Qt6::Widgets Qt6::PrintSupport)
+  endif()
+endfunction()
+
+# velmora_add_shared(<target> [SOURCES ...] [DEPS ...])
+function(velmora_add_shared target)
+  cmake_parse_arguments(M "" "" "SOURCES;DEPS" ${ARGN})
+  if(NOT M_SOURCES)
+    file(GLOB M_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  add_library(${target} SHARED ${M_SOURCES})
+  target_link_libraries(${target} PUBLIC velmora_options ${M_DEPS})
+endfunction()
+
+# velmora_add_test(<name> [SOURCES ...] [DEPS ...] [QT])
+# One test executable = one CTest entry. Without SOURCES every *.cpp of the folder is taken.
+# QT tests get a main that creates the application offscreen.
+function(velmora_add_test name)
+  cmake_parse_arguments(T "QT" "" "SOURCES;DEPS" ${ARGN})
+  if(NOT T_SOURCES)
+    file(GLOB T_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  if(T_QT)
+    target_link_libraries(${name} PRIVATE velmora_testsupport_qt)
+  else()
+    target_link_libraries(${name} PRIVATE velmora_testsupport)
+  endif()
+  target_link_libraries(${name} PRIVATE ${T_DEPS})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};VELMORA_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp"
+    TIMEOUT 600)
+endfunction()
+
+# velmora_add_bench(<name> [SOURCES ...] [DEPS ...])
+function(velmora_add_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE benchmark::benchmark ${B_DEPS})
+endfunction()
