@@ -1,0 +1,23 @@
+#pragma once
+// Windows-1250 at the edges (files, printer output). Inside the program text is UTF-8.
+#include <string>
+#include <string_view>
+
+namespace core {
+
+// UTF-8 → Windows-1250 bytes. A character with no Windows-1250 code becomes '?', and so
+// does a byte that is not valid UTF-8.
+std::string toCp1250(std::string_view utf8);
+// Windows-1250 bytes → UTF-8. The five unassigned bytes map to U+FFFD.
+std::string fromCp1250(std::string_view bytes);
+// The Windows-1250 byte of a code point, or -1 when it has none.
+int cp1250Byte(char32_t cp);
+char32_t cp1250Char(unsigned char byte);
+// True when every character of the text has a Windows-1250 code.
+bool fitsCp1250(std::string_view utf8);
+
+// UTF-16LE bytes (no BOM expected; a leading BOM is skipped) → UTF-8.
+std::string fromUtf16le(std::string_view bytes);
+std::string toUtf16le(std::string_view utf8);
+
+} // namespace core

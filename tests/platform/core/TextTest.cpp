@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "core/CodePage.h"
+#include "core/Text.h"
+
+using namespace core;
+
+TEST(Text, CountsCharactersNotBytes)
+{
+    const std::string s = "Łączne żółć";
+    EXPECT_EQ(charLength(s), 11u);
+    EXPECT_EQ(charCopy(s, 2, 3), "ącz");
+    EXPECT_EQ(charCopy(s, 0, 2), "Łą");
+    EXPECT_EQ(charCopy(s, 20, 2), "");
+    EXPECT_EQ(charLeft(s, 6), "Łączne");
+    EXPECT_EQ(charRight(s, 4), "żółć");
+    EXPECT_EQ(charPos("żó", s), 8);
+    EXPECT_EQ(charDelete(s, 1, 7), "żółć");
+}
+
+TEST(Text, TrimRemovesBlanksAndControlCharacters)
+{
+    EXPECT_EQ(Trim("\t\r\n  ab c \x01\x1f"), "ab c");
+    EXPECT_EQ(TrimRight("  a \n"), "  a");
+    EXPECT_EQ(TrimLeft("\n a "), "a ");
+    EXPECT_EQ(Trim("   "), "");
+}
+
+TEST(Text, PolishCaseMapping)
+{
+    EXPECT_EQ(AnsiUpperCase("Łączne żółć"), "ŁĄCZNE ŻÓŁĆ");
+    EXPECT_EQ(AnsiLowerCase("ŹDŹBŁO ŚĆ Ń"), "źdźbło ść ń");
+    EXPECT_EQ(UpperCase("żaba"), "żABA");
+}
+
+TEST(Text, ComparisonsAreDistinct)
+{
+    EXPECT_EQ(AnsiCompareText("łódź", "ŁÓDŹ"), 0);
+    EXPECT_LT(AnsiCompareText("ala", "ąbc"), 0);  // a < ą
+    EXPECT_LT(AnsiCompareText("ązy", "b"), 0);    // ą < b
+    EXPECT_LT(AnsiCompareText("lody", "łoś"), 0); // l < ł
+    EXPECT_LT(AnsiCompareText("zebra", "źrebię"), 0);
+    EXPECT_LT(AnsiCompareText("źrebię", "żaba"), 0);
+    EXPECT_LT(AnsiCompareText("Kowal", "kowalski"), 0);
+    EXPECT_TRUE(SameText("Żółw", "żÓŁW"));
+    EXPECT_NE(CompareText("Żółw", "żółw"), 0); // A-Z only
+    EXPECT_EQ(CompareText("ABCd", "abcD"), 0);
+    EXPECT_LT(AnsiCompareStr("abc", "Abc"), 0);
+}
+
+TEST(CodePage, Cp1250RoundTripAndUnmappable)
+{
+    const std::string polish = "ĄĆĘŁŃÓŚŹŻąćęłńóśźż";
+    const std::string bytes = toCp1250(polish);
+    EXPECT_EQ(bytes, "\xA5\xC6\xCA\xA3\xD1\xD3\x8C\x8F\xAF\xB9\xE6\xEA\xB3\xF1\xF3\x9C\x9F\xBF");
+    EXPECT_EQ(fromCp1250(bytes), polish);
+    EXPECT_EQ(toCp1250("a€b→c日"), "a\x80" "b?c?");
+    EXPECT_EQ(toCp1250("x\xFFy"), "x?y"); // invalid UTF-8
+    EXPECT_FALSE(fitsCp1250("→"));
+    for (int b = 0; b < 256; ++b) {
+        const std::string one(1, static_cast<char>(b));
+        const std::string u = fromCp1250(one);
+        if (u != "\xEF\xBF\xBD") {
+            EXPECT_EQ(toCp1250(u), one) << b;
+        }
+    }
+}
+
+TEST(CodePage, Utf16le)
+{
+    const std::string s = "Zażółć 𝄞";
+    EXPECT_EQ(fromUtf16le(toUtf16le(s)), s);
+    EXPECT_EQ(toUtf16le("Ł"), std::string("\x41\x01", 2));
+    EXPECT_EQ(fromUtf16le(std::string("\xFF\xFE" "A\0", 4)), "A");
+}
