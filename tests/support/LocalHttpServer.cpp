@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -360,9 +361,20 @@ void LocalHttpServer::serve(int fd)
                       + (reply.reason.empty() ? standardReason(reply.status) : reply.reason) + "\r\n";
     for (const auto& [k, v] : reply.headers)
         out += k + ": " + v + "\r\n";
-    out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
-    if (rq.method != "HEAD")
-        out += reply.body;
+    if (reply.chunked) {
+        out += "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
+        for (std::size_t at = 0; at < reply.body.size(); at += 1000) {
+            std::string piece = reply.body.substr(at, 1000);
+            char size[16];
+            std::snprintf(size, sizeof size, "%zx\r\n", piece.size());
+            out += size + piece + "\r\n";
+        }
+        out += "0\r\n\r\n";
+    } else {
+        out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
+        if (rq.method != "HEAD")
+            out += reply.body;
+    }
     sendAll(fd, out);
 }
 

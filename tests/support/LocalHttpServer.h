@@ -40,6 +40,7 @@ struct ScriptedReply {
     std::string body;
     std::chrono::milliseconds delay{0};  // wait this long before answering (time-out tests)
     bool dropConnection = false;         // close the connection without any answer
+    bool chunked = false;                // send the body chunked, without Content-Length
 
     static ScriptedReply text(std::string body, int status = 200);
 };

@@ -139,12 +139,20 @@ TEST(HttpClient, TimeoutRaisesAfterTheLimit)
 TEST(HttpClient, ResponseSizeLimit)
 {
     LocalHttpServer server;
-    server.reply("/big", ScriptedReply::text(std::string(2000, 'a')));
+    ScriptedReply big = ScriptedReply::text(std::string(2500, 'a'));
+    server.reply("/big", big);
+    big.chunked = true;  // no announced length: the limit must hold while reading
+    server.reply("/chunked", big);
     HttpClient client;
     client.setMaxResponseBytes(1000);
-    EXPECT_EQ(captureError([&] { client.get(server.url("/big")); }).kind(), NetError::Kind::TooLarge);
-    client.setMaxResponseBytes(2000);
-    EXPECT_EQ(client.get(server.url("/big")).body.size(), 2000u);
+    for (const char* path : {"/big", "/chunked"}) {
+        NetError e = captureError([&] { client.get(server.url(path)); });
+        EXPECT_EQ(e.kind(), NetError::Kind::TooLarge) << path;
+        EXPECT_NE(e.message().find("przekracza dopuszczalny rozmiar 1000 bajtów"), std::string::npos) << e.message();
+    }
+    client.setMaxResponseBytes(2500);
+    EXPECT_EQ(client.get(server.url("/big")).body.size(), 2500u);
+    EXPECT_EQ(client.get(server.url("/chunked")).body, std::string(2500, 'a'));
 }
 
 TEST(HttpClient, ConnectionFailures)
