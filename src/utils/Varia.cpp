@@ -1,0 +1,111 @@
+#include "utils/Varia.h"
+
+#include "core/Text.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace varia {
+
+double roundTo(double value, int digits)
+{
+    const int d = digits < -4 ? -4 : (digits > 9 ? 9 : digits);
+    const double m = std::fabs(value);
+    const double i = std::floor(m);
+    const double f = m - i;
+    double result;
+    if (d >= 0) {
+        double k = std::trunc(f * std::pow(10.0, d));
+        const double r = std::trunc(f * std::pow(10.0, d + 4) - k * 10000.0);
+        if (r >= 4999)
+            k += 1;
+        result = i + k / std::pow(10.0, d);
+    } else {
+        const double u = std::pow(10.0, -d);
+        double g = std::floor(m / u) * u;
+        if (i - g >= 5 * std::pow(10.0, -d - 1))
+            g += u;
+        result = g;
+    }
+    return value < 0 ? -result : result;
+}
+
+double percentPart(double amount, double rate, bool ofAmount, int digits)
+{
+    if (rate <= 0)
+        return 0;
+    const double part = ofAmount ? amount * rate * 0.01 : amount * rate / (100 + rate);
+    return roundTo(part, digits);
+}
+
+std::string padRight(const std::string& text, int length, char fill)
+{
+    if (length <= 0)
+        return {};
+    const auto n = static_cast<long>(core::charLength(text));
+    if (n >= length)
+        return core::charLeft(text, length);
+    return text + std::string(static_cast<std::size_t>(length - n), fill);
+}
+
+std::string padLeft(const std::string& text, int length, char fill)
+{
+    if (length <= 0)
+        return {};
+    const auto n = static_cast<long>(core::charLength(text));
+    if (n >= length)
+        return core::charLeft(text, length);
+    return std::string(static_cast<std::size_t>(length - n), fill) + text;
+}
+
+std::string monthName(int month, int width)
+{
+    static const std::array<const char*, 12> names{
+        "Styczeń", "Luty",     "Marzec",      "Kwiecień", "Maj",      "Czerwiec",
+        "Lipiec",  "Sierpień", "Wrzesień",    "Październik", "Listopad", "Grudzień"};
+    std::string name = (month >= 1 && month <= 12) ? names[static_cast<std::size_t>(month - 1)] : "";
+    if (width > 0)
+        name = padRight(name, width, ' ');
+    return name;
+}
+
+std::string sqlDateLiteral(core::TDateTime date)
+{
+    int y, m, d;
+    core::DecodeDate(date, y, m, d);
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "'%04d-%02d-%02d'", y, m, d);
+    return buf;
+}
+
+int yearOf(core::TDateTime date)
+{
+    int y, m, d;
+    core::DecodeDate(date, y, m, d);
+    return y;
+}
+
+int monthOf(core::TDateTime date)
+{
+    int y, m, d;
+    core::DecodeDate(date, y, m, d);
+    return m;
+}
+
+int gcd(int a, int b)
+{
+    if (a == 0 || b == 0)
+        return 0;
+    long long x = std::llabs(static_cast<long long>(a));
+    long long y = std::llabs(static_cast<long long>(b));
+    while (y != 0) {
+        const long long t = x % y;
+        x = y;
+        y = t;
+    }
+    return static_cast<int>(x);
+}
+
+} // namespace varia
