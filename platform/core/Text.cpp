@@ -400,6 +400,83 @@ int CompareText(std::string_view a, std::string_view b)
 
 bool SameText(std::string_view a, std::string_view b) { return AnsiSameText(a, b); }
 
+// --- padding ---------------------------------------------------------------------------
+
+std::string StringOfChar(char32_t c, long count)
+{
+    std::string one;
+    utf8Append(one, c);
+    std::string r;
+    for (long i = 0; i < count; ++i)
+        r += one;
+    return r;
+}
+
+std::string padRight(std::string_view s, long length, char32_t fill)
+{
+    if (length <= 0)
+        return {};
+    const long len = static_cast<long>(charLength(s));
+    if (len >= length)
+        return charLeft(s, length);
+    return std::string(s) + StringOfChar(fill, length - len);
+}
+
+std::string padLeft(std::string_view s, long length, char32_t fill)
+{
+    if (length <= 0)
+        return {};
+    const long len = static_cast<long>(charLength(s));
+    if (len >= length)
+        return charLeft(s, length);
+    return StringOfChar(fill, length - len) + std::string(s);
+}
+
+std::string wrapText(std::string_view s, long width, std::string_view lineBreak)
+{
+    if (width < 1)
+        width = 1;
+    std::string out;
+    // Split into existing lines first (CR LF, CR or LF).
+    std::size_t p = 0;
+    bool firstLine = true;
+    while (p <= s.size()) {
+        std::size_t e = s.find_first_of("\r\n", p);
+        const std::string_view line = s.substr(p, e == std::string_view::npos ? std::string_view::npos : e - p);
+        if (!firstLine)
+            out += lineBreak;
+        firstLine = false;
+        std::u32string rest = toU32(line);
+        bool firstPiece = true;
+        while (static_cast<long>(rest.size()) > width) {
+            std::size_t cut = rest.rfind(U' ', static_cast<std::size_t>(width));
+            std::size_t next;
+            if (cut == std::u32string::npos || cut == 0) {
+                cut = static_cast<std::size_t>(width);
+                next = cut;
+            } else {
+                next = cut + 1;
+            }
+            if (!firstPiece)
+                out += lineBreak;
+            out += fromU32(rest.substr(0, cut));
+            rest.erase(0, next);
+            firstPiece = false;
+        }
+        if (!firstPiece)
+            out += lineBreak;
+        out += fromU32(rest);
+        if (e == std::string_view::npos)
+            break;
+        p = e + ((s[e] == '\r' && e + 1 < s.size() && s[e + 1] == '\n') ? 2 : 1);
+        if (p == s.size()) {
+            out += lineBreak;
+            break;
+        }
+    }
+    return out;
+}
+
 // --- misc --------------------------------------------------------------------------------
 
 std::string StringReplaceAll(std::string_view s, std::string_view from, std::string_view to)

@@ -57,6 +57,17 @@ int AnsiCompareStr(std::string_view a, std::string_view b);
 int CompareText(std::string_view a, std::string_view b);
 bool SameText(std::string_view a, std::string_view b);
 
+// --- padding and wrapping (widths in characters) ----------------------------------------
+// Empty for length <= 0; the first `length` characters of a longer text; otherwise the text
+// followed (padRight) or preceded (padLeft) by fill characters up to the length.
+std::string padRight(std::string_view s, long length, char32_t fill = U' ');
+std::string padLeft(std::string_view s, long length, char32_t fill = U' ');
+// Wraps at blanks so that no line is longer than width characters (a longer word is cut);
+// lines joined by lineBreak. Existing line breaks are kept.
+std::string wrapText(std::string_view s, long width = 60, std::string_view lineBreak = "\r\n");
+// The text repeated.
+std::string StringOfChar(char32_t c, long count);
+
 // --- other helpers ---------------------------------------------------------------------
 std::string StringReplaceAll(std::string_view s, std::string_view from, std::string_view to);
 bool startsWith(std::string_view s, std::string_view prefix);
