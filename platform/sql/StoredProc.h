@@ -42,6 +42,8 @@ public:
     Statement& statement();
 
 private:
+    std::size_t inputIndex(std::string_view name) const;
+
     std::unique_ptr<Statement> stmt_;
     Database& db_;
     std::string name_;
