@@ -13,6 +13,8 @@
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/parsers/SAXParser.hpp>
 #include <xercesc/sax/EntityResolver.hpp>
+#include <xercesc/sax/Locator.hpp>
+#include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/SecurityManager.hpp>
@@ -34,16 +36,19 @@ const char* const kSource = "source\\xml_builder";
 // reference to an external entity ends the parse with an error instead of a silent gap.
 class RefusingEntityResolver : public xc::EntityResolver {
 public:
+    explicit RefusingEntityResolver(const XMLHandler& handler) : handler_(handler) {}
+
     xc::InputSource* resolveEntity(const XMLCh* const /*publicId*/,
-                                   const XMLCh* const systemId) override
+                                   const XMLCh* const /*systemId*/) override
     {
-        refused_ = detail::toUtf8(systemId);
-        throw xc::SAXException(u"Odczyt zewnętrznych encji jest wyłączony");
+        static const XMLCh* const text = u"Odczyt zewnętrznych encji jest wyłączony";
+        if (const xc::Locator* where = handler_.locator())
+            throw xc::SAXParseException(text, *where);
+        throw xc::SAXException(text);
     }
-    const std::string& refused() const { return refused_; }
 
 private:
-    std::string refused_;
+    const XMLHandler& handler_;
 };
 
 const XMLCh* xch(const std::u16string& s)
@@ -98,7 +103,7 @@ XMLElement* XMLBuilder::parse(const xc::InputSource& source)
 {
     XMLHandler handler(factory_, kMaxDepth);
     XMLErrorHandler errors;
-    RefusingEntityResolver resolver;
+    RefusingEntityResolver resolver(handler);
     xc::SecurityManager security;
     security.setEntityExpansionLimit(10000);
     {

@@ -21,6 +21,8 @@ public:
     void setDocumentLocator(const XERCES_CPP_NAMESPACE::Locator* const locator) override;
 
     XMLElement* current() const { return current_; }
+    // Where the parser is in the document; null before the parse starts.
+    const XERCES_CPP_NAMESPACE::Locator* locator() const { return locator_; }
 
 private:
     XMLFactory* factory_;
