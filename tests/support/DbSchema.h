@@ -1,0 +1,12 @@
+#pragma once
+// Builds the installation schema on a test database from the project's own update
+// scripts (db/SPT/NNNNNN.spt under $VELMORA_SOURCE_DIR, in version order).
+#include <string>
+#include <vector>
+
+class TestDatabase;
+
+// The script files, sorted by version.
+std::vector<std::string> schemaScripts();
+// Runs every script on the database; returns the last version run ("" when none).
+std::string buildSchema(TestDatabase& db);
