@@ -1,0 +1,211 @@
+// Inserting and reading 100 000 rows through the driver, against the same work done by
+// isql-fb (the engine's own tool) from a script on the same kind of embedded database.
+#include "TestDatabase.h"
+
+#include "core/Currency.h"
+#include "core/DateTime.h"
+#include "sql/Statement.h"
+#include "sql/Transaction.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kRows = 100000;
+const char* kTable =
+    "CREATE TABLE BENCH (ID INTEGER NOT NULL, NAZWA VARCHAR(40), KWOTA NUMERIC(15,2), DATA DATE, STATUS CHAR(1))";
+
+std::string nameOf(int i) { return "Płatnik nr " + std::to_string(i); }
+
+void insertRows(TestDatabase& t)
+{
+    sql::Transaction tr(t.db());
+    tr.start();
+    sql::Statement st(t.db(), tr);
+    st.prepare("INSERT INTO BENCH (ID, NAZWA, KWOTA, DATA, STATUS) VALUES (:ID, :NAZWA, :KWOTA, :DATA, :STATUS)");
+    const double day = core::EncodeDate(2024, 1, 1);
+    st.setParam("STATUS", core::Variant("A"));
+    for (int i = 0; i < kRows; ++i) {
+        st.setParam(std::size_t{0}, core::Variant(i));
+        st.setParam(std::size_t{1}, core::Variant(nameOf(i)));
+        st.setParam(std::size_t{2}, core::Variant(core::Currency::fromRaw(int64_t{i} * 100 + 1234500)));
+        st.setParam(std::size_t{3}, core::Variant::fromDateTime(day + i % 365));
+        st.execute();
+    }
+    tr.commit();
+}
+
+void BM_DriverInsert(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto t = std::make_unique<TestDatabase>();
+        t->exec(kTable);
+        state.ResumeTiming();
+        insertRows(*t);
+        state.PauseTiming();
+        t.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_DriverRead(benchmark::State& state)
+{
+    TestDatabase t;
+    t.exec(kTable);
+    insertRows(t);
+    int64_t sum = 0;
+    for (auto _ : state) {
+        sql::Transaction tr(t.db());
+        tr.start();
+        sql::Statement st(t.db(), tr);
+        st.prepare("SELECT ID, NAZWA, KWOTA, DATA, STATUS FROM BENCH");
+        st.open();
+        int rows = 0;
+        while (st.fetch()) {
+            sum += st.value(std::size_t{0}).toInt();
+            sum += static_cast<int64_t>(st.value(std::size_t{1}).toString().size());
+            sum += st.value(std::size_t{2}).toCurrency().raw();
+            sum += static_cast<int64_t>(st.value(std::size_t{3}).toDateTime());
+            sum += static_cast<int64_t>(st.value(std::size_t{4}).toString().size());
+            ++rows;
+        }
+        tr.commit();
+        if (rows != kRows)
+            state.SkipWithError("wrong row count");
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+// ---- isql-fb
+
+double runIsql(const std::string& db, const std::string& script)
+{
+    const std::string cmd = "isql-fb -q -user SYSDBA -ch WIN1250 -i '" + script + "' '" + db + "' > /dev/null 2>&1";
+    const auto start = std::chrono::steady_clock::now();
+    const int rc = std::system(cmd.c_str());
+    const auto end = std::chrono::steady_clock::now();
+    if (rc != 0)
+        return -1;
+    return std::chrono::duration<double>(end - start).count();
+}
+
+// The same rows as literal INSERT statements in one transaction, as a script would hold them.
+std::string writeInsertScript(const std::string& folder)
+{
+    const std::string path = folder + "/insert.sql";
+    std::ofstream f(path, std::ios::binary);
+    f << "SET AUTODDL OFF;\n";
+    char line[256];
+    for (int i = 0; i < kRows; ++i) {
+        int y, m, d;
+        core::DecodeDate(core::EncodeDate(2024, 1, 1) + i % 365, y, m, d);
+        const std::string name = "P\xB3" "atnik nr " + std::to_string(i);  // Windows-1250, as isql sends it
+        const int64_t raw = int64_t{i} * 100 + 1234500;
+        std::snprintf(line, sizeof line,
+                      "INSERT INTO BENCH (ID, NAZWA, KWOTA, DATA, STATUS) VALUES (%d, '%s', %lld.%02lld, '%04d-%02d-%02d', 'A');\n",
+                      i, name.c_str(), static_cast<long long>(raw / 10000), static_cast<long long>(raw % 10000 / 100), y, m, d);
+        f << line;
+    }
+    f << "COMMIT;\n";
+    return path;
+}
+
+std::string writeScript(const std::string& folder, const std::string& name, const std::string& text)
+{
+    const std::string path = folder + "/" + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+// isql's own start-up and attachment, taken off its figures.
+double isqlStartup(TestDatabase& t)
+{
+    const std::string s = writeScript(t.folder(), "empty.sql", "SELECT 1 FROM RDB$DATABASE;\n");
+    double best = 1e9;
+    for (int i = 0; i < 3; ++i)
+        best = std::min(best, runIsql(t.path(), s));
+    return best;
+}
+
+void BM_IsqlInsert(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TestDatabase t;
+        t.exec(kTable);
+        t.db().detach();  // the embedded engine lets one process at a time open the file
+        const double startup = isqlStartup(t);
+        const double secs = runIsql(t.path(), writeInsertScript(t.folder()));
+        if (secs < 0) {
+            state.SkipWithError("isql-fb failed");
+            break;
+        }
+        state.SetIterationTime(secs - startup);
+        t.db().attach(t.params());
+        sql::Transaction tr(t.db());
+        tr.start();
+        sql::Statement st(t.db(), tr);
+        st.prepare("SELECT COUNT(*) FROM BENCH");
+        st.execute();
+        if (st.value(std::size_t{0}).toInt() != kRows)
+            state.SkipWithError("isql-fb inserted a wrong number of rows");
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_IsqlRead(benchmark::State& state)
+{
+    TestDatabase t;
+    t.exec(kTable);
+    insertRows(t);
+    t.db().detach();
+    const double startup = isqlStartup(t);
+    const std::string script =
+        writeScript(t.folder(), "read.sql", "SELECT ID, NAZWA, KWOTA, DATA, STATUS FROM BENCH;\n");
+    for (auto _ : state) {
+        const double secs = runIsql(t.path(), script);
+        if (secs < 0) {
+            state.SkipWithError("isql-fb failed");
+            break;
+        }
+        state.SetIterationTime(secs - startup);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+// The engine alone: the rows made by a PSQL loop inside the server, no client round trips.
+void BM_EngineInsertLoop(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto t = std::make_unique<TestDatabase>();
+        t->exec(kTable);
+        state.ResumeTiming();
+        t->exec("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 100000) DO BEGIN "
+                "INSERT INTO BENCH (ID, NAZWA, KWOTA, DATA, STATUS) VALUES (:I, 'Płatnik nr ' || :I, "
+                "123.45 + :I, CAST('2024-01-01' AS DATE) + MOD(:I, 365), 'A'); I = I + 1; END END");
+        state.PauseTiming();
+        t.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+}  // namespace
+
+BENCHMARK(BM_DriverInsert)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_IsqlInsert)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_EngineInsertLoop)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_DriverRead)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_IsqlRead)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+
+BENCHMARK_MAIN();
