@@ -1,0 +1,178 @@
+#include "ui/Application.h"
+
+#include "ui/Form.h"
+#include "ui/MessageBox.h"
+#include "ui/detail/ControlImpl.h"
+#include "ui/detail/QtBridge.h"
+
+#include "core/Exception.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <set>
+
+namespace ui {
+
+void Application::Initialize(int& argc, char** argv)
+{
+    if (!qApp)
+        new QApplication(argc, argv);  // lives as long as the program
+    detail::ensureRouter();
+}
+
+Application& Application::instance()
+{
+    // Never destroyed: forms it owns must not outlive the window system at exit.
+    static Application* app = new Application;
+    return *app;
+}
+
+Application::Application() : Component(nullptr) {}
+
+void Application::SetTitle(const std::string& title)
+{
+    title_ = title;
+    if (qApp)
+        QApplication::setApplicationDisplayName(QString::fromUtf8(title.c_str()));
+}
+
+int Application::Run()
+{
+    terminated_ = false;
+    if (mainForm_)
+        mainForm_->Show();
+    int rc = 0;
+    if (!terminated_)
+        rc = QApplication::exec();
+    while (!Components().empty())
+        delete Components().back();
+    return rc;
+}
+
+void Application::Terminate()
+{
+    terminated_ = true;
+    QCoreApplication::exit(0);
+}
+
+void Application::ProcessMessages()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void Application::Sleep(int milliseconds)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < milliseconds)
+    {
+        const int left = int(milliseconds - t.elapsed());
+        QCoreApplication::processEvents(QEventLoop::AllEvents, std::max(1, left));
+        QThread::msleep(std::min(10, std::max(1, left)));
+    }
+}
+
+void Application::SetHint(const std::string& hint)
+{
+    if (hint == hint_)
+        return;
+    hint_ = hint;
+    if (OnHint)
+        OnHint(this);
+}
+
+static std::string describe(std::exception_ptr error)
+{
+    try
+    {
+        std::rethrow_exception(error);
+    }
+    catch (const std::exception& e)
+    {
+        return e.what();
+    }
+    catch (...)
+    {
+        return "Nieznany błąd";
+    }
+}
+
+void Application::HandleException(Component* sender, std::exception_ptr error)
+{
+    if (!error)
+        return;
+    if (OnException)
+    {
+        try
+        {
+            OnException(sender, error);
+            return;
+        }
+        catch (...)
+        {
+            error = std::current_exception();  // the handler itself failed: show that
+        }
+    }
+    static bool showing = false;
+    if (showing)
+        return;
+    showing = true;
+    try
+    {
+        MessageBox(describe(error), "Błąd !", MB_OK | MB_ICONERROR);
+    }
+    catch (...)
+    {
+    }
+    showing = false;
+}
+
+void Application::HandleException(Component* sender)
+{
+    HandleException(sender, std::current_exception());
+}
+
+void Application::setActiveForm(Form* form)
+{
+    if (form == activeForm_)
+        return;
+    Form* old = activeForm_;
+    activeForm_ = form;
+    if (old && old->OnDeactivate)
+        detail::guarded(old, [&] { old->OnDeactivate(old); });
+    if (form && form->OnActivate)
+        detail::guarded(form, [&] { form->OnActivate(form); });
+}
+
+void Application::formDestroyed(Form* form)
+{
+    if (activeForm_ == form)
+        activeForm_ = nullptr;
+    if (mainForm_ == form)
+        mainForm_ = nullptr;
+}
+
+namespace {
+std::set<std::string>& busyKeys()
+{
+    static std::set<std::string> keys;
+    return keys;
+}
+}  // namespace
+
+BusyGuard::BusyGuard(std::string key) : key_(std::move(key))
+{
+    acquired_ = busyKeys().insert(key_).second;
+}
+
+BusyGuard::~BusyGuard()
+{
+    if (acquired_)
+        busyKeys().erase(key_);
+}
+
+bool BusyGuard::IsBusy(const std::string& key) { return busyKeys().count(key) > 0; }
+
+}  // namespace ui

@@ -1,0 +1,111 @@
+#include "ui/Edit.h"
+
+#include "ui/detail/ControlImpl.h"
+#include "ui/detail/QtBridge.h"
+
+#include "core/Text.h"
+
+#include <QLineEdit>
+#include <QTimer>
+
+namespace ui {
+
+using detail::qs;
+using detail::ss;
+
+static QLineEdit* le(const Control* c) { return static_cast<QLineEdit*>(detail::widgetOf(c)); }
+
+Edit::Edit(Component* owner, Control* parent) : Control(owner)
+{
+    auto* e = new QLineEdit;
+    e->setFocusPolicy(Qt::StrongFocus);
+    detail::ControlAccess::setWidget(*this, e);
+    impl()->clickFromMouse = true;
+    QObject::connect(e, &QLineEdit::textChanged, e, [this] {
+        if (!impl()->destroying)
+            detail::guarded(this, [&] { textChanged(); });
+    });
+    QObject::connect(e, &QLineEdit::textEdited, e, [this, e](const QString& t) {
+        // Letter case is applied as the user types, keeping the caret.
+        if (charCase_ == CharCase::Normal || impl()->destroying)
+            return;
+        const QString want = charCase_ == CharCase::Upper ? qs(core::AnsiUpperCase(ss(t)))
+                                                          : qs(core::AnsiLowerCase(ss(t)));
+        if (want != t)
+        {
+            const int pos = e->cursorPosition();
+            e->setText(want);
+            e->setCursorPosition(pos);
+        }
+    });
+    SetBounds(0, 0, 121, 21);
+    if (parent)
+        SetParent(parent);
+}
+
+std::string Edit::Caption() const { return ss(le(this)->text()); }
+
+void Edit::SetCaption(const std::string& text)
+{
+    std::string t = text;
+    if (charCase_ == CharCase::Upper)
+        t = core::AnsiUpperCase(t);
+    else if (charCase_ == CharCase::Lower)
+        t = core::AnsiLowerCase(t);
+    le(this)->setText(qs(t));
+}
+
+void Edit::textChanged()
+{
+    if (OnChange)
+        OnChange(this);
+}
+
+int Edit::MaxLength() const
+{
+    const int m = le(this)->maxLength();
+    return m >= 32767 ? 0 : m;
+}
+void Edit::SetMaxLength(int chars) { le(this)->setMaxLength(chars > 0 ? chars : 32767); }
+
+void Edit::SetPasswordChar(char32_t c)
+{
+    le(this)->setEchoMode(c ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+void Edit::SetCharCase(CharCase c)
+{
+    charCase_ = c;
+    if (c != CharCase::Normal)
+        SetCaption(Caption());
+}
+
+bool Edit::ReadOnly() const { return le(this)->isReadOnly(); }
+void Edit::SetReadOnly(bool on) { le(this)->setReadOnly(on); }
+void Edit::SetFlat(bool flat) { le(this)->setFrame(!flat); }
+
+void Edit::SetAlignment(Alignment a)
+{
+    le(this)->setAlignment(a == Alignment::Right    ? Qt::AlignRight | Qt::AlignVCenter
+                           : a == Alignment::Center ? Qt::AlignCenter
+                                                    : Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+int Edit::SelStart() const
+{
+    QLineEdit* e = le(this);
+    return e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
+}
+void Edit::SetSelStart(int pos) { le(this)->setCursorPosition(pos); }
+int Edit::SelLength() const { return int(le(this)->selectedText().size()); }
+void Edit::SetSelLength(int len)
+{
+    QLineEdit* e = le(this);
+    e->setSelection(e->cursorPosition(), len);
+}
+std::string Edit::SelText() const { return ss(le(this)->selectedText()); }
+void Edit::SelectAll() { le(this)->selectAll(); }
+bool Edit::Modified() const { return le(this)->isModified(); }
+void Edit::SetModified(bool m) { le(this)->setModified(m); }
+
+}  // namespace ui

@@ -1,0 +1,24 @@
+#pragma once
+// A text label: autosize, word wrap, alignment, transparent or coloured.
+#include "ui/Control.h"
+
+namespace ui {
+
+class Label : public Control {
+public:
+    explicit Label(Component* owner, Control* parent = nullptr);
+    void SetCaption(const std::string& text) override;
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool on);
+    void SetWordWrap(bool on);
+    void SetAlignment(Alignment a);
+    void SetTransparent(bool on);
+    // The control the label's accelerator focuses.
+    void SetFocusControl(Control* c);
+
+private:
+    void fit();
+    bool autoSize_ = true;
+};
+
+}  // namespace ui

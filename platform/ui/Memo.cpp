@@ -1,0 +1,116 @@
+#include "ui/Memo.h"
+
+#include "ui/detail/ControlImpl.h"
+#include "ui/detail/QtBridge.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+
+namespace ui {
+
+using detail::qs;
+using detail::ss;
+
+static QPlainTextEdit* te(const Control* c)
+{
+    return static_cast<QPlainTextEdit*>(detail::widgetOf(c));
+}
+
+Memo::Memo(Component* owner, Control* parent) : Control(owner)
+{
+    auto* t = new QPlainTextEdit;
+    t->setFocusPolicy(Qt::StrongFocus);
+    t->setTabChangesFocus(true);
+    detail::ControlAccess::setWidget(*this, t);
+    impl()->clickFromMouse = false;
+    QObject::connect(t, &QPlainTextEdit::textChanged, t, [this, t] {
+        if (impl()->destroying)
+            return;
+        if (maxLength_ > 0)
+        {
+            // The limit counts characters; pasted text beyond it is cut.
+            const QString text = t->toPlainText();
+            if (text.size() > maxLength_)
+            {
+                QSignalBlocker block(t);
+                t->setPlainText(text.left(maxLength_));
+                t->moveCursor(QTextCursor::End);
+            }
+        }
+        detail::guarded(this, [&] { textChanged(); });
+    });
+    SetBounds(0, 0, 185, 89);
+    if (parent)
+        SetParent(parent);
+}
+
+std::string Memo::Caption() const { return ss(te(this)->toPlainText()); }
+void Memo::SetCaption(const std::string& text) { te(this)->setPlainText(qs(text)); }
+
+std::vector<std::string> Memo::Lines() const
+{
+    std::vector<std::string> out;
+    const QString text = te(this)->toPlainText();
+    if (text.isEmpty())
+        return out;
+    for (const QString& l : text.split('\n'))
+        out.push_back(ss(l));
+    return out;
+}
+
+void Memo::SetLines(const std::vector<std::string>& lines)
+{
+    QStringList l;
+    for (const auto& s : lines)
+        l << qs(s);
+    te(this)->setPlainText(l.join('\n'));
+}
+
+void Memo::AddLine(const std::string& line)
+{
+    te(this)->appendPlainText(qs(line));
+}
+
+int Memo::VisualLineCount() const
+{
+    int n = 0;
+    for (QTextBlock b = te(this)->document()->begin(); b.isValid(); b = b.next())
+        n += b.layout() ? std::max(1, b.layout()->lineCount()) : 1;
+    return n;
+}
+
+void Memo::SetMaxLength(int chars) { maxLength_ = chars; }
+void Memo::SetReadOnly(bool on) { te(this)->setReadOnly(on); }
+bool Memo::ReadOnly() const { return te(this)->isReadOnly(); }
+void Memo::SetWordWrap(bool on)
+{
+    te(this)->setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+}
+void Memo::SetScrollBars(ScrollBars s)
+{
+    QPlainTextEdit* t = te(this);
+    const bool h = s == ScrollBars::Horizontal || s == ScrollBars::Both;
+    const bool v = s == ScrollBars::Vertical || s == ScrollBars::Both;
+    t->setHorizontalScrollBarPolicy(h ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    t->setVerticalScrollBarPolicy(v ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+}
+void Memo::SetAlignment(Alignment a)
+{
+    QTextOption o = te(this)->document()->defaultTextOption();
+    o.setAlignment(a == Alignment::Right ? Qt::AlignRight : a == Alignment::Center ? Qt::AlignHCenter
+                                                                                   : Qt::AlignLeft);
+    te(this)->document()->setDefaultTextOption(o);
+}
+bool Memo::Modified() const { return te(this)->document()->isModified(); }
+void Memo::SetModified(bool m) { te(this)->document()->setModified(m); }
+void Memo::SelectAll() { te(this)->selectAll(); }
+
+void Memo::textChanged()
+{
+    if (OnChange)
+        OnChange(this);
+}
+
+}  // namespace ui

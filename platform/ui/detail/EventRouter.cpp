@@ -1,0 +1,317 @@
+// The application-wide event filter: key preview, control key events, Tab and Enter
+// moving the focus, default and cancel buttons, shortcuts, focus tracking, mouse events,
+// hints and alignment of children after a resize.
+#include "ui/Action.h"
+#include "ui/Application.h"
+#include "ui/Button.h"
+#include "ui/Form.h"
+#include "ui/Menu.h"
+#include "ui/detail/ControlImpl.h"
+#include "ui/detail/QtBridge.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QWheelEvent>
+
+namespace ui::detail {
+
+namespace {
+
+bool g_reinjecting = false;
+// Key and mouse events travel up the parents when a widget ignores them; the same event
+// must reach the controls only once.
+const QEvent* g_seenEvent = nullptr;
+QPointer<QWidget> g_seenReceiver;
+
+bool seenBefore(QWidget* w, QEvent* ev)
+{
+    if (ev == g_seenEvent && g_seenReceiver && w != g_seenReceiver && w->isAncestorOf(g_seenReceiver))
+        return true;
+    g_seenEvent = ev;
+    g_seenReceiver = w;
+    return false;
+}
+
+class EventRouter : public QObject {
+public:
+    bool eventFilter(QObject* obj, QEvent* ev) override;
+
+private:
+    bool keyPress(QWidget* w, QKeyEvent* ev);
+};
+
+void sendKey(QWidget* w, int qtKey, Qt::KeyboardModifiers mods, const QString& text)
+{
+    QKeyEvent e(QEvent::KeyPress, qtKey, mods, text);
+    g_reinjecting = true;
+    QApplication::sendEvent(w, &e);
+    QKeyEvent up(QEvent::KeyRelease, qtKey, mods, text);
+    QApplication::sendEvent(w, &up);
+    g_reinjecting = false;
+}
+
+// Enter, Esc and Tab as the forms expect them; true when the key was used.
+bool builtInKey(Form* form, Control* c, int vk, ShiftState shift)
+{
+    if (!form)
+        return false;
+    if (vk == VK_TAB && !(shift & (ssCtrl | ssAlt)) && !ControlAccess::wantsTab(*c))
+    {
+        form->SelectNext(c, !(shift & ssShift), true);
+        return true;
+    }
+    if (vk == VK_RETURN && !(shift & (ssCtrl | ssAlt)))
+    {
+        if (auto* b = dynamic_cast<Button*>(c))
+        {
+            b->Click();
+            return true;
+        }
+        if (ControlAccess::wantsReturn(*c))
+            return false;
+        if (form->EnterAsTab)
+        {
+            form->SelectNext(c, true, true);
+            return true;
+        }
+        if (Button* def = form->DefaultButton())
+        {
+            def->Click();
+            return true;
+        }
+        return false;
+    }
+    if (vk == VK_ESCAPE && !shift)
+    {
+        if (Button* cancel = form->CancelButton())
+        {
+            cancel->Click();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool EventRouter::keyPress(QWidget* w, QKeyEvent* ev)
+{
+    Control* c = controlOf(w);
+    if (!c)
+        return false;
+    Form* form = c->ParentForm();
+    const ShiftState shift = shiftFromQt(ev->modifiers());
+    const int origVk = vkFromQt(ev->key(), ev->modifiers() & Qt::KeypadModifier);
+    int vk = origVk;
+
+    if (form && vk && Action::dispatchShortcut(*form, ShortCut(vk) | shortcutBits(shift)))
+        return true;
+
+    if (vk)
+    {
+        if (form && form->KeyPreview && form->OnKeyDown)
+            guarded(form, [&] { form->OnKeyDown(form, vk, shift); });
+        if (vk && c->OnKeyDown)
+            guarded(c, [&] { c->OnKeyDown(c, vk, shift); });
+        if (vk == 0)
+            return true;
+    }
+
+    const QString text = ev->text();
+    const QList<uint> cps = text.toUcs4();
+    if (cps.size() == 1)
+    {
+        const char32_t orig = char32_t(cps[0]);
+        char32_t ch = orig;
+        if (form && form->KeyPreview && form->OnKeyPress)
+            guarded(form, [&] { form->OnKeyPress(form, ch); });
+        if (ch && c->OnKeyPress)
+            guarded(c, [&] { c->OnKeyPress(c, ch); });
+        if (ch == 0)
+            return true;
+        if (ch == 7)
+        {
+            QApplication::beep();
+            return true;
+        }
+        if (ch == 13 && vk != VK_RETURN)
+            vk = VK_RETURN;
+        if (ch != orig)
+        {
+            if (builtInKey(form, c, ch == 13 ? VK_RETURN : ch == 27 ? VK_ESCAPE : ch == 9 ? VK_TAB : 0,
+                           shift))
+                return true;
+            char32_t buf[1] = {ch};
+            sendKey(w, Qt::Key_unknown, ev->modifiers(), QString::fromUcs4(buf, 1));
+            return true;
+        }
+    }
+    if (builtInKey(form, c, vk, shift))
+        return true;
+    if (vk != origVk && vk)
+    {
+        sendKey(w, qtFromVk(vk), ev->modifiers(), QString());
+        return true;
+    }
+    return false;
+}
+
+bool EventRouter::eventFilter(QObject* obj, QEvent* ev)
+{
+    if (!obj->isWidgetType())
+        return false;
+    auto* w = static_cast<QWidget*>(obj);
+    switch (ev->type())
+    {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+        if (seenBefore(w, ev))
+            return false;
+        break;
+    default:
+        break;
+    }
+    switch (ev->type())
+    {
+    case QEvent::KeyPress:
+        if (g_reinjecting)
+            return false;
+        return keyPress(w, static_cast<QKeyEvent*>(ev));
+    case QEvent::KeyRelease:
+    {
+        if (g_reinjecting)
+            return false;
+        auto* ke = static_cast<QKeyEvent*>(ev);
+        Control* c = controlOf(w);
+        int vk = vkFromQt(ke->key(), ke->modifiers() & Qt::KeypadModifier);
+        if (c && vk && c->OnKeyUp)
+        {
+            guarded(c, [&] { c->OnKeyUp(c, vk, shiftFromQt(ke->modifiers())); });
+            return vk == 0;
+        }
+        return false;
+    }
+    case QEvent::FocusIn:
+        if (Control* c = controlOf(w))
+            if (Form* f = c->ParentForm())
+                f->setActiveControlTracked(c);
+        return false;
+    case QEvent::Resize:
+    {
+        const QVariant v = w->property("uiControl");
+        if (!v.isValid())
+            return false;
+        auto* c = static_cast<Control*>(v.value<void*>());
+        if (!c || c->impl()->destroying)
+            return false;
+        ControlAccess::realign(*c);
+        if (c->OnResize)
+            guarded(c, [&] { c->OnResize(c); });
+        return false;
+    }
+    case QEvent::Enter:
+        if (Control* c = controlOf(w))
+            if (!c->Hint().empty())
+                Application::instance().SetHint(c->Hint());
+        return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    {
+        const QVariant v = w->property("uiControl");
+        Control* c = v.isValid() ? static_cast<Control*>(v.value<void*>()) : nullptr;
+        if (!c || c->impl()->destroying)
+            return false;
+        auto* me = static_cast<QMouseEvent*>(ev);
+        const MouseButton b = me->button() == Qt::RightButton   ? MouseButton::Right
+                              : me->button() == Qt::MiddleButton ? MouseButton::Middle
+                                                                 : MouseButton::Left;
+        const QPoint p = me->position().toPoint();
+        const ShiftState s = shiftFromQt(me->modifiers());
+        if (ev->type() == QEvent::MouseButtonPress)
+        {
+            if (c->OnMouseDown)
+                guarded(c, [&] { c->OnMouseDown(c, b, s, p.x(), p.y()); });
+        }
+        else
+        {
+            if (c->OnMouseUp)
+                guarded(c, [&] { c->OnMouseUp(c, b, s, p.x(), p.y()); });
+            if (b == MouseButton::Left && c->impl()->clickFromMouse && w->rect().contains(p))
+                guarded(c, [&] { c->Click(); });
+        }
+        return false;
+    }
+    case QEvent::MouseButtonDblClick:
+    {
+        const QVariant v = w->property("uiControl");
+        Control* c = v.isValid() ? static_cast<Control*>(v.value<void*>()) : controlOf(w);
+        if (c && !c->impl()->destroying && c->OnDblClick)
+            guarded(c, [&] { c->OnDblClick(c); });
+        return false;
+    }
+    case QEvent::MouseMove:
+    {
+        const QVariant v = w->property("uiControl");
+        Control* c = v.isValid() ? static_cast<Control*>(v.value<void*>()) : nullptr;
+        if (c && !c->impl()->destroying && c->OnMouseMove)
+        {
+            auto* me = static_cast<QMouseEvent*>(ev);
+            const QPoint p = me->position().toPoint();
+            guarded(c, [&] { c->OnMouseMove(c, shiftFromQt(me->modifiers()), p.x(), p.y()); });
+        }
+        return false;
+    }
+    case QEvent::Wheel:
+    {
+        Control* c = controlOf(w);
+        if (c && c->OnMouseWheel)
+        {
+            auto* we = static_cast<QWheelEvent*>(ev);
+            bool handled = false;
+            guarded(c, [&] {
+                c->OnMouseWheel(c, we->angleDelta().y(), shiftFromQt(we->modifiers()), handled);
+            });
+            return handled;
+        }
+        return false;
+    }
+    case QEvent::ContextMenu:
+    {
+        Control* c = controlOf(w);
+        for (Control* x = c; x; x = x->Parent())
+            if (PopupMenu* m = x->GetPopupMenu())
+            {
+                const QPoint g = static_cast<QContextMenuEvent*>(ev)->globalPos();
+                m->PopupComponent = x;
+                m->Popup(g.x(), g.y());
+                return true;
+            }
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+void ensureRouter()
+{
+    static EventRouter* router = nullptr;
+    if (router || !qApp)
+        return;
+    // Arial is served by Liberation Sans: the same text widths as the forms were laid
+    // out with.
+    QApplication::setFont(QFont(QStringLiteral("Arial"), 8));
+    router = new EventRouter;
+    router->setParent(qApp);
+    qApp->installEventFilter(router);
+}
+
+}  // namespace ui::detail
