@@ -25,7 +25,8 @@ struct ProcedureParam {
 
 // One attachment to a Firebird database (embedded or server). Transactions, statements and
 // procedures are created on it and stay usable only while it is attached; detaching ends
-// their server objects (open transactions are rolled back).
+// their server objects (open transactions are rolled back). Transactions and statements may
+// outlive the Database object (they then raise on use); a StoredProc must not.
 class Database {
 public:
     Database();

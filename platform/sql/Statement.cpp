@@ -208,6 +208,8 @@ struct StatementImpl {
     {
         if (tra == t)
             return;
+        if (t && t->db != db)
+            throw EIBClientError("Transakcja należy do innego połączenia z bazą danych");
         closeCursor();
         if (tra)
             tra->users.erase(this);
@@ -680,8 +682,8 @@ core::Variant StatementImpl::read(std::size_t index) const
 Statement::Statement(Database& database, Transaction& transaction) : impl_(std::make_unique<StatementImpl>())
 {
     impl_->db = database.impl();
-    impl_->db->statements.insert(impl_.get());
     impl_->bindTransaction(&transaction.impl());
+    impl_->db->statements.insert(impl_.get());
 }
 
 Statement::~Statement()
@@ -862,9 +864,7 @@ void Statement::execute()
     StatementImpl& m = *impl_;
     IStatement* stmt = m.statement();
     ITransaction* t = m.transaction();
-    m.closeCursor();
     m.affected = 0;
-    m.writeParams(t);
     FbStatus st;
     if (m.type == StatementType::Select || m.type == StatementType::SelectForUpdate) {
         // A SELECT run as a statement leaves its first row readable.
@@ -879,6 +879,8 @@ void Statement::execute()
         m.cursorOpen = false;
         return;
     }
+    m.closeCursor();
+    m.writeParams(t);
     stmt->execute(&st, t, m.inMeta, m.inBuf.data(), m.outMeta, m.outBuf.data());
     st.check(m.db.get(), m.sqlText);
     m.row = !m.outSlots.empty();

@@ -139,6 +139,12 @@ TEST_F(TransactionTest, DestroyingRollsBackAndStatementsSurvive)
     EXPECT_THROW(st->transaction(), sql::EIBClientError);
     st->setTransaction(keep);
     EXPECT_EQ(&st->transaction(), &keep);
+
+    // A transaction of another attachment is refused.
+    TestDatabase other;
+    sql::Transaction foreign(other.db());
+    EXPECT_THROW(st->setTransaction(foreign), sql::EIBClientError);
+    EXPECT_THROW(sql::Statement(t.db(), foreign), sql::EIBClientError);
 }
 
 }  // namespace
