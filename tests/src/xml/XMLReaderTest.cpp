@@ -4,6 +4,7 @@
 #include "core/CodePage.h"
 #include "LocalHttpServer.h"
 #include "xml/XMLBuilder.h"
+#include "xml/XMLErrorHandler.h"
 #include "xml/XMLException.h"
 #include "xml/XMLFactorySimple.h"
 #include "xml/XMLHeader.h"
@@ -13,6 +14,7 @@
 #include "xml/attrs/AttributeStr.h"
 
 #include <gtest/gtest.h>
+#include <xercesc/sax/SAXParseException.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -286,4 +288,23 @@ TEST(XMLReader, DocumentNamedByAnAddressIsReadOverTheNetwork)
     // An address that cannot be read is a read error like any other.
     const std::string m = parseError([&] { builder.parseFile(server.url("/missing.xml")); });
     EXPECT_EQ(m.rfind("Błąd podczas parsowania dokumentu XML\nNumer wiersza: 0\nNumer kolumny: 0\n'", 0), 0u) << m;
+}
+
+TEST(XMLErrorHandler, KeepsTheLastErrorAndIgnoresWarnings)
+{
+    XMLBuilder::XercesMan platform;
+    namespace xc = XERCES_CPP_NAMESPACE;
+    XMLErrorHandler handler;
+    handler.warning(xc::SAXParseException(u"ostrzeżenie", u"", u"", 1, 1));
+    EXPECT_FALSE(handler.hasError());
+    handler.error(xc::SAXParseException(u"pierwszy", u"", u"", 2, 3));
+    handler.fatalError(xc::SAXParseException(u"drugi", u"", u"", 4, 5));
+    EXPECT_TRUE(handler.hasError());
+    EXPECT_EQ(handler.message(),
+              "Błąd podczas parsowania dokumentu XML\nNumer wiersza: 4\nNumer kolumny: 5\n'drugi'");
+    handler.fatalError(xc::SAXParseException(u"", u"", u"", 7, 8));
+    EXPECT_EQ(handler.message(), "Błąd podczas parsowania dokumentu XML\nNumer wiersza: 7\nNumer kolumny: 8");
+    handler.resetErrors();
+    EXPECT_FALSE(handler.hasError());
+    EXPECT_EQ(handler.message(), "");
 }
