@@ -159,6 +159,8 @@ IXpbBuilder* buildDpb(FbStatus& st, const ConnectParams& p, bool forCreate)
         dpb->insertString(&st, isc_dpb_set_db_charset, charset.c_str());
         if (p.pageSize > 0)
             dpb->insertInt(&st, isc_dpb_page_size, p.pageSize);
+        if (!p.forcedWrites)
+            dpb->insertInt(&st, isc_dpb_force_write, 0);
     }
     if (st.failed()) {
         dpb->dispose();

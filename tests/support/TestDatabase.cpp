@@ -116,6 +116,7 @@ TestDatabase::TestDatabase(int dialect)
     params_.user = "SYSDBA";
     params_.charset = "WIN1250";
     params_.dialect = dialect;
+    params_.forcedWrites = false;  // a throw-away database need not wait for the disk
     try {
         db_.create(params_);
     } catch (...) {
