@@ -45,12 +45,4 @@ ClockOverride::ClockOverride(const Clock& clock) : previous_(gCurrent.exchange(&
 
 ClockOverride::~ClockOverride() { gCurrent.store(previous_); }
 
-int Random::next()
-{
-    state_ = state_ * 1103515245UL + 12345UL;
-    return static_cast<int>((state_ / 65536UL) % 32768UL);
-}
-
-int Random::next(int range) { return range <= 0 ? 0 : next() % range; }
-
 } // namespace core

@@ -41,18 +41,4 @@ private:
     const Clock* previous_;
 };
 
-// Pseudo-random numbers for the few callers that need them (rand()-like, seedable).
-class Random {
-public:
-    explicit Random(unsigned seed = 1) : state_(seed) {}
-    void seed(unsigned s) { state_ = s; }
-    // 0 .. 32767
-    int next();
-    // 0 .. range-1
-    int next(int range);
-
-private:
-    unsigned long state_;
-};
-
 } // namespace core

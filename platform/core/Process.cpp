@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <thread>
 
@@ -178,6 +180,43 @@ ProcessResult RunAndWait(const std::string& program, const std::vector<std::stri
                          const std::string& workingDir)
 {
     return ProcessRunner::current().run(program, args, workingDir, timeoutMs);
+}
+
+std::string findHelpDocument(const std::string& helpFile)
+{
+    if (helpFile.empty())
+        return {};
+    const std::string base = ChangeFileExt(helpFile, "");
+    for (const std::string& folder : {programFolder(), IncludeTrailingPathDelimiter(GetCurrentDir())}) {
+        for (const char* ext : {".pdf", ".html", ".htm", ""}) {
+            const std::string name = *ext ? base + ext : helpFile;
+            const std::string candidate = folder + nativePath(name);
+            if (FileExists(candidate))
+                return nativePath(candidate);
+        }
+    }
+    return {};
+}
+
+std::string calculatorCommand()
+{
+    if (const char* c = std::getenv("VELMORA_CALCULATOR"); c && *c)
+        return c;
+    const char* path = std::getenv("PATH");
+    const std::string dirs = path ? path : "/usr/bin:/bin";
+    for (const char* calc : {"gnome-calculator", "kcalc", "galculator", "mate-calc", "qalculate-gtk", "xcalc"}) {
+        std::size_t p = 0;
+        while (p <= dirs.size()) {
+            std::size_t e = dirs.find(':', p);
+            if (e == std::string::npos)
+                e = dirs.size();
+            const std::string candidate = dirs.substr(p, e - p) + "/" + calc;
+            if (::access(candidate.c_str(), X_OK) == 0)
+                return calc;
+            p = e + 1;
+        }
+    }
+    return {};
 }
 
 std::vector<std::string> splitCommandLine(const std::string& s)

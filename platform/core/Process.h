@@ -80,4 +80,12 @@ ProcessResult RunAndWait(const std::string& program, const std::vector<std::stri
 // "" or \" inside quotes is a quote). The first element is the program.
 std::vector<std::string> splitCommandLine(const std::string& commandLine);
 
+// The help document installed for a help file name such as "HELP\velmora.hlp": the same
+// name in the program folder (else the current folder) with the extension .pdf, .html,
+// .htm or as written; "" when none is installed.
+std::string findHelpDocument(const std::string& helpFile);
+// The calculator program: the environment variable VELMORA_CALCULATOR when set, else the
+// first of the usual desktop calculators found on the PATH ("" when none).
+std::string calculatorCommand();
+
 } // namespace core

@@ -68,3 +68,27 @@ TEST(Convert, RoundToUsesThe4999Threshold)
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(roundTo(c.v, c.digits), c.expected) << c.v << " " << c.digits;
 }
+
+#include "core/Random.h"
+#include "core/Regex.h"
+
+TEST(Regex, WholeMatchInPerlSyntax)
+{
+    const Regex mail("[\\w.+-]+@[\\w-]+(\\.[\\w-]+)+");
+    EXPECT_TRUE(mail.matches("jan.kowalski@example.pl"));
+    EXPECT_FALSE(mail.matches("to: jan@example.pl"));
+    EXPECT_TRUE(mail.search("to: jan@example.pl"));
+    EXPECT_TRUE(RegexMatch("+48 600 100 200", "\\+?[0-9 ]{9,15}"));
+    EXPECT_THROW(Regex("(unclosed"), EConvertError);
+}
+
+TEST(Random, RepeatableFromASeed)
+{
+    Random a(7), b(7);
+    for (int i = 0; i < 5; ++i) {
+        const int v = a.next(100);
+        EXPECT_EQ(v, b.next(100));
+        EXPECT_GE(v, 0);
+        EXPECT_LT(v, 100);
+    }
+}

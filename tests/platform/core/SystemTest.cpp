@@ -61,3 +61,19 @@ TEST(Process, ReplaceableRunner)
     EXPECT_EQ(splitCommandLine("MARVQ.EXE \"C:\\Kasa dir\\q.dbf\" /x \"a\"\"b\""),
               (std::vector<std::string>{"MARVQ.EXE", "C:\\Kasa dir\\q.dbf", "/x", "a\"b"}));
 }
+
+TEST(Process, HelpDocumentAndCalculator)
+{
+    TempFolder tmp;
+    const std::string cwd = GetCurrentDir();
+    ASSERT_TRUE(SetCurrentDir(tmp.path()));
+    EXPECT_EQ(findHelpDocument("HELP\\velmora.hlp"), "");
+    ForceDirectories("HELP");
+    writeFileBytes("HELP/Velmora.pdf", "%PDF");
+    EXPECT_EQ(ExtractFileName(findHelpDocument("HELP\\velmora.hlp")), "Velmora.pdf");
+    SetCurrentDir(cwd);
+
+    setenv("VELMORA_CALCULATOR", "my-calc", 1);
+    EXPECT_EQ(calculatorCommand(), "my-calc");
+    unsetenv("VELMORA_CALCULATOR");
+}
