@@ -157,7 +157,8 @@ struct StatementImpl {
     IResultSet* rs = nullptr;
     bool cursorOpen = false;
     bool row = false;
-    int64_t affected = 0;
+    int64_t affected = -1;  // -1: not asked yet (the count is an extra call to the engine)
+    bool countable = false;
 
     ~StatementImpl() { freeHandles(); }
 
@@ -865,6 +866,7 @@ void Statement::execute()
     IStatement* stmt = m.statement();
     ITransaction* t = m.transaction();
     m.affected = 0;
+    m.countable = false;
     FbStatus st;
     if (m.type == StatementType::Select || m.type == StatementType::SelectForUpdate) {
         // A SELECT run as a statement leaves its first row readable.
@@ -884,14 +886,25 @@ void Statement::execute()
     stmt->execute(&st, t, m.inMeta, m.inBuf.data(), m.outMeta, m.outBuf.data());
     st.check(m.db.get(), m.sqlText);
     m.row = !m.outSlots.empty();
-    if (m.type == StatementType::Insert || m.type == StatementType::Update || m.type == StatementType::Delete) {
-        m.affected = static_cast<int64_t>(stmt->getAffectedRecords(&st));
-        if (st.failed())
-            m.affected = 0;
-    }
+    m.countable = m.type == StatementType::Insert || m.type == StatementType::Update ||
+                  m.type == StatementType::Delete;
+    m.affected = -1;
 }
 
-int64_t Statement::rowsAffected() const { return impl_->affected; }
+int64_t Statement::rowsAffected() const
+{
+    StatementImpl& m = *impl_;
+    if (m.affected < 0) {
+        m.affected = 0;
+        if (m.countable && m.stmt) {
+            FbStatus st;
+            const int64_t n = static_cast<int64_t>(m.stmt->getAffectedRecords(&st));
+            if (!st.failed())
+                m.affected = n;
+        }
+    }
+    return m.affected;
+}
 
 void Statement::open()
 {
