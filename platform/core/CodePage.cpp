@@ -2,6 +2,8 @@
 
 #include "core/Text.h"
 
+#include <algorithm>
+
 namespace core {
 
 namespace {
@@ -76,6 +78,49 @@ bool fitsCp1250(std::string_view utf8)
         if (cp1250Byte(utf8Next(utf8, p)) < 0)
             return false;
     return true;
+}
+
+int CompareCp1250Bytes(std::string_view a, std::string_view b)
+{
+    const std::string x = toCp1250(a), y = toCp1250(b);
+    const std::size_t n = std::min(x.size(), y.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto cx = static_cast<unsigned char>(x[i]), cy = static_cast<unsigned char>(y[i]);
+        if (cx != cy)
+            return cx < cy ? -1 : 1;
+    }
+    return x.size() == y.size() ? 0 : (x.size() < y.size() ? -1 : 1);
+}
+
+std::string fromUtf16(std::u16string_view text)
+{
+    std::string r;
+    r.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        }
+        utf8Append(r, c);
+    }
+    return r;
+}
+
+std::u16string toUtf16(std::string_view utf8)
+{
+    std::u16string r;
+    r.reserve(utf8.size());
+    for (std::size_t p = 0; p < utf8.size();) {
+        const char32_t c = utf8Next(utf8, p);
+        if (c >= 0x10000) {
+            r += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            r += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            r += static_cast<char16_t>(c);
+        }
+    }
+    return r;
 }
 
 std::string fromUtf16le(std::string_view bytes)

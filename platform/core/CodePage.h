@@ -16,6 +16,14 @@ char32_t cp1250Char(unsigned char byte);
 // True when every character of the text has a Windows-1250 code.
 bool fitsCp1250(std::string_view utf8);
 
+// Ordinal (byte by byte, unsigned) comparison of two texts as their Windows-1250 bytes;
+// <0, 0, >0. Orders as the original 8-bit strings did.
+int CompareCp1250Bytes(std::string_view a, std::string_view b);
+
+// UTF-16 code units (as XML parsers hand them over) ⇄ UTF-8.
+std::string fromUtf16(std::u16string_view text);
+std::u16string toUtf16(std::string_view utf8);
+
 // UTF-16LE bytes (no BOM expected; a leading BOM is skipped) → UTF-8.
 std::string fromUtf16le(std::string_view bytes);
 std::string toUtf16le(std::string_view utf8);

@@ -73,3 +73,13 @@ TEST(CodePage, Utf16le)
     EXPECT_EQ(toUtf16le("Ł"), std::string("\x41\x01", 2));
     EXPECT_EQ(fromUtf16le(std::string("\xFF\xFE" "A\0", 4)), "A");
 }
+
+TEST(CodePage, Utf16UnitsAndCp1250Order)
+{
+    EXPECT_EQ(fromUtf16(u"Zażółć 𝄞"), "Zażółć 𝄞");
+    EXPECT_EQ(toUtf16("Łódź"), u"Łódź");
+    // In Windows-1250 'ś' (0x9C) sorts before 'ą' (0xB9); in UTF-8 bytes it would not.
+    EXPECT_LT(CompareCp1250Bytes("ś", "ą"), 0);
+    EXPECT_GT(CompareCp1250Bytes("ab", "a"), 0);
+    EXPECT_EQ(CompareCp1250Bytes("x", "x"), 0);
+}
