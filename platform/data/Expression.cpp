@@ -1,0 +1,843 @@
+#include "data/Expression.h"
+
+#include "core/Currency.h"
+#include "core/DateTime.h"
+#include "core/Exception.h"
+#include "core/Locale.h"
+#include "core/Text.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace data {
+
+namespace {
+
+// Values inside the evaluator, typed by where they came from.
+struct Val {
+    enum K { Null, Bool, Int, Cur, Num, Date, Str } k = Null;
+    int64_t i = 0;      // Int, Bool, Cur (raw)
+    double d = 0;       // Num, Date
+    std::string s;      // Str
+
+    static Val str(std::string v) { Val x; x.k = Str; x.s = std::move(v); return x; }
+    static Val integer(int64_t v) { Val x; x.k = Int; x.i = v; return x; }
+    static Val num(double v) { Val x; x.k = Num; x.d = v; return x; }
+    static Val cur(int64_t raw) { Val x; x.k = Cur; x.i = raw; return x; }
+    static Val date(double v) { Val x; x.k = Date; x.d = v; return x; }
+    static Val boolean(bool v) { Val x; x.k = Bool; x.i = v ? 1 : 0; return x; }
+    bool numeric() const { return k == Int || k == Cur || k == Num || k == Date || k == Bool; }
+    double asDouble() const
+    {
+        switch (k) {
+        case Int: case Bool: return double(i);
+        case Cur: return double(i) / 10000.0;
+        case Num: case Date: return d;
+        default: return 0;
+        }
+    }
+};
+
+[[noreturn]] void syntaxError(std::string_view text, const std::string& detail)
+{
+    throw core::EDatabaseError("Błąd w wyrażeniu \"" + std::string(text) + "\": " + detail);
+}
+
+bool parseNumber(std::string_view t, Val& out)
+{
+    std::string s = core::Trim(t);
+    for (char& c : s)
+        if (c == ',')
+            c = '.';
+    if (s.empty())
+        return false;
+    char* end = nullptr;
+    if (s.find('.') == std::string::npos && s.find_first_of("eE") == std::string::npos) {
+        long long v = std::strtoll(s.c_str(), &end, 10);
+        if (end && *end == 0) {
+            out = Val::integer(v);
+            return true;
+        }
+    }
+    double d = std::strtod(s.c_str(), &end);
+    if (!end || *end != 0)
+        return false;
+    out = Val::num(d);
+    return true;
+}
+
+Val fromVariant(const core::Variant& v, FieldType t)
+{
+    if (v.isNull())
+        return Val();
+    if (isStringType(t) || t == FieldType::ftUnknown)
+        return Val::str(v.toString());
+    if (t == FieldType::ftBoolean)
+        return Val::boolean(v.toBool());
+    if (isDateTimeType(t))
+        return Val::date(v.toDateTime());
+    if (t == FieldType::ftCurrency || t == FieldType::ftBCD || t == FieldType::ftFMTBcd)
+        return Val::cur(v.toCurrency().raw());
+    if (isIntegerType(t))
+        return Val::integer(v.toInt64());
+    return Val::num(v.toDouble());
+}
+
+core::Variant toVariant(const Val& v)
+{
+    switch (v.k) {
+    case Val::Null: return core::Variant();
+    case Val::Bool: return core::Variant(v.i != 0);
+    case Val::Int: return core::Variant(int64_t(v.i));
+    case Val::Cur: return core::Variant(core::Currency::fromRaw(v.i));
+    case Val::Num: return core::Variant(v.d);
+    case Val::Date: return core::Variant::fromDateTime(v.d);
+    case Val::Str: return core::Variant(v.s);
+    }
+    return core::Variant();
+}
+
+bool likeMatch(std::u32string_view s, std::u32string_view p)
+{
+    // Iterative wildcard match with back-tracking to the last '%'.
+    std::size_t si = 0, pi = 0, star = std::u32string_view::npos, mark = 0;
+    while (si < s.size()) {
+        if (pi < p.size() && (p[pi] == U'_' || p[pi] == s[si])) {
+            ++si;
+            ++pi;
+        } else if (pi < p.size() && p[pi] == U'%') {
+            star = pi++;
+            mark = si;
+        } else if (star != std::u32string_view::npos) {
+            pi = star + 1;
+            si = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p[pi] == U'%')
+        ++pi;
+    return pi == p.size();
+}
+
+} // namespace
+
+bool parseDateText(std::string_view text, double& out)
+{
+    const core::Locale& loc = core::Locale::current();
+    std::string t = core::Trim(text);
+    // Order of year, month and day as the short date format has them.
+    std::string order;
+    for (char c : loc.shortDateFormat) {
+        char l = char(std::tolower(static_cast<unsigned char>(c)));
+        if ((l == 'y' || l == 'm' || l == 'd') && order.find(l) == std::string::npos)
+            order += l;
+    }
+    if (order.size() != 3)
+        order = "ymd";
+    std::vector<int> parts;
+    std::size_t i = 0;
+    while (i < t.size() && parts.size() < 7) {
+        if (std::isdigit(static_cast<unsigned char>(t[i]))) {
+            int v = 0, n = 0;
+            while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])) && n < 9) {
+                v = v * 10 + (t[i] - '0');
+                ++i;
+                ++n;
+            }
+            parts.push_back(v);
+        } else {
+            ++i;
+        }
+    }
+    if (parts.size() < 3)
+        return false;
+    int y = 0, m = 0, d = 0;
+    for (int k = 0; k < 3; ++k) {
+        if (order[k] == 'y') y = parts[k];
+        else if (order[k] == 'm') m = parts[k];
+        else d = parts[k];
+    }
+    if (y < 100)
+        y += 2000;
+    double date = 0, time = 0;
+    if (!core::TryEncodeDate(y, m, d, date))
+        return false;
+    if (parts.size() >= 5) {
+        int h = parts[3], n = parts[4], s = parts.size() >= 6 ? parts[5] : 0;
+        if (!core::TryEncodeTime(h, n, s, 0, time))
+            return false;
+    }
+    out = date + time;
+    return true;
+}
+
+struct Expression::Node {
+    enum Op { Lit, Fld, Not, Neg, Or, And, Eq, Ne, Lt, Le, Gt, Ge, Like, In, IsNull, IsNotNull,
+              Add, Sub, Mul, Div, Upper, Lower, TrimF, Copy, Sum, Count, Min, Max, Avg };
+    Op op = Lit;
+    Val lit;
+    Expression::FieldRef field;
+    std::vector<std::shared_ptr<Node>> kids;
+    bool partial = false;   // '=' against 'ABC*'
+};
+
+namespace {
+
+using NodeP = std::shared_ptr<Expression::Node>;
+using N = Expression::Node;
+
+struct Token {
+    enum T { End, Ident, Str, Num, Op, LPar, RPar, Comma } t = End;
+    std::string text;
+};
+
+class Parser {
+public:
+    Parser(std::string_view text, const Expression::Resolver& r, const Expression::Options& o)
+        : text_(text), resolver_(r), opts_(o) { advance(); }
+
+    NodeP parseAll()
+    {
+        if (tok_.t == Token::End)
+            return nullptr;
+        NodeP n = orExpr();
+        if (tok_.t != Token::End)
+            syntaxError(text_, "nieoczekiwany element \"" + tok_.text + "\"");
+        return n;
+    }
+
+private:
+    void advance()
+    {
+        while (pos_ < text_.size() && static_cast<unsigned char>(text_[pos_]) <= 32)
+            ++pos_;
+        tok_ = Token();
+        if (pos_ >= text_.size())
+            return;
+        char c = text_[pos_];
+        if (c == '\'' || c == '"') {
+            char q = c;
+            ++pos_;
+            std::string s;
+            for (;;) {
+                if (pos_ >= text_.size())
+                    syntaxError(text_, "niezamknięty tekst");
+                if (text_[pos_] == q) {
+                    if (pos_ + 1 < text_.size() && text_[pos_ + 1] == q) {
+                        s += q;
+                        pos_ += 2;
+                        continue;
+                    }
+                    ++pos_;
+                    break;
+                }
+                s += text_[pos_++];
+            }
+            // Double quotes name a field, single quotes hold text.
+            tok_.t = q == '\'' ? Token::Str : Token::Ident;
+            tok_.text = s;
+            return;
+        }
+        if (std::isdigit(static_cast<unsigned char>(c)) ||
+            (c == '.' && pos_ + 1 < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_ + 1])))) {
+            std::size_t b = pos_;
+            while (pos_ < text_.size() && (std::isdigit(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '.'))
+                ++pos_;
+            tok_.t = Token::Num;
+            tok_.text = std::string(text_.substr(b, pos_ - b));
+            return;
+        }
+        if (std::isalpha(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0x80) {
+            std::size_t b = pos_;
+            while (pos_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '_' ||
+                                           text_[pos_] == '$' || static_cast<unsigned char>(text_[pos_]) >= 0x80))
+                ++pos_;
+            tok_.t = Token::Ident;
+            tok_.text = std::string(text_.substr(b, pos_ - b));
+            identQuoted_ = false;
+            return;
+        }
+        if (c == '[') {
+            std::size_t e = text_.find(']', pos_);
+            if (e == std::string_view::npos)
+                syntaxError(text_, "niezamknięta nazwa pola");
+            tok_.t = Token::Ident;
+            tok_.text = std::string(text_.substr(pos_ + 1, e - pos_ - 1));
+            pos_ = e + 1;
+            return;
+        }
+        ++pos_;
+        switch (c) {
+        case '(': tok_.t = Token::LPar; tok_.text = "("; return;
+        case ')': tok_.t = Token::RPar; tok_.text = ")"; return;
+        case ',': tok_.t = Token::Comma; tok_.text = ","; return;
+        case '<':
+            if (pos_ < text_.size() && (text_[pos_] == '>' || text_[pos_] == '=')) {
+                tok_.text = std::string("<") + text_[pos_++];
+            } else {
+                tok_.text = "<";
+            }
+            tok_.t = Token::Op;
+            return;
+        case '>':
+            tok_.text = ">";
+            if (pos_ < text_.size() && text_[pos_] == '=') {
+                tok_.text = ">=";
+                ++pos_;
+            }
+            tok_.t = Token::Op;
+            return;
+        case '!':
+            if (pos_ < text_.size() && text_[pos_] == '=') {
+                ++pos_;
+                tok_.t = Token::Op;
+                tok_.text = "<>";
+                return;
+            }
+            break;
+        case '=': case '+': case '-': case '*': case '/':
+            tok_.t = Token::Op;
+            tok_.text = std::string(1, c);
+            return;
+        default: break;
+        }
+        syntaxError(text_, std::string("niedozwolony znak '") + c + "'");
+    }
+
+    bool isWord(const char* w) const { return tok_.t == Token::Ident && core::SameText(tok_.text, w); }
+    bool isOp(const char* o) const { return tok_.t == Token::Op && tok_.text == o; }
+    void expect(Token::T t, const char* what)
+    {
+        if (tok_.t != t)
+            syntaxError(text_, std::string("oczekiwano ") + what);
+        advance();
+    }
+
+    static NodeP make(N::Op op, std::vector<NodeP> kids = {})
+    {
+        auto n = std::make_shared<N>();
+        n->op = op;
+        n->kids = std::move(kids);
+        return n;
+    }
+
+    NodeP orExpr()
+    {
+        NodeP l = andExpr();
+        while (isWord("OR")) {
+            advance();
+            l = make(N::Or, {l, andExpr()});
+        }
+        return l;
+    }
+    NodeP andExpr()
+    {
+        NodeP l = notExpr();
+        while (isWord("AND")) {
+            advance();
+            l = make(N::And, {l, notExpr()});
+        }
+        return l;
+    }
+    NodeP notExpr()
+    {
+        if (isWord("NOT")) {
+            advance();
+            return make(N::Not, {notExpr()});
+        }
+        return comparison();
+    }
+
+    // A text literal compared with a typed field becomes a value of that type.
+    void typeLiteral(const NodeP& fieldSide, NodeP& lit)
+    {
+        if (fieldSide->op != N::Fld || lit->op != N::Lit || lit->lit.k != Val::Str)
+            return;
+        FieldType t = fieldSide->field.type;
+        if (isDateTimeType(t)) {
+            double d = 0;
+            if (!parseDateText(lit->lit.s, d))
+                syntaxError(text_, "niepoprawna data '" + lit->lit.s + "'");
+            lit->lit = Val::date(d);
+        } else if (isNumericType(t)) {
+            Val v;
+            if (!parseNumber(lit->lit.s, v))
+                syntaxError(text_, "niepoprawna liczba '" + lit->lit.s + "'");
+            lit->lit = v;
+        }
+    }
+
+    NodeP comparison()
+    {
+        NodeP l = additive();
+        if (isWord("IS")) {
+            advance();
+            bool neg = false;
+            if (isWord("NOT")) {
+                neg = true;
+                advance();
+            }
+            if (!isWord("NULL"))
+                syntaxError(text_, "oczekiwano NULL");
+            advance();
+            return make(neg ? N::IsNotNull : N::IsNull, {l});
+        }
+        bool negate = false;
+        if (isWord("NOT")) {
+            negate = true;
+            advance();
+            if (!isWord("IN") && !isWord("LIKE"))
+                syntaxError(text_, "oczekiwano IN albo LIKE");
+        }
+        if (isWord("IN")) {
+            advance();
+            expect(Token::LPar, "(");
+            std::vector<NodeP> kids{l};
+            for (;;) {
+                NodeP item = additive();
+                typeLiteral(l, item);
+                kids.push_back(item);
+                if (tok_.t == Token::Comma) {
+                    advance();
+                    continue;
+                }
+                expect(Token::RPar, ")");
+                break;
+            }
+            NodeP n = make(N::In, std::move(kids));
+            return negate ? make(N::Not, {n}) : n;
+        }
+        if (isWord("LIKE")) {
+            advance();
+            NodeP n = make(N::Like, {l, additive()});
+            return negate ? make(N::Not, {n}) : n;
+        }
+        static const std::pair<const char*, N::Op> ops[] = {
+            {"=", N::Eq}, {"<>", N::Ne}, {"<", N::Lt}, {"<=", N::Le}, {">", N::Gt}, {">=", N::Ge}};
+        for (auto& [s, op] : ops) {
+            if (isOp(s)) {
+                advance();
+                NodeP r = additive();
+                bool partial = false;
+                if (op == N::Eq && !opts_.noPartialCompare && r->op == N::Lit && r->lit.k == Val::Str &&
+                    !r->lit.s.empty() && r->lit.s.back() == '*' && l->op == N::Fld && isStringType(l->field.type)) {
+                    partial = true;
+                    r->lit.s.pop_back();
+                }
+                typeLiteral(l, r);
+                typeLiteral(r, l);
+                NodeP n = make(op, {l, r});
+                n->partial = partial;
+                return n;
+            }
+        }
+        return l;
+    }
+
+    NodeP additive()
+    {
+        NodeP l = term();
+        while (isOp("+") || isOp("-")) {
+            N::Op op = isOp("+") ? N::Add : N::Sub;
+            advance();
+            l = make(op, {l, term()});
+        }
+        return l;
+    }
+    NodeP term()
+    {
+        NodeP l = unary();
+        while (isOp("*") || isOp("/")) {
+            N::Op op = isOp("*") ? N::Mul : N::Div;
+            advance();
+            l = make(op, {l, unary()});
+        }
+        return l;
+    }
+    NodeP unary()
+    {
+        if (isOp("-")) {
+            advance();
+            return make(N::Neg, {unary()});
+        }
+        if (isOp("+")) {
+            advance();
+            return unary();
+        }
+        return primary();
+    }
+
+    NodeP primary()
+    {
+        if (tok_.t == Token::LPar) {
+            advance();
+            NodeP n = orExpr();
+            expect(Token::RPar, ")");
+            return n;
+        }
+        if (tok_.t == Token::Str) {
+            NodeP n = make(N::Lit);
+            n->lit = Val::str(tok_.text);
+            advance();
+            return n;
+        }
+        if (tok_.t == Token::Num) {
+            NodeP n = make(N::Lit);
+            if (!parseNumber(tok_.text, n->lit))
+                syntaxError(text_, "niepoprawna liczba " + tok_.text);
+            advance();
+            return n;
+        }
+        if (tok_.t != Token::Ident)
+            syntaxError(text_, tok_.t == Token::End ? "niepełne wyrażenie" : "nieoczekiwany element \"" + tok_.text + "\"");
+        std::string name = tok_.text;
+        advance();
+        if (tok_.t == Token::LPar) {
+            static const std::pair<const char*, N::Op> funcs[] = {
+                {"UPPER", N::Upper}, {"LOWER", N::Lower}, {"TRIM", N::TrimF}, {"COPY", N::Copy},
+                {"SUBSTRING", N::Copy}, {"SUM", N::Sum}, {"COUNT", N::Count}, {"MIN", N::Min},
+                {"MAX", N::Max}, {"AVG", N::Avg}};
+            for (auto& [fname, op] : funcs) {
+                if (!core::SameText(name, fname))
+                    continue;
+                advance();
+                std::vector<NodeP> args;
+                if (op == N::Count && isOp("*")) {
+                    advance();
+                } else if (tok_.t != Token::RPar) {
+                    for (;;) {
+                        args.push_back(orExpr());
+                        if (tok_.t != Token::Comma)
+                            break;
+                        advance();
+                    }
+                }
+                expect(Token::RPar, ")");
+                std::size_t want = op == N::Copy ? 3 : (op == N::Count ? args.size() : 1);
+                if (args.size() != want && !(op == N::Count && args.size() <= 1))
+                    syntaxError(text_, "zła liczba argumentów funkcji " + name);
+                return make(op, std::move(args));
+            }
+            syntaxError(text_, "nieznana funkcja " + name);
+        }
+        if (core::SameText(name, "NULL"))
+            return make(N::Lit);
+        if (core::SameText(name, "TRUE") || core::SameText(name, "FALSE")) {
+            NodeP n = make(N::Lit);
+            n->lit = Val::boolean(core::SameText(name, "TRUE"));
+            return n;
+        }
+        Expression::FieldRef f = resolver_ ? resolver_(name) : Expression::FieldRef{};
+        if (f.index < 0)
+            syntaxError(text_, "nieznane pole " + name);
+        NodeP n = make(N::Fld);
+        n->field = f;
+        return n;
+    }
+
+    std::string_view text_;
+    const Expression::Resolver& resolver_;
+    Expression::Options opts_;
+    std::size_t pos_ = 0;
+    Token tok_;
+    bool identQuoted_ = false;
+};
+
+int compareStr(const std::string& a, const std::string& b, bool ci)
+{
+    return ci ? core::AnsiCompareText(a, b) : core::AnsiCompareStr(a, b);
+}
+
+// <0, 0, >0; both sides not null.
+int compareVals(const Val& a, const Val& b, bool ci)
+{
+    if (a.k == Val::Str && b.k == Val::Str)
+        return compareStr(a.s, b.s, ci);
+    if (a.k == Val::Str || b.k == Val::Str) {
+        const Val& s = a.k == Val::Str ? a : b;
+        const Val& o = a.k == Val::Str ? b : a;
+        Val conv;
+        if (o.k == Val::Date) {
+            double d = 0;
+            if (!parseDateText(s.s, d))
+                throw core::EConvertError("'" + s.s + "' nie jest poprawną datą");
+            conv = Val::date(d);
+        } else if (!parseNumber(s.s, conv)) {
+            throw core::EConvertError("'" + s.s + "' nie jest poprawną liczbą");
+        }
+        return a.k == Val::Str ? compareVals(conv, b, ci) : compareVals(a, conv, ci);
+    }
+    if ((a.k == Val::Int || a.k == Val::Bool) && (b.k == Val::Int || b.k == Val::Bool))
+        return a.i < b.i ? -1 : (a.i > b.i ? 1 : 0);
+    if ((a.k == Val::Cur || a.k == Val::Int) && (b.k == Val::Cur || b.k == Val::Int)) {
+        __int128 x = a.k == Val::Cur ? a.i : __int128(a.i) * 10000;
+        __int128 y = b.k == Val::Cur ? b.i : __int128(b.i) * 10000;
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    double x = a.asDouble(), y = b.asDouble();
+    if (std::fabs(x - y) < 1e-9 * std::max(1.0, std::fabs(x)))
+        return 0;
+    return x < y ? -1 : 1;
+}
+
+Val arith(N::Op op, const Val& a, const Val& b)
+{
+    if (a.k == Val::Null || b.k == Val::Null)
+        return Val();
+    if (op == N::Add && a.k == Val::Str && b.k == Val::Str)
+        return Val::str(a.s + b.s);
+    Val x = a, y = b;
+    if (x.k == Val::Str && !parseNumber(x.s, x))
+        throw core::EConvertError("'" + a.s + "' nie jest poprawną liczbą");
+    if (y.k == Val::Str && !parseNumber(y.s, y))
+        throw core::EConvertError("'" + b.s + "' nie jest poprawną liczbą");
+    if (x.k == Val::Int && y.k == Val::Int && op != N::Div) {
+        int64_t r = op == N::Add ? x.i + y.i : op == N::Sub ? x.i - y.i : x.i * y.i;
+        return Val::integer(r);
+    }
+    bool curish = (x.k == Val::Cur || x.k == Val::Int) && (y.k == Val::Cur || y.k == Val::Int);
+    if (curish && (op == N::Add || op == N::Sub)) {
+        int64_t rx = x.k == Val::Cur ? x.i : x.i * 10000, ry = y.k == Val::Cur ? y.i : y.i * 10000;
+        return Val::cur(op == N::Add ? rx + ry : rx - ry);
+    }
+    if (curish && op == N::Mul) {
+        core::Currency cx = core::Currency::fromRaw(x.k == Val::Cur ? x.i : x.i * 10000);
+        core::Currency cy = core::Currency::fromRaw(y.k == Val::Cur ? y.i : y.i * 10000);
+        return Val::cur((cx * cy).raw());
+    }
+    double dx = x.asDouble(), dy = y.asDouble();
+    switch (op) {
+    case N::Add: return x.k == Val::Date || y.k == Val::Date ? Val::date(dx + dy) : Val::num(dx + dy);
+    case N::Sub: return Val::num(dx - dy);
+    case N::Mul: return Val::num(dx * dy);
+    default:
+        if (dy == 0)
+            throw core::EDivByZero("Dzielenie przez zero");
+        return Val::num(dx / dy);
+    }
+}
+
+struct Evaluator {
+    const Expression::ValueOf& valueOf;
+    const Expression::Options& opts;
+
+    Val eval(const N& n) const
+    {
+        switch (n.op) {
+        case N::Lit: return n.lit;
+        case N::Fld: return fromVariant(valueOf(n.field.index), n.field.type);
+        case N::Not: {
+            Val v = eval(*n.kids[0]);
+            if (v.k == Val::Null)
+                return Val();
+            return Val::boolean(!truth(v));
+        }
+        case N::Neg: {
+            Val v = eval(*n.kids[0]);
+            switch (v.k) {
+            case Val::Int: case Val::Cur: v.i = -v.i; return v;
+            case Val::Num: case Val::Date: v.d = -v.d; return v;
+            case Val::Null: return v;
+            default: return arith(N::Sub, Val::integer(0), v);
+            }
+        }
+        case N::Or: {
+            Val a = eval(*n.kids[0]);
+            if (a.k != Val::Null && truth(a))
+                return Val::boolean(true);
+            Val b = eval(*n.kids[1]);
+            if (b.k != Val::Null && truth(b))
+                return Val::boolean(true);
+            if (a.k == Val::Null || b.k == Val::Null)
+                return Val();
+            return Val::boolean(false);
+        }
+        case N::And: {
+            Val a = eval(*n.kids[0]);
+            if (a.k != Val::Null && !truth(a))
+                return Val::boolean(false);
+            Val b = eval(*n.kids[1]);
+            if (b.k != Val::Null && !truth(b))
+                return Val::boolean(false);
+            if (a.k == Val::Null || b.k == Val::Null)
+                return Val();
+            return Val::boolean(true);
+        }
+        case N::Eq: case N::Ne: case N::Lt: case N::Le: case N::Gt: case N::Ge: {
+            Val a = eval(*n.kids[0]), b = eval(*n.kids[1]);
+            if (a.k == Val::Null || b.k == Val::Null)
+                return Val();
+            if (n.partial && a.k == Val::Str && b.k == Val::Str) {
+                bool pre = opts.caseInsensitive
+                               ? core::startsWith(core::AnsiUpperCase(a.s), core::AnsiUpperCase(b.s))
+                               : core::startsWith(a.s, b.s);
+                return Val::boolean(pre);
+            }
+            int c = compareVals(a, b, opts.caseInsensitive);
+            switch (n.op) {
+            case N::Eq: return Val::boolean(c == 0);
+            case N::Ne: return Val::boolean(c != 0);
+            case N::Lt: return Val::boolean(c < 0);
+            case N::Le: return Val::boolean(c <= 0);
+            case N::Gt: return Val::boolean(c > 0);
+            default: return Val::boolean(c >= 0);
+            }
+        }
+        case N::Like: {
+            Val a = eval(*n.kids[0]), b = eval(*n.kids[1]);
+            if (a.k == Val::Null || b.k == Val::Null)
+                return Val();
+            std::string s = a.k == Val::Str ? a.s : toVariant(a).toString();
+            std::string p = b.k == Val::Str ? b.s : toVariant(b).toString();
+            if (opts.caseInsensitive) {
+                s = core::AnsiUpperCase(s);
+                p = core::AnsiUpperCase(p);
+            }
+            return Val::boolean(likeMatch(core::toU32(s), core::toU32(p)));
+        }
+        case N::In: {
+            Val a = eval(*n.kids[0]);
+            if (a.k == Val::Null)
+                return Val();
+            for (std::size_t i = 1; i < n.kids.size(); ++i) {
+                Val b = eval(*n.kids[i]);
+                if (b.k != Val::Null && compareVals(a, b, opts.caseInsensitive) == 0)
+                    return Val::boolean(true);
+            }
+            return Val::boolean(false);
+        }
+        case N::IsNull: return Val::boolean(eval(*n.kids[0]).k == Val::Null);
+        case N::IsNotNull: return Val::boolean(eval(*n.kids[0]).k != Val::Null);
+        case N::Add: case N::Sub: case N::Mul: case N::Div:
+            return arith(n.op, eval(*n.kids[0]), eval(*n.kids[1]));
+        case N::Upper: case N::Lower: case N::TrimF: {
+            Val a = eval(*n.kids[0]);
+            if (a.k == Val::Null)
+                return a;
+            std::string s = a.k == Val::Str ? a.s : toVariant(a).toString();
+            return Val::str(n.op == N::Upper ? core::AnsiUpperCase(s)
+                            : n.op == N::Lower ? core::AnsiLowerCase(s) : core::Trim(s));
+        }
+        case N::Copy: {
+            Val a = eval(*n.kids[0]), p = eval(*n.kids[1]), c = eval(*n.kids[2]);
+            if (a.k == Val::Null || p.k == Val::Null || c.k == Val::Null)
+                return Val();
+            std::string s = a.k == Val::Str ? a.s : toVariant(a).toString();
+            return Val::str(core::charCopy(s, long(p.asDouble()), long(c.asDouble())));
+        }
+        default:
+            throw core::EDatabaseError("Funkcja agregująca nie może być użyta w tym miejscu");
+        }
+    }
+
+    static bool truth(const Val& v)
+    {
+        switch (v.k) {
+        case Val::Null: return false;
+        case Val::Str: return !v.s.empty();
+        case Val::Num: case Val::Date: return v.d != 0;
+        default: return v.i != 0;
+        }
+    }
+};
+
+class AggAccumulator : public Expression::Accumulator {
+public:
+    AggAccumulator(std::shared_ptr<const N> node, Expression::Options o) : node_(std::move(node)), opts_(o) {}
+    void add(const Expression::ValueOf& valueOf) override
+    {
+        if (node_->kids.empty()) {   // COUNT(*)
+            ++count_;
+            return;
+        }
+        Evaluator ev{valueOf, opts_};
+        Val v = ev.eval(*node_->kids[0]);
+        if (v.k == Val::Null)
+            return;
+        ++count_;
+        switch (node_->op) {
+        case N::Sum: case N::Avg:
+            acc_ = acc_.k == Val::Null ? v : arith(N::Add, acc_, v);
+            break;
+        case N::Min:
+            if (acc_.k == Val::Null || compareVals(v, acc_, opts_.caseInsensitive) < 0)
+                acc_ = v;
+            break;
+        case N::Max:
+            if (acc_.k == Val::Null || compareVals(v, acc_, opts_.caseInsensitive) > 0)
+                acc_ = v;
+            break;
+        default: break;
+        }
+    }
+    core::Variant result() const override
+    {
+        switch (node_->op) {
+        case N::Count: return core::Variant(int(count_));
+        case N::Avg:
+            if (count_ == 0)
+                return core::Variant();
+            if (acc_.k == Val::Cur)
+                return core::Variant(core::Currency::fromRaw(acc_.i) / int64_t(count_));
+            return core::Variant(acc_.asDouble() / double(count_));
+        default: return toVariant(acc_);
+        }
+    }
+
+private:
+    std::shared_ptr<const N> node_;
+    Expression::Options opts_;
+    Val acc_;
+    int64_t count_ = 0;
+};
+
+} // namespace
+
+Expression::Expression() = default;
+Expression::Expression(Expression&&) noexcept = default;
+Expression& Expression::operator=(Expression&&) noexcept = default;
+Expression::~Expression() = default;
+
+Expression Expression::parse(std::string_view text, const Resolver& resolver, Options options)
+{
+    Parser p(text, resolver, options);
+    Expression e;
+    e.root_ = p.parseAll();
+    e.options_ = options;
+    return e;
+}
+
+bool Expression::empty() const { return !root_; }
+
+core::Variant Expression::evaluate(const ValueOf& valueOf) const
+{
+    if (!root_)
+        return core::Variant();
+    Evaluator ev{valueOf, options_};
+    return toVariant(ev.eval(*root_));
+}
+
+bool Expression::matches(const ValueOf& valueOf) const
+{
+    if (!root_)
+        return true;
+    Evaluator ev{valueOf, options_};
+    return Evaluator::truth(ev.eval(*root_));
+}
+
+bool Expression::isAggregate() const
+{
+    return root_ && (root_->op == N::Sum || root_->op == N::Count || root_->op == N::Min ||
+                     root_->op == N::Max || root_->op == N::Avg);
+}
+
+std::unique_ptr<Expression::Accumulator> Expression::accumulator() const
+{
+    if (!isAggregate())
+        throw core::EDatabaseError("Wyrażenie nie jest funkcją agregującą");
+    return std::make_unique<AggAccumulator>(root_, options_);
+}
+
+} // namespace data

@@ -1,0 +1,69 @@
+#pragma once
+// Expressions over the fields of a row, as filters and aggregate fields write them:
+//   comparisons = <> < <= > >=, AND, OR, NOT, parentheses, LIKE ('%', '_'), IN (...),
+//   IS [NOT] NULL, + - * /, UPPER, LOWER, TRIM, COPY/SUBSTRING, and the aggregates
+//   SUM, COUNT, MIN, MAX, AVG. Literals: 'text' ('' for a quote), numbers with a dot,
+//   TRUE/FALSE, NULL; a text compared with a date field is read in the short date format.
+// One tokenizer and recursive-descent parser; the tree is evaluated per row.
+#include "core/Variant.h"
+#include "data/FieldType.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace data {
+
+struct ExpressionOptions {
+    bool caseInsensitive = false;
+    bool noPartialCompare = false;  // off: 'ABC*' on the right of = matches a prefix
+};
+
+class Expression {
+public:
+    struct FieldRef {
+        int index = -1;     // returned to the value callback
+        FieldType type = FieldType::ftUnknown;
+    };
+    // Resolves a field name; returns index -1 when the name is unknown.
+    using Resolver = std::function<FieldRef(std::string_view name)>;
+    using ValueOf = std::function<core::Variant(int index)>;
+
+    using Options = struct ExpressionOptions;
+
+    // Raises core::EDatabaseError with a Polish message on bad syntax or unknown fields.
+    static Expression parse(std::string_view text, const Resolver& resolver, Options options = {});
+
+    Expression();
+    Expression(Expression&&) noexcept;
+    Expression& operator=(Expression&&) noexcept;
+    ~Expression();
+
+    bool empty() const;
+    // Value for one row; aggregates are not allowed here.
+    core::Variant evaluate(const ValueOf& valueOf) const;
+    // Filter truth: null and false are false.
+    bool matches(const ValueOf& valueOf) const;
+
+    // Aggregate expressions ("SUM(KWOTA)"): feed rows, then read the result.
+    bool isAggregate() const;
+    class Accumulator {
+    public:
+        virtual ~Accumulator() = default;
+        virtual void add(const ValueOf& valueOf) = 0;
+        virtual core::Variant result() const = 0;
+    };
+    std::unique_ptr<Accumulator> accumulator() const;
+
+    struct Node;
+
+private:
+    std::shared_ptr<const Node> root_;
+    Options options_;
+};
+
+// Reads a date (and optional time) written in the locale's short date format.
+bool parseDateText(std::string_view text, double& out);
+
+} // namespace data

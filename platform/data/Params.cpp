@@ -1,0 +1,52 @@
+#include "data/Params.h"
+
+#include "core/Exception.h"
+#include "core/Text.h"
+
+namespace data {
+
+Param* Params::FindParam(std::string_view name)
+{
+    for (Param& p : items_)
+        if (core::SameText(p.Name(), name))
+            return &p;
+    return nullptr;
+}
+
+const Param* Params::FindParam(std::string_view name) const
+{
+    return const_cast<Params*>(this)->FindParam(name);
+}
+
+Param& Params::ParamByName(std::string_view name)
+{
+    if (Param* p = FindParam(name))
+        return *p;
+    throw core::EDatabaseError("Nie znaleziono parametru '" + std::string(name) + "'");
+}
+
+Param& Params::CreateParam(const std::string& name, FieldType type)
+{
+    items_.emplace_back(name);
+    items_.back().SetDataType(type);
+    return items_.back();
+}
+
+void Params::SetNames(const std::vector<std::string>& names)
+{
+    std::deque<Param> next;
+    for (const std::string& n : names) {
+        bool dup = false;
+        for (const Param& p : next)
+            dup = dup || core::SameText(p.Name(), n);
+        if (dup || n.empty())
+            continue;
+        if (Param* old = FindParam(n))
+            next.push_back(*old);
+        else
+            next.emplace_back(n);
+    }
+    items_ = std::move(next);
+}
+
+} // namespace data
