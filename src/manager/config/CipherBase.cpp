@@ -1,7 +1,7 @@
 #include "manager/config/CipherBase.h"
 
 #include "core/CodePage.h"
-#include "core/Text.h"
+#include "manager/config/Cp1250Text.h"
 #include "manager/config/ConfigSettings.h"
 #include "manager/config/VKException.h"
 #include "utils/Base64.h"
@@ -41,46 +41,6 @@ const CipherBase& CipherBase::getCipher(int kind)
 {
     return *container().find(kind).cipher;
 }
-
-namespace {
-
-// Windows-1250 leaves five bytes unassigned; they stand for the C1 code points of the same
-// value here, so that any enciphered byte survives the trip through UTF-8 text.
-bool unassigned(unsigned char b)
-{
-    return b == 0x81 || b == 0x83 || b == 0x88 || b == 0x90 || b == 0x98;
-}
-
-std::string bytesToText(const std::string& bytes)
-{
-    std::string out;
-    for (char c : bytes) {
-        unsigned char b = static_cast<unsigned char>(c);
-        if (unassigned(b))
-            core::utf8Append(out, b);
-        else
-            out += core::fromCp1250(std::string(1, c));
-    }
-    return out;
-}
-
-std::string textToBytes(const std::string& text)
-{
-    std::string out;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        char32_t cp = core::utf8Next(text, pos);
-        if (cp < 0x100 && unassigned(static_cast<unsigned char>(cp))) {
-            out += static_cast<char>(cp);
-            continue;
-        }
-        int b = core::cp1250Byte(cp);
-        out += b < 0 ? '?' : static_cast<char>(b);
-    }
-    return out;
-}
-
-}  // namespace
 
 // --- kind 1 ---------------------------------------------------------------------------
 
@@ -128,12 +88,12 @@ std::string CipherStandard::decodeBytes(const std::string& bytes) const
 
 std::string CipherStandard::encode(const std::string& plain) const
 {
-    return bytesToText(encodeBytes(textToBytes(plain)));
+    return cp1250ToText(encodeBytes(textToCp1250(plain)));
 }
 
 std::string CipherStandard::decode(const std::string& stored) const
 {
-    return bytesToText(decodeBytes(textToBytes(stored)));
+    return cp1250ToText(decodeBytes(textToCp1250(stored)));
 }
 
 // --- kind 2 ---------------------------------------------------------------------------
@@ -142,7 +102,7 @@ std::string CipherStandardBase64::encode(const std::string& plain) const
 {
     if (plain.empty())
         return {};
-    std::string bytes = encodeBytes(textToBytes(plain));
+    std::string bytes = encodeBytes(textToCp1250(plain));
     return encodeBase64(reinterpret_cast<const unsigned char*>(bytes.data()),
                         static_cast<int>(bytes.size()));
 }
@@ -153,7 +113,7 @@ std::string CipherStandardBase64::decode(const std::string& stored) const
         return {};
     bytes_array raw = decodeBase64(stored);
     // Taken whole: a zero byte is part of the enciphered text, not its end.
-    return bytesToText(decodeBytes(std::string(raw.begin(), raw.end())));
+    return cp1250ToText(decodeBytes(std::string(raw.begin(), raw.end())));
 }
 
 }  // namespace mng

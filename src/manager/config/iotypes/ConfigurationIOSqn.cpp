@@ -1,6 +1,7 @@
 #include "manager/config/iotypes/ConfigurationIOSqn.h"
 
 #include "core/CodePage.h"
+#include "manager/config/Cp1250Text.h"
 #include "manager/config/ConfigSettings.h"
 #include "manager/config/ManagerContext.h"
 #include "manager/config/iotypes/ConfigFile.h"
@@ -21,7 +22,7 @@ ConfigurationIOSqn::lines ConfigurationIOSqn::splitLines(const std::string& byte
         std::string text = bytes.substr(start, end - start);
         if (lf != std::string::npos && !text.empty() && text.back() == '\r')
             text.pop_back();
-        text = core::fromCp1250(text);
+        text = cp1250ToText(text);
         auto bar = text.find('|');
         if (bar == std::string::npos)
             result.push_back({text, {}});
@@ -81,7 +82,7 @@ void ConfigurationIOSqn::save()
         text += l->getConnectionInfo().getAlias() + "|" + l->getName();
     }
     try {
-        configfile::writeBytes(fileName_, core::toCp1250(text));
+        configfile::writeBytes(fileName_, textToCp1250(text));
     } catch (const core::Exception&) {
         throw VKEConfigSqn("Błąd podczas próby otwarcia pliku konfiguracyjnego do zapisu ('" + fileName_ + "')",
                            kSource, "ConfigurationIOSqn::save", __LINE__);

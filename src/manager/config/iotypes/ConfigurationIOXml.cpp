@@ -1,6 +1,7 @@
 #include "manager/config/iotypes/ConfigurationIOXml.h"
 
 #include "core/CodePage.h"
+#include "manager/config/Cp1250Text.h"
 #include "core/Convert.h"
 #include "core/Text.h"
 #include "manager/config/CipherBase.h"
@@ -287,7 +288,7 @@ std::string ConfigurationIOXml::toText() const
 
 void ConfigurationIOXml::save()
 {
-    std::string bytes = core::toCp1250(toText());
+    std::string bytes = textToCp1250(toText());
     try {
         configfile::writeBytes(fileName_, bytes);
     } catch (const core::Exception& e) {

@@ -1,6 +1,7 @@
 #include "manager/config/iotypes/IniStore.h"
 
 #include "core/CodePage.h"
+#include "manager/config/Cp1250Text.h"
 #include "core/Convert.h"
 #include "core/Text.h"
 #include "manager/config/iotypes/ConfigFile.h"
@@ -25,7 +26,7 @@ IniStore::IniStore(std::string fileName) : fileName_(std::move(fileName))
     std::string bytes;
     if (!configfile::readBytes(fileName_, bytes))
         return;
-    std::string text = core::fromCp1250(bytes);
+    std::string text = cp1250ToText(bytes);
     Section* current = nullptr;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -154,7 +155,7 @@ void IniStore::flush() const
         for (const Entry& e : s.entries)
             put(e);
     }
-    configfile::writeBytes(fileName_, core::toCp1250(text));
+    configfile::writeBytes(fileName_, textToCp1250(text));
 }
 
 }  // namespace mng

@@ -1,0 +1,47 @@
+#include "manager/Manager.h"
+
+#include "manager/config/VersionInfo.h"
+
+namespace mng {
+
+Manager::Manager() : impl_(std::make_unique<ManagerImpl>()) {}
+Manager::~Manager() = default;
+
+Manager& Manager::getInstance()
+{
+    static Manager instance;
+    return instance;
+}
+
+void Manager::init(SysID system, int libraryKind, const std::string& errorLogPath)
+{
+    impl_->init(system, libraryKind, errorLogPath);
+}
+
+void Manager::done() { impl_->done(); }
+bool Manager::isInitialised() const { return impl_->isInitialised(); }
+void Manager::loadConfiguration(const std::string& fileName) { impl_->loadConfiguration(fileName); }
+void Manager::logError() { impl_->logError(); }
+void Manager::logErrorInfo(const VKException::Info& info) { impl_->logErrorInfo(info); }
+void Manager::handleException(bool log) { impl_->handleException(log); }
+void Manager::handleExceptionMsg(const std::string& message) { impl_->handleExceptionEx(message, "", true); }
+
+void Manager::handleExceptionEx(const std::string& message, const std::string& details, bool log)
+{
+    impl_->handleExceptionEx(message, details, log);
+}
+
+void Manager::setErrorDialog(ManagerImpl::ErrorDialog dialog) { impl_->setErrorDialog(std::move(dialog)); }
+SystemInfo* Manager::getSystemInfo() { return impl_->getSystemInfo(); }
+Configuration& Manager::getConfiguration() { return impl_->getConfiguration(); }
+std::string Manager::getOwner() const { return impl_->getOwnerText(); }
+SysID Manager::getSystemID() const { return impl_->getSystemID(); }
+std::string Manager::getSystemName() const { return impl_->getSystemName(); }
+std::string Manager::getProgramVersion() const { return impl_->getProgramVersion(); }
+bool Manager::isReportNoteRequired() const { return impl_->isReportNoteRequired(); }
+std::string Manager::readLastLoggedUser() const { return impl_->readLastLoggedUser(); }
+void Manager::saveLastLoggedUser(const std::string& name) const { impl_->saveLastLoggedUser(name); }
+std::string Manager::windowsUserName() { return ManagerImpl::windowsUserName(); }
+std::string Manager::getExeVersionText() { return VersionInfo::exeVersionText(); }
+
+}  // namespace mng

@@ -1,0 +1,70 @@
+#pragma once
+// The one object through which a program reaches the framework: started once with the
+// program's system id, it reads the configuration, keeps the running system's description
+// and logs and shows errors.
+#include <memory>
+#include <string>
+
+#include "manager/config/SysID.h"
+#include "manager/config/VKException.h"
+#include "manager/implem/ManagerImpl.h"
+
+namespace mng {
+
+class Configuration;
+class SystemInfo;
+
+class Manager {
+public:
+    static Manager& getInstance();
+
+    // The first call creates the running system's description and fixes the error-log path
+    // (the given one, else "errors_log.xml" beside the program); every call counts.
+    void init(SysID system, int libraryKind, const std::string& errorLogPath);
+    // The call that brings the count to 0 drops the description.
+    void done();
+    bool isInitialised() const;
+
+    // Reads the configuration file (form by extension); a file below version "3.0" is
+    // first backed up and then rewritten as "3.0".
+    void loadConfiguration(const std::string& fileName);
+
+    // Inside a catch handler: the record of the exception being handled to the error log.
+    void logError();
+    void logErrorInfo(const VKException::Info& info);
+    // Inside a catch handler: logged (when asked) and shown in the error dialog.
+    void handleException(bool log);
+    void handleExceptionMsg(const std::string& message);
+    void handleExceptionEx(const std::string& message, const std::string& details, bool log);
+    // The error dialog of the user interface (none: errors are only logged).
+    void setErrorDialog(ManagerImpl::ErrorDialog dialog);
+
+    // Raises VKEDefault "Biblioteka zoDoradav nie została zainicjowana" when not initialised.
+    SystemInfo* getSystemInfo();
+    Configuration& getConfiguration();
+    std::string getOwner() const;
+    SysID getSystemID() const;
+    std::string getSystemName() const;
+    std::string getProgramVersion() const;
+    bool isReportNoteRequired() const;
+
+    // LastLoggedUser of the running system's registry key, and the program user's name.
+    std::string readLastLoggedUser() const;
+    void saveLastLoggedUser(const std::string& name) const;
+    static std::string windowsUserName();
+
+    static std::string getLibVersion() { return "4.31"; }
+    static std::string getExeVersionText();
+
+    ManagerImpl& impl() { return *impl_; }
+
+private:
+    Manager();
+    ~Manager();
+    Manager(const Manager&) = delete;
+    Manager& operator=(const Manager&) = delete;
+
+    std::unique_ptr<ManagerImpl> impl_;
+};
+
+}  // namespace mng

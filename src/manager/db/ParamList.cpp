@@ -1,0 +1,57 @@
+#include "manager/db/ParamList.h"
+
+#include "core/CodePage.h"
+#include "core/Exception.h"
+#include "core/Text.h"
+
+#include <fstream>
+
+namespace mng {
+
+std::string ParamList::name(std::size_t i) const {
+    const std::string& l = lines_[i];
+    auto eq = l.find('=');
+    return eq == std::string::npos ? l : l.substr(0, eq);
+}
+
+std::string ParamList::valueAt(std::size_t i) const {
+    const std::string& l = lines_[i];
+    auto eq = l.find('=');
+    return eq == std::string::npos ? std::string() : l.substr(eq + 1);
+}
+
+int ParamList::indexOfName(std::string_view n) const {
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+        if (core::AnsiSameText(name(i), n)) return static_cast<int>(i);
+    return -1;
+}
+
+std::string ParamList::value(std::string_view n) const {
+    int i = indexOfName(n);
+    return i < 0 ? std::string() : valueAt(static_cast<std::size_t>(i));
+}
+
+void ParamList::setValue(std::string_view n, std::string_view v) {
+    int i = indexOfName(n);
+    if (i < 0) {
+        lines_.push_back(std::string(n) + "=" + std::string(v));
+        return;
+    }
+    // The existing entry keeps its own spelling of the name.
+    lines_[static_cast<std::size_t>(i)] = name(static_cast<std::size_t>(i)) + "=" + std::string(v);
+}
+
+ParamList ParamList::masked(std::string_view n) const {
+    ParamList copy = *this;
+    if (!copy.value(n).empty()) copy.setValue(n, "*****");
+    return copy;
+}
+
+void ParamList::saveToFile(const std::string& path) const {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) throw core::EInOutError("Nie można utworzyć pliku " + path);
+    for (const auto& l : lines_) out << core::toCp1250(l) << "\r\n";
+    if (!out) throw core::EInOutError("Błąd zapisu pliku " + path);
+}
+
+}  // namespace mng

@@ -1,0 +1,13 @@
+#include "manager/db/ibx/QueryDB_IBX.h"
+
+namespace mng {
+
+namespace {
+int g_queryCount = 0;
+const QueryDBLib::Names kNames{2, "mng_query_ibx", "source\\db\\ibx\\query_db_ibx", "QueryDB_IBX"};
+}  // namespace
+
+QueryDB_IBX::QueryDB_IBX(TransactionDB& transaction, bool ownsTransaction)
+    : QueryDBLib(kNames, ++g_queryCount, transaction, ownsTransaction) {}
+
+}  // namespace mng

@@ -1,0 +1,258 @@
+#include "manager/formatki/TfmError.h"
+
+#include <algorithm>
+
+#include "core/Text.h"
+#include "manager/formatki/CursorMan.h"
+#include "manager/formatki/ErrorReport.h"
+#include "manager/formatki/ExceptionFramesBuilder.h"
+#include "manager/formatki/TMessageDlg.h"
+#include "manager/formatki/TfmSendingExc.h"
+#include "ui/Button.h"
+#include "ui/Frame.h"
+#include "ui/Label.h"
+#include "ui/Panel.h"
+#include "ui/Screen.h"
+
+namespace mng {
+
+namespace {
+// Every run of CR and LF characters becomes one blank; the result is trimmed.
+std::string flatten(const std::string& text)
+{
+    std::string out;
+    bool inBreak = false;
+    for (char c : text)
+    {
+        if (c == '\r' || c == '\n')
+        {
+            if (!inBreak)
+                out += ' ';
+            inBreak = true;
+        }
+        else
+        {
+            out += c;
+            inBreak = false;
+        }
+    }
+    return core::Trim(out);
+}
+
+constexpr int kButtonWidth = 90;
+constexpr int kButtonHeight = 27;
+constexpr int kButtonGap = 8;
+}  // namespace
+
+TfmError::TfmError(ui::Component* owner) : TfmBaseDlg(owner)
+{
+    SetName("fmError");
+    SetCaption("Błąd wykonania programu");
+
+    paMain->SetAlign(ui::Align::Top);
+
+    paTitleLabel = new ui::Panel(this, paMain);
+    paTitleLabel->SetName("paTitleLabel");
+    paTitleLabel->SetBevelOuter(ui::Bevel::None);
+    paTitleLabel->SetColor(ui::clRed);
+    paTitleLabel->SetHeight(18);
+    paTitleLabel->SetTop(kHeaderHeight);
+    paTitleLabel->SetAlign(ui::Align::Top);
+
+    laTitle = new ui::Label(this, paTitleLabel);
+    laTitle->SetName("laTitle");
+    laTitle->SetTransparent(true);
+    laTitle->SetAlignment(ui::Alignment::Center);
+    ui::Font tf = laTitle->GetFont();
+    tf.Size = 10;
+    tf.Color = ui::clWhite;
+    laTitle->SetFont(tf);
+    laTitle->SetFontColor(ui::clWhite);
+
+    laDetails = new ui::Label(this, paMain);
+    laDetails->SetName("laDetails");
+    laDetails->SetAlignment(ui::Alignment::Center);
+    ui::Font df = laDetails->GetFont();
+    df.Size = 8;
+    df.Bold = true;
+    laDetails->SetFont(df);
+
+    auto makeButton = [this](const char* name, const char* caption, const char* hint) {
+        auto* b = new ui::Button(this, paBottom);
+        b->SetName(name);
+        b->SetCaption(caption);
+        b->SetHint(hint);
+        b->SetShowHint(hint[0] != 0);
+        b->SetBounds(0, 6, kButtonWidth, kButtonHeight);
+        return b;
+    };
+    btDrukuj = makeButton("btDrukuj", "Drukuj opis", "Wydrukowanie opisu błędu");
+    bbSend = makeButton("bbSend", "Wyślij opis", "Wysłanie opisu błędu poprzez Internet");
+    btSzczegoly = makeButton("btSzczegoly", "Szczegóły", "Wyświetlenie szczegółowego opisu błędu");
+    bbWrite = makeButton("bbWrite", "Gotowe", "");
+    bbWrite->Default = true;
+    bbWrite->ModalResult = ui::mrOk;
+    btDrukuj->SetTabOrder(0);
+    bbSend->SetTabOrder(1);
+    btSzczegoly->SetTabOrder(2);
+    bbWrite->SetTabOrder(3);
+
+    paInformation = new ui::Panel(this, this);
+    paInformation->SetName("paInformation");
+    paInformation->SetBevelOuter(ui::Bevel::None);
+    paInformation->SetAlign(ui::Align::Client);
+    paInformation->SetVisible(false);
+
+    btDrukuj->OnClick = [this](ui::Component*) { print(); };
+    bbSend->OnClick = [this](ui::Component*) { send(); };
+    btSzczegoly->OnClick = [this](ui::Component*) { toggleDetails(); };
+    OnShow = [this](ui::Component*) { bbWrite->SetFocus(); };
+}
+
+void TfmError::layout(const std::string& title, const std::string& details)
+{
+    laTitle->SetAutoSize(true);
+    laTitle->SetWordWrap(false);
+    laTitle->SetCaption(flatten(title));
+    const int titleWidth = std::clamp(laTitle->Width(), kMinTitleWidth, kMaxTitleWidth);
+    const int titleHeight = laTitle->Height();
+    laTitle->SetAutoSize(false);
+    laTitle->SetBounds(4, (paTitleLabel->Height() - titleHeight) / 2, titleWidth, titleHeight);
+
+    laDetails->SetAutoSize(true);
+    laDetails->SetBounds(8, kHeaderHeight + paTitleLabel->Height() + 10, titleWidth - 8, 13);
+    laDetails->SetWordWrap(true);
+    laDetails->SetCaption(flatten(details));
+    if (laDetails->Height() > kMaxDetailsHeight)
+    {
+        laDetails->SetAutoSize(false);
+        laDetails->SetHeight(kMaxDetailsHeight);
+    }
+
+    paMain->SetHeight(paImage->Height() + titleHeight + std::max(laDetails->Height(), 39) + 21);
+    SetClientSize(titleWidth + 8, paMain->Height() + paBottom->Height());
+    placeButtons();
+}
+
+void TfmError::placeButtons()
+{
+    const int w = ClientWidth();
+    btDrukuj->SetLeft(kButtonGap);
+    bbSend->SetLeft(kButtonGap + (kButtonWidth + kButtonGap));
+    btSzczegoly->SetLeft(kButtonGap + 2 * (kButtonWidth + kButtonGap));
+    bbWrite->SetLeft(w - kButtonGap - kButtonWidth);
+}
+
+void TfmError::buildDetails(const VKException::Info& record)
+{
+    if (detailsFrame_)
+    {
+        const int height = detailsFrame_->Height();
+        delete detailsFrame_;
+        detailsFrame_ = nullptr;
+        if (paInformation->Visible())
+        {
+            paInformation->SetVisible(false);
+            SetClientHeight(ClientHeight() - height - 2);
+            btSzczegoly->SetCaption("Szczegóły");
+        }
+    }
+    detailsFrame_ = ExceptionFramesBuilder::getInstance().build(record.getClassName(), record.getXML(),
+                                                               record.getSourceFile(), record.getFunction(),
+                                                               record.getLine(), this);
+    if (detailsFrame_)
+    {
+        paInformation->SetHeight(detailsFrame_->Height());
+        detailsFrame_->PlaceInto(paInformation, ui::Align::Client);
+    }
+    btSzczegoly->SetVisible(detailsFrame_ != nullptr);
+}
+
+void TfmError::prepare(const VKException::Info& record, const std::string& title, const std::string& details)
+{
+    setHeader();
+    std::string shownDetails = details;
+    if (shownDetails.empty() && !record.getExceptionMessage().empty())
+        shownDetails = record.getExceptionMessage();
+    layout(title, shownDetails);
+    buildDetails(record);
+    SetLeft((ui::Screen::Width() - Width()) / 2);
+    SetTop((ui::Screen::Height() - Height()) / 2);
+}
+
+int TfmError::showFor(const VKException::Info& record)
+{
+    return showFor(record, record.getTitle(), record.getDescription());
+}
+
+int TfmError::showFor(const VKException::Info& record, const std::string& title, const std::string& details)
+{
+    prepare(record, title, details);
+    record_ = &record;
+    struct Forget {
+        const VKException::Info*& r;
+        ~Forget() { r = nullptr; }
+    } forget{record_};
+    return ShowModal();
+}
+
+bool TfmError::detailsShown() const { return paInformation->Visible(); }
+
+void TfmError::toggleDetails()
+{
+    if (!detailsFrame_)
+        return;
+    const int delta = detailsFrame_->Height() + 2;
+    if (paInformation->Visible())
+    {
+        paInformation->SetVisible(false);
+        SetClientHeight(ClientHeight() - delta);
+        btSzczegoly->SetCaption("Szczegóły");
+    }
+    else
+    {
+        SetClientHeight(ClientHeight() + delta);
+        paInformation->SetVisible(true);
+        btSzczegoly->SetCaption("Ukryj");
+    }
+}
+
+void TfmError::print()
+{
+    if (!record_)
+        return;
+    if (printErrorDescription(*record_))
+        showInfo("Opis błędu został wydrukowany", Caption());
+}
+
+void TfmError::send()
+{
+    if (!record_)
+        return;
+    TfmSendingExc dlg;
+    if (dlg.execute(*record_))
+        bbSend->SetEnabled(false);
+}
+
+// ---------------------------------------------------------------------------------------
+
+void showErrorDialog(const VKException::Info& record)
+{
+    showErrorDialogMsg(record, record.getTitle(), record.getDescription());
+}
+
+void showErrorDialogMsg(const VKException::Info& record, const std::string& title, const std::string& details)
+{
+    try
+    {
+        CursorMan cursor(ui::crDefault);
+        TfmError dlg;
+        dlg.showFor(record, title, details);
+    }
+    catch (...)
+    {
+        // The caller is already handling an error.
+    }
+}
+
+}  // namespace mng

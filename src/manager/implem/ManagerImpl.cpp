@@ -1,0 +1,325 @@
+#include "manager/implem/ManagerImpl.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+
+#include "core/CodePage.h"
+#include "manager/config/SysRegistry.h"
+#include "manager/config/VersionInfo.h"
+#include "manager/config/XmlText.h"
+#include "manager/config/iotypes/ConfigFile.h"
+#include "manager/config/iotypes/ConfigurationIO.h"
+#include "xml/XMLSequence.h"
+
+namespace fs = std::filesystem;
+
+namespace mng {
+
+namespace {
+
+// Backups made by this process; raised before each use, so the first is number 1.
+int backupCounter = 0;
+
+struct NameParts {
+    std::string stem;  // up to the last "." of the file's own name, or the whole name
+    std::string ext;   // from that "." on; ".xmk" when the own name has none
+    bool dotless;
+};
+
+NameParts splitName(const std::string& fileName)
+{
+    std::string ext = ConfigurationIO::extensionOf(fileName);
+    if (ext.empty())
+        return {fileName, ".xmk", true};
+    return {fileName.substr(0, fileName.size() - ext.size()), ext, false};
+}
+
+bool sameContent(const std::string& a, const std::string& b)
+{
+    std::string x, y;
+    return configfile::readBytes(a, x) && configfile::readBytes(b, y) && x == y;
+}
+
+// Numbers of the backups that exist for a configuration file (0: the dotless ".xmk" one).
+std::vector<int> existingBackups(const std::string& fileName)
+{
+    std::vector<int> numbers;
+    NameParts parts = splitName(fileName);
+    fs::path stemPath(parts.stem);
+    fs::path dir = stemPath.parent_path();
+    std::string stemName = stemPath.filename().string();
+    std::error_code ec;
+    if (parts.dotless && fs::exists(ManagerImpl::backupFileName(fileName, 0), ec))
+        numbers.push_back(0);
+    fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        std::string prefix = stemName + "_copy";
+        if (name.size() <= prefix.size() + parts.ext.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+            name.compare(name.size() - parts.ext.size(), parts.ext.size(), parts.ext) != 0)
+            continue;
+        std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - parts.ext.size());
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        numbers.push_back(std::stoi(digits));
+    }
+    return numbers;
+}
+
+}  // namespace
+
+ManagerImpl::ManagerImpl()
+{
+    ManagerContext::install(this);
+}
+
+ManagerImpl::~ManagerImpl()
+{
+    if (&ManagerContext::current() == this)
+        ManagerContext::install(nullptr);
+}
+
+// --- use count ------------------------------------------------------------------------
+
+void ManagerImpl::init(SysID system, int /*libraryKind*/, const std::string& errorLogPath)
+{
+    if (useCount_ == 0) {
+        // The connection manager for the library kind and its connection log are created
+        // here once the database layer is built in.
+        systemInfo_ = std::make_unique<SystemInfo>(system);
+        if (!errorLogPath.empty()) {
+            errorLogPath_ = errorLogPath;
+        } else {
+            fs::path exe(VersionInfo::exePath());
+            errorLogPath_ = (exe.has_parent_path() ? exe.parent_path() : fs::path(".")) / "errors_log.xml";
+        }
+    }
+    ++useCount_;
+}
+
+void ManagerImpl::done()
+{
+    if (useCount_ <= 0)
+        return;
+    if (--useCount_ == 0)
+        systemInfo_.reset();
+}
+
+void ManagerImpl::checking() const
+{
+    if (!systemInfo_)
+        ManagerContext::throwNotInitialised();
+}
+
+SystemInfo* ManagerImpl::getSystemInfo()
+{
+    checking();
+    return systemInfo_.get();
+}
+
+std::string ManagerImpl::getOwnerText() const { return systemInfo_ ? systemInfo_->getOwner() : std::string(); }
+SysID ManagerImpl::getSystemID() const { return systemInfo_ ? systemInfo_->getSysID() : SysID(); }
+std::string ManagerImpl::getSystemName() const { return systemInfo_ ? systemInfo_->getName() : std::string(); }
+std::string ManagerImpl::getProgramVersion() const { return systemInfo_ ? systemInfo_->getVersion() : std::string(); }
+
+SysID ManagerImpl::runningSystemID() const
+{
+    checking();
+    return systemInfo_->getSysID();
+}
+
+std::unique_ptr<xmlLib::XMLElement> ManagerImpl::systemInfoXML() const
+{
+    if (!systemInfo_)
+        return nullptr;
+    return systemInfo_->toXML();
+}
+
+// --- configuration --------------------------------------------------------------------
+
+std::string ManagerImpl::backupFileName(const std::string& fileName, int number)
+{
+    NameParts parts = splitName(fileName);
+    if (parts.dotless && number == 0)
+        return fileName + ".xmk";
+    return parts.stem + "_copy" + std::to_string(number) + parts.ext;
+}
+
+std::string ManagerImpl::makeBackup(ConfigurationIO& io)
+{
+    std::vector<int> existing = existingBackups(configFileName_);
+    int newest = -1;
+    for (int n : existing)
+        newest = std::max(newest, n);
+
+    // Written under a temporary name of the same form first, then compared and renamed.
+    NameParts parts = splitName(configFileName_);
+    std::string tmp = parts.stem + "_copy_tmp" + std::to_string(::getpid()) + parts.ext;
+    io.saveAs(tmp);
+
+    if (newest >= 0 && sameContent(tmp, backupFileName(configFileName_, newest))) {
+        std::remove(tmp.c_str());
+        return backupFileName(configFileName_, newest);
+    }
+    int number = std::max(newest, backupCounter);
+    if (parts.dotless && newest < 0)
+        number = -1;  // the first backup of a dotless name is "<name>.xmk"
+    for (;;) {
+        ++number;
+        std::string name = backupFileName(configFileName_, number);
+        // link() never replaces an existing file: an earlier backup is never overwritten.
+        if (::link(tmp.c_str(), name.c_str()) == 0) {
+            std::remove(tmp.c_str());
+            if (number > 0)
+                backupCounter = number;
+            return name;
+        }
+        if (errno != EEXIST || number > 1000000) {
+            std::remove(tmp.c_str());
+            throw VKEDefault("Błąd podczas zapisywania kopii pliku konfiguracyjnego",
+                             "Nie można utworzyć pliku '" + name + "'", "source\\implem\\manager_impl",
+                             "ManagerImpl::backupFileName", __LINE__);
+        }
+    }
+}
+
+void ManagerImpl::loadConfiguration(const std::string& fileName)
+{
+    ConfigurationIO io(fileName, configuration_);
+    io.load();
+    configFileName_ = fileName;
+    lastBackup_.clear();
+    // Compared as text, byte by byte, as the cipher choice does.
+    if (configuration_.getVersion() < std::string("3.0")) {
+        lastBackup_ = makeBackup(io);
+        configuration_.setVersion("3.0");
+        io.save();
+    }
+    if (systemInfo_)
+        systemInfo_->load(systemInfo_->getConnectionInfo().getId(), configuration_);
+}
+
+// --- errors ---------------------------------------------------------------------------
+
+void ManagerImpl::logError()
+{
+    VKException::Info info;
+    appendToErrorLog(info);
+}
+
+void ManagerImpl::handleException(bool log)
+{
+    VKException::Info info;
+    if (log)
+        appendToErrorLog(info);
+    if (errorDialog_)
+        errorDialog_(info, nullptr, nullptr);
+}
+
+void ManagerImpl::handleExceptionEx(const std::string& title, const std::string& details, bool log)
+{
+    VKException::Info info;
+    if (log)
+        appendToErrorLog(info);
+    if (errorDialog_)
+        errorDialog_(info, &title, &details);
+}
+
+void ManagerImpl::appendToErrorLog(const VKException::Info& info) noexcept
+{
+    int fd = -1;
+    try {
+        if (errorLogPath_.empty() || !info.getXML())
+            return;
+        const std::string footer = errorsLogFooter();
+        std::string entry = core::toCp1250(xmlSafeText(info.getXML()->ToXML()) + footer);
+
+        fd = ::open(errorLogPath_.c_str(), O_RDWR | O_CREAT, 0644);
+        if (fd < 0)
+            return;
+        struct stat st {};
+        if (::fstat(fd, &st) != 0)
+            throw 0;
+        off_t size = st.st_size;
+        bool fresh = size == 0;
+        if (!fresh) {
+            // Only a file that still ends with the closing tag can take the entry; any
+            // other is kept under a free name and a new log is started.
+            std::string tail(footer.size(), '\0');
+            bool endsWell = size >= off_t(footer.size()) &&
+                            ::pread(fd, tail.data(), tail.size(), size - off_t(footer.size())) ==
+                                ssize_t(footer.size()) &&
+                            tail == footer;
+            if (!endsWell) {
+                ::close(fd);
+                fd = -1;
+                fs::path p(errorLogPath_);
+                for (int n = 1; n < 100000; ++n) {
+                    fs::path kept = p.parent_path() /
+                                    (p.stem().string() + "_" + std::to_string(n) + p.extension().string());
+                    if (::link(errorLogPath_.c_str(), kept.c_str()) == 0) {
+                        ::unlink(errorLogPath_.c_str());
+                        break;
+                    }
+                    if (errno != EEXIST)
+                        return;
+                }
+                fd = ::open(errorLogPath_.c_str(), O_RDWR | O_CREAT | O_EXCL, 0644);
+                if (fd < 0)
+                    return;
+                fresh = true;
+            }
+        }
+        std::string bytes = fresh ? core::toCp1250(errorsLogHeader()) + entry : entry;
+        off_t at = fresh ? 0 : size - off_t(footer.size());
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            ssize_t w = ::pwrite(fd, bytes.data() + done, bytes.size() - done, at + off_t(done));
+            if (w <= 0)
+                break;
+            done += std::size_t(w);
+        }
+    } catch (...) {
+    }
+    if (fd >= 0)
+        ::close(fd);
+}
+
+// --- operator name --------------------------------------------------------------------
+
+std::string ManagerImpl::readLastLoggedUser() const
+{
+    try {
+        SysRegistry reg(getSystemID(), "Manager", true);
+        return reg.readString("LastLoggedUser", "");
+    } catch (...) {
+        return {};
+    }
+}
+
+void ManagerImpl::saveLastLoggedUser(const std::string& name) const
+{
+    try {
+        SysRegistry reg(getSystemID(), "Manager", true);
+        reg.writeString("LastLoggedUser", name);
+    } catch (...) {
+    }
+}
+
+std::string ManagerImpl::windowsUserName()
+{
+    passwd pw{};
+    passwd* result = nullptr;
+    char buf[4096];
+    if (getpwuid_r(geteuid(), &pw, buf, sizeof buf, &result) == 0 && result && result->pw_name)
+        return std::string(result->pw_name).substr(0, 255);
+    return {};
+}
+
+}  // namespace mng
