@@ -183,7 +183,9 @@ void format(std::string& out, std::string_view pat, TDateTime value, const Local
             out += pat.substr(i, n);
             break;
         }
-        lastWasHour = false;
+        // Only letters count as the previous token: "hh:mm" still means minutes.
+        if (std::isalpha(static_cast<unsigned char>(c)))
+            lastWasHour = false;
         i += n;
     }
 }

@@ -12,6 +12,9 @@ Variant::Variant(bool b) : type_(VarType::Bool), b_(b) {}
 Variant::Variant(int v) : type_(VarType::Int), i_(v) {}
 Variant::Variant(long v) : type_(VarType::Int64), i_(v) {}
 Variant::Variant(long long v) : type_(VarType::Int64), i_(v) {}
+Variant::Variant(unsigned v) : type_(VarType::Int64), i_(v) {}
+Variant::Variant(unsigned long v) : type_(VarType::Int64), i_(static_cast<std::int64_t>(v)) {}
+Variant::Variant(float v) : type_(VarType::Double), d_(v) {}
 Variant::Variant(double v) : type_(VarType::Double), d_(v) {}
 Variant::Variant(Currency c) : type_(VarType::Currency), i_(c.raw()) {}
 Variant::Variant(std::string s) : type_(VarType::String), s_(std::move(s)) {}

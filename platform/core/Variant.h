@@ -20,6 +20,9 @@ public:
     Variant(int v);
     Variant(long v);
     Variant(long long v);
+    Variant(unsigned v);
+    Variant(unsigned long v);
+    Variant(float v);
     Variant(double v);
     Variant(Currency c);
     Variant(std::string s);

@@ -72,6 +72,8 @@ TEST(DateTimeFormat, Patterns)
         {"\"dnia\" d", "dnia 5"},
         {"hh:nn am/pm", "02:07 pm"},
         {"ddd mmm", "So mar"},
+        {"hh:mm", "14:07"},
+        {"h'h' m'm'", "14h 7m"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatDateTime(c.pattern, v), c.text) << c.pattern;
