@@ -652,6 +652,46 @@ int DataSet::RecNo() const
     return pos_ + 1;
 }
 
+bool DataSet::FetchMoreRows()
+{
+    if (!Active())
+        return false;
+    return fetchMore();
+}
+
+void DataSet::ReadRowAt(int index, const std::function<void()>& fn) const
+{
+    if (!Active() || index < 0 || index >= int(view_.size()))
+        return;
+    // The current row is read the normal way, so a row being edited shows its edit.
+    if (index == pos_ && state_ != DataSetState::dsInsert) {
+        fn();
+        return;
+    }
+    auto* self = const_cast<DataSet*>(this);
+    RowId id = view_[std::size_t(index)];
+    const uint8_t* savedRow = tempRow_;
+    RowId savedId = tempRowId_;
+    std::vector<core::Variant> savedCalc = calcBuf_;
+    bool savedValid = calcValid_;
+    self->tempRow_ = store_->data(id);
+    self->tempRowId_ = id;
+    calcValid_ = false;
+    auto restore = [&] {
+        self->tempRow_ = savedRow;
+        self->tempRowId_ = savedId;
+        calcBuf_ = std::move(savedCalc);
+        calcValid_ = savedValid;
+    };
+    try {
+        fn();
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+}
+
 void DataSet::SetRecNo(int recNo)
 {
     checkActive();
@@ -985,35 +1025,6 @@ void DataSet::writeField(Field& f, const core::Variant& v)
     if (f.OnChange)
         f.OnChange(f);
     notifyRecordChanged(&f);
-}
-
-void DataSet::ReadRowAt(int index, const std::function<void()>& read) const
-{
-    if (index < 0 || index >= int(view_.size()))
-        return;
-    // The current row is read the normal way, so a row being edited shows its edit.
-    if (index == pos_ && state_ != DataSetState::dsInsert) {
-        read();
-        return;
-    }
-    auto* self = const_cast<DataSet*>(this);
-    const uint8_t* savedRow = tempRow_;
-    RowId savedId = tempRowId_;
-    RowId id = view_[std::size_t(index)];
-    self->tempRow_ = store_->data(id);
-    self->tempRowId_ = id;
-    calcValid_ = false;
-    try {
-        read();
-    } catch (...) {
-        self->tempRow_ = savedRow;
-        self->tempRowId_ = savedId;
-        calcValid_ = false;
-        throw;
-    }
-    self->tempRow_ = savedRow;
-    self->tempRowId_ = savedId;
-    calcValid_ = false;
 }
 
 core::Variant DataSet::rowValue(RowId id, const Field& f) const

@@ -104,6 +104,12 @@ public:
     int RecordCount();
     int RecNo() const;            // 1-based; 0 when empty or inserting
     void SetRecNo(int recNo);
+    // For grids: rows in the view so far (no fetching), fetching the next rows on demand,
+    // and reading the row at a 0-based view index without moving the cursor (fields
+    // show that row while fn runs; the current row in edit shows its edit values).
+    int ViewCount() const { return Active() ? int(view_.size()) : 0; }
+    bool FetchMoreRows();
+    void ReadRowAt(int index, const std::function<void()>& fn) const;
 
     // --- editing --------------------------------------------------------------------
     void Append();
@@ -155,14 +161,6 @@ public:
     // --- aggregates -----------------------------------------------------------------
     bool AggregatesActive() const { return aggregatesActive_; }
     void SetAggregatesActive(bool a);
-
-    // --- rows for grids: read any row of the view without moving the cursor ---------
-    // Rows fetched so far, in view order; FetchMoreRows asks for more (true when some came).
-    int ViewCount() const { return int(view_.size()); }
-    bool FetchMoreRows() { return fetchMore(); }
-    // Runs `read` with every field of this dataset showing the row at the 0-based view
-    // position; no events, no cursor move, a pending edit stays pending.
-    void ReadRowAt(int index, const std::function<void()>& read) const;
 
     // --- controls -------------------------------------------------------------------
     void DisableControls();
