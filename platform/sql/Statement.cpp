@@ -886,8 +886,9 @@ void Statement::execute()
     stmt->execute(&st, t, m.inMeta, m.inBuf.data(), m.outMeta, m.outBuf.data());
     st.check(m.db.get(), m.sqlText);
     m.row = !m.outSlots.empty();
+    // UPDATE ... RETURNING is described as a procedure call: count those too.
     m.countable = m.type == StatementType::Insert || m.type == StatementType::Update ||
-                  m.type == StatementType::Delete;
+                  m.type == StatementType::Delete || m.type == StatementType::ExecProcedure;
     m.affected = -1;
 }
 

@@ -223,6 +223,38 @@ TEST(Statement, RepeatedNameIsOneParameterPerOccurrence)
     EXPECT_THROW(st.setParam("NOPE", Variant(1)), sql::EIBClientError);
 }
 
+TEST(Statement, CountsAffectedRowsAlsoWithReturning)
+{
+    TestDatabase t;
+    t.exec("CREATE TABLE T (ID INTEGER, S VARCHAR(10))");
+    t.exec("INSERT INTO T VALUES (1, 'a')");
+    t.exec("INSERT INTO T VALUES (2, 'a')");
+    sql::Transaction tr(t.db());
+    tr.start();
+    sql::Statement st(t.db(), tr);
+    st.prepare("UPDATE T SET S = :S WHERE S = 'a'");
+    st.setParam("S", Variant("b"));
+    st.execute();
+    EXPECT_EQ(st.rowsAffected(), 2);
+    st.prepare("UPDATE T SET S = 'c' WHERE ID = :ID RETURNING S, ID");
+    st.setParam("ID", Variant(2));
+    st.execute();
+    EXPECT_EQ(st.rowsAffected(), 1);
+    EXPECT_EQ(st.value("S").toString(), "c");
+    st.setParam("ID", Variant(7));
+    st.execute();
+    EXPECT_EQ(st.rowsAffected(), 0);
+    EXPECT_TRUE(st.isNull(0));
+    st.prepare("INSERT INTO T (ID, S) VALUES (:ID, 'n') RETURNING ID");
+    st.setParam("ID", Variant(3));
+    st.execute();
+    EXPECT_EQ(st.rowsAffected(), 1);
+    EXPECT_EQ(st.value("ID").toInt(), 3);
+    st.prepare("SELECT COUNT(*) FROM T");
+    st.execute();
+    EXPECT_EQ(st.rowsAffected(), 0);
+}
+
 TEST(Statement, ParamCheckOffLeavesColonsAlone)
 {
     TestDatabase t;
