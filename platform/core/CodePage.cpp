@@ -3,6 +3,8 @@
 #include "core/Text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace core {
 
@@ -40,10 +42,15 @@ int cp1250Byte(char32_t cp)
 {
     if (cp < 0x80)
         return static_cast<int>(cp);
-    for (int i = 0; i < 128; ++i)
-        if (kCp1250High[i] == cp)
-            return 0x80 + i;
-    return -1;
+    // Every Windows-1250 character lies below U+2200: one reverse table built once.
+    static const auto reverse = [] {
+        std::vector<std::int16_t> t(0x2200, -1);
+        for (int i = 0; i < 128; ++i)
+            if (kCp1250High[i])
+                t[kCp1250High[i]] = static_cast<std::int16_t>(0x80 + i);
+        return t;
+    }();
+    return cp < reverse.size() ? reverse[cp] : -1;
 }
 
 std::string toCp1250(std::string_view utf8)
