@@ -4,6 +4,7 @@
 #include "sql/Statement.h"
 #include "sql/Transaction.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -157,6 +158,20 @@ void TestDatabase::runScript(const std::string& file)
         runUpdateScript(text);
     else
         runSql(text);
+}
+
+void TestDatabase::runProjectScripts()
+{
+    const char* source = std::getenv("VELMORA_SOURCE_DIR");
+    if (!source || !*source)
+        throw std::runtime_error("VELMORA_SOURCE_DIR is not set");
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(fs::path(source) / "db" / "SPT"))
+        if (entry.is_regular_file() && upper(entry.path().extension().string()) == ".SPT")
+            files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    for (const std::string& f : files)
+        runScript(f);
 }
 
 void TestDatabase::runSql(const std::string& scriptText)

@@ -27,6 +27,9 @@ public:
     // "#D", "#TRY" end statements); any other file is plain SQL. Text is UTF-8 or, when
     // not valid UTF-8, Windows-1250.
     void runScript(const std::string& file);
+    // Runs the project's update scripts (db/SPT/*.spt of $VELMORA_SOURCE_DIR) in name order,
+    // giving the schema the programs expect.
+    void runProjectScripts();
     void runSql(const std::string& scriptText);
     void runUpdateScript(const std::string& scriptText);
     // Runs one statement (no parameters) and commits.

@@ -69,3 +69,20 @@ TEST(TestDatabase, RunsSqlAndUpdateScriptFiles)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TestDatabase, RunsTheProjectsUpdateScripts)
+{
+    TestDatabase t;
+    t.runProjectScripts();
+    sql::Transaction tr(t.db());
+    tr.start();
+    sql::Statement st(t.db(), tr);
+    st.prepare("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :N");
+    st.setParam("N", core::Variant("VK_REJESTR"));
+    st.execute();
+    EXPECT_EQ(st.value(std::size_t{0}).toInt(), 1);
+}
+
+}  // namespace
