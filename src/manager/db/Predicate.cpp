@@ -28,17 +28,15 @@ std::string Predicate::connectorWord(int connector) {
 }
 
 bool Predicate::remove(Predicate* target, bool destroy) {
-    if (!target) return false;
-    Predicate* prev = this;
-    for (Predicate* p = next_; p; prev = p, p = p->next_) {
-        if (p == target) {
-            prev->next_ = p->next_;
-            p->next_ = nullptr;
-            if (destroy) delete p;
-            return true;
-        }
+    if (!target || !next_) return false;
+    if (next_ == target) {
+        next_ = target->next_;
+        target->next_ = nullptr;
+        if (destroy) delete target;
+        return true;
     }
-    return false;
+    // The next one searches on: a group looks into its inner chain first.
+    return next_->remove(target, destroy);
 }
 
 std::string Predicate::chainSQL() const {
