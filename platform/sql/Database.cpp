@@ -121,6 +121,27 @@ std::string DatabaseImpl::fromDb(std::string_view bytes) const
 
 namespace {
 
+// Field type of a declared parameter from its system-table type code.
+FieldType typeOfDeclared(int type, int subType, int scale)
+{
+    switch (type) {
+    case 7: return scale < 0 ? FieldType::Numeric : FieldType::SmallInt;
+    case 8: return scale < 0 ? FieldType::Numeric : FieldType::Integer;
+    case 16: return scale < 0 ? FieldType::Numeric : FieldType::BigInt;
+    case 10: return FieldType::Float;
+    case 11:
+    case 27: return scale < 0 ? FieldType::Numeric : FieldType::Double;
+    case 12: return FieldType::Date;
+    case 13: return FieldType::Time;
+    case 35: return FieldType::Timestamp;
+    case 14: return FieldType::Char;
+    case 37: return FieldType::VarChar;
+    case 261: return subType == 1 ? FieldType::Text : FieldType::Blob;
+    case 23: return FieldType::Boolean;
+    default: return FieldType::Unknown;
+    }
+}
+
 void checkKind(const ConnectParams& p)
 {
     if (p.kind == ServerKind::Oracle)
@@ -339,6 +360,7 @@ std::vector<ProcedureParam> Database::procedureParams(const std::string& procedu
         p.subType = st.isNull(4) ? 0 : st.value(std::size_t{4}).toInt();
         p.scale = st.isNull(5) ? 0 : st.value(std::size_t{5}).toInt();
         p.length = st.isNull(6) ? 0 : st.value(std::size_t{6}).toInt();
+        p.type = typeOfDeclared(p.sqlType, p.subType, p.scale);
         result.push_back(std::move(p));
     }
     st.close();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sql/ColumnInfo.h"
 #include "sql/ConnectParams.h"
 
 #include <cstdint>
@@ -17,6 +18,7 @@ struct ProcedureParam {
     std::string name;       // upper case, as declared
     bool output = false;
     int position = 0;       // 0-based within inputs or outputs
+    FieldType type = FieldType::Unknown;
     int sqlType = 0;        // RDB$FIELD_TYPE
     int subType = 0;
     int scale = 0;          // <= 0

@@ -56,6 +56,10 @@ TEST_F(StoredProcTest, ReadsDeclaredParametersAndReturnsOutputsByName)
         names.push_back((p.output ? "out:" : "in:") + p.name);
     EXPECT_EQ(names, (std::vector<std::string>{"in:ID_SYSTEMU", "in:KWOTA", "in:NAZWA", "out:ID_OSOBY", "out:WARTOSC",
                                                "out:OPIS", "out:KODBLEDU"}));
+    const sql::FieldType types[] = {sql::FieldType::Integer, sql::FieldType::Numeric, sql::FieldType::VarChar};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(sp.declaredParams()[static_cast<std::size_t>(i)].type, types[i]) << i;
+    EXPECT_EQ(sp.declaredParams()[1].scale, -2);
     EXPECT_TRUE(sp.hasInput("Id_Systemu"));
     EXPECT_FALSE(sp.hasInput("ROK"));  // optional inputs are set only when declared
     EXPECT_TRUE(sp.hasOutput("kodbledu"));
