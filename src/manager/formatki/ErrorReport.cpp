@@ -14,6 +14,7 @@
 #include "ui/Screen.h"
 #include "xml/XMLElement.h"
 #include "xml/XMLEscape.h"
+#include "xml/XMLSequence.h"
 
 namespace mng {
 

@@ -6,7 +6,7 @@
 
 namespace mng::log::SlwOperacje {
 
-Dictionary<int> dictionary(ConnectionMan& connection, SysID system)
+Dictionary<int> makeDictionary(ConnectionMan& connection, SysID system)
 {
     Dictionary<int> d(-1);
     if (!system.isDefined())
@@ -25,7 +25,7 @@ Dictionary<int> dictionary(ConnectionMan& connection, SysID system)
 }
 
 CheckList::CheckList(ui::ListBox* checkList, ConnectionMan& connection, SysID system)
-    : DictionaryChecks<int>(checkList, dictionary(connection, system), false), system_(system)
+    : DictionaryChecks<int>(checkList, makeDictionary(connection, system), false), system_(system)
 {
 }
 
@@ -33,7 +33,7 @@ void CheckList::setSystem(ConnectionMan& connection, SysID system)
 {
     if (system == system_)
         return;
-    rebind(dictionary(connection, system));
+    rebind(makeDictionary(connection, system));
     system_ = system;
 }
 

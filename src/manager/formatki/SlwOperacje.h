@@ -9,7 +9,7 @@ class ConnectionMan;
 
 namespace mng::log::SlwOperacje {
 
-Dictionary<int> dictionary(ConnectionMan& connection, SysID system);
+Dictionary<int> makeDictionary(ConnectionMan& connection, SysID system);
 
 class CheckList : public DictionaryChecks<int> {
 public:

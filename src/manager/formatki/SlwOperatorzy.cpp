@@ -7,7 +7,7 @@
 
 namespace mng::log::SlwOperatorzy {
 
-Dictionary<int> dictionary(ConnectionMan& connection)
+Dictionary<int> makeDictionary(ConnectionMan& connection)
 {
     Dictionary<int> d(-1);
     d.add(0, "Bez określonego operatora");
@@ -24,7 +24,7 @@ Dictionary<int> dictionary(ConnectionMan& connection)
 }
 
 CheckList::CheckList(ui::ListBox* checkList, ConnectionMan& connection, bool skipFirst)
-    : DictionaryChecks<int>(checkList, dictionary(connection), skipFirst)
+    : DictionaryChecks<int>(checkList, makeDictionary(connection), skipFirst)
 {
 }
 

@@ -10,7 +10,7 @@ class ConnectionMan;
 namespace mng::log::SlwOperatorzy {
 
 // Reads the operators once; database errors reach the caller.
-Dictionary<int> dictionary(ConnectionMan& connection);
+Dictionary<int> makeDictionary(ConnectionMan& connection);
 
 class CheckList : public DictionaryChecks<int> {
 public:

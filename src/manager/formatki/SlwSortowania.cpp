@@ -17,7 +17,7 @@ std::string Defines::sortText(SortKind kind)
 
 namespace SlwSortowania {
 
-Dictionary<Defines::SortKind> dictionary()
+Dictionary<Defines::SortKind> makeDictionary()
 {
     Dictionary<Defines::SortKind> d(Defines::skNone);
     for (Defines::SortKind k : {Defines::skNone, Defines::skDate, Defines::skOperation, Defines::skOperator,
@@ -26,7 +26,7 @@ Dictionary<Defines::SortKind> dictionary()
     return d;
 }
 
-Combo::Combo(ui::ComboBox* combo) : DictionaryCombo<Defines::SortKind>(combo, dictionary(), false) {}
+Combo::Combo(ui::ComboBox* combo) : DictionaryCombo<Defines::SortKind>(combo, makeDictionary(), false) {}
 
 }  // namespace SlwSortowania
 }  // namespace mng::log

@@ -7,7 +7,7 @@
 
 namespace mng::log::SlwSortowania {
 
-Dictionary<Defines::SortKind> dictionary();
+Dictionary<Defines::SortKind> makeDictionary();
 
 class Combo : public DictionaryCombo<Defines::SortKind> {
 public:

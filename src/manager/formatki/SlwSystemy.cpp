@@ -6,7 +6,7 @@
 
 namespace mng::log::SlwSystemy {
 
-Dictionary<SysID> dictionary(ConnectionMan& connection)
+Dictionary<SysID> makeDictionary(ConnectionMan& connection)
 {
     Dictionary<SysID> d(SysID(0));
     d.add(SysID(0), "Wszystkie systemy");
@@ -27,7 +27,7 @@ Dictionary<SysID> dictionary(ConnectionMan& connection)
 }
 
 ListBox::ListBox(ui::ListBox* listBox, ConnectionMan& connection)
-    : DictionaryListBox<SysID>(listBox, dictionary(connection), false)
+    : DictionaryListBox<SysID>(listBox, makeDictionary(connection), false)
 {
 }
 

@@ -10,7 +10,7 @@ class ConnectionMan;
 
 namespace mng::log::SlwSystemy {
 
-Dictionary<SysID> dictionary(ConnectionMan& connection);
+Dictionary<SysID> makeDictionary(ConnectionMan& connection);
 
 class ListBox : public DictionaryListBox<SysID> {
 public:

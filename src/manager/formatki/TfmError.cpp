@@ -13,6 +13,7 @@
 #include "ui/Label.h"
 #include "ui/Panel.h"
 #include "ui/Screen.h"
+#include "xml/XMLSequence.h"
 
 namespace mng {
 

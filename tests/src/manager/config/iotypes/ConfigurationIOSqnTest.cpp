@@ -68,8 +68,9 @@ TEST_F(SqnFormTest, LinesBecomeFirebirdLinks)
 
 TEST_F(SqnFormTest, AdministratorPasswordIsASettingWithTheOldDefault)
 {
-    if (!std::getenv("VELMORA_SQN_PASSWORD"))
+    if (!std::getenv("VELMORA_SQN_PASSWORD")) {
         EXPECT_EQ(ConfigSettings::sqnAdminPassword(), "masterkey");
+    }
 }
 
 TEST_F(SqnFormTest, EmptyOrMissingFile)

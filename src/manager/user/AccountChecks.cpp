@@ -1,0 +1,97 @@
+#include "manager/user/AccountChecks.h"
+
+#include "manager/Manager.h"
+#include "manager/db/ConnectionDB.h"
+#include "manager/db/ConnectionMan.h"
+#include "manager/db/QueryDB.h"
+#include "manager/formatki/TMessageDlg.h"
+#include "manager/user/SystemParams.h"
+#include "manager/user/TPasswordChg.h"
+#include "manager/user/TfmLoginUser.h"
+#include "manager/user/UserRules.h"
+#include "ui/Types.h"
+
+namespace mng {
+
+namespace {
+const char* const kExpiryCaption = "Kontrola poprawności hasła";
+}
+
+User runLoginDialog(ConnectionDB& connection, const std::string& owner, const std::string& systemName,
+                    const std::string& version, const std::string& proposedName) {
+    User user;
+    {
+        TfmLoginUser dialog;
+        user = dialog.execute(connection, owner, systemName, version, proposedName);
+    }
+    if (!user.isValid()) return user;
+    const SystemParams params(connection);
+    if (!isPasswordExpired(user, params.getPasswordValidity())) return user;
+    const bool lockFlag = params.blockAccWhenPasswNotChanged();
+    bool change = false;
+    if (lockFlag) {
+        showInfo("Minął okres ważności hasła!\n\nZa chwilę zostanie wyświetlone okno dialogowe do jego zmiany.\n"
+                 "Jeżeli hasło nie zostanie zmienione, to konto użytkownika zostanie zablokowane.",
+                 kExpiryCaption, 0);
+        change = true;
+    } else {
+        change = showWarning("Minął okres ważności hasła!\nCzy wyświetlić okno dialogowe do jego zmiany?",
+                             kExpiryCaption, 4) == ui::mrYes;
+    }
+    if (!change) return user;
+    // The dialog re-reads a copy; the operator returned keeps what was read at login.
+    User changing = user;
+    if (!runPasswordDialog(connection, changing, owner, systemName, version, true) && lockFlag) {
+        if (lockUserAccount(user, connection))
+            showWarning("Konto użytkownika zostało zablokowane z powodu niezmieniania hasło po upływie okresu jego "
+                        "ważności",
+                        kExpiryCaption);
+        user.clear();
+    }
+    return user;
+}
+
+bool changeUserPassword(ConnectionDB& connection, User& user, const std::string& owner,
+                        const std::string& systemName, const std::string& version) {
+    return runPasswordDialog(connection, user, owner, systemName, version, false);
+}
+
+bool runPasswordDialog(ConnectionDB& connection, User& user, const std::string& owner,
+                       const std::string& systemName, const std::string& version, bool forced) {
+    TPasswordChg dialog;
+    dialog.setExpiryMode(forced);
+    return dialog.execute(user, connection, owner, systemName, version);
+}
+
+bool lockUserAccount(const User& user, ConnectionDB& connection) {
+    try {
+        auto q = connection.newQuery();
+        q->setSQL("update OP_OPER set status='B' where kod_oper=" + std::to_string(user.getID()));
+        q->execute();
+        return true;
+    } catch (...) {
+        Manager::getInstance().handleExceptionEx(
+            "Błąd podczas próby zablokowania konta użytkownika '" + user.getName() + "'", "", true);
+        return false;
+    }
+}
+
+void installUserServices() {
+    ConnectionMan::UserServices services;
+    services.loginDialog = [](ConnectionMan& man, const std::string& owner, const std::string& systemName,
+                              const std::string& version, const std::string& proposed, User& result) {
+        ConnectionDB* connection = man.getConnection();
+        if (!connection) return false;
+        result = runLoginDialog(*connection, owner, systemName, version, proposed);
+        return result.isValid();
+    };
+    services.changePassword = [](ConnectionMan& man, User& user, const std::string& owner,
+                                 const std::string& systemName, const std::string& version) {
+        ConnectionDB* connection = man.getConnection();
+        if (!connection || !user.isValid()) return false;
+        return changeUserPassword(*connection, user, owner, systemName, version);
+    };
+    ConnectionMan::setUserServices(services);
+}
+
+}  // namespace mng

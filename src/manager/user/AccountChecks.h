@@ -1,0 +1,27 @@
+#pragma once
+// The login and password-change roads that the connection manager runs: the login dialog
+// with the password-expiry rules of the system parameters around it, the change-password
+// dialog, and the lock of an account.
+#include <string>
+
+#include "manager/db/User.h"
+
+namespace mng {
+
+class ConnectionDB;
+
+// The operator who logged in (with rights), or the empty operator.
+User runLoginDialog(ConnectionDB& connection, const std::string& owner, const std::string& systemName,
+                    const std::string& version, const std::string& proposedName);
+bool changeUserPassword(ConnectionDB& connection, User& user, const std::string& owner,
+                        const std::string& systemName, const std::string& version);
+bool runPasswordDialog(ConnectionDB& connection, User& user, const std::string& owner,
+                       const std::string& systemName, const std::string& version, bool forced);
+// STATUS 'B'; a failure is logged and shown, and gives false.
+bool lockUserAccount(const User& user, ConnectionDB& connection);
+
+// Installs the login and password-change dialogs into the connection manager. Programs
+// with a login call it once at start-up, before the Manager's login.
+void installUserServices();
+
+}  // namespace mng
