@@ -435,6 +435,30 @@ Form* Control::ParentForm() const
 PopupMenu* Control::GetPopupMenu() const { return d_->popup; }
 void Control::SetPopupMenu(PopupMenu* menu) { d_->popup = menu; }
 
+void Control::doEnter()
+{
+    if (OnEnter)
+        OnEnter(this);
+}
+
+void Control::doExit()
+{
+    if (OnExit)
+        OnExit(this);
+}
+
+void Control::doKeyDown(int& key, ShiftState shift)
+{
+    if (OnKeyDown)
+        OnKeyDown(this, key, shift);
+}
+
+void Control::doKeyPress(char32_t& key)
+{
+    if (OnKeyPress)
+        OnKeyPress(this, key);
+}
+
 void Control::Click()
 {
     if (OnClick)

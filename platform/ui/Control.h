@@ -122,6 +122,13 @@ protected:
     virtual bool wantsTab() const { return false; }
     virtual bool wantsArrows() const { return false; }
     virtual void captionChanged() {}
+    // The control's own part of focus and key handling; each fires the matching event
+    // slot first. Data-aware controls write their value on exit (an exception keeps the
+    // focus in the control).
+    virtual void doEnter();
+    virtual void doExit();
+    virtual void doKeyDown(int& key, ShiftState shift);
+    virtual void doKeyPress(char32_t& key);
 
 private:
     friend struct detail::ControlAccess;

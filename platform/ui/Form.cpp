@@ -522,9 +522,9 @@ void Form::setActiveControlTracked(Control* c)
         enters.insert(enters.begin(), x);
     for (Control* x : exits)
     {
-        if (x == this || !x->OnExit)
+        if (x == this)
             continue;
-        if (!detail::guarded(x, [&] { x->OnExit(x); }))
+        if (!detail::guarded(x, [&] { detail::ControlAccess::exit(*x); }))
         {
             // An exception on exit keeps the focus where it was.
             activeControl_ = old;
@@ -534,8 +534,8 @@ void Form::setActiveControlTracked(Control* c)
         }
     }
     for (Control* x : enters)
-        if (x != this && x->OnEnter)
-            detail::guarded(x, [&] { x->OnEnter(x); });
+        if (x != this)
+            detail::guarded(x, [&] { detail::ControlAccess::enter(*x); });
 }
 
 static void collectFocusable(Control* c, bool checkTabStop, std::vector<Control*>& out)

@@ -39,6 +39,10 @@ struct ControlAccess {
     static bool wantsReturn(const Control& c) { return c.wantsReturn(); }
     static bool wantsTab(const Control& c) { return c.wantsTab(); }
     static bool wantsArrows(const Control& c) { return c.wantsArrows(); }
+    static void enter(Control& c) { c.doEnter(); }
+    static void exit(Control& c) { c.doExit(); }
+    static void keyDown(Control& c, int& key, ShiftState s) { c.doKeyDown(key, s); }
+    static void keyPress(Control& c, char32_t& key) { c.doKeyPress(key); }
 };
 
 // The control a widget belongs to: the widget itself or its nearest ancestor with one.

@@ -112,8 +112,8 @@ bool EventRouter::keyPress(QWidget* w, QKeyEvent* ev)
     {
         if (form && form->KeyPreview && form->OnKeyDown)
             guarded(form, [&] { form->OnKeyDown(form, vk, shift); });
-        if (vk && c->OnKeyDown)
-            guarded(c, [&] { c->OnKeyDown(c, vk, shift); });
+        if (vk && c != form)
+            guarded(c, [&] { ControlAccess::keyDown(*c, vk, shift); });
         if (vk == 0)
             return true;
     }
@@ -126,8 +126,8 @@ bool EventRouter::keyPress(QWidget* w, QKeyEvent* ev)
         char32_t ch = orig;
         if (form && form->KeyPreview && form->OnKeyPress)
             guarded(form, [&] { form->OnKeyPress(form, ch); });
-        if (ch && c->OnKeyPress)
-            guarded(c, [&] { c->OnKeyPress(c, ch); });
+        if (ch && c != form)
+            guarded(c, [&] { ControlAccess::keyPress(*c, ch); });
         if (ch == 0)
             return true;
         if (ch == 7)

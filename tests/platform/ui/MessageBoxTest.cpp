@@ -52,7 +52,9 @@ TEST(MessageBox, ButtonsCaptionsDefaultsAndEsc)
         });
         const int r = MessageBox("Czy usunąć zapis?", "POTWIERDZENIE", c.style);
         if (c.escResult)
+        {
             EXPECT_EQ(r, c.escResult);
+        }
         ASSERT_EQ(hook.Shown().size(), 1u);
         EXPECT_EQ(hook.Shown()[0].formName, "MessageDlg");
         EXPECT_EQ(hook.Shown()[0].caption, "POTWIERDZENIE");

@@ -1,0 +1,322 @@
+// The demonstration form: data-aware edit, lookup combo, radio group with values and a
+// grid over a million-row client dataset.
+#include "DemoData.h"
+#include "UiTestSupport.h"
+
+#include "ui/Application.h"
+#include "ui/Button.h"
+#include "ui/Canvas.h"
+#include "ui/DBEdit.h"
+#include "ui/DBGrid.h"
+#include "ui/DBLookupComboBox.h"
+#include "ui/DBNavigator.h"
+#include "ui/DBRadioGroup.h"
+#include "ui/Form.h"
+#include "ui/Label.h"
+#include "ui/MessageBox.h"
+#include "ui/Panel.h"
+#include "ui/UserInput.h"
+
+#include "data/DataSource.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace ui;
+
+namespace {
+
+constexpr Color kStripeLight = 0xFDFDFD;
+constexpr Color kStripeDark = 0xE9E9E9;
+
+class ChildForm : public Form {
+public:
+    explicit ChildForm(Component* owner) : Form(owner)
+    {
+        SetName("T_ChildFRM");
+        SetCaption("Wielokrotna rejestracja opłaty");
+        SetPosition(Position::OwnerFormCenter);
+        SetBorderStyle(BorderStyle::Dialog);
+        SetClientSize(300, 90);
+        auto* ok = new Button(this, this);
+        ok->SetName("BitBtn1");
+        ok->SetCaption("Gotowe");
+        ok->ModalResult = mrOk;
+        ok->SetBounds(105, 50, 90, 27);
+    }
+};
+
+class DemoForm : public Form {
+public:
+    data::DataSource dsFees{"m_OplataDS"};
+    data::DataSource dsKinds{"m_RodzajDS"};
+    DBEdit* edNazwa;
+    DBLookupComboBox* cbRodzaj;
+    DBRadioGroup* dbFormaWplaty;
+    DBGrid* grid;
+    Button* btChild;
+    int activations = 0;
+    int drawnLight = 0;
+    int drawnDark = 0;
+
+    DemoForm(data::DataSet& fees, data::DataSet& kinds) : Form(nullptr)
+    {
+        SetName("T_DemoFRM");
+        SetCaption("Rejestrowanie nowej opłaty");
+        SetPosition(Position::ScreenCenter);
+        SetClientSize(640, 480);
+        KeyPreview = true;
+        EnterAsTab = true;
+        dsFees.SetDataSet(&fees);
+        dsKinds.SetDataSet(&kinds);
+        OnActivate = [this](Component*) { ++activations; };
+
+        auto* top = new Panel(this, this);
+        top->SetName("paTop");
+        top->SetAlign(Align::Top);
+        top->SetHeight(170);
+        top->SetBevelOuter(Bevel::None);
+
+        auto* l1 = new Label(this, top);
+        l1->SetCaption("Imię i nazwisko / Nazwa");
+        l1->SetBounds(8, 10, 150, 15);
+        edNazwa = new DBEdit(this, top);
+        edNazwa->SetName("m_NazwiskoTE");
+        edNazwa->SetBounds(160, 8, 220, 21);
+        edNazwa->SetDataSource(&dsFees);
+        edNazwa->SetDataField("NAZWA");
+
+        auto* l2 = new Label(this, top);
+        l2->SetCaption("Rodzaj opłaty");
+        l2->SetBounds(8, 40, 150, 15);
+        cbRodzaj = new DBLookupComboBox(this, top);
+        cbRodzaj->SetName("cbRodzaj");
+        cbRodzaj->SetBounds(160, 38, 220, 21);
+        cbRodzaj->SetDataSource(&dsFees);
+        cbRodzaj->SetDataField("ID_OPLATY");
+        cbRodzaj->SetListSource(&dsKinds);
+        cbRodzaj->SetKeyField("ID_OPLATY");
+        cbRodzaj->SetListField("NAZ_OPLATY");
+        cbRodzaj->SetDropDownRows(12);
+
+        dbFormaWplaty = new DBRadioGroup(this, top);
+        dbFormaWplaty->SetName("dbFormaWplaty");
+        dbFormaWplaty->SetCaption("Forma wpłaty");
+        dbFormaWplaty->SetBounds(390, 4, 240, 160);
+        dbFormaWplaty->SetItems({"&Przelew bankowy", "&Wpłata pocztowa", "Wpłata w &kasie", "Wpłata w &banku",
+                                 "&Znaki skarbowe", "&Nota", "&Inkasent"});
+        dbFormaWplaty->SetValues({"P", "W", "K", "B", "Z", "N", "I"});
+        dbFormaWplaty->SetDataSource(&dsFees);
+        dbFormaWplaty->SetDataField("DOKUMENT");
+
+        auto* nav = new DBNavigator(this, top);
+        nav->SetName("navOplaty");
+        nav->SetBounds(8, 72, 160, 24);
+        nav->SetVisibleButtons(nbMoveOnly);
+        nav->SetDataSource(&dsFees);
+
+        btChild = new Button(this, top);
+        btChild->SetName("btZapiszWielokrotnie");
+        btChild->SetCaption("Za&pisz...");
+        btChild->SetHint("Wielokrotne rejestrowanie tej samej opłaty");
+        btChild->SetBounds(8, 130, 110, 27);
+        btChild->OnClick = [this](Component*) {
+            ChildForm child(this);
+            lastChildResult = child.ShowModal();
+        };
+        auto* bbCancel = new Button(this, top);
+        bbCancel->SetName("bbCancel");
+        bbCancel->SetCaption("&Anuluj");
+        bbCancel->Cancel = true;
+        bbCancel->ModalResult = mrCancel;
+        bbCancel->SetBounds(126, 130, 90, 27);
+
+        grid = new DBGrid(this, this);
+        grid->SetName("dbgOplaty");
+        grid->SetAlign(Align::Client);
+        grid->SetDataSource(&dsFees);
+        grid->AddColumn("LP", "Lp.", 70);
+        grid->AddColumn("NAZWA", "Płatnik", 220);
+        grid->AddColumn("KWOTA", "Kwota", 100).SetAlignment(Alignment::Right);
+        grid->AddColumn("DOKUMENT", "Forma", 60).TitleAlignment = Alignment::Center;
+        grid->DefaultDrawing = false;
+        grid->OnDrawColumnCell = [this](Component*, const Rect& r, int col, Column& c, GridDrawState st) {
+            Canvas& cv = grid->GetCanvas();
+            if (!(st & gdSelected))
+            {
+                const bool odd = grid->DrawingRow() % 2 == 1;
+                cv.Brush.Color = odd ? kStripeDark : kStripeLight;
+                ++(odd ? drawnDark : drawnLight);
+            }
+            grid->DefaultDrawColumnCell(r, col, c, st);
+        };
+    }
+    ~DemoForm() override
+    {
+        // Controls go before the data sources they are bound to.
+        while (!Controls().empty())
+            delete Controls().back();
+    }
+    int lastChildResult = -1;
+};
+
+class DemoFormTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        fees = makeFees(1000000).release();
+        kinds = makeKinds().release();
+    }
+    static void TearDownTestSuite()
+    {
+        delete fees;
+        delete kinds;
+    }
+    void SetUp() override
+    {
+        fees->SetIndexFieldNames("");
+        fees->First();
+    }
+    static data::ClientDataSet* fees;
+    static data::ClientDataSet* kinds;
+};
+data::ClientDataSet* DemoFormTest::fees = nullptr;
+data::ClientDataSet* DemoFormTest::kinds = nullptr;
+
+std::string tmpDir()
+{
+    const char* base = std::getenv("VELMORA_TEST_TMP");
+    std::filesystem::path p = std::filesystem::path(base ? base : "/tmp") / "platform_ui";
+    std::filesystem::create_directories(p);
+    return p.string();
+}
+
+}  // namespace
+
+TEST_F(DemoFormTest, TypingEditsAndPostingStoresTheValue)
+{
+    DemoForm f(*fees, *kinds);
+    f.Show();
+    EXPECT_EQ(f.edNazwa->Text(), "Łukasz Śliwa 1");
+    f.edNazwa->SetFocus();
+    f.edNazwa->SelectAll();
+    EXPECT_EQ(fees->State(), data::DataSetState::dsBrowse);
+    TypeText(*f.edNazwa, "Żaneta Łęcka");
+    EXPECT_EQ(fees->State(), data::DataSetState::dsEdit);
+    EXPECT_EQ(f.edNazwa->Text(), "Żaneta Łęcka");
+    fees->Post();
+    EXPECT_EQ(fees->State(), data::DataSetState::dsBrowse);
+    EXPECT_EQ(fees->FieldByName("NAZWA").AsString(), "Żaneta Łęcka");
+    EXPECT_EQ(f.grid->CellText(0, 1), "Żaneta Łęcka");
+
+    // Esc in the edit gives the field's value back; Cancel leaves the row unchanged.
+    TypeText(*f.edNazwa, "X");
+    SendKey(*f.edNazwa, VK_ESCAPE);
+    EXPECT_EQ(f.edNazwa->Text(), "Żaneta Łęcka");
+    fees->Cancel();
+    f.Hide();
+}
+
+TEST_F(DemoFormTest, LookupAndRadioGroupWriteTheirKeysAndFollowTheRecord)
+{
+    DemoForm f(*fees, *kinds);
+    f.Show();
+    // Row 1: ID_OPLATY 2, DOKUMENT "W".
+    EXPECT_EQ(f.cbRodzaj->KeyValueInt(), 2);
+    EXPECT_EQ(f.cbRodzaj->Caption(), "Zaświadczenie");
+    EXPECT_EQ(f.dbFormaWplaty->ItemIndex(), 1);
+    EXPECT_EQ(f.cbRodzaj->ItemCount(), 3);
+
+    f.cbRodzaj->SelectItem(0);
+    EXPECT_EQ(fees->State(), data::DataSetState::dsEdit);
+    EXPECT_EQ(fees->FieldByName("ID_OPLATY").AsInteger(), 1);
+    EXPECT_EQ(kinds->FieldByName("ID_OPLATY").AsInteger(), 1);  // the list source moved
+    f.dbFormaWplaty->SetItemIndex(6);
+    EXPECT_EQ(fees->FieldByName("DOKUMENT").AsString(), "I");
+    fees->Post();
+
+    fees->Next();
+    EXPECT_EQ(f.cbRodzaj->KeyValueInt(), 3);
+    EXPECT_EQ(f.dbFormaWplaty->Value(), "K");
+
+    // Delete clears the key and the bound field.
+    f.cbRodzaj->SetFocus();
+    SendKey(*f.cbRodzaj, VK_DELETE);
+    EXPECT_TRUE(fees->FieldByName("ID_OPLATY").IsNull());
+    EXPECT_EQ(f.cbRodzaj->KeyValueInt(), -1);
+    fees->Cancel();
+    EXPECT_EQ(f.cbRodzaj->KeyValueInt(), 3);
+    f.Hide();
+}
+
+TEST_F(DemoFormTest, GridSortsOnTitleClickAndDrawsStripes)
+{
+    DemoForm f(*fees, *kinds);
+    f.Show();
+    EXPECT_EQ(f.grid->RowCount(), 1000000);
+    EXPECT_EQ(f.grid->CellText(0, 0), "1");
+    EXPECT_EQ(f.grid->CellText(999999, 0), "1000000");
+
+    f.grid->ClickTitle(2);  // "Kwota"
+    EXPECT_EQ(fees->IndexFieldNames(), "KWOTA");
+    core::Currency a, b;
+    fees->ReadRowAt(0, [&] { a = fees->FieldByName("KWOTA").AsCurrency(); });
+    fees->ReadRowAt(1, [&] { b = fees->FieldByName("KWOTA").AsCurrency(); });
+    EXPECT_LE(a, b);
+    // The current record stays current after sorting, and the grid shows it there.
+    EXPECT_EQ(fees->FieldByName("LP").AsInteger(), 1);
+    EXPECT_EQ(f.grid->CellText(fees->RecNo() - 1, 0), "1");
+
+    // Moving the dataset moves the grid; the grid's rows are read without moving it.
+    fees->Last();
+    Application::instance().ProcessMessages();
+    EXPECT_EQ(f.grid->TopRow() + f.grid->VisibleRowCount() >= 999999, true);
+    EXPECT_EQ(fees->RecNo(), 1000000);
+
+    ASSERT_TRUE(f.RenderToPng(tmpDir() + "/demo-sorted.png"));
+    EXPECT_GT(f.drawnLight, 0);
+    EXPECT_GT(f.drawnDark, 0);
+    f.Hide();
+}
+
+TEST_F(DemoFormTest, ModalChildAnsweredByTheHookReactivatesTheParent)
+{
+    TestHook hook;
+    DemoForm f(*fees, *kinds);
+    f.Show();
+    const int before = f.activations;
+    hook.Answer([](Form& child) {
+        EXPECT_EQ(child.Caption(), "Wielokrotna rejestracja opłaty");
+        child.Find<Button>("BitBtn1")->Click();
+    });
+    ClickMouse(*f.btChild);
+    EXPECT_EQ(f.lastChildResult, mrOk);
+    EXPECT_EQ(f.activations, before + 1);
+    ASSERT_EQ(hook.Shown().size(), 1u);
+    EXPECT_EQ(hook.Shown()[0].formName, "T_ChildFRM");
+    f.Hide();
+}
+
+TEST_F(DemoFormTest, EnterMovesToTheNextControl)
+{
+    DemoForm f(*fees, *kinds);
+    f.Show();
+    f.edNazwa->SetFocus();
+    SendKey(f, VK_RETURN);
+    EXPECT_EQ(f.ActiveControl(), f.cbRodzaj);
+    SendKey(f, VK_RETURN);
+    EXPECT_EQ(f.ActiveControl(), f.dbFormaWplaty);
+    EXPECT_EQ(fees->State(), data::DataSetState::dsBrowse);  // nothing was typed
+    f.Hide();
+}
+
+TEST_F(DemoFormTest, RendersWithPolishCaptions)
+{
+    DemoForm f(*fees, *kinds);
+    f.Show();
+    const std::string path = tmpDir() + "/demo-form.png";
+    ASSERT_TRUE(f.RenderToPng(path));
+    EXPECT_GT(std::filesystem::file_size(path), 2000u);
+    f.Hide();
+}
