@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <ctime>
+#include <stdexcept>
 
 #include "core/Text.h"
 #include "manager/config/ManagerContext.h"
@@ -164,6 +165,8 @@ VKException::Info::Info()
 {
     try {
         try {
+            if (!std::current_exception())  // rethrowing nothing would end the program
+                throw 0;  // classified as an unknown error
             throw;
         } catch (const VKException& e) {
             fromVK(e);

@@ -340,11 +340,18 @@ void StreamDB::applyUpdates() {
     post();
     recordedError_.reset();
     TransactionMan<QueryDB> guard(*query_, 'D');
-    client_->ApplyUpdates(0);
+    const int refused = client_->ApplyUpdates(0);
+    if (!recordedError_ && refused > 0) {
+        // A handler took the error, yet the apply stopped and wrote nothing: that is no success.
+        const auto& errors = client_->LastApplyErrors();
+        recordedError_ = std::make_unique<core::Exception>(errors.empty() ? std::string("Zmiany nie zostały zapisane")
+                                                                          : errors.front());
+    }
     if (recordedError_)
         failWith("Błąd podczas utrwalania zmian w bazie danych", "applyUpdates", __LINE__, *recordedError_);
     guard.commit();
-    changed_ = false;
+    // Rows a handler chose to skip keep their cached change.
+    changed_ = client_->ChangeCount() > 0;
 }
 
 void StreamDB::cancelUpdates() {

@@ -3,6 +3,7 @@
 #include "core/CodePage.h"
 #include "manager/config/Cp1250Text.h"
 #include "core/Convert.h"
+#include "core/Files.h"
 #include "core/Text.h"
 #include "manager/config/CipherBase.h"
 #include "manager/config/iotypes/ConfigFile.h"
@@ -138,9 +139,18 @@ private:
 void ConfigurationIOXml::load()
 {
     configuration_.clear();
+    // Read as a local file whatever the name looks like: a configuration never comes from
+    // the network.
+    std::string bytes;
+    try {
+        bytes = core::readFileBytes(fileName_);
+    } catch (const core::EInOutError& e) {
+        throw VKEConfigXml("Plik z danymi konfiguracyjnymi ('" + fileName_ + "') nie został otwarty", kSource,
+                           "ConfigurationIOXml::load", __LINE__, e);
+    }
     xmlLib::XMLFactorySimple factory;
     xmlLib::XMLBuilder builder(&factory, false);
-    xmlLib::XMLElement* root = builder.parseFile(fileName_);
+    xmlLib::XMLElement* root = builder.parseText(bytes.data(), static_cast<int>(bytes.size()));
     if (!root)
         fail("Przetwarzany plik ('" + fileName_ + "') nie zawiera danych konfiguracyjnych",
              "ConfigurationIOXml::load", __LINE__);
@@ -269,6 +279,7 @@ void ConfigurationIOXml::loadApplication(xmlLib::XMLElement& e) const
 std::string ConfigurationIOXml::toText() const
 {
     LineBreakGuard lineBreaks;
+    xmlLib::XMLElement::BuildingElementMethodMan method(0);
     const CipherBase& cipher = configuration_.getCipher();
     xmlLib::XMLSequence root("configuration", 0, -1, nullptr);
     addAttr(root, "title", configuration_.getTitle());

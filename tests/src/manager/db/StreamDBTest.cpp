@@ -96,9 +96,11 @@ TEST_P(StreamTest, AnUpdateErrorTakenByTheHandlerLetsTheRestCommit) {
     start();
     struct Tolerant : StreamDB::EventsDefault {
         int errors = 0;
+        data::ResolverResponse answer = data::ResolverResponse::rrIgnore;
         bool updateError(StreamDB&, data::DataSet&, data::EUpdateError&, data::UpdateKind,
-                         data::ResolverResponse&) override {
+                         data::ResolverResponse& response) override {
             ++errors;
+            response = answer;
             return true;
         }
     } events;
@@ -110,6 +112,16 @@ TEST_P(StreamTest, AnUpdateErrorTakenByTheHandlerLetsTheRestCommit) {
     EXPECT_NO_THROW(s.applyUpdates());
     EXPECT_EQ(events.errors, 1);
     EXPECT_EQ(fx.count("LZ_OPERACJE", "KOD_OPERACJI=43"), 1);
+    EXPECT_TRUE(s.isModified());  // the skipped row keeps its change
+    s.cancelUpdates();
+    // A handler that takes the error but lets the apply stop: nothing was written, and
+    // the stream does not report success.
+    events.answer = data::ResolverResponse::rrSkip;
+    appendRow(s, 512, 46, "Dobra");
+    appendRow(s, 512, 3, "Zła");
+    EXPECT_THROW(s.applyUpdates(), VKEStreamDB);
+    EXPECT_TRUE(s.isModified());
+    EXPECT_EQ(fx.count("LZ_OPERACJE", "KOD_OPERACJI=46"), 0);
 }
 
 TEST_P(StreamTest, MisuseIsRefusedWithThePartsMessages) {

@@ -111,12 +111,12 @@ TEST(MessageDialogs, ResultWithoutAListedButtonIsDone)
     TestHook hook;
     hook.AnswerResult(ui::mrAll);
     EXPECT_EQ(showMessageDlg("Tekst", "Uwaga", 'W', 0x04), 1);
-    // A style without buttons: the dialog still closes through its close box.
+    // A style without buttons: the dialog still closes through its close box (cancel).
     hook.Answer([](ui::Form& f) {
         EXPECT_EQ(f.Find<ui::Button>("btOk"), nullptr);
         f.Close();
     });
-    EXPECT_EQ(showMessageDlg("Tekst", "Uwaga", 'I', 0x07), 1);
+    EXPECT_EQ(showMessageDlg("Tekst", "Uwaga", 'I', 0x07), 2);
 }
 
 TEST(MessageDialogs, TextLayoutLimits)
@@ -125,7 +125,9 @@ TEST(MessageDialogs, TextLayoutLimits)
         std::string text;
         int minW, maxW, minH, maxH;  // client size bounds
     };
-    const std::string wide(300, 'W');
+    std::string wide;
+    for (int i = 0; i < 40; ++i)
+        wide += "Bardzo długi tekst ";
     std::string tall;
     for (int i = 0; i < 80; ++i)
         tall += "Wiersz " + std::to_string(i) + "\n";
@@ -191,6 +193,7 @@ TEST(MessageDialogs, YesNoCancelFrameCentresItsButtons)
 {
     ui::Form form;
     auto* panel = new ui::Panel(&form, &form);
+    panel->SetBevelOuter(ui::Bevel::None);
     panel->SetBounds(0, 0, 400, 38);
     TMessageButtonsYesNoCancel frame(&form);
     frame.btYes->SetBounds(10, 5, 80, 27);

@@ -195,7 +195,13 @@ TEST_F(XmlFormTest, MalformedFilesRaiseThePartsMessages)
 TEST_F(XmlFormTest, ErrorsOfOtherLayersPassThrough)
 {
     EXPECT_THROW(load(file("a.xml", "<configuration><applications>")), xmlLib::XMLException);
-    EXPECT_THROW(load(path("brak.xml")), xmlLib::XMLException);
+    try {
+        load(path("brak.xml"));
+        FAIL();
+    } catch (const VKEConfigXml& e) {
+        EXPECT_EQ(e.getTitle(), "Plik z danymi konfiguracyjnymi ('" + path("brak.xml") + "') nie został otwarty");
+    }
+    EXPECT_THROW(load("http://localhost:1/velmora.xml"), VKEConfigXml);  // never fetched
     EXPECT_THROW(load(file("a.xml", "<configuration><applications><application sysid='1a'><links/>"
                                     "</application></applications></configuration>")),
                  core::EConvertError);
