@@ -1,5 +1,8 @@
 #include "manager/config/iotypes/ConfigurationIOIni.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/Exception.h"
 #include "core/Text.h"
 #include "manager/config/CipherBase.h"
@@ -14,12 +17,39 @@ ConfigurationIOIni::ConfigurationIOIni(std::string fileName, Configuration& conf
 
 ConfigurationIOIni::~ConfigurationIOIni() = default;
 
+namespace {
+
+// The indices k < count for which the section holds a key prefix+k, ascending. Reading only
+// these gives what reading every k from 0 to count - 1 gives, without walking a count
+// such as 2147483647 that a damaged file may hold.
+std::vector<int> indicesOf(const IniStore& ini, const std::string& section, const std::string& prefix,
+                           int count)
+{
+    std::vector<int> found;
+    for (const auto& [key, value] : ini.readSectionValues(section)) {
+        if (key.size() <= prefix.size() || !core::SameText(key.substr(0, prefix.size()), prefix))
+            continue;
+        std::string digits = key.substr(prefix.size());
+        if (digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string::npos ||
+            (digits.size() > 1 && digits[0] == '0'))
+            continue;
+        long long k = std::stoll(digits);
+        if (k < count)
+            found.push_back(static_cast<int>(k));
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+}
+
+}  // namespace
+
 // --- reading --------------------------------------------------------------------------
 
 void ConfigurationIOIni::readParameters(const std::string& section, Parameters& into) const
 {
     int count = ini_->readInteger(section, "ParCount", 0);
-    for (int k = 0; k < count; ++k) {
+    for (int k : indicesOf(*ini_, section, "ParKey", count)) {
         std::string n = std::to_string(k);
         std::string key = ini_->readString(section, "ParKey" + n, "");
         if (key.empty())
@@ -70,7 +100,7 @@ void ConfigurationIOIni::load()
         Configuration::Application app(SysID(ini_->readInteger(section, "SysID", 0)));
         app.setName(ini_->readString(section, "Name", ""));
         int count = ini_->readInteger(section, "LinkCount", 0);
-        for (int j = 0; j < count; ++j) {
+        for (int j : indicesOf(*ini_, section, "Link", count)) {
             std::string linkSection = ini_->readString(section, "Link" + std::to_string(j), "");
             if (!linkSection.empty())
                 app.getLinks().append(readLink(linkSection));

@@ -113,6 +113,20 @@ TEST_F(IniFormTest, WriteAndReadBack)
     EXPECT_EQ(back.getApplications().at(0).getParameters().valueOf("a"), "b");
 }
 
+TEST_F(IniFormTest, HugeCountsReadOnlyTheKeysThatExist)
+{
+    Configuration c = load(ini("[Applications]\r\nApplication0=App_1\r\n[App_1]\r\nSysID=1\r\n"
+                               "LinkCount=2147483647\r\nLink5=L\r\nLink05=X\r\nParCount=2147483647\r\n"
+                               "ParKey3=b\r\nparkey1=a\r\n[L]\r\nID=l\r\n"));
+    const auto& app = c.getApplications().at(0);
+    ASSERT_EQ(app.getLinks().count(), 1);
+    EXPECT_EQ(app.getLinks().at(0).getId(), "l");
+    ASSERT_EQ(app.getParameters().count(), 2);
+    EXPECT_EQ(app.getParameters().at(0).getKey(), "a");  // in index order
+    Configuration limited = load(ini("[Applications]\r\nA=S\r\n[S]\r\nLinkCount=1\r\nLink1=L\r\n[L]\r\nID=l\r\n"));
+    EXPECT_EQ(limited.getApplications().at(0).getLinks().count(), 0);  // Link1 is past the count
+}
+
 TEST_F(IniFormTest, MalformedLinesNeverCrash)
 {
     Configuration c = load(ini("garbage\r\n[Configuration\r\n=x\r\nVersion\r\n[GlobalLinks]\r\nLink0\r\n\x01\x02=\r\n"));
