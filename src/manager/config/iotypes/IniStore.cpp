@@ -39,7 +39,9 @@ IniStore::IniStore(std::string fileName) : fileName_(std::move(fileName))
 
         std::string t = trimBlanks(line);
         if (!t.empty() && t[0] == '[') {
-            auto close = t.find(']');
+            auto close = t.rfind(']');  // ids written into section names may hold ']'
+            if (close == 0)
+                close = std::string::npos;
             std::string name = trimBlanks(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
             current = &obtain(name);
             continue;

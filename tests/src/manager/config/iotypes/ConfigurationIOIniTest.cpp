@@ -79,7 +79,7 @@ TEST_F(IniFormTest, WriteAndReadBack)
     c.setVersion("3.0");
     c.setTitle("Tytuł");
     auto g = std::make_unique<Configuration::Link>();
-    g->setId("g");
+    g->setId("g]1[x]");  // section names are made of ids
     ConnectionInfo ci;
     ci.setName("Globalna");
     ci.setAlias("g.fdb");
@@ -91,7 +91,7 @@ TEST_F(IniFormTest, WriteAndReadBack)
     auto* target = g.get();
     c.getLinks().append(std::move(g));
     Configuration::Application app(512);
-    app.getLinks().append(std::make_unique<Configuration::LinkRef>("g", "Ref", *target));
+    app.getLinks().append(std::make_unique<Configuration::LinkRef>("g]1[x]", "Ref", *target));
     app.editParameters().add(Parameter("a", "b", "", false, ""));
     c.getApplications().add(app);
 
@@ -109,6 +109,7 @@ TEST_F(IniFormTest, WriteAndReadBack)
     EXPECT_EQ(l.getName(), "Ref");
     EXPECT_EQ(l.getConnectionInfo().getPassword(), "p=ś;x");
     EXPECT_EQ(l.getOwner(), "Gmina");
+    EXPECT_EQ(back.getLinks().at(0).getId(), "g]1[x]");
     EXPECT_EQ(back.getLinks().at(0).getConnectionInfo().getParameters().at(0).getLibType(), 1);
     EXPECT_EQ(back.getApplications().at(0).getParameters().valueOf("a"), "b");
 }
