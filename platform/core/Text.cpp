@@ -377,7 +377,27 @@ int collate(std::string_view a, std::string_view b, bool caseSensitive)
 } // namespace
 
 int AnsiCompareText(std::string_view a, std::string_view b) { return collate(a, b, false); }
-bool AnsiSameText(std::string_view a, std::string_view b) { return collate(a, b, false) == 0; }
+bool AnsiSameText(std::string_view a, std::string_view b)
+{
+    // Field and key names are mostly ASCII: compare them without decoding.
+    bool ascii = a.size() == b.size();
+    for (std::size_t i = 0; ascii && i < a.size(); ++i) {
+        const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x >= 0x80 || y >= 0x80) {
+            ascii = false;
+            break;
+        }
+        if (x != y && (x | 0x20) != (y | 0x20))
+            return false;
+        if (x != y && !((x | 0x20) >= 'a' && (x | 0x20) <= 'z'))
+            return false;
+    }
+    if (ascii)
+        return true;
+    if (a.size() != b.size() && charLength(a) != charLength(b))
+        return false;
+    return collate(a, b, false) == 0;
+}
 int AnsiCompareStr(std::string_view a, std::string_view b) { return collate(a, b, true); }
 
 int CompareText(std::string_view a, std::string_view b)

@@ -43,6 +43,10 @@ TEST(Text, ComparisonsAreDistinct)
     EXPECT_LT(AnsiCompareText("źrebię", "żaba"), 0);
     EXPECT_LT(AnsiCompareText("Kowal", "kowalski"), 0);
     EXPECT_TRUE(SameText("Żółw", "żÓŁW"));
+    EXPECT_TRUE(SameText("ID_OSOBY", "id_osoby"));
+    EXPECT_FALSE(SameText("a@", "A`"));
+    EXPECT_FALSE(SameText("abc", "abcd"));
+    EXPECT_FALSE(SameText("ą", "a"));
     EXPECT_NE(CompareText("Żółw", "żółw"), 0); // A-Z only
     EXPECT_EQ(CompareText("ABCd", "abcD"), 0);
     EXPECT_LT(AnsiCompareStr("abc", "Abc"), 0);
