@@ -5,8 +5,9 @@
 
 namespace core {
 
-// UTF-8 → Windows-1250 bytes. A character with no Windows-1250 code becomes '?', and so
-// does a byte that is not valid UTF-8.
+// UTF-8 → Windows-1250 bytes. A Latin letter with no Windows-1250 code becomes the
+// nearest letter that has one ("ñ" → "n", "ș" → "ş"); any other character with no code
+// becomes '?', and so does a byte that is not valid UTF-8.
 std::string toCp1250(std::string_view utf8);
 // Windows-1250 bytes → UTF-8. The five unassigned bytes map to U+FFFD.
 std::string fromCp1250(std::string_view bytes);

@@ -60,6 +60,8 @@ TEST(CodePage, Cp1250RoundTripAndUnmappable)
     EXPECT_EQ(fromCp1250(bytes), polish);
     EXPECT_EQ(toCp1250("a€b→c日"), "a\x80" "b?c?");
     EXPECT_EQ(toCp1250("x\xFFy"), "x?y"); // invalid UTF-8
+    EXPECT_EQ(fromCp1250(toCp1250("Nuñez Åsa Ōtake")), "Nunez Asa Otake");
+    EXPECT_EQ(fromCp1250(toCp1250("Știință")), "Ştiinţă");
     EXPECT_FALSE(fitsCp1250("→"));
     for (int b = 0; b < 256; ++b) {
         const std::string one(1, static_cast<char>(b));
