@@ -438,8 +438,10 @@ std::string FloatToStrF(double value, FloatFormat format, int precision, int dig
     const Locale& L = loc(locale);
     if (!std::isfinite(value))
         return FloatToStr(value, &L);
-    if (precision > 15)
-        precision = 15;
+    // A double holds 15 meaningful digits; a larger precision only moves the point at which
+    // the fixed formats give way to the exponent form.
+    if (precision > 18)
+        precision = 18;
     if (precision < 1)
         precision = 1;
     return formatDecimal(decimalOf(value, 15), format, precision, digits, L);

@@ -20,7 +20,8 @@ std::string FormatCurr(std::string_view picture, Currency value, const Locale* l
 
 enum class FloatFormat { General, Exponent, Fixed, Number, Currency };
 
-// precision: significant digits (at most 15 are meaningful for a double); digits: decimals
+// precision: significant digits (a double gives at most 15; up to 18 are accepted and only
+// decide when Fixed/Number/Currency switch to the exponent form); digits: decimals
 // for Fixed/Number/Currency, minimum exponent digits for General/Exponent.
 std::string FloatToStrF(double value, FloatFormat format, int precision, int digits,
                         const Locale* locale = nullptr);

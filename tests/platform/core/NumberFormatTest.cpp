@@ -84,6 +84,8 @@ TEST(NumberFormat, FloatToStrF)
     EXPECT_EQ(FloatToStrF(-5, FloatFormat::Currency, 18, 2), "-5,00 zł");
     EXPECT_EQ(FloatToStrF(1.23456789, FloatFormat::Fixed, 4, 6), "1,235000");
     EXPECT_EQ(FloatToStrF(1e20, FloatFormat::Fixed, 15, 2), "1E20");
+    EXPECT_EQ(FloatToStrF(1234567890123456.78, FloatFormat::Number, 18, 2), "1 234 567 890 123 460,00");
+    EXPECT_EQ(FloatToStrF(0.1 + 0.2, FloatFormat::Number, 18, 2), "0,30");
     EXPECT_EQ(FloatToStrF(1234.5, FloatFormat::Exponent, 4, 2), "1,235E+03");
     EXPECT_EQ(FloatToStrF(0.5, FloatFormat::General, 15, 0), "0,5");
     EXPECT_EQ(CurrToStrF(Currency::parse("-1234,5"), FloatFormat::Currency, 2), "-1 234,50 zł");
