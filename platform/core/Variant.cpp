@@ -151,7 +151,15 @@ TDateTime Variant::toDateTime() const
     case VarType::Double:
     case VarType::DateTime: return d_;
     case VarType::Currency: return Currency::fromRaw(i_).toDouble();
-    case VarType::String: return StrToDateTime(s_);
+    case VarType::String: {
+        TDateTime dt;
+        if (TryStrToDateTime(s_, dt))
+            return dt;
+        double d;
+        if (TryStrToFloat(s_, d))
+            return d;
+        return StrToDateTime(s_); // raises with the standard message
+    }
     default: cannot(*this, "Date");
     }
 }
@@ -242,6 +250,9 @@ int Variant::compare(const Variant& o) const
     }
     if (isString() && o.isString())
         return cmp(s_, o.s_);
+    // A date against a text compares as dates.
+    if ((type_ == VarType::DateTime && o.isString()) || (isString() && o.type_ == VarType::DateTime))
+        return cmp(toDateTime(), o.toDateTime());
     // At least one side is a number: compare as numbers in the widest kind involved.
     const auto kindOf = [](const Variant& v) {
         if (v.type_ == VarType::String)

@@ -41,4 +41,6 @@ TEST(Variant, TwoEqualities)
     EXPECT_TRUE(Variant("x").sameAs(Variant(std::string("x"))));
     EXPECT_FALSE(Variant(1).sameAs(Variant(1.0)));
     EXPECT_TRUE(Variant::fromDateTime(2).sameAs(Variant::fromDateTime(2)));
+    EXPECT_TRUE(Variant::fromDateTime(EncodeDate(2011, 3, 15)).equals(Variant("2011-03-15")));
+    EXPECT_LT(Variant("2011-03-14").compare(Variant::fromDateTime(EncodeDate(2011, 3, 15))), 0);
 }
