@@ -53,8 +53,11 @@ struct GridForm {
         grid->AddColumn("NAZWA", "Płatnik", 250);
         grid->AddColumn("KWOTA", "Kwota", 100).SetAlignment(ui::Alignment::Right);
         grid->AddColumn("DOKUMENT", "Forma", 60);
-        grid->OnDrawColumnCell = [this](ui::Component*, const ui::Rect&, int, ui::Column&, ui::GridDrawState) {
+        grid->DefaultDrawing = false;
+        grid->OnDrawColumnCell = [this](ui::Component*, const ui::Rect& r, int col, ui::Column& c,
+                                        ui::GridDrawState st) {
             grid->GetCanvas().Brush.Color = grid->DrawingRow() % 2 ? 0xE9E9E9 : 0xFDFDFD;
+            grid->DefaultDrawColumnCell(r, col, c, st);
         };
     }
     ~GridForm()

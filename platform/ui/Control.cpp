@@ -148,7 +148,11 @@ void Control::SetBounds(int left, int top, int width, int height)
         if (w->isWindow())
         {
             w->move(left, top);
-            w->resize(d_->width, d_->height);
+            // A shown dialog has a fixed size, and code may still resize it.
+            if (w->minimumSize() == w->maximumSize())
+                w->setFixedSize(d_->width, d_->height);
+            else
+                w->resize(d_->width, d_->height);
         }
         else
             w->setGeometry(left, top, d_->width, d_->height);

@@ -1,0 +1,93 @@
+#include "ui/StringGrid.h"
+
+#include "ui/detail/ControlImpl.h"
+#include "ui/detail/QtBridge.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+
+namespace ui {
+
+static QTableWidget* tw(const Control* c) { return static_cast<QTableWidget*>(detail::widgetOf(c)); }
+
+StringGrid::StringGrid(Component* owner, Control* parent) : Control(owner)
+{
+    auto* t = new QTableWidget(5, 5);
+    t->setFocusPolicy(Qt::StrongFocus);
+    t->horizontalHeader()->hide();
+    t->verticalHeader()->hide();
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->verticalHeader()->setDefaultSectionSize(QFontMetrics(t->font()).height() + 6);
+    detail::ControlAccess::setWidget(*this, t);
+    impl()->clickFromMouse = false;
+    SetBounds(0, 0, 320, 120);
+    if (parent)
+        SetParent(parent);
+}
+
+int StringGrid::RowCount() const { return tw(this)->rowCount(); }
+void StringGrid::SetRowCount(int n)
+{
+    tw(this)->setRowCount(n);
+    SetFixedRows(fixedRows_);
+}
+int StringGrid::ColCount() const { return tw(this)->columnCount(); }
+void StringGrid::SetColCount(int n)
+{
+    tw(this)->setColumnCount(n);
+    SetFixedRows(fixedRows_);
+}
+
+void StringGrid::SetFixedRows(int n)
+{
+    fixedRows_ = n;
+    QTableWidget* t = tw(this);
+    const QColor fixed = t->palette().color(QPalette::Button);
+    for (int r = 0; r < std::min(n, t->rowCount()); ++r)
+        for (int c = 0; c < t->columnCount(); ++c)
+        {
+            QTableWidgetItem* it = t->item(r, c);
+            if (!it)
+                t->setItem(r, c, it = new QTableWidgetItem);
+            it->setBackground(fixed);
+            it->setFlags(Qt::ItemIsEnabled);
+        }
+}
+
+std::string StringGrid::Cells(int col, int row) const
+{
+    QTableWidgetItem* it = tw(this)->item(row, col);
+    return it ? detail::ss(it->text()) : std::string();
+}
+
+void StringGrid::SetCells(int col, int row, const std::string& text)
+{
+    QTableWidget* t = tw(this);
+    if (row >= t->rowCount())
+        t->setRowCount(row + 1);
+    if (col >= t->columnCount())
+        t->setColumnCount(col + 1);
+    QTableWidgetItem* it = t->item(row, col);
+    if (!it)
+    {
+        it = new QTableWidgetItem;
+        if (row < fixedRows_)
+        {
+            it->setBackground(t->palette().color(QPalette::Button));
+            it->setFlags(Qt::ItemIsEnabled);
+        }
+        t->setItem(row, col, it);
+    }
+    it->setText(detail::qs(text));
+}
+
+void StringGrid::SetColWidth(int col, int width) { tw(this)->setColumnWidth(col, width); }
+int StringGrid::Row() const { return tw(this)->currentRow(); }
+int StringGrid::Col() const { return tw(this)->currentColumn(); }
+void StringGrid::SetReadOnly(bool on)
+{
+    tw(this)->setEditTriggers(on ? QAbstractItemView::NoEditTriggers
+                                 : QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
+}
+
+}  // namespace ui

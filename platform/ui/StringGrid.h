@@ -1,0 +1,28 @@
+#pragma once
+// A grid of texts with fixed heading rows (read-only by default).
+#include "ui/Control.h"
+
+namespace ui {
+
+class StringGrid : public Control {
+public:
+    explicit StringGrid(Component* owner, Control* parent = nullptr);
+    int RowCount() const;
+    void SetRowCount(int n);
+    int ColCount() const;
+    void SetColCount(int n);
+    // Heading rows, shown in the grid's fixed colour.
+    int FixedRows() const { return fixedRows_; }
+    void SetFixedRows(int n);
+    std::string Cells(int col, int row) const;
+    void SetCells(int col, int row, const std::string& text);
+    void SetColWidth(int col, int width);
+    int Row() const;
+    int Col() const;
+    void SetReadOnly(bool on);
+
+private:
+    int fixedRows_ = 1;
+};
+
+}  // namespace ui

@@ -1,0 +1,52 @@
+#include "ui/ToolBar.h"
+
+#include "ui/Action.h"
+#include "ui/Button.h"
+#include "ui/detail/ControlImpl.h"
+
+namespace ui {
+
+ToolBar::ToolBar(Component* owner, Control* parent) : Panel(owner, parent)
+{
+    SetBevelOuter(Bevel::None);
+    SetHeight(28);
+    SetAlign(Align::Top);
+}
+
+SpeedButton* ToolBar::AddButton(const std::string& name, Action* action)
+{
+    auto* b = new SpeedButton(Owner() ? Owner() : this, this);
+    if (!name.empty())
+        b->SetName(name);
+    if (action)
+        b->SetAction(action);
+    items_.push_back(b);
+    Arrange();
+    return b;
+}
+
+void ToolBar::AddSeparator()
+{
+    items_.push_back(nullptr);
+    Arrange();
+}
+
+void ToolBar::Arrange()
+{
+    int x = 2;
+    for (Control* c : items_)
+    {
+        if (!c)
+        {
+            x += 8;
+            continue;
+        }
+        if (!c->Visible())
+            continue;
+        const int w = c->Caption().empty() ? ButtonWidth : std::max(ButtonWidth, c->Width());
+        c->SetBounds(x, 2, w, Height() - 4);
+        x += w + 1;
+    }
+}
+
+}  // namespace ui

@@ -1,0 +1,25 @@
+#pragma once
+// A tool bar: speed buttons (often bound to actions) laid out left to right, with
+// separators.
+#include "ui/Panel.h"
+
+namespace ui {
+
+class Action;
+class SpeedButton;
+
+class ToolBar : public Panel {
+public:
+    // Aligned to the top of its parent.
+    explicit ToolBar(Component* owner, Control* parent = nullptr);
+    SpeedButton* AddButton(const std::string& name, Action* action = nullptr);
+    void AddSeparator();
+    // Places the buttons again (after showing or hiding some).
+    void Arrange();
+    int ButtonWidth = 28;
+
+private:
+    std::vector<Control*> items_;
+};
+
+}  // namespace ui

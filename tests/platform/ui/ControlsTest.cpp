@@ -1,0 +1,253 @@
+#include "DemoData.h"
+#include "UiTestSupport.h"
+
+#include "ui/Action.h"
+#include "ui/Button.h"
+#include "ui/Canvas.h"
+#include "ui/ComboBox.h"
+#include "ui/DBCheckBox.h"
+#include "ui/DBComboBox.h"
+#include "ui/DBNavigator.h"
+#include "ui/DateTimePicker.h"
+#include "ui/Edit.h"
+#include "ui/FileDialog.h"
+#include "ui/Form.h"
+#include "ui/MaskEdit.h"
+#include "ui/MessageBox.h"
+#include "ui/Menu.h"
+#include "ui/PageControl.h"
+#include "ui/StringGrid.h"
+#include "ui/TreeView.h"
+#include "ui/UserInput.h"
+
+#include "core/DateTime.h"
+#include "data/DataSource.h"
+
+#include <gtest/gtest.h>
+
+using namespace ui;
+
+TEST(Edit, CaseAndLengthCountCharacters)
+{
+    Form f;
+    auto* e = new Edit(&f, &f);
+    e->SetCharCase(CharCase::Upper);
+    e->SetMaxLength(5);
+    f.Show();
+    e->SetFocus();
+    TypeText(*e, "żółwik");
+    EXPECT_EQ(e->Text(), "ŻÓŁWI");
+    int changes = 0;
+    e->OnChange = [&](Component*) { ++changes; };
+    e->SetText("ąę");  // set from code: upper-cased, and OnChange fires as for typing
+    EXPECT_EQ(e->Text(), "ĄĘ");
+    EXPECT_EQ(changes, 1);
+    f.Hide();
+}
+
+TEST(MaskEdit, MasksOfTheFormsTranslateAndKeepOrDropLiterals)
+{
+    struct Case {
+        const char* mask;
+        const char* typed;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"!99/99/9999;1;_", "12052024", "12/05/2024"},
+        {"9999/99/99;1;_", "20240512", "2024/05/12"},
+        {"!9999/99/00;0;_", "20240512", "20240512"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mask);
+        Form f;
+        auto* e = new MaskEdit(&f, &f);
+        e->SetEditMask(c.mask);
+        f.Show();
+        e->SetFocus();
+        e->SetSelStart(0);
+        TypeText(*e, c.typed);
+        EXPECT_EQ(e->Text(), c.text);
+        f.Hide();
+    }
+}
+
+TEST(DateTimePicker, DatesAreDayNumbersAndTheTickIsKept)
+{
+    Form f;
+    auto* d = new DateTimePicker(&f, &f);
+    int changes = 0;
+    d->OnChange = [&](Component*) { ++changes; };
+    d->SetDate(core::EncodeDate(2024, 2, 29) + 0.75);
+    EXPECT_EQ(d->Date(), core::EncodeDate(2024, 2, 29));
+    EXPECT_EQ(changes, 0);
+    d->SetShowCheckbox(true);
+    d->SetChecked(false);
+    EXPECT_TRUE(d->ShowCheckbox());
+    EXPECT_FALSE(d->Checked());
+}
+
+TEST(PageControl, PagesHideActivateAndReportChanges)
+{
+    Form f;
+    auto* pc = new PageControl(&f, &f);
+    auto* a = new TabSheet(&f, pc);
+    a->SetCaption("Ogólne");
+    auto* b = new TabSheet(&f, pc);
+    b->SetCaption("Hipoteki");
+    int changes = 0;
+    pc->OnChange = [&](Component*) { ++changes; };
+    f.Show();
+    EXPECT_EQ(pc->PageCount(), 2);
+    EXPECT_EQ(pc->ActivePage(), a);
+    pc->SetActivePage(b);
+    EXPECT_EQ(pc->ActivePageIndex(), 1);
+    EXPECT_EQ(changes, 0);  // set from code
+    b->SetTabVisible(false);
+    EXPECT_FALSE(b->TabVisible());
+    delete b;
+    EXPECT_EQ(pc->PageCount(), 1);
+    f.Hide();
+}
+
+TEST(FileDialog, AnsweredByTheHook)
+{
+    TestHook hook;
+    FileDialog open(nullptr, FileDialog::Kind::Open);
+    open.Title = "Wybierz wyciąg";
+    open.Filter = "Wyciągi bankowe (*.sta, *.csv)|*.STA;*.CSV";
+    hook.AnswerPath("/tmp/wyciąg.sta");
+    EXPECT_TRUE(open.Execute());
+    EXPECT_EQ(open.FileName, "/tmp/wyciąg.sta");
+    hook.AnswerPath("");
+    EXPECT_FALSE(open.Execute());
+    EXPECT_EQ(open.FileName, "/tmp/wyciąg.sta");  // a cancelled dialog changes nothing
+    std::string dir = "/tmp";
+    hook.AnswerPath("/var/kolejka");
+    EXPECT_TRUE(SelectDirectory("Folder kolejki", dir));
+    EXPECT_EQ(dir, "/var/kolejka");
+    ASSERT_EQ(hook.Shown().size(), 3u);
+    EXPECT_EQ(hook.Shown()[0].formName, "OpenDialog");
+    EXPECT_EQ(hook.Shown()[0].text, "Wyciągi bankowe (*.sta, *.csv)|*.STA;*.CSV");
+}
+
+TEST(DataControls, CheckBoxComboAndNavigatorFollowTheDataset)
+{
+    auto fees = makeFees(3);
+    data::DataSource src("ds", fees.get());
+    Form f;
+    auto* cb = new DBCheckBox(&f, &f);
+    cb->ValueChecked = "K";
+    cb->ValueUnchecked = "P";
+    cb->SetDataSource(&src);
+    cb->SetDataField("DOKUMENT");
+    auto* combo = new DBComboBox(&f, &f);
+    combo->SetItems({"Zażółć Gęślą 1", "Inny"});
+    combo->SetDataSource(&src);
+    combo->SetDataField("NAZWA");
+    auto* nav = new DBNavigator(&f, &f);
+    nav->SetDataSource(&src);
+    f.Show();
+
+    // Row 1 holds "W": neither value, so the box shows grey.
+    EXPECT_EQ(cb->State(), CheckState::Grayed);
+    fees->Next();  // row 2 holds "K"
+    EXPECT_TRUE(cb->Checked());
+    EXPECT_EQ(combo->Text(), "Ćma Żółta 2");
+    EXPECT_TRUE(nav->ButtonEnabled(NavigateButton::Prior));
+    EXPECT_FALSE(nav->ButtonEnabled(NavigateButton::Post));
+
+    cb->Click();
+    EXPECT_EQ(fees->State(), data::DataSetState::dsEdit);
+    EXPECT_EQ(fees->FieldByName("DOKUMENT").AsString(), "P");
+    EXPECT_TRUE(nav->ButtonEnabled(NavigateButton::Post));
+    nav->BtnClick(NavigateButton::Post);
+    EXPECT_EQ(fees->State(), data::DataSetState::dsBrowse);
+    nav->BtnClick(NavigateButton::Last);
+    EXPECT_FALSE(nav->ButtonEnabled(NavigateButton::Next));
+
+    TestHook hook;
+    hook.AnswerResult(IDNO);  // deleting is confirmed first
+    nav->BtnClick(NavigateButton::Delete);
+    EXPECT_EQ(fees->RecordCount(), 3);
+    delete cb;
+    delete combo;
+    delete nav;
+    f.Hide();
+}
+
+TEST(Menu, ItemsFollowTheirActionsAndShortcutsRunThem)
+{
+    Form f;
+    auto* menu = new MainMenu(&f);
+    auto* konf = new MenuItem(&f);
+    konf->SetCaption("&Konfiguracja");
+    menu->Items()->Add(konf);
+    auto* ac = new Action(&f);
+    ac->SetCaption("Rejestrowanie nowej opłaty");
+    ac->SetShortCut(VK_F5);
+    int runs = 0;
+    ac->OnExecute = [&](Component*) { ++runs; };
+    auto* item = new MenuItem(&f);
+    item->SetAction(ac);
+    konf->Add(item);
+    auto* end = new MenuItem(&f);
+    end->SetCaption("&Koniec");
+    end->SetShortCut(TextToShortCut("Alt+X"));
+    bool closed = false;
+    end->OnClick = [&](Component*) { closed = true; };
+    konf->Add(end);
+    auto* e = new Edit(&f, &f);
+    f.Show();
+    e->SetFocus();
+    SendKey(f, VK_F5);
+    SendKey(f, 'X', ssAlt);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(menu->Items()->FindByCaption("Koniec"), end);
+    ac->SetVisible(false);
+    item->Click();  // a hidden action still runs when called from code
+    EXPECT_EQ(runs, 2);
+    SendKey(f, VK_F5);
+    EXPECT_EQ(runs, 2);
+    f.Hide();
+}
+
+TEST(Lists, StringGridAndTreeKeepTheirContent)
+{
+    Form f;
+    auto* g = new StringGrid(&f, &f);
+    g->SetColCount(3);
+    g->SetRowCount(2);
+    g->SetCells(0, 0, "Nazwa");
+    g->SetCells(2, 4, "Łódź");
+    EXPECT_EQ(g->RowCount(), 5);
+    EXPECT_EQ(g->Cells(2, 4), "Łódź");
+    EXPECT_EQ(g->Cells(1, 1), "");
+
+    auto* t = new TreeView(&f, &f);
+    t->SetSorted(true);
+    TreeNode root = t->AddChild({}, "Zestawienia", 1);
+    TreeNode b = t->AddChild(root, "Wpływy", 20);
+    t->AddChild(root, "Opłaty", 10);
+    EXPECT_EQ(t->Level(b), 1);
+    EXPECT_EQ(t->NodeParent(b), root);
+    const auto kids = t->Children(root);
+    ASSERT_EQ(kids.size(), 2u);
+    EXPECT_EQ(t->NodeText(kids[0]), "Opłaty");  // kept sorted by text
+    EXPECT_EQ(t->NodeData(kids[1]), 20);
+}
+
+TEST(Canvas, MeasuresTextWithTheFontAndResolvesColours)
+{
+    Canvas c;
+    c.Font.Name = "Arial";
+    c.Font.Size = 10;
+    const int plain = c.TextWidth("Zażółć gęślą jaźń");
+    EXPECT_GT(plain, 0);
+    c.Font.Bold = true;
+    EXPECT_GT(c.TextWidth("Zażółć gęślą jaźń"), plain);
+    EXPECT_GT(c.TextHeight("Ż"), 0);
+    EXPECT_EQ(ColorToRGB(clInfoBk), RGB(255, 255, 225));
+    EXPECT_EQ(ColorToRGB(RGB(0, 96, 0)), 0x006000u);
+}
