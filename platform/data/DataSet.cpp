@@ -206,8 +206,12 @@ void DataSet::setStore(std::shared_ptr<RowStore> s)
     if (store_)
         store_->removeObserver(this);
     store_ = std::move(s);
-    if (store_)
+    filterPred_.reset();
+    if (store_) {
         store_->addObserver(this);
+        if (Active())
+            buildFilter();
+    }
 }
 
 void DataSet::Open()
@@ -269,6 +273,7 @@ void DataSet::Close()
         throw;
     }
     store_.reset();
+    filterPred_.reset();
     view_.clear();
     pos_ = -1;
     bof_ = eof_ = true;
@@ -323,6 +328,13 @@ bool DataSet::passes(RowId id)
         return false;
     if (!filtered_ || (filterExpr_.empty() && !OnFilterRecord))
         return true;
+    if (filterPred_ && !OnFilterRecord)
+        return filterPred_->test(store_->data(id));
+    if (!OnFilterRecord && calcCount_ == 0) {
+        // Plain data fields only: read them straight from the row.
+        return filterExpr_.matchesRow(*store_, store_->data(id), filterCols_,
+                                      [this, id](int i) { return rowValue(id, *fields_[std::size_t(i)]); });
+    }
     const uint8_t* savedRow = tempRow_;
     RowId savedId = tempRowId_;
     DataSetState savedState = state_;
@@ -388,9 +400,26 @@ void DataSet::rebuildView(bool keepPosition)
     if (store_) {
         if (const auto* rows = viewSource()) {
             view_.reserve(rows->size());
-            for (RowId id : *rows)
-                if (passes(id))
+            if (!customView_ && (!filtered_ || (filterPred_ && !OnFilterRecord) || (filterExpr_.empty() && !OnFilterRecord))) {
+                // The common case without virtual calls per row.
+                bool nested = isNested();
+                RowId master = nested ? masterRow() : kNoRow;
+                const Expression::RowPredicate* pred = filtered_ ? filterPred_.get() : nullptr;
+                const std::size_t n = rows->size();
+                const RowId* ids = rows->data();
+                for (std::size_t i = 0; i < n; ++i) {
+                    RowId id = ids[i];
+                    if (!store_->isLive(id) || (nested && store_->parent(id) != master))
+                        continue;
+                    if (pred && !pred->test(store_->data(id)))
+                        continue;
                     view_.push_back(id);
+                }
+            } else {
+                for (RowId id : *rows)
+                    if (passes(id))
+                        view_.push_back(id);
+            }
         }
         if (!sortKeys_.empty())
             std::stable_sort(view_.begin(), view_.end(), [this](RowId a, RowId b) { return rowLess(a, b); });
@@ -1158,6 +1187,7 @@ void DataSet::SetAggregatesActive(bool a)
 bool DataSet::matchRow(RowId id, const std::vector<Field*>& fields, const std::vector<core::Variant>& values,
                        LocateOptions options)
 {
+    // values were brought to the fields' types by findRow; texts sit in wantText_.
     const uint8_t* row = store_->data(id);
     for (std::size_t k = 0; k < fields.size(); ++k) {
         Field* f = fields[k];
@@ -1172,11 +1202,10 @@ bool DataSet::matchRow(RowId id, const std::vector<Field*>& fields, const std::v
                 continue;
             }
             if (isStringType(f->DataType())) {
-                std::string a = have.toString(), b = want.toString();
-                if (options & loCaseInsensitive) {
+                std::string a = have.toString();
+                if (options & loCaseInsensitive)
                     a = core::AnsiUpperCase(a);
-                    b = core::AnsiUpperCase(b);
-                }
+                const std::string& b = wantText_[k];
                 if ((options & loPartialKey) ? !core::startsWith(a, b) : a != b)
                     return false;
             } else if (!have.equals(want)) {
@@ -1193,7 +1222,7 @@ bool DataSet::matchRow(RowId id, const std::vector<Field*>& fields, const std::v
         switch (store_->column(si).kind) {
         case RowStore::Kind::String: {
             std::string_view have = store_->getString(row, si);
-            const std::string& w = want.toString();   // prepared by findRow
+            const std::string& w = wantText_[k];
             if (options & loCaseInsensitive) {
                 std::string up = core::AnsiUpperCase(have);
                 if ((options & loPartialKey) ? !core::startsWith(up, w) : up != w)
@@ -1204,15 +1233,11 @@ bool DataSet::matchRow(RowId id, const std::vector<Field*>& fields, const std::v
             break;
         }
         case RowStore::Kind::Double: case RowStore::Kind::DateTime:
-            if (store_->getDouble(row, si) != want.toDouble())
-                return false;
-            break;
-        case RowStore::Kind::Currency:
-            if (store_->getInt(row, si) != want.toCurrency().raw())
+            if (store_->getDouble(row, si) != wantDouble_[k])
                 return false;
             break;
         default:
-            if (store_->getInt(row, si) != want.toInt64())
+            if (store_->getInt(row, si) != wantInt_[k])
                 return false;
             break;
         }
@@ -1252,6 +1277,39 @@ RowId DataSet::findRow(std::string_view keyFields, const core::Variant& keyValue
                 return kNoRow;
             }
         }
+    }
+    wantText_.assign(fields.size(), std::string());
+    wantInt_.assign(fields.size(), 0);
+    wantDouble_.assign(fields.size(), 0.0);
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        const core::Variant& v = values[k];
+        if (v.isNull())
+            continue;
+        int si = fields[k]->storeIndex();
+        bool data = fields[k]->Kind() == FieldKind::fkData && si >= 0 && fields[k]->DataType() != FieldType::ftDataSet;
+        if (isStringType(fields[k]->DataType()) || !data) {
+            if (isStringType(fields[k]->DataType()))
+                wantText_[k] = v.toString();
+            continue;
+        }
+        switch (store_->column(si).kind) {
+        case RowStore::Kind::Double: case RowStore::Kind::DateTime: wantDouble_[k] = v.toDouble(); break;
+        case RowStore::Kind::Currency: wantInt_[k] = v.toCurrency().raw(); break;
+        case RowStore::Kind::String: break;
+        default: wantInt_[k] = v.toInt64(); break;
+        }
+    }
+    if (fields.size() == 1 && options == 0 && !values[0].isNull() && fields[0]->Kind() == FieldKind::fkData &&
+        fields[0]->storeIndex() >= 0 && store_->column(fields[0]->storeIndex()).kind == RowStore::Kind::String) {
+        // The usual search: one text, exact.
+        int si = fields[0]->storeIndex();
+        std::string_view w = wantText_[0];
+        for (RowId id : view_) {
+            const uint8_t* row = store_->data(id);
+            if (!store_->isNull(row, si) && store_->getString(row, si) == w)
+                return id;
+        }
+        return kNoRow;
     }
     for (RowId id : view_)
         if (matchRow(id, fields, values, options))
@@ -1325,11 +1383,16 @@ int DataSet::CompareBookmarks(const Bookmark& a, const Bookmark& b) const
 
 void DataSet::buildFilter()
 {
+    filterPred_.reset();
     std::string t = core::Trim(filterText_);
     if (t.empty()) {
         filterExpr_ = Expression();
         return;
     }
+    filterCols_.assign(fields_.size(), -1);
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i]->Kind() == FieldKind::fkData && fields_[i]->DataType() != FieldType::ftDataSet)
+            filterCols_[i] = fields_[i]->storeIndex();
     Expression::Options o;
     o.caseInsensitive = (filterOptions_ & foCaseInsensitive) != 0;
     o.noPartialCompare = (filterOptions_ & foNoPartialCompare) != 0;
@@ -1339,6 +1402,8 @@ void DataSet::buildFilter()
             return Expression::FieldRef{};
         return Expression::FieldRef{f->Index(), f->DataType()};
     }, o);
+    if (store_)
+        filterPred_ = filterExpr_.compileForRows(*store_, filterCols_);
 }
 
 void DataSet::SetFilter(std::string text)

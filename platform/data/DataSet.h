@@ -210,6 +210,9 @@ protected:
     virtual RowId storeInsert(const std::vector<core::Variant>& values, RowId before);
     virtual void storeRemove(RowId id);
 
+    // Set by cursors whose includeRow is not the usual one.
+    bool customView_ = false;
+
     void createFields();
     void destroyDefaultFields();
     void rebuildView(bool keepPosition);
@@ -291,6 +294,11 @@ private:
     bool filtered_ = false;
     FilterOptions filterOptions_ = 0;
     Expression filterExpr_;
+    std::vector<int> filterCols_;
+    std::unique_ptr<Expression::RowPredicate> filterPred_;
+    std::vector<std::string> wantText_;   // Locate's keys, prepared once per search
+    std::vector<int64_t> wantInt_;
+    std::vector<double> wantDouble_;   // field index -> store column, for direct reads
 
     std::string indexFieldNames_;
     std::string indexName_;

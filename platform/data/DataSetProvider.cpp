@@ -48,7 +48,10 @@ struct DataSetProvider::Level {
 // the client's row, without being logged as a change.
 class DataSetProvider::Delta : public DataSet {
 public:
-    Delta(std::shared_ptr<RowStore> s, const std::string& name) : DataSet(name), src_(std::move(s)) {}
+    Delta(std::shared_ptr<RowStore> s, const std::string& name) : DataSet(name), src_(std::move(s))
+    {
+        customView_ = true;
+    }
     void showRows(std::vector<RowId> ids)
     {
         rows_ = std::move(ids);

@@ -5,8 +5,10 @@
 #include "core/Exception.h"
 #include "core/Locale.h"
 #include "core/Text.h"
+#include "data/RowStore.h"
 
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <vector>
 
@@ -622,12 +624,32 @@ Val arith(N::Op op, const Val& a, const Val& b)
 struct Evaluator {
     const Expression::ValueOf& valueOf;
     const Expression::Options& opts;
+    const RowStore* store = nullptr;
+    const uint8_t* row = nullptr;
+    const std::vector<int>* colOf = nullptr;
+
+    Val fieldVal(const N& n) const
+    {
+        int c = store && n.field.index >= 0 && n.field.index < int(colOf->size()) ? (*colOf)[std::size_t(n.field.index)] : -1;
+        if (c < 0)
+            return fromVariant(valueOf(n.field.index), n.field.type);
+        if (store->isNull(row, c))
+            return Val();
+        switch (store->column(c).kind) {
+        case RowStore::Kind::String: return Val::str(std::string(store->getString(row, c)));
+        case RowStore::Kind::Bool: return Val::boolean(store->getInt(row, c) != 0);
+        case RowStore::Kind::Currency: return Val::cur(store->getInt(row, c));
+        case RowStore::Kind::Double: return Val::num(store->getDouble(row, c));
+        case RowStore::Kind::DateTime: return Val::date(store->getDouble(row, c));
+        default: return Val::integer(store->getInt(row, c));
+        }
+    }
 
     Val eval(const N& n) const
     {
         switch (n.op) {
         case N::Lit: return n.lit;
-        case N::Fld: return fromVariant(valueOf(n.field.index), n.field.type);
+        case N::Fld: return fieldVal(n);
         case N::Not: {
             Val v = eval(*n.kids[0]);
             if (v.k == Val::Null)
@@ -675,6 +697,8 @@ struct Evaluator {
                                : core::startsWith(a.s, b.s);
                 return Val::boolean(pre);
             }
+            if ((n.op == N::Eq || n.op == N::Ne) && a.k == Val::Str && b.k == Val::Str && !opts.caseInsensitive)
+                return Val::boolean((a.s == b.s) == (n.op == N::Eq));
             int c = compareVals(a, b, opts.caseInsensitive);
             switch (n.op) {
             case N::Eq: return Val::boolean(c == 0);
@@ -831,6 +855,323 @@ bool Expression::isAggregate() const
 {
     return root_ && (root_->op == N::Sum || root_->op == N::Count || root_->op == N::Min ||
                      root_->op == N::Max || root_->op == N::Avg);
+}
+
+bool Expression::matchesRow(const RowStore& store, const uint8_t* row, const std::vector<int>& colOf,
+                            const ValueOf& valueOf) const
+{
+    if (!root_)
+        return true;
+    Evaluator ev{valueOf, options_, &store, row, &colOf};
+    return Evaluator::truth(ev.eval(*root_));
+}
+
+namespace {
+
+using Pred = Expression::RowPredicate;
+using PredP = std::unique_ptr<Pred>;
+
+struct ConstPred : Pred {
+    bool v;
+    explicit ConstPred(bool b) : v(b) {}
+    bool test(const uint8_t*) const override { return v; }
+};
+struct AndPred : Pred {
+    PredP a, b;
+    bool test(const uint8_t* r) const override { return a->test(r) && b->test(r); }
+};
+struct OrPred : Pred {
+    PredP a, b;
+    bool test(const uint8_t* r) const override { return a->test(r) || b->test(r); }
+};
+bool cmpResult(N::Op op, int c)
+{
+    switch (op) {
+    case N::Eq: return c == 0;
+    case N::Ne: return c != 0;
+    case N::Lt: return c < 0;
+    case N::Le: return c <= 0;
+    case N::Gt: return c > 0;
+    default: return c >= 0;
+    }
+}
+
+bool sameText(std::string_view a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+// One comparison of a column with literals, tested without virtual calls.
+struct Leaf {
+    enum Kind { Str, Int, Dbl, Null } kind = Str;
+    int c = 0;
+    uint32_t nullByte = 0;
+    uint8_t nullMask = 0;
+    uint32_t offset = 0;
+    RowStore::Kind colKind = RowStore::Kind::Int32;
+    RowStore::StringAccess access{};
+    N::Op op = N::Eq;
+    bool partial = false;
+    bool wantNull = false;
+    int64_t scale = 1;
+    std::vector<std::string> slits;
+    std::vector<__int128> ilits;
+    std::vector<double> dlits;
+
+    int64_t readInt(const uint8_t* r) const
+    {
+        const uint8_t* p = r + offset;
+        switch (colKind) {
+        case RowStore::Kind::Bool: return *p;
+        case RowStore::Kind::Int16: { int16_t v; std::memcpy(&v, p, 2); return v; }
+        case RowStore::Kind::Int32: { int32_t v; std::memcpy(&v, p, 4); return v; }
+        default: { int64_t v; std::memcpy(&v, p, 8); return v; }
+        }
+    }
+    double readDouble(const uint8_t* r) const
+    {
+        if (colKind == RowStore::Kind::Double || colKind == RowStore::Kind::DateTime) {
+            double v;
+            std::memcpy(&v, r + offset, 8);
+            return v;
+        }
+        if (colKind == RowStore::Kind::Currency)
+            return double(readInt(r)) / 10000.0;
+        return double(readInt(r));
+    }
+    bool test(const uint8_t* r) const
+    {
+        bool isNull = (r[nullByte] & nullMask) != 0;
+        if (kind == Null)
+            return isNull == wantNull;
+        if (isNull)
+            return false;
+        switch (kind) {
+        case Str: {
+            std::string_view v = RowStore::readString(r, access);
+            if (op == N::In) {
+                for (const std::string& l : slits)
+                    if (sameText(v, l))
+                        return true;
+                return false;
+            }
+            const std::string& l = slits[0];
+            if (partial)
+                return v.size() >= l.size() && sameText(v.substr(0, l.size()), l);
+            if (op == N::Eq)
+                return sameText(v, l);
+            if (op == N::Ne)
+                return !sameText(v, l);
+            return cmpResult(op, core::AnsiCompareStr(v, l));
+        }
+        case Int: {
+            __int128 v = __int128(readInt(r)) * scale;
+            if (op == N::In) {
+                for (__int128 d : ilits)
+                    if (v == d)
+                        return true;
+                return false;
+            }
+            __int128 d = ilits[0];
+            return cmpResult(op, v < d ? -1 : (v > d ? 1 : 0));
+        }
+        default: {
+            double v = readDouble(r);
+            if (op == N::In) {
+                for (double d : dlits)
+                    if (v == d)
+                        return true;
+                return false;
+            }
+            double d = dlits[0];
+            return cmpResult(op, v < d ? -1 : (v > d ? 1 : 0));
+        }
+        }
+    }
+};
+
+struct LeafPred : Pred {
+    std::vector<Leaf> all;   // every leaf must hold
+    bool test(const uint8_t* r) const override
+    {
+        for (const Leaf& l : all)
+            if (!l.test(r))
+                return false;
+        return true;
+    }
+};
+
+N::Op swapped(N::Op op)
+{
+    switch (op) {
+    case N::Lt: return N::Gt;
+    case N::Le: return N::Ge;
+    case N::Gt: return N::Lt;
+    case N::Ge: return N::Le;
+    default: return op;
+    }
+}
+
+struct Compiler {
+    const RowStore& st;
+    const std::vector<int>& colOf;
+    const Expression::Options& opts;
+
+    int column(const N& n) const
+    {
+        if (n.op != N::Fld || n.field.index < 0 || n.field.index >= int(colOf.size()))
+            return -1;
+        return colOf[std::size_t(n.field.index)];
+    }
+
+    Leaf base(int c) const
+    {
+        Leaf l;
+        l.c = c;
+        l.nullByte = uint32_t(c >> 3);
+        l.nullMask = uint8_t(1u << (c & 7));
+        l.offset = st.column(c).offset;
+        l.colKind = st.column(c).kind;
+        return l;
+    }
+
+    static PredP single(Leaf l)
+    {
+        auto p = std::make_unique<LeafPred>();
+        p->all.push_back(std::move(l));
+        return p;
+    }
+
+    PredP compare(int c, N::Op op, const std::vector<const Val*>& lits, bool partial) const
+    {
+        for (const Val* l : lits)
+            if (l->k == Val::Null)
+                return nullptr;
+        Leaf leaf = base(c);
+        leaf.op = op;
+        leaf.partial = partial;
+        RowStore::Kind kind = st.column(c).kind;
+        if (kind == RowStore::Kind::String) {
+            if (opts.caseInsensitive)
+                return nullptr;
+            leaf.kind = Leaf::Str;
+            leaf.access = st.stringAccess(c);
+            for (const Val* l : lits) {
+                if (l->k != Val::Str)
+                    return nullptr;
+                leaf.slits.push_back(l->s);
+            }
+            return single(std::move(leaf));
+        }
+        bool intCol = kind != RowStore::Kind::Double && kind != RowStore::Kind::DateTime;
+        bool curCol = kind == RowStore::Kind::Currency;
+        bool allExact = intCol;
+        for (const Val* l : lits)
+            if (l->k != Val::Int && l->k != Val::Cur && l->k != Val::Bool)
+                allExact = false;
+        if (allExact) {
+            // Common scale: amounts carry four decimals.
+            bool anyCur = curCol;
+            for (const Val* l : lits)
+                anyCur = anyCur || l->k == Val::Cur;
+            leaf.kind = Leaf::Int;
+            leaf.scale = anyCur && !curCol ? 10000 : 1;
+            for (const Val* l : lits)
+                leaf.ilits.push_back(anyCur && l->k != Val::Cur ? __int128(l->i) * 10000 : __int128(l->i));
+            return single(std::move(leaf));
+        }
+        for (const Val* l : lits)
+            if (!l->numeric())
+                return nullptr;
+        leaf.kind = Leaf::Dbl;
+        for (const Val* l : lits)
+            leaf.dlits.push_back(l->asDouble());
+        return single(std::move(leaf));
+    }
+
+    PredP build(const N& n) const
+    {
+        switch (n.op) {
+        case N::And: case N::Or: {
+            PredP a = build(*n.kids[0]);
+            PredP b = a ? build(*n.kids[1]) : nullptr;
+            if (!a || !b)
+                return nullptr;
+            if (n.op == N::And) {
+                auto* la = dynamic_cast<LeafPred*>(a.get());
+                auto* lb = dynamic_cast<LeafPred*>(b.get());
+                if (la && lb) {
+                    for (Leaf& l : lb->all)
+                        la->all.push_back(std::move(l));
+                    return a;
+                }
+                auto p = std::make_unique<AndPred>();
+                p->a = std::move(a);
+                p->b = std::move(b);
+                return p;
+            }
+            auto p = std::make_unique<OrPred>();
+            p->a = std::move(a);
+            p->b = std::move(b);
+            return p;
+        }
+        case N::IsNull: case N::IsNotNull: {
+            int c = column(*n.kids[0]);
+            if (c < 0)
+                return nullptr;
+            Leaf l = base(c);
+            l.kind = Leaf::Null;
+            l.wantNull = n.op == N::IsNull;
+            return single(std::move(l));
+        }
+        case N::In: {
+            int c = column(*n.kids[0]);
+            if (c < 0)
+                return nullptr;
+            std::vector<const Val*> lits;
+            for (std::size_t i = 1; i < n.kids.size(); ++i) {
+                if (n.kids[i]->op != N::Lit)
+                    return nullptr;
+                lits.push_back(&n.kids[i]->lit);
+            }
+            return compare(c, N::In, lits, false);
+        }
+        case N::Eq: case N::Ne: case N::Lt: case N::Le: case N::Gt: case N::Ge: {
+            const N& l = *n.kids[0];
+            const N& r = *n.kids[1];
+            if (l.op == N::Lit && r.op == N::Lit) {
+                if (l.lit.k == Val::Null || r.lit.k == Val::Null)
+                    return std::make_unique<ConstPred>(false);
+                return std::make_unique<ConstPred>(cmpResult(n.op, compareVals(l.lit, r.lit, opts.caseInsensitive)));
+            }
+            int c = column(l);
+            if (c >= 0 && r.op == N::Lit)
+                return compare(c, n.op, {&r.lit}, n.partial);
+            c = column(r);
+            if (c >= 0 && l.op == N::Lit && !n.partial)
+                return compare(c, swapped(n.op), {&l.lit}, false);
+            return nullptr;
+        }
+        default:
+            return nullptr;
+        }
+    }
+};
+
+} // namespace
+
+std::unique_ptr<Expression::RowPredicate> Expression::compileForRows(const RowStore& store,
+                                                                     const std::vector<int>& colOf) const
+{
+    if (!root_)
+        return nullptr;
+    Compiler c{store, colOf, options_};
+    return c.build(*root_);
 }
 
 std::unique_ptr<Expression::Accumulator> Expression::accumulator() const

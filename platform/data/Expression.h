@@ -12,8 +12,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+#include <cstdint>
 
 namespace data {
+
+class RowStore;
 
 struct ExpressionOptions {
     bool caseInsensitive = false;
@@ -45,6 +49,20 @@ public:
     core::Variant evaluate(const ValueOf& valueOf) const;
     // Filter truth: null and false are false.
     bool matches(const ValueOf& valueOf) const;
+    // The same straight from a stored row: colOf maps a field index to its column in the
+    // store (-1: ask valueOf). Used for filtering many rows.
+    bool matchesRow(const RowStore& store, const uint8_t* row, const std::vector<int>& colOf,
+                    const ValueOf& valueOf) const;
+
+    // A predicate over stored rows for the common filter shapes (comparisons of fields
+    // with literals, IN, IS NULL, AND, OR); empty when the expression needs the general
+    // evaluator. Nulls count as false, as filters treat them.
+    class RowPredicate {
+    public:
+        virtual ~RowPredicate() = default;
+        virtual bool test(const uint8_t* row) const = 0;
+    };
+    std::unique_ptr<RowPredicate> compileForRows(const RowStore& store, const std::vector<int>& colOf) const;
 
     // Aggregate expressions ("SUM(KWOTA)"): feed rows, then read the result.
     bool isAggregate() const;

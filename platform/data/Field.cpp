@@ -163,11 +163,15 @@ std::string formatPattern(std::string_view pattern, const core::Variant& v, Fiel
     while (int(ip.size()) < intZeros)
         ip.insert(ip.begin(), '0');
     std::string body = thousands ? groupThousands(ip, loc.thousandSeparator) : ip;
-    if (!d.fracPart.empty())
-        body += loc.decimalSeparator + d.fracPart;
+    if (!d.fracPart.empty()) {
+        body += loc.decimalSeparator;
+        body += d.fracPart;
+    }
     if (body.empty())
         body = "0";
-    std::string out = prefix + body + suffix;
+    std::string out = prefix;
+    out += body;
+    out += suffix;
     if (d.negative && !signInSection)
         out.insert(out.begin(), '-');
     return out;
@@ -178,8 +182,10 @@ std::string formatMoney(const core::Variant& v, FieldType t, bool withSymbol)
     const core::Locale& loc = core::Locale::current();
     Digits d = digitsOf(v, t, loc.currencyDecimals);
     std::string body = withSymbol ? groupThousands(d.intPart, loc.thousandSeparator) : d.intPart;
-    if (!d.fracPart.empty())
-        body += loc.decimalSeparator + d.fracPart;
+    if (!d.fracPart.empty()) {
+        body += loc.decimalSeparator;
+        body += d.fracPart;
+    }
     if (withSymbol) {
         switch (loc.currencyFormat) {
         case 0: body = loc.currencyString + body; break;

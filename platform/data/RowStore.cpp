@@ -158,6 +158,12 @@ std::string_view RowStore::getString(const uint8_t* row, int c) const
     return std::string_view(reinterpret_cast<const char*>(row + fixedSize_ + begin), end - begin);
 }
 
+RowStore::StringAccess RowStore::stringAccess(int c) const
+{
+    int s = stringSlot_[c];
+    return StringAccess{columns_[c].offset, s <= 0 ? -1 : int32_t(columns_[stringColumns_[s - 1]].offset), fixedSize_};
+}
+
 int64_t RowStore::getInt(const uint8_t* row, int c) const
 {
     const uint8_t* p = row + columns_[c].offset;

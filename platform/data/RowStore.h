@@ -7,6 +7,7 @@
 #include "data/Field.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -65,6 +66,21 @@ public:
     bool isNull(const uint8_t* row, int c) const { return (row[c >> 3] >> (c & 7)) & 1; }
     core::Variant get(const uint8_t* row, int c) const;
     std::string_view getString(const uint8_t* row, int c) const;
+    // Where a string column sits, for loops that read one column of many rows.
+    struct StringAccess {
+        uint32_t endAt;     // offset of its end offset
+        int32_t beginAt;    // offset of the previous column's end offset, -1 for the first
+        uint32_t tail;      // start of the text area
+    };
+    StringAccess stringAccess(int c) const;
+    static std::string_view readString(const uint8_t* row, const StringAccess& a)
+    {
+        uint32_t end, begin = 0;
+        std::memcpy(&end, row + a.endAt, 4);
+        if (a.beginAt >= 0)
+            std::memcpy(&begin, row + a.beginAt, 4);
+        return std::string_view(reinterpret_cast<const char*>(row + a.tail + begin), end - begin);
+    }
     int64_t getInt(const uint8_t* row, int c) const;      // integer and currency raw kinds
     double getDouble(const uint8_t* row, int c) const;    // double and date-time kinds
     // Orders two rows by one column: nulls first; strings in Polish alphabetical order.

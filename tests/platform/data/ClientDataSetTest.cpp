@@ -142,7 +142,9 @@ TEST(FieldTest, DisplayAndEditTextFollowFormatsAndHandlers)
 
     Field& s = ds.FieldByName("S");
     s.OnGetText = [](Field& fld, std::string& text, bool display) {
-        text = (display ? "[" : "(") + fld.AsString() + (display ? "]" : ")");
+        text = display ? "[" : "(";
+        text += fld.AsString();
+        text += display ? "]" : ")";
     };
     EXPECT_EQ(s.DisplayText(), "[x]");
     EXPECT_EQ(s.EditText(), "(x)");
