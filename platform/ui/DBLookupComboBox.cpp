@@ -25,7 +25,9 @@ namespace {
 class ListLink : public data::DataLink {
 public:
     std::function<void()> changed;
+    std::function<void()> gone;
     void activeChanged(bool) override { changed(); }
+    void sourceDestroyed(data::DataSource&) override { gone(); }
     void dataSetChanged() override { changed(); }
     void layoutChanged() override { changed(); }
     void dataSetDestroyed(data::DataSet&) override { changed(); }
@@ -95,6 +97,10 @@ DBLookupComboBox::DBLookupComboBox(Component* owner, Control* parent)
             detail::guarded(this, [&] { chosen(i, true); });
     });
     p_->listLink.changed = [this] { RefreshList(); };
+    p_->listLink.gone = [this] {
+        listSource_ = nullptr;
+        RefreshList();
+    };
     link_->OnDataChange = [this] { showKey(); };
     SetBounds(0, 0, 145, 21);
     if (parent)

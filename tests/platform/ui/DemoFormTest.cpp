@@ -152,12 +152,6 @@ public:
             grid->DefaultDrawColumnCell(r, col, c, st);
         };
     }
-    ~DemoForm() override
-    {
-        // Controls go before the data sources they are bound to.
-        while (!Controls().empty())
-            delete Controls().back();
-    }
     int lastChildResult = -1;
 };
 
@@ -308,6 +302,28 @@ TEST_F(DemoFormTest, EnterMovesToTheNextControl)
     SendKey(f, VK_RETURN);
     EXPECT_EQ(f.ActiveControl(), f.dbFormaWplaty);
     EXPECT_EQ(fees->State(), data::DataSetState::dsBrowse);  // nothing was typed
+    f.Hide();
+}
+
+TEST_F(DemoFormTest, GridEditsInPlaceAndPostsWhenTheRowChanges)
+{
+    DemoForm f(*fees, *kinds);
+    f.grid->SetOptions(f.grid->Options() | dgAlwaysShowSelection);
+    f.Show();
+    fees->SetRecNo(5);
+    f.grid->SetFocus();
+    f.grid->SetSelectedIndex(1);
+    EXPECT_EQ(f.grid->SelectedField()->FieldName(), "NAZWA");
+    f.grid->EditCell();
+    Application::instance().ProcessMessages();
+    TypeText(*f.grid, "Śródmieście");
+    SendKey(*f.grid, VK_RETURN);  // ends the cell edit
+    EXPECT_EQ(fees->State(), data::DataSetState::dsEdit);
+    EXPECT_EQ(fees->FieldByName("NAZWA").AsString(), "Śródmieście");
+    SendKey(*f.grid, VK_DOWN);    // another row posts the edit
+    EXPECT_EQ(fees->State(), data::DataSetState::dsBrowse);
+    EXPECT_EQ(fees->RecNo(), 6);
+    EXPECT_EQ(f.grid->CellText(4, 1), "Śródmieście");
     f.Hide();
 }
 

@@ -5,6 +5,8 @@
 #include "ui/MessageBox.h"
 #include "ui/UserInput.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace ui;
@@ -72,4 +74,19 @@ TEST(MessageBox, EnterChoosesTheFocusedButtonAndAnswersRecordResults)
     EXPECT_EQ(MessageBox("Usunąć?", "", MB_YESNO), IDYES);
     EXPECT_EQ(hook.Shown()[0].caption, "");  // an empty caption is kept
     EXPECT_EQ(hook.Shown()[1].result, IDYES);
+}
+
+TEST(MessageBox, RendersTextIconAndPolishButtons)
+{
+    const char* base = std::getenv("VELMORA_TEST_TMP");
+    const std::string dir = std::string(base ? base : "/tmp") + "/platform_ui";
+    std::filesystem::create_directories(dir);
+    TestHook hook;
+    hook.Answer([&](Form& f) {
+        EXPECT_TRUE(f.RenderToPng(dir + "/message-box.png"));
+        f.Find<Button>("btNo")->Click();
+    });
+    EXPECT_EQ(MessageBox("Czy wydrukować potwierdzenie opłaty?\nKwota: 1 234,50 zł", "Pytanie",
+                         MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2),
+              IDNO);
 }
