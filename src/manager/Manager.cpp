@@ -1,5 +1,7 @@
 #include "manager/Manager.h"
 
+#include "manager/db/ManagerDB.h"
+
 #include "manager/config/VersionInfo.h"
 
 namespace mng {
@@ -43,5 +45,13 @@ std::string Manager::readLastLoggedUser() const { return impl_->readLastLoggedUs
 void Manager::saveLastLoggedUser(const std::string& name) const { impl_->saveLastLoggedUser(name); }
 std::string Manager::windowsUserName() { return ManagerImpl::windowsUserName(); }
 std::string Manager::getExeVersionText() { return VersionInfo::exeVersionText(); }
+
+void Manager::connect() { ManagerDB::instance().connect(); }
+void Manager::disconnect() { ManagerDB::instance().disconnect(); }
+std::string Manager::getDBVersion(SysID system) { return ManagerDB::instance().getDBVersion(system); }
+bool Manager::setDBVersion(SysID system, const std::string& version) {
+    return ManagerDB::instance().setDBVersion(system, version);
+}
+int Manager::getRecordCount(const Query& query) { return ManagerDB::instance().getRecordCount(query); }
 
 }  // namespace mng

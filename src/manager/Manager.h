@@ -12,6 +12,7 @@
 namespace mng {
 
 class Configuration;
+class Query;
 class SystemInfo;
 
 class Manager {
@@ -53,6 +54,16 @@ public:
     void saveLastLoggedUser(const std::string& name) const;
     static std::string windowsUserName();
 
+    // The application connection (held by ManagerDB): observers, engine version, field-type
+    // probe and the administration row of VK_REJESTR on connect.
+    void connect();
+    void disconnect();
+    // DBVERSION of a system in VK_REJESTR; empty while not connected.
+    std::string getDBVersion(SysID system);
+    // False without a statement for an undefined system or a closed connection.
+    bool setDBVersion(SysID system, const std::string& version);
+    // Rows a SELECT built by the Query returns; -1 while not connected.
+    int getRecordCount(const Query& query);
     static std::string getLibVersion() { return "4.31"; }
     static std::string getExeVersionText();
 
