@@ -19,6 +19,11 @@ std::string decodeText(std::string_view bytes, TextEncoding fallback)
     case TextEncoding::Utf8:
     case TextEncoding::Utf8Bom: return std::string(bytes);
     case TextEncoding::Utf16le: return fromUtf16le(bytes);
+    case TextEncoding::Auto: {
+        const bool nonAscii = std::any_of(bytes.begin(), bytes.end(),
+                                          [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        return nonAscii && isValidUtf8(bytes) ? std::string(bytes) : fromCp1250(bytes);
+    }
     default: return fromCp1250(bytes);
     }
 }

@@ -8,7 +8,9 @@
 
 namespace core {
 
-enum class TextEncoding { Cp1250, Utf8, Utf8Bom, Utf16le };
+// Auto (reading only): UTF-8 when the bytes are valid UTF-8 with some non-ASCII character,
+// else Windows-1250.
+enum class TextEncoding { Cp1250, Utf8, Utf8Bom, Utf16le, Auto };
 
 // Decodes file bytes to UTF-8 by the BOM, else by `fallback`.
 std::string decodeText(std::string_view bytes, TextEncoding fallback = TextEncoding::Cp1250);

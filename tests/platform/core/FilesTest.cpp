@@ -162,6 +162,11 @@ TEST(StringList, NameValueTextAndFiles)
     back.loadFromFile(tmp.file("bom.txt"));
     EXPECT_EQ(back.lines(), (std::vector<std::string>{"ż", "x"}));
 
+    writeFileBytes(tmp.file("mt940.txt"), "Zażółć\r\n");
+    EXPECT_EQ(LoadTextFile(tmp.file("mt940.txt"), TextEncoding::Auto), "Zażółć\r\n");
+    writeFileBytes(tmp.file("ansi.txt"), "Za\xBF\xF3\xB3\xE6");
+    EXPECT_EQ(LoadTextFile(tmp.file("ansi.txt"), TextEncoding::Auto), "Zażółć");
+
     StringList c;
     c.setCommaText("a, \"b c\",\"d\"\"e\",");
     EXPECT_EQ(c.lines(), (std::vector<std::string>{"a", "b c", "d\"e", ""}));
