@@ -592,8 +592,29 @@ void writeFileBytes(std::string_view path, std::string_view bytes)
         fail(err);
         throw EInOutError("Nie można zapisać pliku '" + std::string(path) + "': " + SysErrorMessage(err), err);
     };
-    if (fd < 0)
-        bad(errno);
+    if (fd < 0) {
+        const int err = errno;
+        // A writable file in a folder we may not create files in: replace it in place.
+        if (had && (err == EACCES || err == EPERM || err == EROFS)) {
+            const int direct = ::open(p.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+            if (direct >= 0) {
+                std::size_t off = 0;
+                while (off < bytes.size()) {
+                    const ssize_t n = ::write(direct, bytes.data() + off, bytes.size() - off);
+                    if (n < 0) {
+                        const int werr = errno;
+                        ::close(direct);
+                        bad(werr);
+                    }
+                    off += static_cast<std::size_t>(n);
+                }
+                if (::close(direct) != 0)
+                    bad(errno);
+                return;
+            }
+        }
+        bad(err);
+    }
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
