@@ -353,12 +353,11 @@ std::string FormatDateTime(std::string_view pattern, TDateTime value, const Loca
 std::string DateTimeToStr(TDateTime value, const Locale* locale)
 {
     const Locale& L = loc(locale);
-    const TDateTime date = DateOf(value);
-    const TDateTime time = TimeOf(value);
-    if (time == 0)
-        return FormatDateTime(L.shortDateFormat, value, &L);
-    if (date == 0)
+    // Below 1 (also 0, "no date") shows the time alone: callers take "00:00:00" as empty.
+    if (value < 1)
         return FormatDateTime(L.longTimeFormat, value, &L);
+    if (TimeOf(value) == 0)
+        return FormatDateTime(L.shortDateFormat, value, &L);
     return FormatDateTime(L.shortDateFormat + " " + L.longTimeFormat, value, &L);
 }
 

@@ -16,7 +16,8 @@ class Locale;
 std::string FormatDateTime(std::string_view pattern, TDateTime value,
                            const Locale* locale = nullptr);
 
-// The date alone when the value is whole, the time alone when it is below 1, else both.
+// The time alone when the value is below 1 (0 gives "00:00:00"), else the date alone when
+// the value is whole, else both.
 std::string DateTimeToStr(TDateTime value, const Locale* locale = nullptr);
 // The short date format / the long time format.
 std::string DateToStr(TDateTime value, const Locale* locale = nullptr);

@@ -83,6 +83,7 @@ TEST(DateTimeFormat, DateTimeToStrShowsWhatIsThere)
 {
     EXPECT_EQ(DateTimeToStr(EncodeDate(2011, 3, 15)), "2011-03-15");
     EXPECT_EQ(DateTimeToStr(EncodeTime(8, 5, 0, 0)), "08:05:00");
+    EXPECT_EQ(DateTimeToStr(0), "00:00:00");
     EXPECT_EQ(DateTimeToStr(EncodeDate(2011, 3, 15) + EncodeTime(8, 5, 0, 0)), "2011-03-15 08:05:00");
     EXPECT_EQ(DateTimeToXml(EncodeDate(2011, 3, 15) + EncodeTime(8, 5, 1, 0)), "2011-03-15 08:05:01");
 }
