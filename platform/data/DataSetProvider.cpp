@@ -376,8 +376,55 @@ int DataSetProvider::applyUpdates(ClientDataSet& client, int maxErrors, std::vec
     return count;
 }
 
+bool DataSetProvider::resolveWithUpdateSQL(Level& L, RowId id)
+{
+    RowStore& st = *L.store;
+    UpdateStatus status = st.status(id);
+    const std::string& text = status == UpdateStatus::usInserted ? updateSQL_.insertSQL
+                              : status == UpdateStatus::usDeleted ? updateSQL_.deleteSQL
+                                                                  : updateSQL_.modifySQL;
+    if (text.empty())
+        return false;
+    std::vector<core::Variant> nv = st.values(id);
+    std::vector<core::Variant> ov = st.originalValues(id);
+    auto bind = [&](sql::Statement& stmt) {
+        for (std::size_t i = 0; i < stmt.paramCount(); ++i) {
+            std::string name = stmt.paramName(i);
+            bool old = name.size() > 4 && core::SameText(name.substr(0, 4), "OLD_");
+            int c = st.columnIndex(old ? name.substr(4) : name);
+            if (c < 0)
+                dbError("Nieznany parametr " + name + " w poleceniu zapisu zmian");
+            stmt.setParam(i, old ? ov[std::size_t(c)] : nv[std::size_t(c)]);
+        }
+    };
+    lastStatements_.push_back(text);
+    sql::Statement stmt(*query_->GetDatabase(), *query_->GetTransaction());
+    stmt.prepare(text);
+    bind(stmt);
+    stmt.execute();
+    if (status != UpdateStatus::usInserted && stmt.rowsAffected() == 0)
+        dbError("Wiersz tabeli " + L.table + " nie został znaleziony albo zmienił go inny użytkownik");
+    if (status != UpdateStatus::usDeleted && !updateSQL_.refreshSQL.empty()) {
+        sql::Statement ref(*query_->GetDatabase(), *query_->GetTransaction());
+        ref.prepare(updateSQL_.refreshSQL);
+        bind(ref);
+        ref.open();
+        if (ref.fetch()) {
+            for (std::size_t i = 0; i < ref.columnCount(); ++i) {
+                int c = st.columnIndex(ref.column(i).name);
+                if (c >= 0 && differs(ref.value(i), nv[std::size_t(c)]))
+                    st.setValue(id, c, ref.value(i), false);
+            }
+        }
+        ref.close();
+    }
+    return true;
+}
+
 void DataSetProvider::resolveRow(Level& L, Delta& delta, RowId id)
 {
+    if (&L == root_.get() && resolveWithUpdateSQL(L, id))
+        return;
     RowStore& st = *L.store;
     const auto& defs = st.defs();
     bool anyRel = std::any_of(defs.begin(), defs.end(), [&](const FieldDef& d) { return core::SameText(d.relation, L.table); });

@@ -35,6 +35,16 @@ using GetTableNameEvent = std::function<void(DataSet* source, std::string& table
 using UpdateDataEvent = std::function<void(DataSet& delta)>;
 using UpdateErrorEvent = std::function<void(DataSet& delta, EUpdateError& error, UpdateKind kind, ResolverResponse& response)>;
 
+// Statements written by hand in place of the generated ones, for the root table: ":NAME"
+// takes the row's new value, ":OLD_NAME" its old value. The refresh statement, when given,
+// is read after each insert or change and its columns written back into the row.
+struct UpdateSQL {
+    std::string insertSQL;
+    std::string modifySQL;
+    std::string deleteSQL;
+    std::string refreshSQL;
+};
+
 class DataSetProvider {
 public:
     explicit DataSetProvider(std::string name = {});
@@ -49,6 +59,8 @@ public:
     void SetOptions(ProviderOptions o) { options_ = o; }
     data::UpdateMode GetUpdateMode() const { return updateMode_; }
     void SetUpdateMode(data::UpdateMode m) { updateMode_ = m; }
+    const data::UpdateSQL& GetUpdateSQL() const { return updateSQL_; }
+    void SetUpdateSQL(data::UpdateSQL u) { updateSQL_ = std::move(u); }
 
     BeforeUpdateRecordEvent BeforeUpdateRecord;
     AfterUpdateRecordEvent AfterUpdateRecord;
@@ -74,11 +86,13 @@ private:
     void collectDetails(Level& level, RowId parentRow);
     std::vector<FieldDef> sourceDefs(Query& q);
     void resolveRow(Level& level, Delta& delta, RowId id);
+    bool resolveWithUpdateSQL(Level& level, RowId id);
 
     std::string name_;
     Query* query_ = nullptr;
     ProviderOptions options_ = 0;
     data::UpdateMode updateMode_ = data::UpdateMode::upWhereAll;
+    data::UpdateSQL updateSQL_;
     std::unique_ptr<Level> root_;
     std::weak_ptr<RowStore> store_;
     bool cursorOpen_ = false;

@@ -5,6 +5,7 @@
 #include "core/Locale.h"
 #include "core/Text.h"
 #include "data/ClientDataSet.h"
+#include "data/DataModule.h"
 #include "data/DataSource.h"
 
 #include <gtest/gtest.h>
@@ -654,4 +655,20 @@ TEST(DataSourceTest, TellsControlsOfChangesAndCanSwitchDataSets)
     }
     EXPECT_EQ(src.GetDataSet(), nullptr);   // a destroyed dataset is forgotten
     src.RemoveLink(&rec);
+}
+
+TEST(DataModuleTest, OwnsAndFindsComponentsByName)
+{
+    auto dm = std::make_unique<data::DataModule>("dmTest");
+    auto& cds = dm->Add<ClientDataSet>("cdsDane", "cdsDane");
+    auto& src = dm->Add<DataSource>("dsDane", "dsDane", &cds);
+    EXPECT_EQ(dm->Find<ClientDataSet>("CDSDANE"), &cds);
+    EXPECT_EQ(dm->Find<DataSet>("cdsDane"), &cds);
+    EXPECT_EQ(dm->Find<DataSource>("dsDane"), &src);
+    EXPECT_EQ(dm->Find<DataSource>("cdsDane"), nullptr);
+    EXPECT_THROW(dm->Get<ClientDataSet>("brak"), core::EDatabaseError);
+    EXPECT_THROW(dm->Add<ClientDataSet>("cdsdane"), core::EDatabaseError);
+    fill(cds);
+    EXPECT_EQ(dm->DataSets().size(), 1u);
+    dm.reset();   // source goes first, then the dataset it points at
 }

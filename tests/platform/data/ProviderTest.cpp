@@ -418,3 +418,33 @@ TEST_F(ProviderTest, QueryColumnsParamsAndMasterSource)
     master.Close();
     EXPECT_FALSE(detail.Active());
 }
+
+TEST_F(ProviderTest, HandWrittenStatementsWithOldKeysAndRefresh)
+{
+    tdb.exec("INSERT INTO POZYCJA (ID, NAZWA, KWOTA) VALUES (1, 'raz', 1)");
+    sql::Transaction tr(tdb.db());
+    Query q(tdb.db(), tr, "quPoz");
+    q.SetSQL("select ID, NAZWA, KWOTA from POZYCJA order by ID");
+    DataSetProvider p;
+    p.SetDataSet(&q);
+    p.SetUpdateSQL({"insert into POZYCJA (ID, NAZWA) values (:ID, upper(:NAZWA))",
+                    "update POZYCJA set ID = :ID, NAZWA = :NAZWA where ID = :OLD_ID",
+                    "delete from POZYCJA where ID = :OLD_ID",
+                    "select NAZWA, KWOTA from POZYCJA where ID = :ID"});
+    ClientDataSet cds;
+    cds.SetProvider(&p);
+    cds.Open();
+    cds.Edit();
+    cds.FieldByName("ID").SetAsInteger(7);   // the key itself changes
+    cds.FieldByName("NAZWA").SetAsString("siedem");
+    cds.Post();
+    cds.AppendRecord({Variant(8), Variant(std::string("osiem"))});
+    EXPECT_EQ(cds.ApplyUpdates(0), 0);
+    EXPECT_EQ(text(tdb, "select NAZWA from POZYCJA where ID = 7"), "siedem");
+    EXPECT_EQ(scalar(tdb, "select count(*) from POZYCJA where ID = 1"), 0);
+    EXPECT_EQ(cds.FieldByName("NAZWA").AsString(), "OSIEM");   // refreshed from the table
+    cds.First();
+    cds.Delete();
+    EXPECT_EQ(cds.ApplyUpdates(0), 0);
+    EXPECT_EQ(scalar(tdb, "select count(*) from POZYCJA"), 1);
+}
