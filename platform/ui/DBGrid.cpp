@@ -564,7 +564,9 @@ void DBGrid::DefaultDrawColumnCell(const Rect& rect, int, Column& column, GridDr
 {
     Canvas& cv = p_->canvas;
     data::Field* f = column.Field();
-    const std::string text = f ? f->DisplayText() : std::string();
+    std::string text = f ? f->DisplayText() : std::string();
+    if (OnGetCellText)
+        OnGetCellText(this, column, text);
     int x = rect.Left + 2;
     const Alignment a = column.EffectiveAlignment();
     if (a != Alignment::Left)
@@ -626,10 +628,15 @@ std::string DBGrid::CellText(int row, int columnIndex) const
     data::DataSet* ds = p_->dataSet();
     if (!ds || columnIndex < 0 || columnIndex >= int(p_->shown.size()))
         return {};
-    data::Field* f = p_->shown[std::size_t(columnIndex)]->Field();
+    Column& c = *p_->shown[std::size_t(columnIndex)];
+    data::Field* f = c.Field();
     std::string out;
-    if (f)
-        ds->ReadRowAt(row, [&] { out = f->DisplayText(); });
+    ds->ReadRowAt(row, [&] {
+        if (f)
+            out = f->DisplayText();
+        if (OnGetCellText)
+            OnGetCellText(const_cast<DBGrid*>(this), c, out);
+    });
     return out;
 }
 

@@ -104,6 +104,9 @@ public:
     // Fires for every data cell; the dataset's fields show the row being drawn.
     std::function<void(Component* sender, const Rect& rect, int dataCol, Column& column, GridDrawState state)>
         OnDrawColumnCell;
+    // Text of a cell (the dataset's fields show its row): computed columns without a
+    // field get their text here, and any text may be replaced.
+    std::function<void(Component* sender, Column& column, std::string& text)> OnGetCellText;
     // Draws the cell's text with the canvas's current brush and font.
     void DefaultDrawColumnCell(const Rect& rect, int dataCol, Column& column, GridDrawState state);
     // Valid while a cell is drawn.

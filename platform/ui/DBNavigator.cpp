@@ -44,7 +44,7 @@ struct DBNavigator::Impl {
 
 DBNavigator::DBNavigator(Component* owner, Control* parent) : Panel(owner, parent), p_(std::make_unique<Impl>())
 {
-    SetBevelOuter(Bevel::None);
+    SetBevelOuter(BevelCut::None);
     for (int i = 0; i < 10; ++i)
     {
         auto* b = new SpeedButton(this, this);

@@ -57,21 +57,21 @@ void Panel::applyFrame()
     auto* f = static_cast<QFrame*>(detail::widgetOf(this));
     if (single_)
         f->setFrameStyle(QFrame::Box | QFrame::Plain);
-    else if (outer_ == Bevel::Lowered || inner_ == Bevel::Lowered)
+    else if (outer_ == BevelCut::Lowered || inner_ == BevelCut::Lowered)
         f->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    else if (outer_ == Bevel::Raised || inner_ == Bevel::Raised)
+    else if (outer_ == BevelCut::Raised || inner_ == BevelCut::Raised)
         f->setFrameStyle(QFrame::Panel | QFrame::Raised);
     else
         f->setFrameStyle(QFrame::NoFrame);
     realign();
 }
 
-void Panel::SetBevelOuter(Bevel b)
+void Panel::SetBevelOuter(BevelCut b)
 {
     outer_ = b;
     applyFrame();
 }
-void Panel::SetBevelInner(Bevel b)
+void Panel::SetBevelInner(BevelCut b)
 {
     inner_ = b;
     applyFrame();

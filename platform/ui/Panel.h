@@ -4,22 +4,22 @@
 
 namespace ui {
 
-enum class Bevel { None, Lowered, Raised, Space };
+enum class BevelCut { None, Lowered, Raised, Space };
 
 class Panel : public Control {
 public:
     explicit Panel(Component* owner, Control* parent = nullptr);
     void SetCaption(const std::string& text) override;
-    void SetBevelOuter(Bevel b);
-    void SetBevelInner(Bevel b);
+    void SetBevelOuter(BevelCut b);
+    void SetBevelInner(BevelCut b);
     void SetBorderSingle(bool single);
     void SetCaptionAlignment(Alignment a);
     // Enables or disables the panel and everything inside it at once.
     void SetEnabled(bool v) override;
 
 private:
-    Bevel outer_ = Bevel::Raised;
-    Bevel inner_ = Bevel::None;
+    BevelCut outer_ = BevelCut::Raised;
+    BevelCut inner_ = BevelCut::None;
     bool single_ = false;
     void applyFrame();
 };

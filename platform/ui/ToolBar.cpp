@@ -8,7 +8,7 @@ namespace ui {
 
 ToolBar::ToolBar(Component* owner, Control* parent) : Panel(owner, parent)
 {
-    SetBevelOuter(Bevel::None);
+    SetBevelOuter(BevelCut::None);
     SetHeight(28);
     SetAlign(Align::Top);
 }

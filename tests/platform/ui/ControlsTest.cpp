@@ -8,6 +8,7 @@
 #include "ui/DBCheckBox.h"
 #include "ui/DBComboBox.h"
 #include "ui/DBNavigator.h"
+#include "ui/DBGrid.h"
 #include "ui/DateTimePicker.h"
 #include "ui/Edit.h"
 #include "ui/FileDialog.h"
@@ -16,6 +17,9 @@
 #include "ui/MessageBox.h"
 #include "ui/Menu.h"
 #include "ui/PageControl.h"
+#include "ui/Panel.h"
+#include "ui/SpinEdit.h"
+#include "ui/Splitter.h"
 #include "ui/StringGrid.h"
 #include "ui/TreeView.h"
 #include "ui/UserInput.h"
@@ -250,4 +254,47 @@ TEST(Canvas, MeasuresTextWithTheFontAndResolvesColours)
     EXPECT_GT(c.TextHeight("Ż"), 0);
     EXPECT_EQ(ColorToRGB(clInfoBk), RGB(255, 255, 225));
     EXPECT_EQ(ColorToRGB(RGB(0, 96, 0)), 0x006000u);
+}
+
+TEST(Splitter, ResizesTheControlAlignedBeforeIt)
+{
+    Form f;
+    f.SetClientSize(400, 300);
+    auto* left = new Panel(&f, &f);
+    left->SetWidth(120);
+    left->SetAlign(Align::Left);
+    auto* split = new Splitter(&f, &f);
+    auto* rest = new Panel(&f, &f);
+    rest->SetAlign(Align::Client);
+    f.Show();
+    split->MoveBy(30);
+    EXPECT_EQ(left->Width(), 150);
+    EXPECT_EQ(rest->Left(), 153);
+    split->MoveBy(-500);
+    EXPECT_EQ(left->Width(), split->MinSize);
+    f.Hide();
+}
+
+TEST(DBGrid, ComputedColumnsAndHiddenColumns)
+{
+    auto fees = makeFees(10);
+    data::DataSource src("ds", fees.get());
+    Form f;
+    auto* g = new DBGrid(&f, &f);
+    g->SetDataSource(&src);
+    // Without columns of its own the grid shows every visible field.
+    EXPECT_EQ(g->ColumnCount(), 5);
+    g->AddColumn("LP");
+    g->AddColumn("", "Podwójne LP");
+    g->OnGetCellText = [&](Component*, Column& c, std::string& text) {
+        if (c.FieldName.empty())
+            text = std::to_string(fees->FieldByName("LP").AsInteger() * 2);
+    };
+    EXPECT_EQ(g->ColumnCount(), 2);
+    EXPECT_EQ(g->CellText(6, 1), "14");
+    g->FindColumn("LP")->Visible = false;
+    g->ColumnsChanged();
+    EXPECT_EQ(g->CellText(6, 0), "14");
+    EXPECT_EQ(fees->RecNo(), 1);  // reading rows never moved the dataset
+    delete g;
 }

@@ -76,7 +76,7 @@ public:
         top->SetName("paTop");
         top->SetAlign(Align::Top);
         top->SetHeight(170);
-        top->SetBevelOuter(Bevel::None);
+        top->SetBevelOuter(BevelCut::None);
 
         auto* l1 = new Label(this, top);
         l1->SetCaption("Imię i nazwisko / Nazwa");
