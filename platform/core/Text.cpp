@@ -517,6 +517,45 @@ std::string StringReplaceAll(std::string_view s, std::string_view from, std::str
     return r;
 }
 
+std::string StringReplaceAllIgnoreCase(std::string_view s, std::string_view from, std::string_view to)
+{
+    if (from.empty())
+        return std::string(s);
+    // Upper-casing keeps every character's byte length except for a few letters outside
+    // Windows-1250; compare character by character to stay exact.
+    const std::u32string text = toU32(s);
+    std::u32string key = toU32(from);
+    for (auto& c : key)
+        c = upperChar(c);
+    std::string r;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        bool hit = i + key.size() <= text.size();
+        for (std::size_t k = 0; hit && k < key.size(); ++k)
+            hit = upperChar(text[i + k]) == key[k];
+        if (hit) {
+            r += to;
+            i += key.size();
+        } else {
+            utf8Append(r, text[i]);
+            ++i;
+        }
+    }
+    return r;
+}
+
+std::string QuotedStr(std::string_view s, char quote)
+{
+    std::string r(1, quote);
+    for (char c : s) {
+        r += c;
+        if (c == quote)
+            r += quote;
+    }
+    r += quote;
+    return r;
+}
+
 bool startsWith(std::string_view s, std::string_view prefix) { return s.starts_with(prefix); }
 bool endsWith(std::string_view s, std::string_view suffix) { return s.ends_with(suffix); }
 

@@ -70,6 +70,10 @@ std::string StringOfChar(char32_t c, long count);
 
 // --- other helpers ---------------------------------------------------------------------
 std::string StringReplaceAll(std::string_view s, std::string_view from, std::string_view to);
+// Replaces every occurrence ignoring case (Polish letters included).
+std::string StringReplaceAllIgnoreCase(std::string_view s, std::string_view from, std::string_view to);
+// The text in quotes with every quote inside doubled: O'Brien → 'O''Brien'.
+std::string QuotedStr(std::string_view s, char quote = '\'');
 bool startsWith(std::string_view s, std::string_view prefix);
 bool endsWith(std::string_view s, std::string_view suffix);
 bool isDigit(char32_t c);

@@ -52,6 +52,14 @@ TEST(Text, ComparisonsAreDistinct)
     EXPECT_LT(AnsiCompareStr("abc", "Abc"), 0);
 }
 
+TEST(Text, ReplaceAndQuote)
+{
+    EXPECT_EQ(StringReplaceAll("a,b,,c", ",", ";"), "a;b;;c");
+    EXPECT_EQ(StringReplaceAllIgnoreCase("Łódź i ŁÓDŹ", "łódź", "X"), "X i X");
+    EXPECT_EQ(QuotedStr("O'Brien"), "'O''Brien'");
+    EXPECT_EQ(QuotedStr(""), "''");
+}
+
 TEST(CodePage, Cp1250RoundTripAndUnmappable)
 {
     const std::string polish = "ĄĆĘŁŃÓŚŹŻąćęłńóśźż";
