@@ -521,8 +521,7 @@ std::string StringReplaceAllIgnoreCase(std::string_view s, std::string_view from
 {
     if (from.empty())
         return std::string(s);
-    // Upper-casing keeps every character's byte length except for a few letters outside
-    // Windows-1250; compare character by character to stay exact.
+    // Compared character by character: the two cases of a letter may differ in UTF-8 length.
     const std::u32string text = toU32(s);
     std::u32string key = toU32(from);
     for (auto& c : key)
