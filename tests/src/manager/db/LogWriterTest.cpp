@@ -3,6 +3,10 @@
 
 #include "DbFixture.h"
 #include "data/Field.h"
+#include <filesystem>
+
+#include "manager/config/VKException.h"
+#include "manager/db/DatabaseCreator.h"
 #include "manager/db/DbAdapters.h"
 #include "manager/db/QueryDB.h"
 #include "manager/db/User.h"
@@ -60,4 +64,25 @@ TEST_P(LogWriterTest, AdaptersKeepNullApartFromEmpty) {
     EXPECT_FALSE(zmh.isNull());
     EXPECT_EQ(zmh.value(), 0.0);
     EXPECT_EQ(kod.value(), 5);
+}
+
+TEST(DatabaseCreator, NewDatabaseHasTheSchemaAndTheChosenAdminPassword) {
+    DbFixture fx;  // for a temporary folder next to a schema database
+    const std::string path = fx.testDb().folder() + "/nowa.fdb";
+    const std::string scripts = std::string(std::getenv("VELMORA_SOURCE_DIR")) + "/db/SPT";
+    EXPECT_THROW(DatabaseCreator::create(path, scripts, "  "), VKEDefault);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    const std::string version = DatabaseCreator::create(path, scripts, "Start#2024");
+    EXPECT_EQ(version, schemaScripts().empty() ? "" : std::filesystem::path(schemaScripts().back()).stem().string());
+    auto& m = ManagerDB::instance();
+    m.init(1);
+    ConnectionInfo l = fx.link();
+    l.setAlias(path);
+    m.setConnectionInfo(l);
+    m.connect();
+    EXPECT_EQ(m.getDBVersion(SysID(512)), version);
+    EXPECT_FALSE(m.login(User("ADMIN", "masterkey")));
+    EXPECT_TRUE(m.login(User("admin", "Start#2024")));
+    EXPECT_TRUE(m.hasRight(SysID(1), "ADM"));
+    m.disconnect();
 }
