@@ -95,3 +95,17 @@ void ClickMouse(Control& target)
 }
 
 }  // namespace ui
+
+namespace ui {
+
+void MoveMouseOver(Control& target)
+{
+    QWidget* w = detail::widgetOf(&target);
+    if (!w)
+        return;
+    const QPointF p(w->width() / 2.0, w->height() / 2.0);
+    QEnterEvent e(p, p, w->mapToGlobal(p));
+    QApplication::sendEvent(w, &e);
+}
+
+}  // namespace ui

@@ -19,5 +19,7 @@ void TypeText(Control& target, const std::string& text);
 void TypeText(Form& form, const std::string& text);
 // A left click in the middle of the control.
 void ClickMouse(Control& target);
+// The mouse entering the control (its hint goes to the application's hint).
+void MoveMouseOver(Control& target);
 
 }  // namespace ui

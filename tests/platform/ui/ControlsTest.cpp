@@ -12,6 +12,9 @@
 #include "ui/DateTimePicker.h"
 #include "ui/Edit.h"
 #include "ui/FileDialog.h"
+#include "ui/Image.h"
+#include "ui/ImageList.h"
+#include "ui/Application.h"
 #include "ui/Form.h"
 #include "ui/MaskEdit.h"
 #include "ui/MessageBox.h"
@@ -297,4 +300,35 @@ TEST(DBGrid, ComputedColumnsAndHiddenColumns)
     EXPECT_EQ(g->CellText(6, 0), "14");
     EXPECT_EQ(fees->RecNo(), 1);  // reading rows never moved the dataset
     delete g;
+}
+
+TEST(ImageList, PicturesGoIntoButtonsAndImagesByIndex)
+{
+    Form f;
+    auto* icons = new ImageList(&f, 32, 32);
+    EXPECT_EQ(icons->AddIcon(StdIcon::Information), 0);
+    EXPECT_EQ(icons->AddIcon(StdIcon::Error), 1);
+    EXPECT_EQ(icons->AddFile("/nonexistent/picture.bmp"), -1);
+    auto* glyphs = new ImageList(&f, 18, 18);
+    glyphs->AddGlyph(StdGlyph::Ok);
+    auto* img = new Image(&f, &f);
+    auto* btn = new Button(&f, &f);
+    EXPECT_TRUE(icons->GetImage(1, *img));
+    EXPECT_FALSE(img->Empty());
+    EXPECT_TRUE(glyphs->GetGlyph(0, *btn));
+    EXPECT_FALSE(glyphs->GetGlyph(5, *btn));
+}
+
+TEST(Application, HintsOfControlsReachTheHintHandler)
+{
+    Form f;
+    auto* b = new Button(&f, &f);
+    b->SetHint("Wielokrotne rejestrowanie tej samej opłaty");
+    std::string shown;
+    Application::instance().OnHint = [&](Component*) { shown = Application::instance().Hint(); };
+    f.Show();
+    MoveMouseOver(*b);
+    EXPECT_EQ(shown, "Wielokrotne rejestrowanie tej samej opłaty");
+    Application::instance().OnHint = nullptr;
+    f.Hide();
 }
