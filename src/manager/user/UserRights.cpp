@@ -6,7 +6,7 @@ namespace mng {
 
 SysRights rightsFromCodes(SysID system, const std::string& codes) {
     SysRights rights;
-    varia::Tokens tokens(codes, ';', false);
+    ::Tokens tokens(codes, ';', false);
     for (const auto& t : tokens.tokens()) rights.add(system.toInt(), t.text);
     return rights;
 }
