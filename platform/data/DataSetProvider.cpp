@@ -281,6 +281,11 @@ int DataSetProvider::applyUpdates(ClientDataSet& client, int maxErrors, std::vec
     bool abort = false;
     std::vector<std::pair<RowStore*, RowId>> applied;
     std::map<std::string, std::unique_ptr<sql::Statement>> statements;
+    prepared_ = &statements;
+    struct Unset {
+        std::map<std::string, std::unique_ptr<sql::Statement>>*& p;
+        ~Unset() { p = nullptr; }
+    } unset{prepared_};
 
     auto process = [&](std::size_t li, RowId id) {
         Level& L = *levels[li];
@@ -524,8 +529,21 @@ void DataSetProvider::resolveRow(Level& L, Delta& delta, RowId id)
     }
 
     lastStatements_.push_back(sqlText);
-    sql::Statement stmt(*query_->GetDatabase(), *query_->GetTransaction());
-    stmt.prepare(sqlText);
+    std::unique_ptr<sql::Statement> own;
+    sql::Statement* cached = nullptr;
+    if (prepared_) {
+        auto& slot = (*prepared_)[sqlText];
+        if (!slot) {
+            slot = std::make_unique<sql::Statement>(*query_->GetDatabase(), *query_->GetTransaction());
+            slot->prepare(sqlText);
+        }
+        cached = slot.get();
+    } else {
+        own = std::make_unique<sql::Statement>(*query_->GetDatabase(), *query_->GetTransaction());
+        own->prepare(sqlText);
+        cached = own.get();
+    }
+    sql::Statement& stmt = *cached;
     for (auto& [n, v] : params)
         stmt.setParam(n, v);
     stmt.execute();

@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+namespace sql {
+class Statement;
+}
+
 namespace data {
 
 class Query;
@@ -97,6 +101,8 @@ private:
     std::weak_ptr<RowStore> store_;
     bool cursorOpen_ = false;
     std::vector<std::string> lastStatements_;
+    // Statements prepared during one apply, by text: rows of one shape reuse theirs.
+    std::map<std::string, std::unique_ptr<sql::Statement>>* prepared_ = nullptr;
 };
 
 } // namespace data
