@@ -321,4 +321,24 @@ void ListBox::SetChecked(int i, bool on)
     }
 }
 
+void ListBox::CheckAll(bool on)
+{
+    for (int i = 0; i < Count(); ++i)
+        SetChecked(i, on);
+}
+
+void ListBox::InvertChecks()
+{
+    for (int i = 0; i < Count(); ++i)
+        SetChecked(i, !Checked(i));
+}
+
+int ListBox::CheckedCount() const
+{
+    int n = 0;
+    for (int i = 0; i < Count(); ++i)
+        n += Checked(i) ? 1 : 0;
+    return n;
+}
+
 }  // namespace ui

@@ -72,6 +72,10 @@ public:
     void SetCheckable(bool on);
     bool Checked(int i) const;
     void SetChecked(int i, bool on);
+    // Ticks every item, none, or turns each tick over.
+    void CheckAll(bool on);
+    void InvertChecks();
+    int CheckedCount() const;
     NotifyEvent OnClickCheck;
 };
 

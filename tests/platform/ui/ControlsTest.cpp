@@ -232,6 +232,16 @@ TEST(Lists, StringGridAndTreeKeepTheirContent)
     EXPECT_EQ(g->Cells(2, 4), "Łódź");
     EXPECT_EQ(g->Cells(1, 1), "");
 
+    auto* lb = new ListBox(&f, &f);
+    lb->SetItems({"Opłaty", "Wpływy", "Zwroty"});
+    lb->SetCheckable(true);
+    lb->SetChecked(1, true);
+    lb->InvertChecks();
+    EXPECT_EQ(lb->CheckedCount(), 2);
+    EXPECT_FALSE(lb->Checked(1));
+    lb->CheckAll(false);
+    EXPECT_EQ(lb->CheckedCount(), 0);
+
     auto* t = new TreeView(&f, &f);
     t->SetSorted(true);
     TreeNode root = t->AddChild({}, "Zestawienia", 1);
