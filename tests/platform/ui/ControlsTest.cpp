@@ -12,6 +12,7 @@
 #include "ui/DateTimePicker.h"
 #include "ui/Edit.h"
 #include "ui/FileDialog.h"
+#include "ui/FontDialog.h"
 #include "ui/Image.h"
 #include "ui/ImageList.h"
 #include "ui/Application.h"
@@ -341,4 +342,24 @@ TEST(Application, HintsOfControlsReachTheHintHandler)
     EXPECT_EQ(shown, "Wielokrotne rejestrowanie tej samej opłaty");
     Application::instance().OnHint = nullptr;
     f.Hide();
+}
+
+TEST(FontDialog, IsAFormTheHookAnswers)
+{
+    TestHook hook;
+    FontDialog dlg;
+    dlg.Font.Name = "Arial";
+    dlg.Font.Size = 8;
+    hook.Answer([](Form& f) {
+        f.Find<SpinEdit>("seSize")->SetValue(12);
+        f.Find<CheckBox>("cbBold")->SetChecked(true);
+        f.Find<Button>("bbOk")->Click();
+    });
+    ASSERT_TRUE(dlg.Execute());
+    EXPECT_EQ(dlg.Font.Size, 12);
+    EXPECT_TRUE(dlg.Font.Bold);
+    hook.AnswerResult(mrCancel);
+    dlg.Font.Size = 9;
+    EXPECT_FALSE(dlg.Execute());
+    EXPECT_EQ(dlg.Font.Size, 9);
 }
