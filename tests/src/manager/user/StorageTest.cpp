@@ -1,0 +1,135 @@
+// Operator storage and system parameters on a real embedded database.
+#include "UserTestSupport.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "core/DateTime.h"
+#include "manager/Manager.h"
+#include "manager/config/VKException.h"
+#include "manager/user/SystemParams.h"
+#include "manager/user/UserLoader.h"
+#include "manager/user/UserRules.h"
+#include "manager/user/UserSaver.h"
+
+using namespace mng;
+
+TEST(UserStorage, OwnAndGroupRightsAreReadOnceEach) {
+    UserDb db;
+    db.addUser(10, "Operator1", sha1Base64("tajne"));
+    db.grant(10, 512, "VMREJ");
+    db.grant(10, 1, "ADM");
+    db.grant(10, -4, "X");
+    db.exec("insert into OP_OPERGRUP values (10, 7)");
+    db.exec("insert into OP_GRFUN values (7, 512, 'VMREJ')");
+    db.exec("insert into OP_GRFUN values (7, 512, 'VMSLW')");
+    db.exec("insert into OP_GRFUN values (8, 512, 'OBCA')");
+
+    User u = UserLoader(db.connection()).readUser(10);
+    ASSERT_TRUE(u.isValid());
+    EXPECT_EQ(u.getName(), "Operator1");
+    EXPECT_EQ(u.getDescription(), "Opis Operator1");
+    EXPECT_EQ(u.getStatus(), 'A');
+    EXPECT_TRUE(u.hasRight(512, "VMREJ"));
+    EXPECT_TRUE(u.hasRight(512, "VMSLW"));   // through the group
+    EXPECT_TRUE(u.hasRight(1, "ADM"));
+    EXPECT_FALSE(u.hasRight(512, "ADM"));    // the same code of another system
+    EXPECT_FALSE(u.hasRight(512, "OBCA"));   // a group the operator is not in
+    EXPECT_TRUE(u.hasRight(0, "X"));         // a negative system is the undefined one
+    int vmrej = 0;
+    for (const auto& r : u.getRights().items()) vmrej += r.second == "VMREJ";
+    EXPECT_EQ(vmrej, 1);
+    EXPECT_FALSE(UserLoader(db.connection()).readUser(99).isValid());
+    EXPECT_FALSE(UserLoader(db.connection()).readUser(kUndefinedUserID).isValid());
+}
+
+TEST(UserStorage, ActiveOperatorsInNameOrder) {
+    UserDb db;
+    db.addUser(10, "ZENON", "x", "A");
+    db.addUser(11, "ADAM", "x", "T");
+    db.addUser(12, "BOLEK", "x", "B");
+    db.addUser(13, "CEZARY", "x", "a");
+    Users active = UserLoader(db.connection()).readUsers(true, false);
+    ASSERT_EQ(active.size(), 2u);
+    EXPECT_EQ(active[0].getName(), "ADAM");
+    EXPECT_EQ(active[0].getStatus(), 'A');
+    EXPECT_EQ(active[1].getName(), "ZENON");
+    // Rows of all statuses, the administrator of the installation script included.
+    EXPECT_EQ(UserLoader(db.connection()).readUsers(false, false).size(), 5u);
+}
+
+TEST(UserStorage, LoginNameIgnoresCaseAndBlanksAndPlainPasswordIsUpgradedOnce) {
+    UserDb db;
+    db.addUser(10, "Operator1", sha1Base64("tajne"));
+    db.addUser(11, "Stary", "haslo1");
+    UserLoader loader(db.connection());
+
+    EXPECT_EQ(loader.findUserByLogin("  operator1 ", " tajne "), 10);
+    EXPECT_EQ(loader.findUserByLogin("OPERATOR1", "Tajne"), kUndefinedUserID);
+
+    User old = loader.loginUser("stary", "haslo1");
+    ASSERT_TRUE(old.isValid());
+    EXPECT_EQ(db.text("select HASLO from OP_OPER where KOD_OPER=11"), sha1Base64("haslo1"));
+    EXPECT_EQ(db.text("select HASLO from OP_OPER where KOD_OPER=11").size(), 28u);
+    EXPECT_EQ(loader.findUserByLogin("stary", "haslo1"), 11);  // now through the digest
+}
+
+TEST(UserStorage, TheStoredDigestTypedAsPasswordDoesNotLogIn) {
+    UserDb db;
+    const std::string digest = sha1Base64("tajne");
+    db.addUser(10, "OPERATOR1", digest);
+    UserLoader loader(db.connection());
+    EXPECT_EQ(loader.findUserByLogin("operator1", digest), kUndefinedUserID);
+    // The login without a dialog digests what it is given as well.
+    EXPECT_FALSE(loader.readUserByLogin(User("operator1", digest)).isValid());
+    EXPECT_TRUE(loader.readUserByLogin(User("operator1", "tajne")).isValid());
+    EXPECT_EQ(db.text("select HASLO from OP_OPER where KOD_OPER=10"), digest);
+}
+
+TEST(UserStorage, ChangePasswordStoresTheDigestAndTheDate) {
+    UserDb db;
+    db.addUser(10, "OPERATOR1", "stare");
+    const core::TDateTime changed = UserSaver(db.connection()).changePassword(10, "Nowe#1");
+    EXPECT_EQ(changed, core::Date());
+    EXPECT_EQ(db.text("select HASLO from OP_OPER where KOD_OPER=10"), sha1Base64("Nowe#1"));
+    EXPECT_EQ(db.scalar("select DATA_ZMH from OP_OPER where KOD_OPER=10").toDateTime(), core::Date());
+    try {
+        UserSaver(db.connection()).changePassword(77, "x");
+        FAIL() << "no error for an unknown operator";
+    } catch (const VKEDefault& e) {
+        EXPECT_EQ(e.getTitle(), "Błąd podczas próby zmiany hasła operatora");
+        EXPECT_EQ(e.getDetails(), "W bazie danych nie ma operatora o identyfikatorze 77");
+    }
+}
+
+TEST(SystemParamsDb, DefaultsWithoutARowAndValuesFromTheRow) {
+    UserDb db;
+    SystemParams none(db.connection());
+    EXPECT_EQ(none.getPasswordValidity(), -1);
+    EXPECT_EQ(none.getPasswordMinLength(), 0);
+    EXPECT_FALSE(none.blockUserAccount());
+    EXPECT_EQ(none.getLoginWS().getId(), -1);
+    db.setParams("<systemParams passwordValidity=\"30\" blockUserAccount=\"T\"><loginWS id=\"0\" url=\"u\"/></systemParams>");
+    SystemParams p(db.connection());
+    EXPECT_EQ(p.getPasswordValidity(), 30);
+    EXPECT_TRUE(p.blockUserAccount());
+    EXPECT_EQ(p.getLoginWS().getId(), 0);
+}
+
+TEST(SystemParamsDb, AReadingErrorIsWrittenToTheErrorLog) {
+    const auto folder = userTestFolder("params_error");
+    const std::string log = (folder / "errors_log.xml").string();
+    Manager::getInstance().init(512, 1, log);
+    {
+        UserDb db;
+        db.setParams("<systemParams passwordValidity=\"trzydzieści\" blockUserAccount=\"T\"/>");
+        SystemParams p(db.connection());
+        EXPECT_EQ(p.getPasswordValidity(), -1);
+        EXPECT_FALSE(p.blockUserAccount());
+    }
+    Manager::getInstance().done();
+    std::ifstream in(log, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("passwordValidity"), std::string::npos) << text.str();
+}
