@@ -30,6 +30,19 @@ ui::StdIcon iconOf(char kind)
 int withIcon(int style, int iconBits) { return (style & ~0xF0) | iconBits; }
 }  // namespace
 
+std::string literalCaption(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+    {
+        out += c;
+        if (c == '&')
+            out += '&';
+    }
+    return out;
+}
+
 MessageDialogSetter::MessageDialogSetter(char fontStyle)
     : savedAlignment_(g_alignment), savedFontStyle_(g_fontStyle)
 {
@@ -59,13 +72,13 @@ TMessageDlg::TMessageDlg(ui::Component* owner) : ui::Form(owner)
 
     paBottom = new ui::Panel(this, this);
     paBottom->SetName("paBottom");
-    paBottom->SetBevelOuter(ui::Bevel::None);
+    paBottom->SetBevelOuter(ui::BevelCut::None);
     paBottom->SetHeight(38);
     paBottom->SetAlign(ui::Align::Bottom);
 
     paMessage = new ui::Panel(this, this);
     paMessage->SetName("paMessage");
-    paMessage->SetBevelOuter(ui::Bevel::None);
+    paMessage->SetBevelOuter(ui::BevelCut::None);
     paMessage->SetAlign(ui::Align::Client);
 
     imgImage = new ui::Image(this, paMessage);
@@ -118,12 +131,12 @@ void TMessageDlg::layoutText(const std::string& text)
         laMessage->SetWordWrap(false);
         laMessage->SetAutoSize(true);
         laMessage->SetHeight(13);
-        laMessage->SetCaption(text);
+        laMessage->SetCaption(literalCaption(text));
         if (laMessage->Width() > kMaxTextWidth)
         {
             laMessage->SetWidth(kMaxTextWidth);
             laMessage->SetWordWrap(true);
-            laMessage->SetCaption(text);
+            laMessage->SetCaption(literalCaption(text));
         }
         if (laMessage->Height() > kMaxTextHeight)
         {

@@ -35,6 +35,9 @@ int showQuestion(const std::string& text, const std::string& caption = kCaptionW
 int showWarning(const std::string& text, const std::string& caption = kCaptionWarning, int style = 0);
 int showError(const std::string& text, const std::string& caption = kCaptionError, int style = 0);
 
+// A text shown by a label as it stands: '&' would otherwise mark an accelerator.
+std::string literalCaption(const std::string& text);
+
 // Switches the font style of message texts for its own lifetime: 'B' bold, 'I' italic,
 // anything else normal. Setters nest; each restores what it found.
 class MessageDialogSetter {

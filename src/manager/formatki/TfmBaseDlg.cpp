@@ -1,6 +1,7 @@
 #include "manager/formatki/TfmBaseDlg.h"
 
 #include "manager/formatki/DialogContext.h"
+#include "manager/formatki/TMessageDlg.h"
 #include "ui/Image.h"
 #include "ui/Label.h"
 #include "ui/Panel.h"
@@ -26,18 +27,18 @@ TfmBaseDlg::TfmBaseDlg(ui::Component* owner) : ui::Form(owner)
 
     paBottom = new ui::Panel(this, this);
     paBottom->SetName("paBottom");
-    paBottom->SetBevelOuter(ui::Bevel::None);
+    paBottom->SetBevelOuter(ui::BevelCut::None);
     paBottom->SetHeight(kBottomHeight);
     paBottom->SetAlign(ui::Align::Bottom);
 
     paMain = new ui::Panel(this, this);
     paMain->SetName("paMain");
-    paMain->SetBevelOuter(ui::Bevel::None);
+    paMain->SetBevelOuter(ui::BevelCut::None);
     paMain->SetAlign(ui::Align::Client);
 
     paImage = new ui::Panel(this, paMain);
     paImage->SetName("paImage");
-    paImage->SetBevelOuter(ui::Bevel::None);
+    paImage->SetBevelOuter(ui::BevelCut::None);
     paImage->SetHeight(kHeaderHeight);
     paImage->SetAlign(ui::Align::Top);
     paImage->SetColor(kHeaderColor);
@@ -86,8 +87,8 @@ void TfmBaseDlg::placeHeaderLabels()
 
 void TfmBaseDlg::setHeader(const std::string& systemName, const std::string& version)
 {
-    laSysName->SetCaption(systemName);
-    laVersion->SetCaption(version);
+    laSysName->SetCaption(literalCaption(systemName));
+    laVersion->SetCaption(literalCaption(version));
     placeHeaderLabels();
 }
 

@@ -54,7 +54,7 @@ TfmError::TfmError(ui::Component* owner) : TfmBaseDlg(owner)
 
     paTitleLabel = new ui::Panel(this, paMain);
     paTitleLabel->SetName("paTitleLabel");
-    paTitleLabel->SetBevelOuter(ui::Bevel::None);
+    paTitleLabel->SetBevelOuter(ui::BevelCut::None);
     paTitleLabel->SetColor(ui::clRed);
     paTitleLabel->SetHeight(18);
     paTitleLabel->SetTop(kHeaderHeight);
@@ -100,7 +100,7 @@ TfmError::TfmError(ui::Component* owner) : TfmBaseDlg(owner)
 
     paInformation = new ui::Panel(this, this);
     paInformation->SetName("paInformation");
-    paInformation->SetBevelOuter(ui::Bevel::None);
+    paInformation->SetBevelOuter(ui::BevelCut::None);
     paInformation->SetAlign(ui::Align::Client);
     paInformation->SetVisible(false);
 
@@ -114,7 +114,7 @@ void TfmError::layout(const std::string& title, const std::string& details)
 {
     laTitle->SetAutoSize(true);
     laTitle->SetWordWrap(false);
-    laTitle->SetCaption(flatten(title));
+    laTitle->SetCaption(literalCaption(flatten(title)));
     const int titleWidth = std::clamp(laTitle->Width(), kMinTitleWidth, kMaxTitleWidth);
     const int titleHeight = laTitle->Height();
     laTitle->SetAutoSize(false);
@@ -123,7 +123,7 @@ void TfmError::layout(const std::string& title, const std::string& details)
     laDetails->SetAutoSize(true);
     laDetails->SetBounds(8, kHeaderHeight + paTitleLabel->Height() + 10, titleWidth - 8, 13);
     laDetails->SetWordWrap(true);
-    laDetails->SetCaption(flatten(details));
+    laDetails->SetCaption(literalCaption(flatten(details)));
     if (laDetails->Height() > kMaxDetailsHeight)
     {
         laDetails->SetAutoSize(false);
@@ -148,21 +148,22 @@ void TfmError::buildDetails(const VKException::Info& record)
 {
     if (detailsFrame_)
     {
-        const int height = detailsFrame_->Height();
-        delete detailsFrame_;
-        detailsFrame_ = nullptr;
         if (paInformation->Visible())
         {
             paInformation->SetVisible(false);
-            SetClientHeight(ClientHeight() - height - 2);
+            SetClientHeight(ClientHeight() - detailsDelta_);
             btSzczegoly->SetCaption("Szczegóły");
         }
+        delete detailsFrame_;
+        detailsFrame_ = nullptr;
     }
     detailsFrame_ = ExceptionFramesBuilder::getInstance().build(record.getClassName(), record.getXML(),
                                                                record.getSourceFile(), record.getFunction(),
                                                                record.getLine(), this);
     if (detailsFrame_)
     {
+        // The frame's own height; once placed it follows the pane.
+        detailsDelta_ = detailsFrame_->Height() + 2;
         paInformation->SetHeight(detailsFrame_->Height());
         detailsFrame_->PlaceInto(paInformation, ui::Align::Client);
     }
@@ -203,16 +204,15 @@ void TfmError::toggleDetails()
 {
     if (!detailsFrame_)
         return;
-    const int delta = detailsFrame_->Height() + 2;
     if (paInformation->Visible())
     {
         paInformation->SetVisible(false);
-        SetClientHeight(ClientHeight() - delta);
+        SetClientHeight(ClientHeight() - detailsDelta_);
         btSzczegoly->SetCaption("Szczegóły");
     }
     else
     {
-        SetClientHeight(ClientHeight() + delta);
+        SetClientHeight(ClientHeight() + detailsDelta_);
         paInformation->SetVisible(true);
         btSzczegoly->SetCaption("Ukryj");
     }

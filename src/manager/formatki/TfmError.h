@@ -54,6 +54,7 @@ private:
 
     const VKException::Info* record_ = nullptr;  // only while shown
     ui::Frame* detailsFrame_ = nullptr;           // owned by the dialog
+    int detailsDelta_ = 0;                        // the frame's height + 2
 };
 
 // Shows the error dialog for the record; nothing that goes wrong reaches the caller.

@@ -2,10 +2,12 @@
 
 #include "manager/formatki/DialogContext.h"
 #include "manager/formatki/FormatkiSettings.h"
+#include "manager/formatki/TMessageDlg.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/Label.h"
 #include "ui/Panel.h"
+#include "ui/Splitter.h"
 
 namespace mng {
 
@@ -25,12 +27,12 @@ TfmOProgramie::TfmOProgramie(ui::Component* owner) : ui::Form(owner)
 
     auto* frame = new ui::Panel(this, this);
     frame->SetName("paFrame");
-    frame->SetBevelOuter(ui::Bevel::Lowered);
+    frame->SetBevelOuter(ui::BevelCut::Lowered);
     frame->SetAlign(ui::Align::Client);
 
     paLogo = new ui::Panel(this, frame);
     paLogo->SetName("paLogo");
-    paLogo->SetBevelOuter(ui::Bevel::None);
+    paLogo->SetBevelOuter(ui::BevelCut::None);
     paLogo->SetColor(kLogoColor);
     paLogo->SetBounds(2, 2, kWidth, kLogoHeight);
 
@@ -53,9 +55,9 @@ TfmOProgramie::TfmOProgramie(ui::Component* owner) : ui::Form(owner)
         return l;
     };
     auto bevel = [&](const char* name) {
-        auto* b = new ui::Panel(this, frame);
+        auto* b = new ui::Bevel(this, frame);
         b->SetName(name);
-        b->SetBevelOuter(ui::Bevel::Lowered);
+        b->SetShape(ui::Bevel::Shape::TopLine);
         b->SetBounds(12, y, kWidth - 20, 2);
         y += 10;
     };
@@ -87,7 +89,7 @@ void TfmOProgramie::FormShow(ui::Component*)
     const DialogContext& ctx = DialogContext::current();
     lbNazwaSystemu->SetCaption(ctx.systemName() + ", wersja " + ctx.programVersion());
     lbProducent->SetCaption(FormatkiSettings::makerName());
-    lbOperator->SetCaption("Operator: " + ctx.userName() + "  (" + ctx.userDescription() + ")");
+    lbOperator->SetCaption(literalCaption("Operator: " + ctx.userName() + "  (" + ctx.userDescription() + ")"));
     lbPelnaNazwa->SetCaption(FormatkiSettings::makerFullName());
     lbAdres->SetCaption(FormatkiSettings::makerAddress());
     lbKontakt->SetCaption(FormatkiSettings::makerContact());

@@ -22,7 +22,7 @@ TfmSendingExc::TfmSendingExc(ui::Component* owner) : ui::Form(owner)
 
     auto* paBottom = new ui::Panel(this, this);
     paBottom->SetName("paBottom");
-    paBottom->SetBevelOuter(ui::Bevel::None);
+    paBottom->SetBevelOuter(ui::BevelCut::None);
     paBottom->SetHeight(40);
     paBottom->SetAlign(ui::Align::Bottom);
 

@@ -193,7 +193,7 @@ TEST(MessageDialogs, YesNoCancelFrameCentresItsButtons)
 {
     ui::Form form;
     auto* panel = new ui::Panel(&form, &form);
-    panel->SetBevelOuter(ui::Bevel::None);
+    panel->SetBevelOuter(ui::BevelCut::None);
     panel->SetBounds(0, 0, 400, 38);
     TMessageButtonsYesNoCancel frame(&form);
     frame.btYes->SetBounds(10, 5, 80, 27);
