@@ -114,9 +114,11 @@ void ClientDataSet::openData()
         fieldDefs_ = store_->defs();
         return;
     }
-    if (cloneSource_) {
-        store_ = cloneSource_->store_;
-        fieldDefs_ = cloneSource_->fieldDefs_;
+    if (isClone_) {
+        store_ = cloneStore_.lock();
+        if (!store_)
+            dbError((Name().empty() ? std::string("Kopia kursora") : Name()) + ": dane źródłowe już nie istnieją");
+        fieldDefs_ = store_->defs();
         return;
     }
     if (pendingStore_) {
@@ -132,13 +134,13 @@ void ClientDataSet::openData()
 
 void ClientDataSet::closeData()
 {
-    if (provider_ && !master_ && !cloneSource_)
+    if (provider_ && !master_ && !isClone_)
         provider_->closeData();
 }
 
 bool ClientDataSet::fetchMore()
 {
-    if (master_ || cloneSource_ || !provider_ || !fetchOnDemand_ || !provider_->hasMore())
+    if (master_ || isClone_ || !provider_ || !fetchOnDemand_ || !provider_->hasMore())
         return false;
     return provider_->fetchPacket(packetRecords_ > 0 ? packetRecords_ : -1) > 0;
 }
@@ -146,7 +148,7 @@ bool ClientDataSet::fetchMore()
 int ClientDataSet::GetNextPacket()
 {
     checkActive();
-    if (master_ || cloneSource_ || !provider_ || !provider_->hasMore())
+    if (master_ || isClone_ || !provider_ || !provider_->hasMore())
         return 0;
     return provider_->fetchPacket(packetRecords_ > 0 ? packetRecords_ : -1);
 }
@@ -219,7 +221,7 @@ int ClientDataSet::ApplyUpdates(int maxErrors)
     if (&r != this)
         return r.ApplyUpdates(maxErrors);
     lastErrors_.clear();
-    DataSetProvider* p = provider_ ? provider_ : (cloneSource_ ? cloneSource_->provider_ : nullptr);
+    DataSetProvider* p = provider_ ? provider_ : (isClone_ ? cloneProvider_ : nullptr);
     if (!p)
         dbError((Name().empty() ? std::string("Zbiór danych") : Name()) + ": brak dostawcy danych");
     if (ChangeCount() == 0)
@@ -275,7 +277,7 @@ void ClientDataSet::Refresh()
         dbError("Nie można odświeżyć danych w trybie edycji");
     if (ChangeCount() > 0)
         dbError("Przed odświeżeniem danych trzeba zapisać albo wycofać zmiany");
-    if (master_ || cloneSource_ || !provider_)
+    if (master_ || isClone_ || !provider_)
         dbError((Name().empty() ? std::string("Zbiór danych") : Name()) + ": brak dostawcy danych");
     runNotify(BeforeRefresh);
     int recNo = RecNo();
@@ -309,13 +311,14 @@ void ClientDataSet::CloneCursor(ClientDataSet& source, bool reset, bool keepSett
         SetFiltered(false);
         SetIndexFieldNames({});
     }
-    ClientDataSet& src = source.cloneSource_ ? *source.cloneSource_ : source;
-    cloneSource_ = &src;
-    logChanges_ = src.logChanges_;
+    isClone_ = true;
+    cloneStore_ = source.store_;
+    cloneProvider_ = source.provider_ ? source.provider_ : source.cloneProvider_;
+    logChanges_ = source.logChanges_;
     try {
         Open();
     } catch (...) {
-        cloneSource_ = nullptr;
+        isClone_ = false;
         throw;
     }
 }

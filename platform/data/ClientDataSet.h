@@ -110,7 +110,10 @@ private:
     bool logChanges_ = true;
     data::Params params_;
     std::shared_ptr<RowStore> pendingStore_;
-    ClientDataSet* cloneSource_ = nullptr;
+    // A clone keeps the shared rows, not its source, which may go first.
+    bool isClone_ = false;
+    std::weak_ptr<RowStore> cloneStore_;
+    DataSetProvider* cloneProvider_ = nullptr;
     Field* dataSetField_ = nullptr;
     std::string nestedName_;
     ClientDataSet* master_ = nullptr;

@@ -168,7 +168,7 @@ std::string formatPattern(std::string_view pattern, const core::Variant& v, Fiel
         body += d.fracPart;
     }
     if (body.empty())
-        body = "0";
+        body.assign(1, '0');
     std::string out = prefix;
     out += body;
     out += suffix;
