@@ -1,0 +1,138 @@
+// The external login against a small SOAP service on 127.0.0.1.
+#include "UserTestSupport.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "LocalHttpServer.h"
+#include "manager/Manager.h"
+#include "manager/user/LoginExternalMan.h"
+#include "utils/HashSHA1.h"
+
+using namespace mng;
+using testsupport::LocalHttpServer;
+using testsupport::RecordedRequest;
+using testsupport::ScriptedReply;
+
+namespace {
+
+// The service's answer to SprawdzLogin: an integer result.
+ScriptedReply answer(int value) {
+    ScriptedReply r = ScriptedReply::text(
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+        "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+        "<SprawdzLoginResponse xmlns=\"urn:zazir\"><SprawdzLoginResult>" +
+        std::to_string(value) + "</SprawdzLoginResult></SprawdzLoginResponse></soap:Body></soap:Envelope>");
+    r.headers.push_back({"Content-Type", "text/xml; charset=utf-8"});
+    return r;
+}
+
+std::string utf8Digest(const std::string& text) {
+    varia::HashSHA1 h(text);
+    return varia::HashAlg::digestBase64(h.digest());
+}
+
+// Manager started with an error log in a fresh folder and errors recorded, not shown.
+struct ManagerScope {
+    explicit ManagerScope(const std::string& name) : log((userTestFolder(name) / "errors_log.xml").string()) {
+        Manager::getInstance().init(512, 1, log);
+        Manager::getInstance().setErrorDialog(
+            [this](const VKException::Info&, const std::string* title, const std::string*) {
+                shown.push_back(title ? *title : std::string());
+            });
+    }
+    ~ManagerScope() {
+        Manager::getInstance().setErrorDialog({});
+        Manager::getInstance().done();
+    }
+    std::string logText() const {
+        std::ifstream in(log, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::string log;
+    std::vector<std::string> shown;
+};
+
+}  // namespace
+
+TEST(ExternalLogin, AnswersMapToTheResultCodes) {
+    LocalHttpServer server;
+    int reply = 0;
+    server.route("/ws", [&](const RecordedRequest&) { return answer(reply); });
+    LoginExternalMan man(LoginExternalMan::kZazir, server.url("/ws"), "urn:zazir", true);
+    ASSERT_TRUE(man.isConfigured());
+    EXPECT_TRUE(man.isRequired());
+    struct Case {
+        int service;
+        int code;
+    };
+    for (const Case& c : {Case{1, 0}, Case{0, 1}, Case{-1, 2}, Case{7, 3}}) {
+        SCOPED_TRACE(c.service);
+        reply = c.service;
+        EXPECT_EQ(man.login("OPERATOR1", "tajne"), c.code);
+    }
+    EXPECT_EQ(LoginExternalMan::resultText(3), "Błąd podczas logowania - usługa logowania zwróciła nieznany kod");
+    EXPECT_EQ(LoginExternalMan::resultText(5), "");
+    EXPECT_EQ(LoginExternalMan::kindName(0), "za-Zir System (VUZU Lublin)");
+}
+
+TEST(ExternalLogin, SendsTheNameAndTheUtf8DigestOfTheTrimmedPassword) {
+    LocalHttpServer server;
+    server.route("/ws", [&](const RecordedRequest&) { return answer(1); });
+    LoginExternalMan man(LoginExternalMan::kZazir, server.url("/ws"), "urn:zazir", false);
+    ASSERT_EQ(man.login("OPERATOR1", "  żółw1 "), 0);
+    const RecordedRequest r = server.lastRequest();
+    EXPECT_EQ(r.method, "POST");
+    EXPECT_NE(r.body.find("<login>OPERATOR1</login>"), std::string::npos) << r.body;
+    EXPECT_NE(r.body.find("<haslo>" + utf8Digest("żółw1") + "</haslo>"), std::string::npos) << r.body;
+    EXPECT_EQ(r.header("SOAPAction"), "\"" + LoginZazir::registeredNameSpace() + "/SprawdzLogin\"");
+    EXPECT_EQ(r.body.find("żółw"), std::string::npos);  // the password itself never leaves
+}
+
+TEST(ExternalLogin, TheInterfaceIsRegisteredOnceWithTheFirstNamespace) {
+    LoginExternalMan first(LoginExternalMan::kZazir, "http://127.0.0.1:1/ws", "urn:zazir", false);
+    const std::string ns = LoginZazir::registeredNameSpace();
+    EXPECT_FALSE(ns.empty());
+    LoginExternalMan second(LoginExternalMan::kZazir, "http://127.0.0.1:1/ws", "urn:inny", false);
+    EXPECT_EQ(LoginZazir::registeredNameSpace(), ns);
+}
+
+TEST(ExternalLogin, WithoutServiceNothingIsCalled) {
+    LoginExternalMan man(LoginExternalMan::kNone, "", "", true);
+    EXPECT_FALSE(man.isConfigured());
+    EXPECT_EQ(man.login("A", "B"), 0);
+    EXPECT_THROW(LoginExternalMan::createLogger(5, "", ""), VKEDefault);
+}
+
+TEST(ExternalLogin, AnUnreachableServiceGivesCode4AndAnErrorLogEntry) {
+    ManagerScope manager("external_unreachable");
+    std::string url;
+    {
+        LocalHttpServer gone;  // a port that was just free
+        url = gone.url("/ws");
+    }
+    LoginExternalMan man(LoginExternalMan::kZazir, url, "urn:zazir", true);
+    EXPECT_EQ(man.login("OPERATOR1", "tajne-haslo"), 4);
+    ASSERT_EQ(manager.shown.size(), 1u);
+    EXPECT_EQ(manager.shown[0], "Błąd podczas logowania do systemu obiegu dokumentów");
+    const std::string log = manager.logText();
+    EXPECT_NE(log.find("<exception"), std::string::npos) << log;
+    EXPECT_EQ(log.find("tajne-haslo"), std::string::npos);
+    EXPECT_EQ(log.find(utf8Digest("tajne-haslo")), std::string::npos);
+}
+
+TEST(ExternalLoginDb, SettingsComeFromTheSystemParameters) {
+    UserDb db;
+    db.setParams("<systemParams><loginWS id=\"0\" url=\"http://127.0.0.1:1/ws\" nameSpace=\"urn:zazir\" "
+                 "required=\"T\"/></systemParams>");
+    LoginExternalMan on(db.connection());
+    EXPECT_TRUE(on.isConfigured());
+    EXPECT_TRUE(on.isRequired());
+    EXPECT_EQ(on.getKind(), 0);
+    db.setParams("<systemParams><loginWS id=\"3\" url=\"x\" required=\"T\"/></systemParams>");
+    LoginExternalMan off(db.connection());
+    EXPECT_FALSE(off.isConfigured());
+    EXPECT_EQ(off.getKind(), 1);
+}
