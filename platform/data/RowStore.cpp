@@ -43,6 +43,55 @@ uint32_t widthOf(RowStore::Kind k)
     }
 }
 
+// Primary weight of an ASCII character in the Polish order of core's comparisons.
+inline uint32_t asciiWeight(unsigned char c)
+{
+    unsigned char u = (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c;
+    if (u >= 'A' && u <= 'Z')
+        return 0x10000u + uint32_t(u - 'A') * 4u;
+    if (u >= '0' && u <= '9')
+        return 0x8000u + uint32_t(u - '0');
+    return u;
+}
+
+// The same order as core::AnsiCompareStr / AnsiCompareText, decided here without decoding
+// while the texts are ASCII up to their first difference (the usual case when sorting).
+int compareText(std::string_view x, std::string_view y, bool caseInsensitive)
+{
+    if (x == y)
+        return 0;
+    const std::size_t n = std::min(x.size(), y.size());
+    bool ascii = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        unsigned char a = static_cast<unsigned char>(x[i]), b = static_cast<unsigned char>(y[i]);
+        if (a >= 0x80 || b >= 0x80) {
+            ascii = false;
+            break;
+        }
+        uint32_t wa = asciiWeight(a), wb = asciiWeight(b);
+        if (wa != wb)
+            return wa < wb ? -1 : 1;
+    }
+    if (ascii) {
+        for (std::size_t i = n; i < x.size(); ++i)
+            ascii = ascii && static_cast<unsigned char>(x[i]) < 0x80;
+        for (std::size_t i = n; i < y.size(); ++i)
+            ascii = ascii && static_cast<unsigned char>(y[i]) < 0x80;
+    }
+    if (!ascii)
+        return caseInsensitive ? core::AnsiCompareText(x, y) : core::AnsiCompareStr(x, y);
+    if (x.size() != y.size())
+        return x.size() < y.size() ? -1 : 1;
+    if (!caseInsensitive) {
+        for (std::size_t i = 0; i < n; ++i) {
+            bool la = x[i] >= 'a' && x[i] <= 'z', lb = y[i] >= 'a' && y[i] <= 'z';
+            if (la != lb)
+                return la ? -1 : 1;
+        }
+    }
+    return 0;
+}
+
 template <class T> T load(const uint8_t* p) { T v; std::memcpy(&v, p, sizeof v); return v; }
 template <class T> void store(uint8_t* p, T v) { std::memcpy(p, &v, sizeof v); }
 
@@ -214,7 +263,7 @@ int RowStore::compare(const uint8_t* a, const uint8_t* b, int c, bool caseInsens
     switch (col.kind) {
     case Kind::String: {
         std::string_view x = getString(a, c), y = getString(b, c);
-        return caseInsensitive ? core::AnsiCompareText(x, y) : core::AnsiCompareStr(x, y);
+        return compareText(x, y, caseInsensitive);
     }
     case Kind::Double: case Kind::DateTime: {
         double x = load<double>(a + col.offset), y = load<double>(b + col.offset);
