@@ -47,6 +47,20 @@ ConnectionMan::UserServices g_userServices;
 const char* const kProbeColumns[11] = {"FLD_INTEGER", "FLD_SMALLINT", "FLD_DATE", "FLD_TIMESTAMP",
                                        "FLD_TIMESTAMP", "FLD_NUMERIC_SMALL", "FLD_NUMERIC",
                                        "FLD_FIXEDCHAR", "FLD_STRING", "FLD_MEMO", "FLD_BLOB"};
+// The type each library reports for a column of the driver's type: dbExpress reports
+// date and time columns as SQL time stamps and scaled numbers as FMT BCD; both report a
+// fixed character column as a string.
+FieldType libraryFieldType(int libType, FieldType t) {
+    if (t == FieldType::ftFixedChar) return FieldType::ftString;
+    if (libType == 1) {
+        if (t == FieldType::ftDate || t == FieldType::ftDateTime) return FieldType::ftTimeStamp;
+        if (t == FieldType::ftBCD || t == FieldType::ftFloat) return FieldType::ftFMTBcd;
+    } else if (libType == 2) {
+        if (t == FieldType::ftDate) return FieldType::ftDateTime;
+    }
+    return t;
+}
+
 }  // namespace
 
 void ConnectionMan::setUserServices(const UserServices& services) { g_userServices = services; }
@@ -241,7 +255,9 @@ void ConnectionMan::probeFieldTypes() {
             }
         }
         if (open && q->isActive()) {
-            for (std::size_t k = 0; k < 11; ++k) fieldTypes_[k] = q->fieldByName(kProbeColumns[k]).DataType();
+            const int lib = impl_->connection->libType();
+            for (std::size_t k = 0; k < 11; ++k)
+                fieldTypes_[k] = libraryFieldType(lib, q->fieldByName(kProbeColumns[k]).DataType());
             if (fieldTypes_[fkMemo] == FieldType::ftOraClob) fieldTypes_[fkMemo] = FieldType::ftMemo;
             if (fieldTypes_[fkBlob] == FieldType::ftOraBlob) fieldTypes_[fkBlob] = FieldType::ftBlob;
             q->close();

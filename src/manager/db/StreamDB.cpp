@@ -6,6 +6,7 @@
 #include "data/DataSetProvider.h"
 #include "data/DataSource.h"
 #include "data/Query.h"
+#include "data/RowStore.h"
 #include "manager/config/VKException.h"
 #include "manager/db/ConnectionMan.h"
 #include "manager/db/DbErrors.h"
@@ -208,12 +209,19 @@ void StreamDB::setQuery(const Query& query, bool prepare) {
 
 void StreamDB::markKeyFields() {
     if (keyFields_.empty()) return;
+    auto store = client_->store();
     for (data::Field* f : client_->FieldList()) {
         const std::string& name = f->FieldName();
         std::size_t at = keyFields_.find(name);
         if (at == std::string::npos) continue;
         std::size_t end = at + name.size();
-        if (end == keyFields_.size() || keyFields_[end] == ';') f->SetProviderFlags(f->GetProviderFlags() | data::pfInKey);
+        if (end != keyFields_.size() && keyFields_[end] != ';') continue;
+        f->SetProviderFlags(f->GetProviderFlags() | data::pfInKey);
+        // The resolver reads the flags of the rows' columns.
+        if (store) {
+            int c = store->columnIndex(name);
+            if (c >= 0) store->defs()[std::size_t(c)].providerFlags |= data::pfInKey;
+        }
     }
 }
 

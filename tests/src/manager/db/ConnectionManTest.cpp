@@ -57,6 +57,13 @@ TEST_P(ConnectionManTest, FirstConnectCreatesTheProbeTableAndReadsTypes) {
     EXPECT_EQ(m.fieldType(fkBlob), FieldType::ftBlob);
     EXPECT_EQ(m.fieldType(fkNone), FieldType::ftUnknown);
     EXPECT_EQ(m.fieldType(fkDateTime), m.fieldType(fkTimeStamp));
+    EXPECT_EQ(m.fieldType(fkFixedChar), FieldType::ftString);
+    if (GetParam() == 1) {
+        EXPECT_EQ(m.fieldType(fkDate), FieldType::ftTimeStamp);
+        EXPECT_EQ(m.fieldType(fkNumeric), FieldType::ftFMTBcd);
+    } else {
+        EXPECT_EQ(m.fieldType(fkDate), FieldType::ftDateTime);
+    }
     EXPECT_FALSE(m.getServerVersion().empty());
     // A second connect on the same link does not probe again.
     m.disconnect();

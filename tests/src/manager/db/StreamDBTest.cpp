@@ -247,3 +247,21 @@ TEST_P(StreamTest, EventsReachTheHandler) {
     EXPECT_GT(events.filtered, 0);
     EXPECT_EQ(fx.count("LZ_OPERACJE", "ID_SYSTEMU=512 and KOD_OPERACJI=45"), 1);
 }
+
+TEST_P(StreamTest, KeyFieldsReceiveTheValuesTheServerGenerates) {
+    start();
+    StreamDB s;
+    s.setKeyFields("ID_LOG");
+    s.openSQL("select * from LZ_LOG");
+    EXPECT_TRUE(s.fieldByName("ID_LOG").HasProviderFlag(data::pfInKey));
+    EXPECT_FALSE(s.fieldByName("OPIS").HasProviderFlag(data::pfInKey));
+    // The trigger gives the key: the form lets the row go without it.
+    s.fieldByName("ID_LOG").SetRequired(false);
+    s.append();
+    s.fieldByName("OPIS").SetAsString("Wpis ze strumienia");
+    s.fieldByName("ID_SYSTEMU").SetAsInteger(512);
+    s.applyUpdates();
+    EXPECT_FALSE(s.fieldByName("ID_LOG").IsNull());
+    EXPECT_EQ(s.fieldByName("ID_LOG").AsInteger(),
+              fx.scalar("select ID_LOG from LZ_LOG where OPIS='Wpis ze strumienia'").toInt());
+}
