@@ -15,6 +15,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -248,7 +250,7 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
     const Column& c = *p->shown[std::size_t(index.column())];
     data::Field* fld = c.Field();
     data::DataSet* ds = p->dataSet();
-    if (!c.ReadOnly && fld && !fld->ReadOnly() && !fld->Calculated() && ds && ds->CanModify())
+    if (!c.ReadOnly && !c.CheckBox && fld && !fld->ReadOnly() && !fld->Calculated() && ds && ds->CanModify())
         f |= Qt::ItemIsEditable;
     return f;
 }
@@ -466,8 +468,13 @@ DBGrid::DBGrid(Component* owner, Control* parent)
             p_->shown[std::size_t(section)]->Width = size;
     });
     QObject::connect(v, &QTableView::clicked, v, [this](const QModelIndex& i) {
-        if (OnCellClick && i.column() < int(p_->shown.size()))
-            detail::guarded(this, [&] { OnCellClick(this, *p_->shown[std::size_t(i.column())]); });
+        if (i.column() >= int(p_->shown.size()) || impl()->destroying)
+            return;
+        Column& c = *p_->shown[std::size_t(i.column())];
+        if (c.CheckBox)
+            detail::guarded(this, [&] { ToggleCheck(i.column()); });
+        if (OnCellClick)
+            detail::guarded(this, [&] { OnCellClick(this, c); });
     });
     SetBounds(0, 0, 320, 120);
     if (parent)
@@ -564,6 +571,20 @@ void DBGrid::DefaultDrawColumnCell(const Rect& rect, int, Column& column, GridDr
 {
     Canvas& cv = p_->canvas;
     data::Field* f = column.Field();
+    if (column.CheckBox)
+    {
+        cv.FillRect(rect);
+        QPainter* painter = cv.impl()->painter;
+        if (!painter)
+            return;
+        QStyleOptionButton opt;
+        const int s = std::min(13, rect.Height() - 2);
+        opt.rect = QRect(rect.Left + (rect.Width() - s) / 2, rect.Top + (rect.Height() - s) / 2, s, s);
+        const bool on = f && core::SameText(core::TrimRight(f->AsString()), core::TrimRight(column.ValueChecked));
+        opt.state = QStyle::State_Enabled | (on ? QStyle::State_On : QStyle::State_Off);
+        p_->view->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &opt, painter, p_->view);
+        return;
+    }
     std::string text = f ? f->DisplayText() : std::string();
     if (OnGetCellText)
         OnGetCellText(this, column, text);
@@ -603,8 +624,14 @@ int DBGrid::SelectedIndex() const { return std::max(0, p_->view->currentIndex().
 
 void DBGrid::SetSelectedIndex(int columnIndex)
 {
-    const QModelIndex cur = p_->view->currentIndex();
-    p_->view->setCurrentIndex(p_->model.index(std::max(0, cur.row()), columnIndex));
+    // The row stays the dataset's current one.
+    data::DataSet* ds = p_->dataSet();
+    const int row = ds ? ds->RecNo() - 1 : p_->view->currentIndex().row();
+    if (row < 0)
+        return;
+    p_->syncing = true;
+    p_->view->setCurrentIndex(p_->model.index(row, columnIndex));
+    p_->syncing = false;
 }
 
 data::Field* DBGrid::SelectedField() const
@@ -640,6 +667,22 @@ std::string DBGrid::CellText(int row, int columnIndex) const
     return out;
 }
 
+void DBGrid::ToggleCheck(int columnIndex)
+{
+    data::DataSet* ds = p_->dataSet();
+    if (!ds || columnIndex < 0 || columnIndex >= int(p_->shown.size()) || p_->readOnly)
+        return;
+    Column& c = *p_->shown[std::size_t(columnIndex)];
+    data::Field* f = c.Field();
+    if (!c.CheckBox || c.ReadOnly || !f || f->ReadOnly() || !ds->CanModify())
+        return;
+    const bool on = core::SameText(core::TrimRight(f->AsString()), core::TrimRight(c.ValueChecked));
+    if (ds->State() == data::DataSetState::dsBrowse)
+        ds->Edit();
+    f->SetAsString(on ? c.ValueUnchecked : c.ValueChecked);
+    ds->Post();
+}
+
 void DBGrid::EditCell()
 {
     p_->view->edit(p_->view->currentIndex());
@@ -653,7 +696,13 @@ void DBGrid::doKeyDown(int& key, ShiftState shift)
     data::DataSet* ds = p_->dataSet();
     if (!ds || !key)
         return;
-    if (key == VK_RETURN && !shift && !p_->view->editing())
+    const int col = SelectedIndex();
+    if (key == VK_SPACE && !shift && col < int(p_->shown.size()) && p_->shown[std::size_t(col)]->CheckBox)
+    {
+        ToggleCheck(col);
+        key = 0;
+    }
+    else if (key == VK_RETURN && !shift && !p_->view->editing())
     {
         // Enter goes to the next row.
         ds->Next();

@@ -57,6 +57,11 @@ public:
     bool ReadOnly = false;
     ui::Color Color = clDefault;
     ui::Color FontColor = clDefault;
+    // Shown as a tick box: the field holds ValueChecked when ticked, ValueUnchecked when
+    // not; a click or Space turns it over and posts the row (the control grids' tick).
+    bool CheckBox = false;
+    std::string ValueChecked = "T";
+    std::string ValueUnchecked = "N";
     // A stable id for saving layouts; position in the column list.
     int ID = 0;
     int Index() const;
@@ -129,6 +134,8 @@ public:
     int TopRow() const;
     // Text shown in a cell, read the way painting reads it.
     std::string CellText(int row, int columnIndex) const;
+    // Turns over the tick of a check-box column in the current row and posts it.
+    void ToggleCheck(int columnIndex);
     // Starts in-place editing of the current cell (with dgEditing).
     void EditCell();
     // Scrolls so the dataset's current row is in view.

@@ -94,6 +94,14 @@ void Form::SetCaption(const std::string& text)
 
 std::string Form::Caption() const { return impl()->caption; }
 
+void Form::SetVisible(bool v)
+{
+    if (v)
+        Show();
+    else
+        Hide();
+}
+
 void Form::DoCreate()
 {
     if (created_)

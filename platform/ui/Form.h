@@ -29,6 +29,8 @@ public:
 
     void SetCaption(const std::string& text) override;
     std::string Caption() const override;
+    // Visible = true shows the form (non-modally), false hides it.
+    void SetVisible(bool v) override;
 
     // --- showing ---
     // Shows the form modally and returns its modal result. Overridable: a form may fill

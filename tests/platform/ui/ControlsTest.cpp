@@ -310,6 +310,22 @@ TEST(DBGrid, ComputedColumnsAndHiddenColumns)
     g->ColumnsChanged();
     EXPECT_EQ(g->CellText(6, 0), "14");
     EXPECT_EQ(fees->RecNo(), 1);  // reading rows never moved the dataset
+
+    // A tick column: Space turns the tick over and posts the row.
+    Column& tick = g->AddColumn("DOKUMENT", "Wybór");
+    tick.CheckBox = true;
+    tick.ValueChecked = "K";
+    tick.ValueUnchecked = "P";
+    f.Show();
+    g->SetFocus();
+    fees->SetRecNo(2);  // "K"
+    g->SetSelectedIndex(1);  // "LP" is hidden: the tick is the second shown column
+    SendKey(*g, VK_SPACE);
+    EXPECT_EQ(fees->FieldByName("DOKUMENT").AsString(), "P");
+    EXPECT_EQ(fees->State(), data::DataSetState::dsBrowse);
+    g->ToggleCheck(1);
+    EXPECT_EQ(fees->FieldByName("DOKUMENT").AsString(), "K");
+    f.Hide();
     delete g;
 }
 
