@@ -193,9 +193,17 @@ void Control::realign()
     QWidget* host = d_->client;
     if (!host)
         return;
-    QRect r = host->contentsRect();
     if (auto* bar = host->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly))
-        bar->setGeometry(0, 0, host->width(), bar->height());
+    {
+        // The menu bar sits above the client area; its height follows its items.
+        const int h = bar->heightForWidth(std::max(1, host->width()));
+        const int barH = h > 0 ? h : bar->sizeHint().height();
+        bar->setGeometry(0, 0, host->width(), barH);
+        const QMargins m = host->contentsMargins();
+        if (m.top() != barH)
+            host->setContentsMargins(m.left(), barH, m.right(), m.bottom());
+    }
+    QRect r = host->contentsRect();
     auto place = [&](Align which) {
         for (Control* c : d_->children)
         {

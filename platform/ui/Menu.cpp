@@ -109,6 +109,10 @@ void MenuItem::Add(MenuItem* item)
         d_->container = d_->menu;
     }
     d_->container->addAction(item->d_->action);
+    // A new top item may change the menu bar's height: the form lays out again.
+    if (auto* bar = qobject_cast<QMenuBar*>(d_->container))
+        if (Control* c = detail::controlOf(bar->parentWidget()))
+            detail::ControlAccess::realign(*c);
 }
 
 void MenuItem::Remove(MenuItem* item)

@@ -43,7 +43,10 @@ void ToolBar::Arrange()
         }
         if (!c->Visible())
             continue;
-        const int w = c->Caption().empty() ? ButtonWidth : std::max(ButtonWidth, c->Width());
+        int w = ButtonWidth;
+        if (!c->Caption().empty())
+            if (QWidget* bw = detail::widgetOf(c))
+                w = std::max(w, bw->sizeHint().width());
         c->SetBounds(x, 2, w, Height() - 4);
         x += w + 1;
     }

@@ -3,7 +3,14 @@
 #include "DemoData.h"
 #include "UiTestSupport.h"
 
+#include "ui/Action.h"
 #include "ui/Application.h"
+#include "ui/DateTimePicker.h"
+#include "ui/Menu.h"
+#include "ui/PageControl.h"
+#include "ui/StatusBar.h"
+#include "ui/ToolBar.h"
+#include "core/DateTime.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/DBEdit.h"
@@ -334,5 +341,56 @@ TEST_F(DemoFormTest, RendersWithPolishCaptions)
     const std::string path = tmpDir() + "/demo-form.png";
     ASSERT_TRUE(f.RenderToPng(path));
     EXPECT_GT(std::filesystem::file_size(path), 2000u);
+    f.Hide();
+}
+
+TEST(MainWindow, MenuToolBarStatusBarAndPagesRender)
+{
+    Form f;
+    f.SetName("TMenuForm");
+    f.SetCaption("Rejestr Velmora");
+    f.SetClientSize(520, 300);
+    auto* menu = new MainMenu(&f);
+    auto* konf = new MenuItem(&f);
+    konf->SetCaption("&Konfiguracja");
+    menu->Items()->Add(konf);
+    auto* rej = new MenuItem(&f);
+    rej->SetCaption("Rejestr opłaty");
+    menu->Items()->Add(rej);
+    auto* ac = new Action(&f);
+    ac->SetName("acRejestruj");
+    ac->SetCaption("Rejestrowanie nowej opłaty");
+    ac->SetHint("Rejestrowanie nowej Velmora");
+    ac->SetShortCut(VK_F5);
+    auto* item = new MenuItem(&f);
+    item->SetAction(ac);
+    rej->Add(item);
+    auto* bar = new ToolBar(&f, &f);
+    bar->AddButton("ToolButton11", ac);
+    bar->AddSeparator();
+    auto* help = bar->AddButton("ToolButton18");
+    help->SetCaption("Pomoc");
+    bar->Arrange();
+    auto* status = new StatusBar(&f, &f);
+    status->SetName("StatusBar");
+    Application::instance().OnHint = [&](Component*) { status->SetSimpleText(Application::instance().Hint()); };
+    auto* pages = new PageControl(&f, &f);
+    pages->SetAlign(Align::Client);
+    auto* p1 = new TabSheet(&f, pages);
+    p1->SetCaption("Ogólne");
+    auto* p2 = new TabSheet(&f, pages);
+    p2->SetCaption("Hipoteki");
+    auto* date = new DateTimePicker(&f, p1);
+    date->SetBounds(10, 10, 120, 22);
+    date->SetDate(core::EncodeDate(2026, 12, 16));
+    auto* prog = new ProgressBar(&f, p1);
+    prog->SetBounds(10, 44, 200, 16);
+    prog->SetPosition(40);
+    f.Show();
+    MoveMouseOver(*bar->Controls().front());
+    EXPECT_EQ(status->SimpleText(), "Rejestrowanie nowej Velmora");
+    Application::instance().OnHint = nullptr;
+    EXPECT_GT(bar->Top() + bar->Height(), 10);  // below the menu bar
+    ASSERT_TRUE(f.RenderToPng(tmpDir() + "/main-window.png"));
     f.Hide();
 }
