@@ -3,8 +3,47 @@
 #include "manager/db/ManagerDB.h"
 
 #include "manager/config/VersionInfo.h"
+#include "manager/config/SystemInfo.h"
+#include "manager/db/ManagerDB.h"
+#include "manager/db/User.h"
+#include "manager/formatki/DialogContext.h"
+#include "manager/formatki/TMessageDlg.h"
+#include "manager/formatki/TfmError.h"
+#include "manager/formatki/TfmOProgramie.h"
+#include "manager/logExt/LogWriter.h"
 
 namespace mng {
+
+namespace {
+// What the framework's dialogs show of the running program, read from the manager.
+class ManagerDialogContext final : public DialogContext {
+public:
+    explicit ManagerDialogContext(Manager& manager) : manager_(manager) {}
+    std::string systemName() const override { return manager_.getSystemName(); }
+    std::string programVersion() const override { return manager_.getProgramVersion(); }
+    std::string ownerText() const override { return manager_.getOwner(); }
+    SysID systemID() const override { return manager_.getSystemID(); }
+    std::string databaseVersion() const override
+    {
+        try {
+            return manager_.isInitialised() ? manager_.getSystemInfo()->getDatabaseVersion() : std::string();
+        } catch (...) {
+            return {};
+        }
+    }
+    std::string userName() const override { return user().getName(); }
+    std::string userDescription() const override { return user().getDescription(); }
+    bool reportNoteRequired() const override { return manager_.isReportNoteRequired(); }
+
+private:
+    static User user()
+    {
+        ManagerDB& db = ManagerDB::instance();
+        return db.getConnectionMan() ? db.getUser() : User();
+    }
+    Manager& manager_;
+};
+}  // namespace
 
 Manager::Manager() : impl_(std::make_unique<ManagerImpl>()) {}
 Manager::~Manager() = default;
@@ -34,6 +73,21 @@ void Manager::handleExceptionEx(const std::string& message, const std::string& d
 }
 
 void Manager::setErrorDialog(ManagerImpl::ErrorDialog dialog) { impl_->setErrorDialog(std::move(dialog)); }
+
+void Manager::useFrameworkDialogs()
+{
+    static ManagerDialogContext context(*this);
+    DialogContext::install(&context);
+    impl_->setErrorDialog(&showErrorRecord);
+    LogWriter::setFailureNotifier([](const std::string& text, const std::string& title) { showWarning(text, title); });
+}
+
+void Manager::showAbout()
+{
+    TfmOProgramie about;
+    about.ShowModal();
+}
+
 SystemInfo* Manager::getSystemInfo() { return impl_->getSystemInfo(); }
 Configuration& Manager::getConfiguration() { return impl_->getConfiguration(); }
 std::string Manager::getOwner() const { return impl_->getOwnerText(); }

@@ -39,6 +39,12 @@ public:
     void handleExceptionEx(const std::string& message, const std::string& details, bool log);
     // The error dialog of the user interface (none: errors are only logged).
     void setErrorDialog(ManagerImpl::ErrorDialog dialog);
+    // Handled errors are shown in the framework's error dialog, a failed change-log write in
+    // a warning box, and the framework's dialogs show this program's name, version, owner
+    // and operator. Programs with a user interface call it at start.
+    void useFrameworkDialogs();
+    // The about box, modally.
+    void showAbout();
 
     // Raises VKEDefault "Biblioteka zoDoradav nie została zainicjowana" when not initialised.
     SystemInfo* getSystemInfo();

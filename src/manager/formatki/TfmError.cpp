@@ -256,4 +256,12 @@ void showErrorDialogMsg(const VKException::Info& record, const std::string& titl
     }
 }
 
+void showErrorRecord(const VKException::Info& record, const std::string* title, const std::string* details)
+{
+    if (title)
+        showErrorDialogMsg(record, *title, details ? *details : std::string());
+    else
+        showErrorDialog(record);
+}
+
 }  // namespace mng

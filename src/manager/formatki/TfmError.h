@@ -60,5 +60,8 @@ private:
 // Shows the error dialog for the record; nothing that goes wrong reaches the caller.
 void showErrorDialog(const VKException::Info& record);
 void showErrorDialogMsg(const VKException::Info& record, const std::string& title, const std::string& details);
+// The two above as the manager's error-dialog hook: the caller's title and details when
+// given (null: the record's own).
+void showErrorRecord(const VKException::Info& record, const std::string* title, const std::string* details);
 
 }  // namespace mng

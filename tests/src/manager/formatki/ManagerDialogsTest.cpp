@@ -1,0 +1,58 @@
+#include "FormatkiTestSupport.h"
+
+#include <fstream>
+
+#include "manager/Manager.h"
+#include "manager/formatki/DialogContext.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+
+using namespace mng;
+
+// A program that uses the framework's dialogs shows every handled error in the error
+// dialog after logging it.
+TEST(ManagerDialogs, HandledErrorsAreLoggedAndShownInTheErrorDialog)
+{
+    const std::filesystem::path log = testFolder("manager") / "errors_log.xml";
+    Manager& m = Manager::getInstance();
+    m.useFrameworkDialogs();
+    m.init(512, 1, log.string());
+
+    TestHook hook;
+    hook.Answer([](ui::Form& f) {
+        EXPECT_EQ(f.Name(), "fmError");
+        EXPECT_EQ(f.Find<ui::Label>("laTitle")->Caption(), "Błąd zapisu");
+        EXPECT_EQ(f.Find<ui::Label>("laDetails")->Caption(), "Nie można zapisać opłaty");
+        f.Find<ui::Button>("bbWrite")->Click();
+    });
+    hook.Answer([](ui::Form& f) {
+        EXPECT_EQ(f.Find<ui::Label>("laTitle")->Caption(), "Błąd podczas logowania");
+        f.Find<ui::Button>("bbWrite")->Click();
+    });
+    try
+    {
+        throw VKEDefault("Błąd zapisu", "Nie można zapisać opłaty", "PROGMAIN\\NowaVm", "NowaVmCtrl::save", 88);
+    }
+    catch (...)
+    {
+        m.handleException(true);
+    }
+    try
+    {
+        throw std::runtime_error("brak sieci");
+    }
+    catch (...)
+    {
+        m.handleExceptionMsg("Błąd podczas logowania");
+    }
+    EXPECT_EQ(hook.Shown().size(), 2u);
+    EXPECT_EQ(DialogContext::current().systemID(), SysID(512));
+
+    std::ifstream in(log, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("func=\"NowaVmCtrl::save\""), std::string::npos);
+    EXPECT_NE(text.find("brak sieci"), std::string::npos);
+    m.done();
+    m.setErrorDialog({});
+    DialogContext::install(nullptr);
+}
