@@ -333,13 +333,8 @@ void RowStore::update(RowId id, const std::vector<core::Variant>& values, bool l
         originals_[id] = r.data;
         r.status = uint8_t(UpdateStatus::usModified);
         logChange(id);
-    } else if (!logChanges && r.status == uint8_t(UpdateStatus::usModified)) {
-        // An unlogged edit of a changed row changes its original too.
-        originals_[id] = nullptr;
     }
     r.data = encode(values);
-    if (!logChanges && r.status == uint8_t(UpdateStatus::usModified))
-        originals_[id] = r.data;
     propagateLinks(id);
     notify([&](RowStoreObserver* o) { o->rowChanged(id); });
 }
@@ -487,9 +482,11 @@ void RowStore::undoChange(RowId id)
         return;
     }
     auto it = originals_.find(id);
-    if (it != originals_.end() && it->second)
-        r.data = it->second;
-    originals_.erase(it);
+    if (it != originals_.end()) {
+        if (it->second)
+            r.data = it->second;
+        originals_.erase(it);
+    }
     r.status = uint8_t(UpdateStatus::usUnmodified);
     if (st == UpdateStatus::usDeleted)
         ++liveCount_;

@@ -143,9 +143,9 @@ TEST(FieldTest, DisplayAndEditTextFollowFormatsAndHandlers)
 
     Field& s = ds.FieldByName("S");
     s.OnGetText = [](Field& fld, std::string& text, bool display) {
-        text = display ? "[" : "(";
+        text.assign(1, display ? '[' : '(');
         text += fld.AsString();
-        text += display ? "]" : ")";
+        text.push_back(display ? ']' : ')');
     };
     EXPECT_EQ(s.DisplayText(), "[x]");
     EXPECT_EQ(s.EditText(), "(x)");
@@ -671,4 +671,33 @@ TEST(DataModuleTest, OwnsAndFindsComponentsByName)
     fill(cds);
     EXPECT_EQ(dm->DataSets().size(), 1u);
     dm.reset();   // source goes first, then the dataset it points at
+}
+
+TEST(DataSetTest, ReadRowAtShowsAnotherRowWithoutMoving)
+{
+    ClientDataSet ds;
+    define(ds);
+    ds.AddField("PODWOJNA", FieldType::ftInteger, 0, FieldKind::fkCalculated);
+    ds.OnCalcFields = [](DataSet& d) { d.FieldByName("PODWOJNA").SetAsInteger(d.FieldByName("ID").AsInteger() * 2); };
+    ds.CreateDataSet();
+    for (const Row& r : kRows)
+        ds.AppendRecord({Variant(r.id), Variant(std::string(r.name))});
+    ds.First();
+    ds.Edit();
+    ds.FieldByName("NAZWA").SetAsString("w edycji");
+    std::string seen;
+    int doubled = 0;
+    ds.ReadRowAt(2, [&] {
+        seen = ds.FieldByName("NAZWA").AsString();
+        doubled = ds.FieldByName("PODWOJNA").AsInteger();
+    });
+    EXPECT_EQ(seen, "Łukasik");
+    EXPECT_EQ(doubled, 6);
+    ds.ReadRowAt(0, [&] { seen = ds.FieldByName("NAZWA").AsString(); });
+    EXPECT_EQ(seen, "w edycji");   // the current row shows its pending edit
+    EXPECT_EQ(ds.RecNo(), 1);
+    EXPECT_EQ(ds.FieldByName("PODWOJNA").AsInteger(), 2);
+    EXPECT_EQ(ds.State(), DataSetState::dsEdit);
+    ds.Post();
+    EXPECT_EQ(ds.ViewCount(), 5);
 }
