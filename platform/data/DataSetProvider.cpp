@@ -437,8 +437,8 @@ void DataSetProvider::resolveRow(Level& L, Delta& delta, RowId id)
     for (std::size_t c = 0; c < defs.size(); ++c)
         if (!anyRel || core::SameText(defs[c].relation, L.table))
             cols.push_back(int(c));
-    auto colName = [&](int c) { return anyRel ? defs[std::size_t(c)].origin : defs[std::size_t(c)].name; };
-    auto flags = [&](int c) -> ProviderFlags {
+    std::function<std::string(int)> colName = [&](int c) { return anyRel ? defs[std::size_t(c)].origin : defs[std::size_t(c)].name; };
+    std::function<ProviderFlags(int)> flags = [&](int c) -> ProviderFlags {
         for (Field* f : delta.FieldList())
             if (f->storeIndex() == c && f->DataType() != FieldType::ftDataSet)
                 return f->GetProviderFlags();
@@ -551,6 +551,47 @@ void DataSetProvider::resolveRow(Level& L, Delta& delta, RowId id)
         dbError("Wiersz tabeli " + L.table + " nie został znaleziony albo zmienił go inny użytkownik");
     for (std::size_t i = 0; i < returning.size(); ++i)
         st.setValue(id, returning[i], stmt.value(i), false);
+    if ((options_ & poAutoRefresh) && status != UpdateStatus::usDeleted)
+        refreshRow(L, id, cols, colName, flags);
+}
+
+void DataSetProvider::refreshRow(Level& L, RowId id, const std::vector<int>& cols,
+                                 const std::function<std::string(int)>& colName,
+                                 const std::function<ProviderFlags(int)>& flags)
+{
+    // Defaults and triggers may have set columns the client did not send: read the row
+    // back by its key and take what the table holds.
+    RowStore& st = *L.store;
+    std::vector<core::Variant> nv = st.values(id);
+    std::string select, where;
+    std::vector<std::pair<std::string, core::Variant>> params;
+    for (int c : cols) {
+        select += (select.empty() ? "" : ", ") + colName(c);
+        if (!(flags(c) & pfInKey))
+            continue;
+        if (nv[std::size_t(c)].isNull())
+            return;   // no key to find the row by
+        std::string n = "K";
+        n += std::to_string(params.size());
+        params.emplace_back(n, nv[std::size_t(c)]);
+        where += (where.empty() ? "" : " AND ") + colName(c) + " = :" + n;
+    }
+    if (where.empty() || select.empty())
+        return;
+    std::string sqlText = "SELECT " + select + " FROM " + L.table + " WHERE " + where;
+    sql::Statement stmt(*query_->GetDatabase(), *query_->GetTransaction());
+    stmt.prepare(sqlText);
+    for (auto& [n, v] : params)
+        stmt.setParam(n, v);
+    stmt.open();
+    if (stmt.fetch()) {
+        for (std::size_t i = 0; i < cols.size() && i < stmt.columnCount(); ++i) {
+            core::Variant v = stmt.value(i);
+            if (differs(v, nv[std::size_t(cols[i])]))
+                st.setValue(id, cols[i], v, false);
+        }
+    }
+    stmt.close();
 }
 
 } // namespace data

@@ -91,6 +91,9 @@ private:
     std::vector<FieldDef> sourceDefs(Query& q);
     void resolveRow(Level& level, Delta& delta, RowId id);
     bool resolveWithUpdateSQL(Level& level, RowId id);
+    void refreshRow(Level& level, RowId id, const std::vector<int>& cols,
+                    const std::function<std::string(int)>& colName,
+                    const std::function<ProviderFlags(int)>& flags);
 
     std::string name_;
     Query* query_ = nullptr;
