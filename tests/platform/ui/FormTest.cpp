@@ -353,3 +353,67 @@ TEST(Screen, CursorGuardRestoresOnce)
     EXPECT_TRUE(first.Acquired());
     EXPECT_FALSE(second.Acquired());
 }
+
+namespace {
+
+// A base edit form with its own virtual operations, as the base forms have.
+class BaseEditForm : public Form {
+public:
+    Button* bbWrite;
+    Button* bbCancel;
+    explicit BaseEditForm(Component* owner = nullptr) : Form(owner)
+    {
+        SetName("T_FEDITONE");
+        bbWrite = new Button(this, this);
+        bbWrite->SetName("bbWrite");
+        bbWrite->SetCaption("Zapisz");
+        bbWrite->OnClick = [this](Component*) { bbWriteClick(); };
+        bbCancel = new Button(this, this);
+        bbCancel->SetName("bbCancel");
+        bbCancel->SetKind(ButtonKind::Cancel);
+        bbCancel->SetCaption("Anuluj");
+    }
+    virtual bool save() { return true; }
+    virtual void bbWriteClick()
+    {
+        if (save())
+            SetModalResult(mrOk);
+    }
+};
+
+class DerivedForm : public BaseEditForm {
+public:
+    int saves = 0;
+    using BaseEditForm::BaseEditForm;
+    bool save() override { return ++saves > 1; }  // the first save is refused
+};
+
+}  // namespace
+
+TEST(Form, DerivedFormsReplaceOperationsAndHandlersAreSwappedAtRunTime)
+{
+    TestHook hook;
+    DerivedForm f;
+    hook.Answer([](Form& form) {
+        form.Find<Button>("bbWrite")->Click();
+        Application::instance().ProcessMessages();
+        form.Find<Button>("bbWrite")->Click();
+    });
+    EXPECT_EQ(f.ShowModal(), mrOk);
+    EXPECT_EQ(f.saves, 2);
+
+    // A handler is rerouted and later restored.
+    NotifyEvent saved = f.bbWrite->OnClick;
+    bool rerouted = false;
+    f.bbWrite->OnClick = [&](Component*) {
+        rerouted = true;
+        f.SetModalResult(mrCancel);
+    };
+    hook.Answer([](Form& form) { form.Find<Button>("bbWrite")->Click(); });
+    EXPECT_EQ(f.ShowModal(), mrCancel);
+    EXPECT_TRUE(rerouted);
+    f.bbWrite->OnClick = saved;
+    hook.Answer([](Form& form) { form.Find<Button>("bbWrite")->Click(); });
+    EXPECT_EQ(f.ShowModal(), mrOk);
+    EXPECT_EQ(f.saves, 3);
+}
