@@ -11,6 +11,8 @@
 #include "manager/formatki/TfmError.h"
 #include "manager/formatki/TfmOProgramie.h"
 #include "manager/logExt/LogWriter.h"
+#include "data/DataSet.h"
+#include "ui/Application.h"
 
 namespace mng {
 
@@ -80,6 +82,19 @@ void Manager::useFrameworkDialogs()
     DialogContext::install(&context);
     impl_->setErrorDialog(&showErrorRecord);
     LogWriter::setFailureNotifier([](const std::string& text, const std::string& title) { showWarning(text, title); });
+    // Errors that leave an event handler reach the application's handler: logged and shown
+    // there too, unless the program installed a handler of its own.
+    ui::Application& app = ui::Application::instance();
+    if (!app.OnException)
+        app.OnException = [this](ui::Component*, std::exception_ptr error) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const data::EAbort&) {
+                // an operation a handler chose to abort: nothing to show
+            } catch (...) {
+                handleException(true);
+            }
+        };
 }
 
 void Manager::showAbout()

@@ -2,7 +2,9 @@
 
 #include <fstream>
 
+#include "data/DataSet.h"
 #include "manager/Manager.h"
+#include "ui/Application.h"
 #include "manager/formatki/DialogContext.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -45,7 +47,15 @@ TEST(ManagerDialogs, HandledErrorsAreLoggedAndShownInTheErrorDialog)
     {
         m.handleExceptionMsg("Błąd podczas logowania");
     }
-    EXPECT_EQ(hook.Shown().size(), 2u);
+    // An error that leaves an event handler reaches the application's handler.
+    hook.Answer([](ui::Form& f) {
+        EXPECT_EQ(f.Find<ui::Label>("laTitle")->Caption(), "Błąd w obsłudze zdarzenia");
+        f.Find<ui::Button>("bbWrite")->Click();
+    });
+    ui::Application::instance().HandleException(
+        nullptr, std::make_exception_ptr(VKEDefault("Błąd w obsłudze zdarzenia", "", "x", "y", 1)));
+    ui::Application::instance().HandleException(nullptr, std::make_exception_ptr(data::EAbort()));
+    EXPECT_EQ(hook.Shown().size(), 3u);
     EXPECT_EQ(DialogContext::current().systemID(), SysID(512));
 
     std::ifstream in(log, std::ios::binary);
@@ -54,5 +64,6 @@ TEST(ManagerDialogs, HandledErrorsAreLoggedAndShownInTheErrorDialog)
     EXPECT_NE(text.find("brak sieci"), std::string::npos);
     m.done();
     m.setErrorDialog({});
+    ui::Application::instance().OnException = nullptr;
     DialogContext::install(nullptr);
 }
