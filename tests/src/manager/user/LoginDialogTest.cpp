@@ -1,6 +1,8 @@
 // The login road with its dialogs, offscreen, on a real embedded database.
 #include "UserTestSupport.h"
 
+#include "LocalHttpServer.h"
+
 #include "core/DateTime.h"
 #include "core/Format.h"
 #include "manager/user/AccountChecks.h"
@@ -218,4 +220,40 @@ TEST_F(LoginFixture, FourWrongCurrentPasswordsBarTheDialogForTheRun) {
     EXPECT_FALSE(changeUserPassword(db.connection(), u, "", "", ""));
     EXPECT_EQ(hook.Shown().back().text,
               "Okno dialogowe do zmiany hasła nie zostanie wyświetlone, ponieważ\nużytkownik trzykrotnie podał błędne hasło");
+}
+
+TEST_F(LoginFixture, ARequiredExternalLoginThatRefusesKeepsTheDialogOpen) {
+    testsupport::LocalHttpServer server;
+    int reply = 0;
+    server.route("/ws", [&](const testsupport::RecordedRequest&) {
+        testsupport::ScriptedReply r = testsupport::ScriptedReply::text(
+            "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+            "<SprawdzLoginResponse xmlns=\"urn:zazir\"><SprawdzLoginResult>" +
+            std::to_string(reply) + "</SprawdzLoginResult></SprawdzLoginResponse></soap:Body></soap:Envelope>");
+        r.headers.push_back({"Content-Type", "text/xml; charset=utf-8"});
+        return r;
+    });
+    for (const char* required : {"T", "N"}) {
+        SCOPED_TRACE(required);
+        db.setParams("<systemParams><loginWS id=\"0\" url=\"" + server.url("/ws") + "\" nameSpace=\"urn:zazir\" required=\"" +
+                     required + "\"/></systemParams>");
+        TestHook hook;
+        reply = 0;
+        bool stillOpen = false;
+        hook.Answer([&](ui::Form& f) {
+            EXPECT_EQ(f.Caption(), "Logowanie do systemu (OD)");
+            attempt(f, "operator1", "tajne");
+            stillOpen = f.ModalResult() == ui::mrNone;
+            if (stillOpen) {
+                reply = 1;
+                attempt(f, "operator1", "tajne");
+            }
+        });
+        hook.AnswerResult(ui::mrOk);  // "Niepoprawna nazwa lub hasło"
+        if (std::string(required) == "T") hook.AnswerResult(ui::mrOk);  // "Logowanie zakończone pomyślnie"
+        EXPECT_TRUE(login().isValid());
+        EXPECT_EQ(stillOpen, std::string(required) == "T");
+        EXPECT_EQ(hook.Shown()[1].caption, "Logowanie do systemu 'za-Zir System (VUZU Lublin)'");
+        EXPECT_EQ(hook.Shown()[1].text, "Niepoprawna nazwa lub hasło");
+    }
 }
