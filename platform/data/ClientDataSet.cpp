@@ -196,6 +196,15 @@ void ClientDataSet::prepareNewRow(std::vector<core::Variant>& values)
         rebuildView(false);
 }
 
+RowId ClientDataSet::storeInsert(const std::vector<core::Variant>& values, RowId before)
+{
+    // A nested row belongs to the master row it was begun under, even when the master
+    // has moved on meanwhile (moving the master posts the pending detail row).
+    if (master_)
+        return store_->insert(values, before, editingMaster_, logChanges_);
+    return DataSet::storeInsert(values, before);
+}
+
 ClientDataSet& ClientDataSet::root()
 {
     ClientDataSet* c = this;

@@ -98,6 +98,7 @@ protected:
     RowId masterRow() const override;
     bool isNested() const override { return master_ != nullptr; }
     void prepareNewRow(std::vector<core::Variant>& values) override;
+    RowId storeInsert(const std::vector<core::Variant>& values, RowId before) override;
 
 private:
     class MasterLink;
