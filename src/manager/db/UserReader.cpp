@@ -75,7 +75,12 @@ User loginUser(ConnectionMan& man, const std::string& name, const std::string& p
         return id;
     };
     UserID id = find(passwordDigest(p));
-    if (id == kUndefinedUserID && !p.empty()) {
+    // A plain-text match counts only for a stored value not in digest form: the stored
+    // digest typed as the password must not open the account.
+    const bool typedDigest = p.size() == 28 && p.back() == '=' &&
+                             p.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=") ==
+                                 std::string::npos;
+    if (id == kUndefinedUserID && !p.empty() && !typedDigest) {
         id = find(p);
         if (id != kUndefinedUserID) {
             auto u = man.createQuery();

@@ -133,3 +133,13 @@ TEST(SystemParamsDb, AReadingErrorIsWrittenToTheErrorLog) {
     text << in.rdbuf();
     EXPECT_NE(text.str().find("passwordValidity"), std::string::npos) << text.str();
 }
+
+TEST(UserStorage, TheConnectionManagersLoginWithoutDialogRefusesTheStoredDigest) {
+    UserDb db;
+    const std::string digest = sha1Base64("tajne");
+    db.addUser(10, "OPERATOR1", digest);
+    ConnectionMan& man = *ManagerDB::instance().getConnectionMan();
+    EXPECT_FALSE(man.login(User("operator1", digest)));
+    EXPECT_TRUE(man.login(User("operator1", " tajne ")));
+    EXPECT_EQ(man.getUser().getID(), 10);
+}
