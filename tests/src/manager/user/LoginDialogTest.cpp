@@ -5,6 +5,7 @@
 
 #include "core/DateTime.h"
 #include "core/Format.h"
+#include "manager/Manager.h"
 #include "manager/user/AccountChecks.h"
 #include "manager/user/TPasswordChg.h"
 #include "manager/user/TfmLoginUser.h"
@@ -256,4 +257,25 @@ TEST_F(LoginFixture, ARequiredExternalLoginThatRefusesKeepsTheDialogOpen) {
         EXPECT_EQ(hook.Shown()[1].caption, "Logowanie do systemu 'za-Zir System (VUZU Lublin)'");
         EXPECT_EQ(hook.Shown()[1].text, "Niepoprawna nazwa lub hasło");
     }
+}
+
+TEST_F(LoginFixture, AFailingLockIsReportedAndTheLoginStillFails) {
+    db.exec("update OP_OPER set DATA_ZMH=" + daysAgo(40) + " where KOD_OPER=10");
+    db.setParams("<systemParams passwordValidity=\"30\" blockAccWhenPasswNotChanged=\"T\"/>");
+    db.exec("create exception E_NO_LOCK 'blokada niedozwolona'");
+    db.exec("create trigger OP_OPER_NO_LOCK for OP_OPER before update as begin "
+            "if (new.STATUS = 'B') then exception E_NO_LOCK; end");
+    std::vector<std::string> errors;
+    Manager::getInstance().setErrorDialog(
+        [&](const VKException::Info&, const std::string* title, const std::string*) { errors.push_back(title ? *title : ""); });
+    hook.Answer([&](ui::Form& f) { attempt(f, "operator1", "tajne"); });
+    hook.AnswerResult(ui::mrOk);  // expired, the change follows
+    hook.Answer([&](ui::Form& f) { f.Find<ui::Button>("bbCancel")->Click(); });
+    hook.AnswerResult(ui::mrYes);  // close without a change
+    EXPECT_FALSE(login().isValid());
+    Manager::getInstance().setErrorDialog({});
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Błąd podczas próby zablokowania konta użytkownika 'Operator1'");
+    EXPECT_EQ(hook.Shown().size(), 4u);  // no lock warning
+    EXPECT_EQ(db.text("select STATUS from OP_OPER where KOD_OPER=10"), "A");
 }
