@@ -1,7 +1,12 @@
 #include "FormatkiTestSupport.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "core/Variant.h"
 #include "data/ClientDataSet.h"
+#include "data/DataSource.h"
+#include "manager/formatki/DrawGridCell.h"
 #include "manager/formatki/BookmarkMan.h"
 #include "manager/formatki/ControlSetter.h"
 #include "manager/formatki/ControlsMan.h"
@@ -11,6 +16,8 @@
 #include "manager/formatki/TfmOProgramie.h"
 #include "ui/Button.h"
 #include "ui/ComboBox.h"
+#include "ui/Canvas.h"
+#include "ui/DBGrid.h"
 #include "ui/Edit.h"
 #include "ui/Label.h"
 #include "ui/Memo.h"
@@ -197,4 +204,47 @@ TEST_F(ContextTest, AboutBoxShowsSystemAndOperator)
         TfmOProgramie about;
         EXPECT_EQ(about.ShowModal(), ui::mrOk);
     }
+}
+
+TEST(GridCellDrawer, TextPositionFollowsTheColumnAlignment)
+{
+    const ui::Rect cell{100, 20, 200, 38};  // 100 wide
+    EXPECT_EQ(gridCellTextLeft(cell, 31, ui::Alignment::Left), 103);
+    EXPECT_EQ(gridCellTextLeft(cell, 31, ui::Alignment::Right), 200 - 31 - 3);
+    EXPECT_EQ(gridCellTextLeft(cell, 31, ui::Alignment::Center), 100 + 50 - 15);
+}
+
+TEST(GridCellDrawer, PaintsTheCallersTextInTheCallersColour)
+{
+    data::ClientDataSet ds;
+    ds.FieldDefs().emplace_back("KONTO", data::FieldType::ftString, 20);
+    ds.FieldDefs().emplace_back("SALDO", data::FieldType::ftInteger);
+    ds.CreateDataSet();
+    ds.AppendRecord({core::Variant(std::string("Łąka 1")), core::Variant(1250)});
+    ds.AppendRecord({core::Variant(std::string("Żwirowa 7")), core::Variant(-300)});
+    ds.First();
+    data::DataSource source("dsKonta", &ds);
+
+    ui::Form form;
+    form.SetClientSize(320, 120);
+    auto* grid = new ui::DBGrid(&form, &form);
+    grid->SetName("grKonta");
+    grid->SetAlign(ui::Align::Client);
+    grid->SetDataSource(&source);
+    grid->AddColumn("KONTO", "Konto", 150);
+    grid->AddColumn("SALDO", "Saldo", 120).SetAlignment(ui::Alignment::Right);
+    int drawn = 0;
+    grid->OnDrawColumnCell = [&](ui::Component*, const ui::Rect& r, int dataCol, ui::Column& col,
+                                 ui::GridDrawState state) {
+        if (col.FieldName != "SALDO")
+            return;
+        const int saldo = col.Field()->AsInteger();
+        grid->GetCanvas().Font.Color = saldo > 0 ? ui::clGreen : ui::clRed;
+        char text[32];
+        std::snprintf(text, sizeof text, "%d,%02d zł", saldo / 100, std::abs(saldo % 100));
+        drawGridCell(*grid, text, r, dataCol, col, state);
+        ++drawn;
+    };
+    renderForm(form, "grid_cells");
+    EXPECT_GE(drawn, 2);
 }
