@@ -89,6 +89,12 @@ void TfmSendingExc::send()
     if (!record_)
         return;
     const std::string comment = core::Trim(meUserInfo->Caption());
+    if (comment.empty() && DialogContext::current().reportNoteRequired())
+    {
+        showWarning("Przed wysłaniem opisu błędu należy wpisać dodatkowe informacje.", Caption());
+        meUserInfo->SetFocus();
+        return;
+    }
     if (sendErrorReport(*record_, comment, true))
     {
         sent_ = true;

@@ -29,6 +29,8 @@ namespace {
 
 struct TestContext : DialogContext {
     std::string owner = "Urząd Gminy Nowa Wieś";
+    bool noteRequired = false;
+    bool reportNoteRequired() const override { return noteRequired; }
     std::string systemName() const override { return "Rejestr Velmora"; }
     std::string programVersion() const override { return "2.5.1"; }
     std::string ownerText() const override { return owner; }
@@ -387,4 +389,24 @@ TEST_F(ErrorReportTest, MissingAddressOrUnreachableServiceIsReportedNotThrown)
     hook.AnswerResult(1);
     EXPECT_FALSE(sendErrorReport(record, "x", true));
     EXPECT_EQ(hook.Shown().at(1).text.rfind("Błąd podczas próby przesłania informacji o błędzie\n", 0), 0u);
+}
+
+TEST_F(ErrorReportTest, ARequiredNoteIsAskedForBeforeSending)
+{
+    context.noteRequired = true;
+    TestHook hook;
+    hook.Answer([](ui::Form& f) {
+        f.Find<ui::Button>("bbSend")->Click();
+        f.Find<ui::Memo>("meUserInfo")->SetCaption("Program zamknął się przy zapisie");
+        f.Find<ui::Button>("bbSend")->Click();
+    });
+    hook.AnswerResult(1);  // the warning
+    hook.AnswerResult(1);  // the confirmation
+    TfmSendingExc dlg;
+    const VKException::Info record = startupError();
+    EXPECT_TRUE(dlg.execute(record));
+    ASSERT_EQ(hook.Shown().size(), 3u);
+    EXPECT_EQ(hook.Shown()[1].style & 0xF0, 0x30);
+    EXPECT_EQ(server.requestCount(), 1u);
+    EXPECT_EQ(sent("info"), "Program zamknął się przy zapisie");
 }
