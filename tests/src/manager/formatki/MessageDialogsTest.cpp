@@ -220,4 +220,13 @@ TEST(MessageDialogs, RenderEachKindForALook)
         });
         showMessageDlg("Zażółć gęślą jaźń — ŁÓDŹ, ŚWIĘTOKRZYSKIE.\nDruga linia komunikatu.", "Błąd !", kind, style);
     }
+    TestHook hook;
+    hook.Answer([](ui::Form& f) {
+        renderForm(f, "message_long");
+        f.SetModalResult(1);
+    });
+    std::string longText;
+    for (int i = 0; i < 12; ++i)
+        longText += "Operacja nie może zostać wykonana & zapis pozostaje bez zmian. ";
+    showWarning(longText);
 }
