@@ -25,8 +25,15 @@ Configuration::Link* link(const std::string& id, const std::string& name, const 
 Configuration velmoraWith(int links) {
     Configuration c;
     Configuration::Application app(512);
-    for (int i = 1; i <= links; ++i)
-        app.getLinks().append(link("L" + std::to_string(i), "Baza " + std::to_string(i), "/db/b" + std::to_string(i) + ".fdb"));
+    for (int i = 1; i <= links; ++i) {
+        const std::string n = std::to_string(i);
+        std::string id("L"), name("Baza "), alias("/db/b");
+        id += n;
+        name += n;
+        alias += n;
+        alias += ".fdb";
+        app.getLinks().append(link(id, name, alias));
+    }
     c.getApplications().add(app);
     return c;
 }
