@@ -32,8 +32,9 @@ struct Bench {
         buildSchema(db);
         db.exec("CREATE TABLE BENCH (ID INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(40), KWOTA NUMERIC(15,2), "
                 "DATA DATE, STATUS CHAR(1))");
-        db.exec("CREATE TABLE BENCH_NEW (ID INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(40), KWOTA NUMERIC(15,2), "
-                "DATA DATE, STATUS CHAR(1))");
+        for (const char* t : {"BENCH_DRV", "BENCH_NEW"})
+            db.exec(std::string("CREATE TABLE ") + t +
+                    " (ID INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(40), KWOTA NUMERIC(15,2), DATA DATE, STATUS CHAR(1))");
         sql::Transaction tr(db.db());
         tr.start();
         sql::Statement st(db.db(), tr);
@@ -58,7 +59,19 @@ struct Bench {
         m.connect();
     }
     ~Bench() { mng::ManagerDB::instance().done(); }
-    void clearNew() { db.exec("DELETE FROM BENCH_NEW"); }
+    // Empties a table and sweeps the deleted rows, so that every round inserts into the
+    // same clean table.
+    void clear(const std::string& table) {
+        db.exec("DELETE FROM " + table);
+        sql::Transaction tr(db.db());
+        tr.start();
+        sql::Statement st(db.db(), tr);
+        st.prepare("SELECT COUNT(*) FROM " + table);
+        st.open();
+        st.fetch();
+        st.close();
+        tr.commit();
+    }
 };
 
 Bench& bench() {
@@ -111,7 +124,7 @@ void BM_DriverInsert10k(benchmark::State& state) {
         sql::Transaction tr(b.db.db());
         tr.start();
         sql::Statement st(b.db.db(), tr);
-        st.prepare("INSERT INTO BENCH_NEW (ID, NAZWA, KWOTA, DATA, STATUS) VALUES (:ID, :NAZWA, :KWOTA, :DATA, 'A')");
+        st.prepare("INSERT INTO BENCH_DRV (ID, NAZWA, KWOTA, DATA, STATUS) VALUES (:ID, :NAZWA, :KWOTA, :DATA, 'A')");
         for (int i = 0; i < kAppended; ++i) {
             st.setParam(std::size_t{0}, core::Variant(i));
             st.setParam(std::size_t{1}, core::Variant(nameOf(i)));
@@ -121,7 +134,7 @@ void BM_DriverInsert10k(benchmark::State& state) {
         }
         tr.commit();
         state.PauseTiming();
-        b.clearNew();
+        b.clear("BENCH_DRV");
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kAppended);
@@ -167,7 +180,7 @@ void BM_StreamAppendApply10k(benchmark::State& state) {
         s.applyUpdates();
         s.close();
         state.PauseTiming();
-        b.clearNew();
+        b.clear("BENCH_NEW");
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kAppended);

@@ -376,8 +376,20 @@ int DataSetProvider::applyUpdates(ClientDataSet& client, int maxErrors, std::vec
         }
         throw;
     }
+    // A store whose every change went through is merged in one sweep (row by row is
+    // quadratic in the size of the change log).
+    std::map<RowStore*, std::size_t> perStore;
     for (auto& [store, id] : applied)
-        store->mergeChange(id);
+        ++perStore[store];
+    std::map<RowStore*, bool> whole;
+    for (auto& [store, n] : perStore)
+        whole[store] = n == store->changeLog().size();
+    for (auto& [store, id] : applied)
+        if (!whole[store])
+            store->mergeChange(id);
+    for (auto& [store, all] : whole)
+        if (all)
+            store->mergeAll();
     return count;
 }
 
