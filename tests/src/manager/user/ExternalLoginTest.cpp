@@ -6,7 +6,10 @@
 
 #include "LocalHttpServer.h"
 #include "manager/Manager.h"
+#include "core/Process.h"
 #include "manager/user/LoginExternalMan.h"
+#include "manager/user/RemoteHelp.h"
+#include "ui/Types.h"
 #include "utils/HashSHA1.h"
 
 using namespace mng;
@@ -135,4 +138,40 @@ TEST(ExternalLoginDb, SettingsComeFromTheSystemParameters) {
     LoginExternalMan off(db.connection());
     EXPECT_FALSE(off.isConfigured());
     EXPECT_EQ(off.getKind(), 1);
+}
+
+TEST(RemoteHelp, TheAddressNamesTheOperator) {
+    User u;
+    u.setName("OPERATOR1");
+    EXPECT_EQ(remoteHelpAddress("http://h/ntr.php?k=1", u), "http://h/ntr.php?k=1&user=OPERATOR1");
+    u.setDescription("Łukasz Żółć");
+    EXPECT_EQ(remoteHelpAddress("e?a", u), "e?a&user=Lukasz%20Zolc");
+    u.setExternalName("Jan Łoś");
+    EXPECT_EQ(remoteHelpAddress("e?a", u), "e?a&user=Jan%20Łoś");
+}
+
+TEST(RemoteHelp, OpensAWebAddressAnswerAndReportsFailures) {
+    LocalHttpServer server;
+    std::string body = "  https://pomoc.example/sesja/1 \r\n";
+    server.route("/ntr.php", [&](const RecordedRequest&) { return ScriptedReply::text(body); });
+    setRemoteHelpEndpoint(server.url("/ntr.php?s=512"));
+    core::RecordingProcessRunner runner;
+    core::ProcessRunnerOverride use(runner);
+    TestHook hook;
+    showRemoteHelp();
+    ASSERT_EQ(runner.calls.size(), 1u);
+    EXPECT_EQ(runner.calls[0].kind, "open");
+    EXPECT_EQ(runner.calls[0].program, "https://pomoc.example/sesja/1");
+    EXPECT_TRUE(server.lastRequest().hasQueryKey("user"));
+    body = "   ";
+    showRemoteHelp();
+    EXPECT_EQ(runner.calls.size(), 1u);  // nothing to open, nothing shown
+    server.reply("/ntr.php", ScriptedReply::text("blad", 500));
+    hook.AnswerResult(ui::mrOk);
+    showRemoteHelp();
+    EXPECT_EQ(runner.calls.size(), 1u);
+    ASSERT_EQ(hook.Shown().size(), 1u);
+    EXPECT_EQ(hook.Shown()[0].caption, "Zdalna pomoc");
+    EXPECT_EQ(hook.Shown()[0].text.rfind("Błąd podczas próby wywołania zdalnej pomocy.\n\n", 0), 0u);
+    setRemoteHelpEndpoint("");
 }
