@@ -27,12 +27,12 @@ void Tokens::split(std::string_view text, std::u32string_view separators, bool k
             continue;
         std::string sep;
         utf8Append(sep, t[i]);
-        tokens_.push_back({static_cast<long>(s) + 1, sep, fromU32(t.substr(s, i - s))});
+        tokens_.push_back({static_cast<int>(s) + 1, sep, fromU32(t.substr(s, i - s))});
         lastSep = sep;
         s = i + 1;
     }
     if (s < t.size())
-        tokens_.push_back({static_cast<long>(s) + 1, lastSep.empty() ? std::string(" ") : lastSep,
+        tokens_.push_back({static_cast<int>(s) + 1, lastSep.empty() ? std::string(" ") : lastSep,
                            fromU32(t.substr(s))});
     else if (keepEmptyLast)
         tokens_.push_back({-1, " ", ""});
@@ -54,9 +54,9 @@ bool Tokens::next()
 
 std::string Tokens::current() const { return atEnd() ? std::string() : tokens_[pos_].text; }
 
-long Tokens::currentLength() const
+int Tokens::currentLength() const
 {
-    return atEnd() ? 0 : static_cast<long>(charLength(tokens_[pos_].text));
+    return atEnd() ? 0 : static_cast<int>(charLength(tokens_[pos_].text));
 }
 
 std::string Tokens::currentSeparator() const

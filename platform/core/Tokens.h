@@ -10,7 +10,7 @@ namespace core {
 class Tokens {
 public:
     struct TokenInfo {
-        long start;     // 1-based character position; -1 for the added empty last token
+        int start;      // 1-based character position; -1 for the added empty last token
         std::string separator; // one character (UTF-8)
         std::string text;
     };
@@ -25,12 +25,14 @@ public:
     bool next();
     bool atEnd() const { return pos_ >= tokens_.size(); }
     std::string current() const;
-    long currentLength() const;
+    int currentLength() const;
     // Empty at the end and for a token whose start is below 2.
     std::string currentSeparator() const;
     std::string rest(bool includeCurrent, bool withCurrentSeparator) const;
 
+    using token_info = TokenInfo;
     const std::vector<TokenInfo>& items() const { return tokens_; }
+    const std::vector<TokenInfo>& tokens() const { return tokens_; }
     const TokenInfo& operator[](int i) const { return tokens_.at(static_cast<std::size_t>(i)); }
 
 private:
