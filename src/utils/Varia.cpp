@@ -1,5 +1,6 @@
 #include "utils/Varia.h"
 
+#include "core/Convert.h"
 #include "core/Text.h"
 
 #include <array>
@@ -11,25 +12,7 @@ namespace varia {
 
 double roundTo(double value, int digits)
 {
-    const int d = digits < -4 ? -4 : (digits > 9 ? 9 : digits);
-    const double m = std::fabs(value);
-    const double i = std::floor(m);
-    const double f = m - i;
-    double result;
-    if (d >= 0) {
-        double k = std::trunc(f * std::pow(10.0, d));
-        const double r = std::trunc(f * std::pow(10.0, d + 4) - k * 10000.0);
-        if (r >= 4999)
-            k += 1;
-        result = i + k / std::pow(10.0, d);
-    } else {
-        const double u = std::pow(10.0, -d);
-        double g = std::floor(m / u) * u;
-        if (i - g >= 5 * std::pow(10.0, -d - 1))
-            g += u;
-        result = g;
-    }
-    return value < 0 ? -result : result;
+    return core::roundTo(value, digits);
 }
 
 double percentPart(double amount, double rate, bool ofAmount, int digits)
@@ -42,22 +25,12 @@ double percentPart(double amount, double rate, bool ofAmount, int digits)
 
 std::string padRight(const std::string& text, int length, char fill)
 {
-    if (length <= 0)
-        return {};
-    const auto n = static_cast<long>(core::charLength(text));
-    if (n >= length)
-        return core::charLeft(text, length);
-    return text + std::string(static_cast<std::size_t>(length - n), fill);
+    return core::padRight(text, length, static_cast<unsigned char>(fill));
 }
 
 std::string padLeft(const std::string& text, int length, char fill)
 {
-    if (length <= 0)
-        return {};
-    const auto n = static_cast<long>(core::charLength(text));
-    if (n >= length)
-        return core::charLeft(text, length);
-    return std::string(static_cast<std::size_t>(length - n), fill) + text;
+    return core::padLeft(text, length, static_cast<unsigned char>(fill));
 }
 
 std::string monthName(int month, int width)
