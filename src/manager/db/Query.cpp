@@ -8,6 +8,7 @@
 #include "core/Variant.h"
 #include "data/Params.h"
 #include "manager/db/Predicate.h"
+#include "manager/db/QueryDB.h"
 #include "sql/ParamParser.h"
 
 namespace mng {
@@ -153,26 +154,7 @@ void Query::assignParamsTo(data::Params& target) const {
 
 void Query::saveToFile(const std::string& fileName) const {
     Query copy(*this);
-    std::string text = copy.getSQL(false) + "\r\n";
-    if (params_->Count() > 0) {
-        text += "\r\n";
-        for (int i = 0; i < params_->Count(); ++i) {
-            const data::Param& p = params_->Items(i);
-            text += p.Name();
-            text += '=';
-            if (p.IsNull()) {
-                text += "NULL";
-            } else {
-                text += '\'';
-                text += p.Value().toString();
-                text += '\'';
-            }
-            text += "\r\n";
-        }
-    }
-    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-    if (!out) throw core::EInOutError("Nie można utworzyć pliku " + fileName);
-    out << core::toCp1250(text);
+    dumpSQL(copy.getSQL(false), *params_, fileName);
 }
 
 }  // namespace mng

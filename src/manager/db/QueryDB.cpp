@@ -112,8 +112,11 @@ void QueryMan::close() {
 }
 
 void dumpQuery(QueryDB& query, const std::string& fileName) {
-    std::string text = query.sqlText() + "\r\n";
-    data::Params& ps = query.params();
+    dumpSQL(query.sqlText(), query.params(), fileName);
+}
+
+void dumpSQL(const std::string& sql, const data::Params& ps, const std::string& fileName) {
+    std::string text = sql + "\r\n";
     if (ps.Count() > 0) {
         text += "\r\n";
         for (int i = 0; i < ps.Count(); ++i) {

@@ -87,5 +87,7 @@ private:
 
 // Writes the statement and its parameters into a text file, for diagnosis.
 void dumpQuery(QueryDB& query, const std::string& fileName);
+// The SQL text, a blank line and NAME='value' (or NAME=NULL) per parameter, as Windows-1250.
+void dumpSQL(const std::string& sql, const data::Params& params, const std::string& fileName);
 
 }  // namespace mng
