@@ -123,4 +123,19 @@ bool Manager::setDBVersion(SysID system, const std::string& version) {
 }
 int Manager::getRecordCount(const Query& query) { return ManagerDB::instance().getRecordCount(query); }
 
+bool Manager::selectLink() { return impl_->selectLink(); }
+bool Manager::login() { return impl_->login(); }
+void Manager::refreshUser() { impl_->refreshUser(); }
+bool Manager::changePassword() { return impl_->changePassword(); }
+bool Manager::isUserLogged() const { return impl_->isUserLogged(); }
+User Manager::getUser() const { return impl_->getUser(); }
+int Manager::getUserID() const { return impl_->getUserID(); }
+std::string Manager::getUserName() const { return impl_->getUserName(); }
+bool Manager::hasRight(const std::string& function) const { return impl_->hasRight(function); }
+bool Manager::hasSystemRight(SysID system, const std::string& function) const
+{
+    return impl_->hasSystemRight(system, function);
+}
+std::string Manager::getSystemCaption() const { return impl_->getSystemName(); }
+
 }  // namespace mng

@@ -14,6 +14,7 @@ namespace mng {
 class Configuration;
 class Query;
 class SystemInfo;
+class User;
 
 class Manager {
 public:
@@ -29,6 +30,24 @@ public:
     // Reads the configuration file (form by extension); a file below version "3.0" is
     // first backed up and then rewritten as "3.0".
     void loadConfiguration(const std::string& fileName);
+
+    // The operator's choice of the database link (no dialog when only one is possible);
+    // false when none was chosen.
+    bool selectLink();
+    // The login dialog; true while an operator is logged in (a cancelled re-login keeps the
+    // previous one).
+    bool login();
+    void refreshUser();
+    bool changePassword();
+    bool isUserLogged() const;
+    User getUser() const;
+    int getUserID() const;
+    std::string getUserName() const;
+    // Rights of the logged-in operator: of the running system, or of the given one.
+    bool hasRight(const std::string& function) const;
+    bool hasSystemRight(SysID system, const std::string& function) const;
+    // The running system's name, as title bars show it.
+    std::string getSystemCaption() const;
 
     // Inside a catch handler: the record of the exception being handled to the error log.
     void logError();

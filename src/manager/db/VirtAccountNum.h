@@ -15,10 +15,25 @@ class QueryDB;
 class EntityID {
 public:
     EntityID() = default;
+    explicit EntityID(SysID system) : system_(system) {}
     EntityID(SysID system, int element) : system_(system), element_(element <= 0 ? -1 : element) {}
     SysID getSysID() const { return system_; }
     int getElementID() const { return element_; }
     bool isDefined() const { return system_.isDefined() && element_ != -1; }
+    void set(SysID system, int element) {
+        system_ = system;
+        setElementID(element);
+    }
+    void setElementID(int element) { element_ = element <= 0 ? -1 : element; }
+    void clearElement() { element_ = -1; }
+    // prefix + "[ id systemu: <n|nieokreślony>, id elementu: <n|nieokreślony> ]"
+    std::string toString(const std::string& prefix = {}) const {
+        return prefix + "[ id systemu: " + (system_.isDefined() ? std::to_string(system_.toInt()) : "nieokreślony") +
+               ", id elementu: " + (element_ != -1 ? std::to_string(element_) : "nieokreślony") + " ]";
+    }
+    friend bool operator==(const EntityID& a, const EntityID& b) {
+        return a.system_ == b.system_ && a.element_ == b.element_;
+    }
 
 private:
     SysID system_;

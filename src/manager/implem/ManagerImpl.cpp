@@ -15,6 +15,9 @@
 #include "manager/config/XmlText.h"
 #include "manager/config/iotypes/ConfigFile.h"
 #include "manager/config/iotypes/ConfigurationIO.h"
+#include "manager/db/ManagerDB.h"
+#include "manager/db/User.h"
+#include "manager/formatki/TfmKonfigSel.h"
 #include "xml/XMLSequence.h"
 
 namespace fs = std::filesystem;
@@ -87,11 +90,11 @@ ManagerImpl::~ManagerImpl()
 
 // --- use count ------------------------------------------------------------------------
 
-void ManagerImpl::init(SysID system, int /*libraryKind*/, const std::string& errorLogPath)
+void ManagerImpl::init(SysID system, int libraryKind, const std::string& errorLogPath)
 {
     if (useCount_ == 0) {
-        // The connection manager for the library kind and its connection log are created
-        // here once the database layer is built in.
+        ManagerDB::instance().init(libraryKind);
+        ManagerDB::instance().enableLog(system);
         systemInfo_ = std::make_unique<SystemInfo>(system);
         if (!errorLogPath.empty()) {
             errorLogPath_ = errorLogPath;
@@ -107,8 +110,10 @@ void ManagerImpl::done()
 {
     if (useCount_ <= 0)
         return;
-    if (--useCount_ == 0)
+    if (--useCount_ == 0) {
+        ManagerDB::instance().done();
         systemInfo_.reset();
+    }
 }
 
 void ManagerImpl::checking() const
@@ -120,7 +125,84 @@ void ManagerImpl::checking() const
 SystemInfo* ManagerImpl::getSystemInfo()
 {
     checking();
+    // The connection manager's link is the one in use (it may have been set directly).
+    ManagerDB& db = ManagerDB::instance();
+    if (db.getConnectionMan() && db.getConnectionInfo() != systemInfo_->getConnectionInfo())
+        systemInfo_->getConnectionInfo() = db.getConnectionInfo();
     return systemInfo_.get();
+}
+
+// --- link and operator ----------------------------------------------------------------
+
+bool ManagerImpl::selectLink()
+{
+    checking();
+    if (!ConfigurationGUI(configuration_).selectLink(*systemInfo_))
+        return false;
+    ManagerDB::instance().setConnectionInfo(systemInfo_->getConnectionInfo());
+    return true;
+}
+
+bool ManagerImpl::login()
+{
+    checking();
+    std::string proposed = readLastLoggedUser();
+    if (proposed.empty())
+        proposed = windowsUserName();
+    ManagerDB& db = ManagerDB::instance();
+    if (db.loginDialog(getOwnerText(), getSystemName(), getProgramVersion(), proposed))
+        saveLastLoggedUser(db.getUser().getName());
+    return isUserLogged();
+}
+
+void ManagerImpl::refreshUser()
+{
+    checking();
+    ManagerDB::instance().refreshUser();
+}
+
+bool ManagerImpl::changePassword()
+{
+    checking();
+    return ManagerDB::instance().changePassword(getOwnerText(), getSystemName(), getProgramVersion());
+}
+
+bool ManagerImpl::isUserLogged() const
+{
+    return ManagerDB::instance().isUserLogged();
+}
+
+User ManagerImpl::getUser() const
+{
+    return ManagerDB::instance().getUser();
+}
+
+int ManagerImpl::getUserID() const
+{
+    return getUser().getID();
+}
+
+std::string ManagerImpl::getUserName() const
+{
+    return getUser().getName();
+}
+
+bool ManagerImpl::hasRight(const std::string& function) const
+{
+    checking();
+    return hasSystemRight(systemInfo_->getSysID(), function);
+}
+
+bool ManagerImpl::hasSystemRight(SysID system, const std::string& function) const
+{
+    ManagerDB& db = ManagerDB::instance();
+    return db.getConnectionMan() && db.hasRight(system, function);
+}
+
+std::string ManagerImpl::serverVersion() const
+{
+    ManagerDB& db = ManagerDB::instance();
+    return db.getConnectionMan() ? db.getServerVersion() : std::string();
 }
 
 std::string ManagerImpl::getOwnerText() const { return systemInfo_ ? systemInfo_->getOwner() : std::string(); }

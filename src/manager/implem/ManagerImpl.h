@@ -13,6 +13,7 @@
 namespace mng {
 
 class ConfigurationIO;
+class User;
 
 class ManagerImpl : public ManagerContext {
 public:
@@ -35,6 +36,23 @@ public:
     const std::string& getConfigurationFileName() const { return configFileName_; }
     // Name of the last backup made or found identical (empty when none was needed).
     const std::string& getLastBackupFileName() const { return lastBackup_; }
+
+    // The link choice (a dialog unless one link is possible); a chosen link goes to the
+    // connection manager, which reconnects when it was connected.
+    bool selectLink();
+    // The login dialog with the remembered (else the program user's) name proposed; the
+    // name of an operator who logged in is remembered.
+    bool login();
+    void refreshUser();
+    bool changePassword();
+    // The logged-in operator, held by the connection manager; empty before init.
+    bool isUserLogged() const;
+    User getUser() const;
+    int getUserID() const;
+    std::string getUserName() const;
+    // The operator's right of the running system, or of the given one.
+    bool hasRight(const std::string& function) const;
+    bool hasSystemRight(SysID system, const std::string& function) const;
 
     void logError();
     void logErrorInfo(const VKException::Info& info) { appendToErrorLog(info); }
@@ -63,6 +81,8 @@ public:
 
     // ManagerContext
     SysID runningSystemID() const override;
+    std::string loggedUserName() const override { return getUserName(); }
+    std::string serverVersion() const override;
     std::unique_ptr<xmlLib::XMLElement> systemInfoXML() const override;
 
     // Backup name number n of a configuration file: "<stem>_copy<n><ext>"; a name without

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/DateTime.h"
+#include "manager/db/VirtAccountNum.h"
 #include "manager/user/PodmiotID.h"
 #include "manager/user/SystemParams.h"
 #include "manager/user/UserRights.h"
@@ -181,4 +182,20 @@ TEST(PodmiotID, IdsAboveZeroOrUndefined) {
     EXPECT_FALSE(c.hasAddress());
     EXPECT_EQ(PodmiotID(), PodmiotID());
     EXPECT_EQ(PodmiotID(3, -1), PodmiotID(3, 0));
+}
+
+TEST(EntityID, SystemAndElementWithTheirRules) {
+    EntityID a(SysID(512), -3);
+    EXPECT_EQ(a.getElementID(), -1);
+    EXPECT_FALSE(a.isDefined());
+    EntityID b(SysID(0), 10);
+    EXPECT_FALSE(b.isDefined());
+    EXPECT_EQ(b.toString("x "), "x [ id systemu: nieokreślony, id elementu: 10 ]");
+    EntityID c(SysID(8), 5);
+    EXPECT_TRUE(c.isDefined());
+    c.clearElement();
+    EXPECT_EQ(c.getSysID(), SysID(8));
+    EXPECT_EQ(c, EntityID(SysID(8)));
+    c.set(SysID(512), 7);
+    EXPECT_EQ(c.toString(), "[ id systemu: 512, id elementu: 7 ]");
 }
