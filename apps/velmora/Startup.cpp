@@ -1,0 +1,128 @@
+#include "Startup.h"
+
+#include "TfmNowaBaza.h"
+#include "core/Files.h"
+#include "core/Text.h"
+#include "manager/Manager.h"
+#include "manager/config/Configuration.h"
+#include "manager/config/SystemInfo.h"
+#include "manager/config/VKException.h"
+#include "manager/config/ConnectionInfo.h"
+#include "manager/config/SysID.h"
+#include "manager/config/iotypes/ConfigurationIO.h"
+#include "manager/db/DatabaseCreator.h"
+#include "sql/ConnectParams.h"
+
+#include <cstdlib>
+#include <memory>
+
+namespace velmora {
+
+namespace {
+
+bool endsWithNoCase(const std::string& s, const std::string& tail)
+{
+    return s.size() >= tail.size() && core::SameText(s.substr(s.size() - tail.size()), tail);
+}
+
+bool isLocal(const std::string& path) { return !path.empty() && !sql::isRemotePath(path); }
+
+[[noreturn]] void stopStartup(const std::string& details, int line)
+{
+    throw mng::VKEDefault("Błąd uniemożliwiający pracę", details, "PROGMAIN\\platform", "Platform::initialize",
+                          line);
+}
+
+}  // namespace
+
+std::string configurationFile(const std::vector<std::string>& args)
+{
+    for (const auto& a : args)
+        if (endsWithNoCase(a, ".xml"))
+            return a;
+    return core::IncludeTrailingPathDelimiter(core::programFolder()) + "velmora.xml";
+}
+
+void ensureDefaultConfiguration(const std::string& fileName)
+{
+    if (core::FileExists(fileName))
+        return;
+    mng::Configuration config;
+    config.setVersion("3.0");
+    config.setTitle("Rejestr Velmora");
+    mng::Configuration::Application app{mng::SysID(512)};
+    auto link = std::make_unique<mng::Configuration::Link>();
+    link->setId("velmora");  // first: a new id starts the description afresh
+    mng::ConnectionInfo& ci = link->getConnectionInfo();
+    ci.setName("Baza lokalna");
+    ci.setKind(mng::ConnectionInfo::DbKind(3));
+    ci.setProtocol(mng::ConnectionInfo::Protocol(3));
+    ci.setAlias("velmora.fdb");
+    ci.setUser("SYSDBA");
+    ci.setServerCharSet("WIN1250");
+    ci.setDialect("1");
+    app.getLinks().append(std::move(link));
+    config.getApplications().add(app);
+    mng::ConfigurationIO(fileName, config).save();
+}
+
+void resolveDatabasePaths(mng::Configuration& configuration, const std::string& configurationFile)
+{
+    const std::string folder =
+        core::IncludeTrailingPathDelimiter(core::ExtractFilePath(core::ExpandFileName(configurationFile)));
+    auto resolve = [&](const mng::Configuration::Links& links) {
+        for (const auto& l : links) {
+            if (l->isReference())
+                continue;
+            mng::ConnectionInfo& ci = l->getConnectionInfo();
+            if (!isLocal(ci.getAlias()))
+                continue;
+            const std::string native = core::nativePath(ci.getAlias());
+            if (!native.empty() && native[0] != '/')
+                ci.setAlias(folder + native);
+        }
+    };
+    resolve(configuration.getLinks());
+    for (auto& app : configuration.getApplications())
+        resolve(app.getLinks());
+}
+
+std::string scriptFolder()
+{
+    if (const char* env = std::getenv("VELMORA_SCRIPTS"); env && *env)
+        return env;
+    return core::IncludeTrailingPathDelimiter(core::programFolder()) + "SPT";
+}
+
+bool ensureDatabase(const mng::ConnectionInfo& link)
+{
+    const std::string& path = link.getAlias();
+    if (!isLocal(path) || core::FileExists(path))
+        return true;
+    TfmNowaBaza dialog;
+    dialog.setDatabase(path);
+    if (dialog.ShowModal() != ui::mrOk)
+        return false;
+    mng::DatabaseCreator::create(path, scriptFolder(), dialog.password(), link.getUser());
+    return true;
+}
+
+void startUp(const std::vector<std::string>& args)
+{
+    mng::Manager& manager = mng::Manager::getInstance();
+    const std::string config = configurationFile(args);
+    ensureDefaultConfiguration(config);
+    manager.loadConfiguration(config);
+    resolveDatabasePaths(manager.getConfiguration(), config);
+
+    if (!manager.selectLink())
+        stopStartup("Nie zostało wybrane żadne łącze do bazy danych", __LINE__);
+    const mng::ConnectionInfo& link = manager.getSystemInfo()->getConnectionInfo();
+    if (!ensureDatabase(link))
+        stopStartup("Nie utworzono bazy danych " + link.getAlias(), __LINE__);
+    manager.connect();
+    if (!manager.login())
+        stopStartup("Operator nie został zalogowany", __LINE__);
+}
+
+}  // namespace velmora
