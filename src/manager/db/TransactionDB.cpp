@@ -44,16 +44,18 @@ std::unique_ptr<QueryDB> TransactionDB::newQuery() {
     return impl_->newQuery();
 }
 std::unique_ptr<QueryDB> TransactionDB::newQuery(const std::string& sqlText, data::DataSource* ds) {
-    if (!impl_) noImplementation();
-    return impl_->newQuery(sqlText, ds);
+    auto q = newQuery();
+    q->setSQL(sqlText, ds);
+    return q;
 }
 std::unique_ptr<StoredProcDB> TransactionDB::newStoredProc() {
     if (!impl_) noImplementation();
     return impl_->newStoredProc();
 }
 std::unique_ptr<StoredProcDB> TransactionDB::newStoredProc(const std::string& name) {
-    if (!impl_) noImplementation();
-    return impl_->newStoredProc(name);
+    auto p = newStoredProc();
+    p->setProcName(name);
+    return p;
 }
 sql::Database& TransactionDB::libDatabase() {
     if (!impl_) noImplementation();

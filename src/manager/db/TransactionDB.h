@@ -33,9 +33,10 @@ public:
     virtual void rollback();
     // Queries and procedures that run in this transaction; this object must outlive them.
     virtual std::unique_ptr<QueryDB> newQuery();
-    virtual std::unique_ptr<QueryDB> newQuery(const std::string& sqlText, data::DataSource* dataSource);
+    // A new query with its text (and master source) already set.
+    std::unique_ptr<QueryDB> newQuery(const std::string& sqlText, data::DataSource* dataSource);
     virtual std::unique_ptr<StoredProcDB> newStoredProc();
-    virtual std::unique_ptr<StoredProcDB> newStoredProc(const std::string& procName);
+    std::unique_ptr<StoredProcDB> newStoredProc(const std::string& procName);
 
     // For the library implementations of queries and procedures: the attachment and the
     // driver transaction their statements run in.

@@ -14,18 +14,8 @@ TransactionDB_DBX::TransactionDB_DBX(SQLConnection& c) : TransactionDB(NoImpl{})
 std::unique_ptr<QueryDB> TransactionDB_DBX::newQuery() {
     return std::make_unique<QueryDB_DBX>(*this, false);
 }
-std::unique_ptr<QueryDB> TransactionDB_DBX::newQuery(const std::string& sqlText, data::DataSource* ds) {
-    auto q = newQuery();
-    q->setSQL(sqlText, ds);
-    return q;
-}
 std::unique_ptr<StoredProcDB> TransactionDB_DBX::newStoredProc() {
     return std::make_unique<StoredProcDB_DBX>(*this, false);
-}
-std::unique_ptr<StoredProcDB> TransactionDB_DBX::newStoredProc(const std::string& name) {
-    auto p = newStoredProc();
-    p->setProcName(name);
-    return p;
 }
 sql::Database& TransactionDB_DBX::libDatabase() { return connection_->database(); }
 

@@ -12,10 +12,10 @@ class SQLConnection;
 class TransactionDB_DBX : public TransactionDB {
 public:
     explicit TransactionDB_DBX(SQLConnection& connection);
+    using TransactionDB::newQuery;
+    using TransactionDB::newStoredProc;
     std::unique_ptr<QueryDB> newQuery() override;
-    std::unique_ptr<QueryDB> newQuery(const std::string& sqlText, data::DataSource* dataSource) override;
     std::unique_ptr<StoredProcDB> newStoredProc() override;
-    std::unique_ptr<StoredProcDB> newStoredProc(const std::string& procName) override;
     sql::Database& libDatabase() override;
     int libType() const override { return 1; }
     SQLConnection& connection() const { return *connection_; }

@@ -47,18 +47,8 @@ void TransactionDB_IBX::rollback() {
 }
 
 std::unique_ptr<QueryDB> TransactionDB_IBX::newQuery() { return std::make_unique<QueryDB_IBX>(*this, false); }
-std::unique_ptr<QueryDB> TransactionDB_IBX::newQuery(const std::string& sqlText, data::DataSource* ds) {
-    auto q = newQuery();
-    q->setSQL(sqlText, ds);
-    return q;
-}
 std::unique_ptr<StoredProcDB> TransactionDB_IBX::newStoredProc() {
     return std::make_unique<StoredProcDB_IBX>(*this, false);
-}
-std::unique_ptr<StoredProcDB> TransactionDB_IBX::newStoredProc(const std::string& name) {
-    auto p = newStoredProc();
-    p->setProcName(name);
-    return p;
 }
 sql::Database& TransactionDB_IBX::libDatabase() { return database_->database(); }
 sql::Transaction& TransactionDB_IBX::libTransaction() { return tx_->transaction(); }

@@ -22,10 +22,10 @@ public:
     void startTransaction() override;
     void commit() override;
     void rollback() override;
+    using TransactionDB::newQuery;
+    using TransactionDB::newStoredProc;
     std::unique_ptr<QueryDB> newQuery() override;
-    std::unique_ptr<QueryDB> newQuery(const std::string& sqlText, data::DataSource* dataSource) override;
     std::unique_ptr<StoredProcDB> newStoredProc() override;
-    std::unique_ptr<StoredProcDB> newStoredProc(const std::string& procName) override;
     sql::Database& libDatabase() override;
     sql::Transaction& libTransaction() override;
     int libType() const override { return 2; }
