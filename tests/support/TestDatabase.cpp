@@ -141,6 +141,19 @@ void TestDatabase::exec(const std::string& statement)
     db_.executeImmediate(statement);
 }
 
+core::Variant TestDatabase::scalar(const std::string& sqlText)
+{
+    sql::Transaction tx(db_);
+    tx.start();
+    sql::Statement st(db_, tx);
+    st.prepare(sqlText);
+    st.open();
+    core::Variant v = st.fetch() ? st.value(std::size_t(0)) : core::Variant();
+    st.close();
+    tx.commit();
+    return v;
+}
+
 void TestDatabase::runScript(const std::string& file)
 {
     std::ifstream in(file, std::ios::binary);

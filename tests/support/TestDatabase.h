@@ -4,6 +4,7 @@
 // terminator, SET TERM honoured) or the framework's update scripts (.spt/.spto).
 
 #include "sql/ConnectParams.h"
+#include "core/Variant.h"
 #include "sql/Database.h"
 
 #include <string>
@@ -34,6 +35,9 @@ public:
     void runUpdateScript(const std::string& scriptText);
     // Runs one statement (no parameters) and commits.
     void exec(const std::string& statement);
+    // The first column of the first row (null when no row), read in a transaction of its
+    // own: sees only committed work.
+    core::Variant scalar(const std::string& sqlText);
 
     // Splits plain SQL on its terminator; SET TERM changes the terminator. Terminators inside
     // literals, quoted names and comments do not count.

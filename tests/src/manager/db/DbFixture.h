@@ -46,17 +46,7 @@ public:
     }
 
     // A value read through a separate attachment: sees only committed work.
-    core::Variant scalar(const std::string& sqlText) {
-        sql::Transaction tx(db_->db());
-        tx.start();
-        sql::Statement st(db_->db(), tx);
-        st.prepare(sqlText);
-        st.open();
-        core::Variant v = st.fetch() ? st.value(std::size_t(0)) : core::Variant();
-        st.close();
-        tx.commit();
-        return v;
-    }
+    core::Variant scalar(const std::string& sqlText) { return db_->scalar(sqlText); }
     int64_t count(const std::string& table, const std::string& where = {}) {
         return scalar("select count(*) from " + table + (where.empty() ? "" : " where " + where)).toInt64();
     }

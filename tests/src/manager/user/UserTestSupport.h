@@ -57,17 +57,7 @@ public:
     void exec(const std::string& statement) { db_->exec(statement); }
 
     // A value read through a separate attachment: sees only committed work.
-    core::Variant scalar(const std::string& sqlText) {
-        sql::Transaction tx(db_->db());
-        tx.start();
-        sql::Statement st(db_->db(), tx);
-        st.prepare(sqlText);
-        st.open();
-        core::Variant v = st.fetch() ? st.value(std::size_t(0)) : core::Variant();
-        st.close();
-        tx.commit();
-        return v;
-    }
+    core::Variant scalar(const std::string& sqlText) { return db_->scalar(sqlText); }
     std::string text(const std::string& sqlText) {
         core::Variant v = scalar(sqlText);
         return v.isNull() ? std::string() : v.toString();
