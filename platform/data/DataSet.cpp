@@ -407,13 +407,26 @@ void DataSet::rebuildView(bool keepPosition)
                 const Expression::RowPredicate* pred = filtered_ ? filterPred_.get() : nullptr;
                 const std::size_t n = rows->size();
                 const RowId* ids = rows->data();
-                for (std::size_t i = 0; i < n; ++i) {
-                    RowId id = ids[i];
-                    if (!store_->isLive(id) || (nested && store_->parent(id) != master))
-                        continue;
-                    if (pred && !pred->test(store_->data(id)))
-                        continue;
-                    view_.push_back(id);
+                // Runs short enough that the filter reads rows still in cache.
+                constexpr std::size_t kRun = 2048;
+                for (std::size_t start = 0; start < n; start += kRun) {
+                    const std::size_t end = std::min(n, start + kRun);
+                    const std::size_t before = view_.size();
+                    if (nested) {
+                        for (std::size_t i = start; i < end; ++i) {
+                            RowId id = ids[i];
+                            if (store_->isLive(id) && store_->parent(id) == master)
+                                view_.push_back(id);
+                        }
+                    } else {
+                        for (std::size_t i = start; i < end; ++i) {
+                            RowId id = ids[i];
+                            if (store_->isLive(id))
+                                view_.push_back(id);
+                        }
+                    }
+                    if (pred && view_.size() > before)
+                        view_.resize(before + pred->select(*store_, view_.data() + before, view_.size() - before));
                 }
             } else {
                 for (RowId id : *rows)

@@ -906,6 +906,33 @@ bool sameText(std::string_view a, const std::string& b)
     return true;
 }
 
+// Keeps the rows that pass in place, in order, without a branch on the outcome.
+template <class Keep>
+std::size_t compact(const RowStore& st, uint32_t* ids, std::size_t n, Keep keep)
+{
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        uint32_t id = ids[i];
+        ids[k] = id;
+        k += keep(st.data(id)) ? 1 : 0;
+    }
+    return k;
+}
+
+// Calls f with the comparison of op as a function object, so that loops are made per op.
+template <class F>
+std::size_t withOp(N::Op op, F f)
+{
+    switch (op) {
+    case N::Eq: return f(std::equal_to<>{});
+    case N::Ne: return f(std::not_equal_to<>{});
+    case N::Lt: return f(std::less<>{});
+    case N::Le: return f(std::less_equal<>{});
+    case N::Gt: return f(std::greater<>{});
+    default: return f(std::greater_equal<>{});
+    }
+}
+
 // One comparison of a column with literals, tested without virtual calls.
 struct Leaf {
     enum Kind { Str, Int, Dbl, Null } kind = Str;
@@ -993,6 +1020,66 @@ struct Leaf {
         }
         }
     }
+
+    // The same test over a run of rows, with the choices of kind and op made once.
+    std::size_t select(const RowStore& st, uint32_t* ids, std::size_t n) const
+    {
+        const uint32_t nb = nullByte;
+        const uint8_t nm = nullMask;
+        if (kind == Null) {
+            const bool want = wantNull;
+            return compact(st, ids, n, [=](const uint8_t* r) { return ((r[nb] & nm) != 0) == want; });
+        }
+        if (kind == Str && !partial && (op == N::Eq || op == N::Ne)) {
+            const bool want = op == N::Eq;
+            const RowStore::StringAccess a = access;
+            const std::string& l = slits[0];
+            if (l.size() == 1) {
+                const char c = l[0];
+                return compact(st, ids, n, [=](const uint8_t* r) {
+                    if (r[nb] & nm)
+                        return false;
+                    std::string_view v = RowStore::readString(r, a);
+                    return (v.size() == 1 && v[0] == c) == want;
+                });
+            }
+            return compact(st, ids, n, [=, &l](const uint8_t* r) {
+                if (r[nb] & nm)
+                    return false;
+                return sameText(RowStore::readString(r, a), l) == want;
+            });
+        }
+        if (kind == Int && op != N::In && scale == 1 && ilits[0] >= __int128(INT64_MIN) &&
+            ilits[0] <= __int128(INT64_MAX)) {
+            const int64_t d = int64_t(ilits[0]);
+            const uint32_t off = offset;
+            return withOp(op, [&](auto cmp) -> std::size_t {
+                switch (colKind) {
+                case RowStore::Kind::Bool:
+                    return compact(st, ids, n, [=](const uint8_t* r) { return !(r[nb] & nm) && cmp(int64_t(r[off]), d); });
+                case RowStore::Kind::Int16:
+                    return compact(st, ids, n, [=](const uint8_t* r) {
+                        int16_t v;
+                        std::memcpy(&v, r + off, 2);
+                        return !(r[nb] & nm) && cmp(int64_t(v), d);
+                    });
+                case RowStore::Kind::Int32:
+                    return compact(st, ids, n, [=](const uint8_t* r) {
+                        int32_t v;
+                        std::memcpy(&v, r + off, 4);
+                        return !(r[nb] & nm) && cmp(int64_t(v), d);
+                    });
+                default:
+                    return compact(st, ids, n, [=](const uint8_t* r) {
+                        int64_t v;
+                        std::memcpy(&v, r + off, 8);
+                        return !(r[nb] & nm) && cmp(v, d);
+                    });
+                }
+            });
+        }
+        return compact(st, ids, n, [this](const uint8_t* r) { return test(r); });
+    }
 };
 
 struct LeafPred : Pred {
@@ -1003,6 +1090,16 @@ struct LeafPred : Pred {
             if (!l.test(r))
                 return false;
         return true;
+    }
+    // Each leaf narrows the run in turn: the rows are the same as testing them one by one.
+    std::size_t select(const RowStore& st, uint32_t* ids, std::size_t n) const override
+    {
+        for (const Leaf& l : all) {
+            if (n == 0)
+                break;
+            n = l.select(st, ids, n);
+        }
+        return n;
     }
 };
 
@@ -1164,6 +1261,11 @@ struct Compiler {
 };
 
 } // namespace
+
+std::size_t Expression::RowPredicate::select(const RowStore& store, uint32_t* ids, std::size_t n) const
+{
+    return compact(store, ids, n, [this](const uint8_t* r) { return test(r); });
+}
 
 std::unique_ptr<Expression::RowPredicate> Expression::compileForRows(const RowStore& store,
                                                                      const std::vector<int>& colOf) const

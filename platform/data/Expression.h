@@ -61,6 +61,9 @@ public:
     public:
         virtual ~RowPredicate() = default;
         virtual bool test(const uint8_t* row) const = 0;
+        // Keeps, in order, the rows of ids[0..n) that pass; returns how many are kept.
+        // Tests a whole run at once so that simple shapes loop without a call per row.
+        virtual std::size_t select(const RowStore& store, uint32_t* ids, std::size_t n) const;
     };
     std::unique_ptr<RowPredicate> compileForRows(const RowStore& store, const std::vector<int>& colOf) const;
 
