@@ -1506,15 +1506,22 @@ void DataSet::buildSortKeys()
 
 void DataSet::SetIndexFieldNames(std::string names)
 {
+    applyIndex(std::move(names), {});
+}
+
+// Exactly one of the two is set; on an open dataset the view is sorted again, and a bad
+// index leaves the previous one in force.
+void DataSet::applyIndex(std::string fieldNames, std::string indexName)
+{
     if (!Active()) {
-        indexFieldNames_ = std::move(names);
-        indexName_.clear();
+        indexFieldNames_ = std::move(fieldNames);
+        indexName_ = std::move(indexName);
         return;
     }
     CheckBrowseMode();
     std::string oldNames = indexFieldNames_, oldIndex = indexName_;
-    indexFieldNames_ = std::move(names);
-    indexName_.clear();
+    indexFieldNames_ = std::move(fieldNames);
+    indexName_ = std::move(indexName);
     try {
         buildSortKeys();
     } catch (...) {
@@ -1544,26 +1551,7 @@ void DataSet::DeleteIndex(const std::string& name)
 
 void DataSet::SetIndexName(std::string name)
 {
-    if (!Active()) {
-        indexName_ = std::move(name);
-        indexFieldNames_.clear();
-        return;
-    }
-    CheckBrowseMode();
-    std::string oldNames = indexFieldNames_, oldIndex = indexName_;
-    indexName_ = std::move(name);
-    indexFieldNames_.clear();
-    try {
-        buildSortKeys();
-    } catch (...) {
-        indexFieldNames_ = oldNames;
-        indexName_ = oldIndex;
-        buildSortKeys();
-        throw;
-    }
-    fetchAll();
-    rebuildView(true);
-    notifyDataSetChanged();
+    applyIndex({}, std::move(name));
 }
 
 void DataSet::copySettingsFrom(const DataSet& o)

@@ -250,6 +250,7 @@ private:
     void placeInView(RowId id, RowId before);
     int findInView(RowId id) const;
     void buildSortKeys();
+    void applyIndex(std::string fieldNames, std::string indexName);
     void buildFilter();
     void computeCalcFields() const;
     void ensureCalc() const;
