@@ -48,8 +48,10 @@ function(velmora_add_test name)
 endfunction()
 
 # velmora_add_bench(<name> [SOURCES ...] [DEPS ...])
+# Every benchmark lands in <build>/bench, where `make bench` runs each *_bench it finds.
 function(velmora_add_bench name)
   cmake_parse_arguments(B "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE benchmark::benchmark ${B_DEPS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
