@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -581,55 +582,85 @@ std::string readFileBytes(std::string_view path)
     return r;
 }
 
-void writeFileBytes(std::string_view path, std::string_view bytes)
+namespace {
+
+// The process's umask without changing it (umask(2) cannot only read it).
+mode_t currentUmask()
 {
-    const std::string p = nativePath(path);
-    const std::string tmp = p + ".~" + std::to_string(::getpid());
-    struct stat st;
-    const bool had = ::stat(p.c_str(), &st) == 0;
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, had ? (st.st_mode & 0777) : 0666);
-    auto bad = [&](int err) {
-        fail(err);
-        throw EInOutError("Nie można zapisać pliku '" + std::string(path) + "': " + SysErrorMessage(err), err);
-    };
-    if (fd < 0) {
-        const int err = errno;
-        // A writable file in a folder we may not create files in: replace it in place.
-        if (had && (err == EACCES || err == EPERM || err == EROFS)) {
-            const int direct = ::open(p.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-            if (direct >= 0) {
-                std::size_t off = 0;
-                while (off < bytes.size()) {
-                    const ssize_t n = ::write(direct, bytes.data() + off, bytes.size() - off);
-                    if (n < 0) {
-                        const int werr = errno;
-                        ::close(direct);
-                        bad(werr);
-                    }
-                    off += static_cast<std::size_t>(n);
-                }
-                if (::close(direct) != 0)
-                    bad(errno);
-                return;
+    if (FILE* f = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f)) {
+            if (std::strncmp(line, "Umask:", 6) == 0) {
+                std::fclose(f);
+                return static_cast<mode_t>(std::strtoul(line + 6, nullptr, 8));
             }
         }
-        bad(err);
+        std::fclose(f);
     }
+    return 022;
+}
+
+bool writeAll(int fd, std::string_view bytes)
+{
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
-            const int err = errno;
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            bad(err);
+            if (errno == EINTR)
+                continue;
+            return false;
         }
         done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+void writeFileBytes(std::string_view path, std::string_view bytes, unsigned newFileMode)
+{
+    const std::string p = nativePath(path);
+    const std::size_t slash = p.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : p.substr(0, slash);
+    const std::string name = slash == std::string::npos ? p : p.substr(slash + 1);
+    auto bad = [&](int err) {
+        fail(err);
+        throw EInOutError("Nie można zapisać pliku '" + std::string(path) + "': " + SysErrorMessage(err), err);
+    };
+    struct stat st;
+    const bool had = ::stat(p.c_str(), &st) == 0;
+
+    // The new contents go to a fresh file of an unpredictable name (O_EXCL: no link is
+    // followed) and replace the old one by rename, so a crash leaves the old file or the new.
+    std::string tmp = folder + "/." + name + ".XXXXXX";
+    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        fail(err);
+        throw EInOutError("Nie można zapisać pliku '" + std::string(path) + "': nie można utworzyć pliku w folderze '" +
+                              folder + "' (" + SysErrorMessage(err) + ")",
+                          err);
+    }
+    const mode_t mode = had ? (st.st_mode & 07777) : (static_cast<mode_t>(newFileMode) & ~currentUmask() & 0777);
+    if (had && ::geteuid() == 0)
+        if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+        } // a file of another owner stays theirs where we may
+    if (::fchmod(fd, mode) != 0 || !writeAll(fd, bytes) || ::fsync(fd) != 0) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        bad(err);
     }
     if (::close(fd) != 0 || ::rename(tmp.c_str(), p.c_str()) != 0) {
         const int err = errno;
         ::unlink(tmp.c_str());
         bad(err);
+    }
+    // The rename itself is durable once the folder is flushed.
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
     }
 }
 

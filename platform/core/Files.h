@@ -110,9 +110,10 @@ bool SetCurrentDir(std::string_view path);
 
 // --- whole files as bytes --------------------------------------------------------------
 // Raises EInOutError when the file cannot be read/written. writeFileBytes replaces the file
-// atomically (a temporary file renamed over it).
+// atomically and durably (a new file in the same folder, flushed, renamed over it, the
+// folder flushed); a replaced file keeps its mode, a new one gets newFileMode less the umask.
 std::string readFileBytes(std::string_view path);
-void writeFileBytes(std::string_view path, std::string_view bytes);
+void writeFileBytes(std::string_view path, std::string_view bytes, unsigned newFileMode = 0666);
 void appendFileBytes(std::string_view path, std::string_view bytes);
 
 } // namespace core

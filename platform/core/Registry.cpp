@@ -1,6 +1,7 @@
 #include "core/Registry.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -11,6 +12,8 @@
 #include <sstream>
 
 #include "core/Convert.h"
+#include "core/Exception.h"
+#include "core/Files.h"
 #include "core/Text.h"
 
 namespace fs = std::filesystem;
@@ -170,8 +173,19 @@ std::string Registry::defaultStoreFolder()
     if (xdg && *xdg) {
         base = xdg;
     } else {
+        // Without HOME (a service, a cron job) the account's own home, never a shared folder.
         const char* home = std::getenv("HOME");
-        base = std::string(home && *home ? home : "/tmp") + "/.config";
+        std::string h = home && *home ? home : "";
+        if (h.empty()) {
+            passwd pw{};
+            passwd* found = nullptr;
+            char buf[4096];
+            if (::getpwuid_r(::geteuid(), &pw, buf, sizeof buf, &found) == 0 && found && found->pw_dir)
+                h = found->pw_dir;
+        }
+        if (h.empty())
+            throw ERegistryException("Nie można ustalić folderu domowego użytkownika dla rejestru");
+        base = h + "/.config";
     }
     return base + "/velmora";
 }
@@ -234,27 +248,19 @@ void Registry::save(const Store& s) const
     std::error_code ec;
     fs::create_directories(folder_, ec);
     const std::string file = storeFile(root_);
-    const std::string tmp = file + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            throw ERegistryException("Nie można zapisać rejestru: " + file);
-        for (const auto& [folded, key] : s.keys) {
-            out << '[' << escape(key.path) << "]\n";
-            for (const auto& v : key.values) {
-                std::string name = escape(v.name);
-                name = StringReplaceAll(name, "=", "\\=");
-                out << name << '=' << (v.isInt ? "i:" + std::to_string(v.number) : "s:" + escape(v.text))
-                    << '\n';
-            }
+    std::string text;
+    for (const auto& [folded, key] : s.keys) {
+        text += '[' + escape(key.path) + "]\n";
+        for (const auto& v : key.values) {
+            std::string name = escape(v.name);
+            name = StringReplaceAll(name, "=", "\\=");
+            text += name + '=' + (v.isInt ? "i:" + std::to_string(v.number) : "s:" + escape(v.text)) + '\n';
         }
-        out.flush();
-        if (!out)
-            throw ERegistryException("Nie można zapisać rejestru: " + file);
     }
-    if (std::rename(tmp.c_str(), file.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        throw ERegistryException("Nie można zapisać rejestru: " + file);
+    try {
+        writeFileBytes(file, text, 0600);
+    } catch (const EInOutError& e) {
+        throw ERegistryException("Nie można zapisać rejestru: " + e.message());
     }
 }
 

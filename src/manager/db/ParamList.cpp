@@ -2,9 +2,9 @@
 
 #include "core/CodePage.h"
 #include "core/Exception.h"
+#include "core/Files.h"
 #include "core/Text.h"
 
-#include <fstream>
 
 namespace mng {
 
@@ -48,10 +48,9 @@ ParamList ParamList::masked(std::string_view n) const {
 }
 
 void ParamList::saveToFile(const std::string& path) const {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) throw core::EInOutError("Nie można utworzyć pliku " + path);
-    for (const auto& l : lines_) out << core::toCp1250(l) << "\r\n";
-    if (!out) throw core::EInOutError("Błąd zapisu pliku " + path);
+    std::string text;
+    for (const auto& l : lines_) text += core::toCp1250(l) + "\r\n";
+    core::writeFileBytes(path, text);
 }
 
 }  // namespace mng

@@ -1,9 +1,9 @@
 #include "manager/db/QueryDB.h"
 
-#include <fstream>
 
 #include "core/CodePage.h"
 #include "core/Exception.h"
+#include "core/Files.h"
 #include "core/Variant.h"
 #include "data/Params.h"
 #include "manager/db/ConnectionDB.h"
@@ -133,9 +133,7 @@ void dumpSQL(const std::string& sql, const data::Params& ps, const std::string& 
             text += "\r\n";
         }
     }
-    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-    if (!out) throw core::EInOutError("Nie można utworzyć pliku " + fileName);
-    out << core::toCp1250(text);
+    core::writeFileBytes(fileName, core::toCp1250(text));
 }
 
 }  // namespace mng

@@ -1,6 +1,7 @@
 #include "manager/implem/ManagerImpl.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -316,50 +317,71 @@ void ManagerImpl::handleExceptionEx(const std::string& title, const std::string&
 void ManagerImpl::appendToErrorLog(const VKException::Info& info) noexcept
 {
     int fd = -1;
+    struct Closer {
+        int& fd;
+        ~Closer()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } closer{fd};
     try {
         if (errorLogPath_.empty() || !info.getXML())
             return;
         const std::string footer = errorsLogFooter();
         std::string entry = core::toCp1250(xmlSafeText(info.getXML()->ToXML()) + footer);
 
-        fd = ::open(errorLogPath_.c_str(), O_RDWR | O_CREAT, 0644);
-        if (fd < 0)
-            return;
+        // Several programs append to one log: each holds an exclusive lock on the file from
+        // reading its tail to writing the entry. A file another process set aside while we
+        // waited is no longer the log, so the lock is taken again on the one at the path.
         struct stat st {};
-        if (::fstat(fd, &st) != 0)
-            throw 0;
-        off_t size = st.st_size;
-        bool fresh = size == 0;
-        if (!fresh) {
-            // Only a file that still ends with the closing tag can take the entry; any
-            // other is kept under a free name and a new log is started.
-            std::string tail(footer.size(), '\0');
-            bool endsWell = size >= off_t(footer.size()) &&
-                            ::pread(fd, tail.data(), tail.size(), size - off_t(footer.size())) ==
-                                ssize_t(footer.size()) &&
-                            tail == footer;
-            if (!endsWell) {
+        for (int tries = 0;; ++tries) {
+            if (tries == 20)
+                return;
+            fd = ::open(errorLogPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+            if (fd < 0)
+                return;
+            while (::flock(fd, LOCK_EX) != 0)
+                if (errno != EINTR)
+                    return;
+            struct stat now {};
+            if (::fstat(fd, &st) != 0)
+                return;
+            if (::stat(errorLogPath_.c_str(), &now) != 0 || now.st_ino != st.st_ino || now.st_dev != st.st_dev) {
                 ::close(fd);
                 fd = -1;
-                fs::path p(errorLogPath_);
-                for (int n = 1; n < 100000; ++n) {
-                    fs::path kept = p.parent_path() /
-                                    (p.stem().string() + "_" + std::to_string(n) + p.extension().string());
-                    if (::link(errorLogPath_.c_str(), kept.c_str()) == 0) {
-                        ::unlink(errorLogPath_.c_str());
-                        break;
-                    }
-                    if (errno != EEXIST)
-                        return;
-                }
-                fd = ::open(errorLogPath_.c_str(), O_RDWR | O_CREAT | O_EXCL, 0644);
-                if (fd < 0)
-                    return;
-                fresh = true;
+                continue;
             }
+            // Only a file that still ends with the closing tag can take the entry; any
+            // other is kept under a free name (still locked, so nobody appends to it) and a
+            // new log is started.
+            std::string tail(footer.size(), '\0');
+            const bool endsWell = st.st_size == 0 ||
+                                  (st.st_size >= off_t(footer.size()) &&
+                                   ::pread(fd, tail.data(), tail.size(), st.st_size - off_t(footer.size())) ==
+                                       ssize_t(footer.size()) &&
+                                   tail == footer);
+            if (endsWell)
+                break;
+            fs::path p(errorLogPath_);
+            for (int n = 1;; ++n) {
+                if (n == 100000)
+                    return;
+                fs::path kept =
+                    p.parent_path() / (p.stem().string() + "_" + std::to_string(n) + p.extension().string());
+                if (::link(errorLogPath_.c_str(), kept.c_str()) == 0) {
+                    ::unlink(errorLogPath_.c_str());
+                    break;
+                }
+                if (errno != EEXIST)
+                    return;
+            }
+            ::close(fd);
+            fd = -1;
         }
+        const bool fresh = st.st_size == 0;
         std::string bytes = fresh ? core::toCp1250(errorsLogHeader()) + entry : entry;
-        off_t at = fresh ? 0 : size - off_t(footer.size());
+        off_t at = fresh ? 0 : st.st_size - off_t(footer.size());
         std::size_t done = 0;
         while (done < bytes.size()) {
             ssize_t w = ::pwrite(fd, bytes.data() + done, bytes.size() - done, at + off_t(done));
@@ -369,8 +391,6 @@ void ManagerImpl::appendToErrorLog(const VKException::Info& info) noexcept
         }
     } catch (...) {
     }
-    if (fd >= 0)
-        ::close(fd);
 }
 
 // --- operator name --------------------------------------------------------------------

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+
 #include "TempFolder.h"
 #include "core/Exception.h"
 #include "core/Files.h"
@@ -173,4 +178,70 @@ TEST(StringList, NameValueTextAndFiles)
     EXPECT_EQ(c.commaText(), "a,\"b c\",\"d\"\"e\",\"\"");
     c.sort();
     EXPECT_EQ(c[0], "");
+}
+
+TEST(Files, WholeFileReplacedThroughFreshTemporaryFile)
+{
+    TempFolder tmp;
+    const std::string f = tmp.file("velmora.xml");
+    writeFileBytes(f, "old");
+    ::chmod(f.c_str(), 0640);
+    // A link planted where a predictable temporary name would be is never followed.
+    writeFileBytes(tmp.file("victim"), "keep");
+    ::symlink(tmp.file("victim").c_str(), (f + ".~" + std::to_string(::getpid())).c_str());
+    writeFileBytes(f, "new");
+    EXPECT_EQ(readFileBytes(f), "new");
+    EXPECT_EQ(readFileBytes(tmp.file("victim")), "keep");
+    struct stat st;
+    ASSERT_EQ(::stat(f.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u); // the replaced file keeps its mode
+    ::unlink((f + ".~" + std::to_string(::getpid())).c_str());
+    EXPECT_EQ(entriesOf(tmp.path()), (std::vector<std::string>{"velmora.xml", "victim"}));
+
+    // A write that fails half-way (file size limit) leaves the old file whole and no
+    // temporary file behind.
+    const std::string big(1 << 16, 'x');
+    EXPECT_EQ(inChild([&] {
+                  std::signal(SIGXFSZ, SIG_IGN);
+                  rlimit lim{4096, RLIM_INFINITY};
+                  ::setrlimit(RLIMIT_FSIZE, &lim);
+                  try {
+                      writeFileBytes(f, big);
+                  } catch (const EInOutError&) {
+                      return 0;
+                  }
+                  return 1;
+              }),
+              0);
+    EXPECT_EQ(readFileBytes(f), "new");
+    EXPECT_EQ(entriesOf(tmp.path()), (std::vector<std::string>{"velmora.xml", "victim"}));
+}
+
+TEST(Files, UnwritableFolderFailsWithoutTruncating)
+{
+    TempFolder tmp;
+    const std::string f = tmp.file("VELMORA.INI");
+    writeFileBytes(f, "[A]\nk=v\n");
+    // As root the folder's mode does not bind: the writer runs as another account that owns
+    // the file but not the folder.
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(f.c_str(), 65534, 65534), 0);
+    } else {
+        ASSERT_EQ(::chmod(tmp.path().c_str(), 0555), 0);
+    }
+    const int r = inChild([&] {
+        if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return 2;
+        try {
+            writeFileBytes(f, "[A]\nk=w\n");
+        } catch (const EInOutError& e) {
+            const std::string m = e.message();
+            return m.find("Nie można zapisać pliku") != std::string::npos && m.find("folderze") != std::string::npos ? 0 : 3;
+        }
+        return 1;
+    });
+    ::chmod(tmp.path().c_str(), 0755);
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(readFileBytes(f), "[A]\nk=v\n");
 }

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include <fstream>
 #include <sstream>
 
@@ -61,17 +66,39 @@ TEST(Registry, RootsAreSeparateFilesWrittenAtomically)
     std::stringstream ss;
     ss << in.rdbuf();
     EXPECT_NE(ss.str().find("[SOFTWARE\\\\Dravik\\\\X]"), std::string::npos);
-    // No temporary file stays behind.
-    int files = 0;
-    for (const auto& e : std::filesystem::directory_iterator(tmp.path()))
-        files += e.path().extension() == ".reg";
-    EXPECT_EQ(files, 1);
+    // No temporary file stays behind, whatever its name.
+    EXPECT_EQ(entriesOf(tmp.path()), (std::vector<std::string>{"HKCU.reg", "HKCU.reg.lock"}));
+    // A save that fails half-way (file size limit) keeps the old store and leaves nothing.
+    EXPECT_EQ(inChild([&] {
+                  std::signal(SIGXFSZ, SIG_IGN);
+                  rlimit lim{64, RLIM_INFINITY};
+                  ::setrlimit(RLIMIT_FSIZE, &lim);
+                  try {
+                      user.writeString("Long", std::string(4096, 'z'));
+                  } catch (const core::ERegistryException&) {
+                      return 0;
+                  }
+                  return 1;
+              }),
+              0);
+    EXPECT_EQ(entriesOf(tmp.path()), (std::vector<std::string>{"HKCU.reg", "HKCU.reg.lock"}));
+    EXPECT_EQ(user.readInteger("V"), 1);
+    EXPECT_FALSE(user.valueExists("Long"));
     EXPECT_TRUE(user.deleteKey("SOFTWARE\\Dravik"));
     EXPECT_FALSE(user.keyExists("SOFTWARE\\Dravik\\X"));
 }
 
-TEST(Registry, DefaultStoreFollowsXdg)
+TEST(Registry, DefaultStoreFollowsXdgElseTheAccountsHome)
 {
+    // Without HOME the account's home from the system, never a shared folder.
+    EXPECT_EQ(inChild([] {
+                  unsetenv("XDG_CONFIG_HOME");
+                  unsetenv("HOME");
+                  const passwd* pw = ::getpwuid(::geteuid());
+                  return pw && Registry::defaultStoreFolder() == std::string(pw->pw_dir) + "/.config/velmora" ? 0 : 1;
+              }),
+              0);
+
     TempFolder tmp;
     const char* old = std::getenv("XDG_CONFIG_HOME");
     const std::string saved = old ? old : "";

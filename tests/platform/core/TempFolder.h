@@ -2,9 +2,14 @@
 // A fresh folder under VELMORA_TEST_TMP (else the system temp folder) per test, removed after.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
+#include <algorithm>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 class TempFolder {
@@ -31,3 +36,31 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// Runs body in a child process (for limits and identities the test must not keep) and
+// returns its result, or -1 when the child did not end normally.
+inline int inChild(const std::function<int()>& body)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        int r = 99;
+        try {
+            r = body();
+        } catch (...) {
+        }
+        ::_exit(r);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Names of the folder's entries, sorted.
+inline std::vector<std::string> entriesOf(const std::string& folder)
+{
+    std::vector<std::string> r;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        r.push_back(e.path().filename().string());
+    std::sort(r.begin(), r.end());
+    return r;
+}

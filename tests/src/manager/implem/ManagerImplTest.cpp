@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <regex>
 
@@ -227,6 +231,27 @@ TEST_F(ManagerImplTest, ErrorLogStaysWellFormedWhateverTheMessageHolds)
         impl->appendToErrorLog(recordOf(m));
     EXPECT_EQ(entriesOf(impl->getErrorLogPath()), 6);
     EXPECT_NE(readFile(impl->getErrorLogPath()).find(core::toCp1250("Zażółć gęślą jaźń")), std::string::npos);
+}
+
+TEST_F(ManagerImplTest, ErrorLogIsOwnersOnlyAndTakesEntriesOfSeveralProcessesAtOnce)
+{
+    constexpr int kProcesses = 4, kEach = 60;
+    std::vector<pid_t> children;
+    for (int c = 0; c < kProcesses; ++c) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            for (int i = 0; i < kEach; ++i)
+                impl->appendToErrorLog(recordOf("proces " + std::to_string(c) + " błąd " + std::to_string(i)));
+            ::_exit(0);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children)
+        ::waitpid(pid, nullptr, 0);
+    EXPECT_EQ(entriesOf(impl->getErrorLogPath()), kProcesses * kEach);
+    struct stat st {};
+    ASSERT_EQ(::stat(impl->getErrorLogPath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(ManagerImplTest, DamagedLogIsKeptAndANewOneStarted)
