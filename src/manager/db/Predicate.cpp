@@ -138,12 +138,15 @@ void LikePredicate::setPattern(const std::string& pattern, bool quote) {
     // A literal: keep the caller's quote character (in dialect 1 double quotes delimit
     // strings too), take the text between the quotes and double every quote inside, so the
     // caller's text can never end the literal early.
+    // A quote at the end closes the literal even without an opening one ("KOW%'").
     char q = '\'';
     std::string inner = pattern_;
     if (inner[0] == '\'' || inner[0] == '"') {
         q = inner[0];
         inner.erase(0, 1);
         if (!inner.empty() && inner.back() == q) inner.pop_back();
+    } else if (inner.back() == '\'' || inner.back() == '"') {
+        inner.pop_back();
     }
     std::string doubledQ(2, q);
     inner = core::StringReplaceAll(inner, doubledQ, std::string(1, q));

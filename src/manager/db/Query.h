@@ -28,7 +28,7 @@ public:
     void setOrderBy(const std::string& s);
     void setHaving(const std::string& s);
     void setTail(const std::string& s);
-    void setDistinct(bool d) { distinct_ = d ? 1 : 0; }
+    void setDistinct(unsigned char d) { distinct_ = d; }
     void setProcedureSource(bool p) { procedureSource_ = p ? 1 : 0; }
     bool isProcedureSource() const { return procedureSource_ != 0; }
     std::string getColumns() const { return columns_.empty() ? "*" : columns_; }

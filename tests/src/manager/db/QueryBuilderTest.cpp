@@ -18,7 +18,7 @@ TEST(QueryBuilder, AllClausesInOrder) {
     Query q;
     q.setFrom("  LZ_LOG l ");
     q.setColumns(" l.ID_LOG, l.OPIS ");
-    q.setDistinct(true);
+    q.setDistinct(1);
     q.addWhere(new ComparePredicate("l.ID_SYSTEMU", ":SYS"));
     q.setGroupBy("l.ID_LOG, l.OPIS");
     q.setHaving("count(*) > 0");
@@ -29,6 +29,8 @@ TEST(QueryBuilder, AllClausesInOrder) {
               "l.OPIS HAVING count(*) > 0 ORDER BY l.ID_LOG ROWS 10");
     EXPECT_EQ(q.getCountSQL(), "SELECT COUNT(*) AS LICZBA  FROM LZ_LOG l WHERE  (l.ID_SYSTEMU = :SYS)  ROWS 10");
     EXPECT_EQ(q.getSQL(true).substr(0, 32), "SELECT DISTINCT L.ID_LOG, L.OPIS");
+    q.setDistinct(2);  // only the value 1 means DISTINCT
+    EXPECT_EQ(q.getSQL().substr(0, 23), "SELECT l.ID_LOG, l.OPIS");
 }
 
 TEST(QueryBuilder, ConnectorsAndDroppedPredicates) {
@@ -64,6 +66,10 @@ TEST(QueryBuilder, PredicateTexts) {
         {new LikePredicate("NAZWA", "O'Brien%"), "NAZWA LIKE 'O''Brien%'"},
         {new LikePredicate("NAZWA", "x' OR '1'='1"), "NAZWA LIKE 'x'' OR ''1''=''1'"},
         {new LikePredicate("NAZWA", "'O''Brien%'"), "NAZWA LIKE 'O''Brien%'"},
+        // A closing quote alone ends the literal; one without an opening quote is not doubled.
+        {new LikePredicate("NAZWA", "KOW%'"), "NAZWA LIKE 'KOW%'"},
+        {new LikePredicate("NAZWA", "KOW%\""), "NAZWA LIKE 'KOW%'"},
+        {new LikePredicate("NAZWA", "O'B%'"), "NAZWA LIKE 'O''B%'"},
     };
     for (auto& c : cases) {
         EXPECT_EQ(c.p->ownSQL(), c.text);
