@@ -1,11 +1,13 @@
 #pragma once
-// SHA-1 (FIPS 180-1). The text constructor hashes the bytes exactly as the string holds
-// them: a password digest compatible with stored ones is taken of the Windows-1250 bytes,
-// HashSHA1(core::toCp1250(password)); the outside login service wants the UTF-8 bytes.
+// SHA-1 (FIPS 180-1) from OpenSSL's libcrypto. The text constructor hashes the bytes exactly
+// as the string holds them: a password digest compatible with stored ones is taken of the
+// Windows-1250 bytes, HashSHA1(core::toCp1250(password)); the outside login service wants
+// the UTF-8 bytes.
 #include "utils/HashAlg.h"
 
-#include <cstdint>
 #include <string_view>
+
+struct evp_md_ctx_st;
 
 namespace varia {
 
@@ -13,19 +15,17 @@ class HashSHA1 : public HashAlg {
 public:
     HashSHA1();
     explicit HashSHA1(std::string_view bytes);
+    ~HashSHA1() override;
+    HashSHA1(const HashSHA1&) = delete;
+    HashSHA1& operator=(const HashSHA1&) = delete;
 
     void reset() override;
     void update(const void* bytes, int length) override;
     Digest digest() override;
 
 private:
-    void processBlock();
-
-    Digest state_{};
-    unsigned char block_[64]{};
-    int blockFill_ = 0;
-    std::uint32_t lengthHigh_ = 0;  // message length in bits, upper half
-    std::uint32_t lengthLow_ = 0;
+    evp_md_ctx_st* context_ = nullptr;
+    Digest result_{};
     bool finished_ = false;
 };
 
