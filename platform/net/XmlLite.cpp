@@ -1,10 +1,27 @@
 #include "net/XmlLite.h"
 
+#include "core/CodePage.h"
 #include "net/NetError.h"
 
-#include <cstdint>
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/sax/EntityResolver.hpp>
+#include <xercesc/sax/ErrorHandler.hpp>
+#include <xercesc/sax/SAXParseException.hpp>
+#include <xercesc/sax2/Attributes.hpp>
+#include <xercesc/sax2/DefaultHandler.hpp>
+#include <xercesc/sax2/SAX2XMLReader.hpp>
+#include <xercesc/sax2/XMLReaderFactory.hpp>
+#include <xercesc/util/OutOfMemoryException.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/SecurityManager.hpp>
+#include <xercesc/util/XMLException.hpp>
+#include <xercesc/util/XMLUni.hpp>
+
+#include <memory>
 
 namespace net {
+
+namespace xc = XERCES_CPP_NAMESPACE;
 
 namespace {
 
@@ -15,261 +32,83 @@ constexpr int kMaxDepth = 256;
     throw NetError(NetError::Kind::Protocol, "Nieprawidłowy dokument XML w odpowiedzi serwera: " + why);
 }
 
-bool isSpace(char c)
+std::string utf8(const XMLCh* text, std::size_t length)
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    return core::fromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(text), length));
 }
 
-bool isNameChar(char c)
+std::string utf8(const XMLCh* text)
 {
-    auto u = static_cast<unsigned char>(c);
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'
-           || c == '.' || c == ':' || u >= 0x80;
+    return text ? utf8(text, xc::XMLString::stringLen(text)) : std::string();
 }
 
-void appendUtf8(std::string& out, std::uint32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
+// Raised from the handlers to stop the parse; carries the Polish reason.
+struct Refused {
+    std::string why;
+};
 
-bool allowedChar(std::uint32_t cp)
-{
-    return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD)
-           || (cp >= 0x10000 && cp <= 0x10FFFF);
-}
-
-class Parser {
+// Builds the node tree; refuses any document type declaration (so no entity but the
+// predefined ones and character references is ever expanded) and deep nesting.
+class TreeHandler : public xc::DefaultHandler {
 public:
-    explicit Parser(std::string_view s) : s_(s) {}
+    XmlNode root;
 
-    XmlNode document()
+    void startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname,
+                      const xc::Attributes& attributes) override
     {
-        if (s_.starts_with("\xEF\xBB\xBF"))
-            pos_ = 3;
-        misc(true);
-        if (!peek('<'))
-            fail("brak elementu głównego");
-        XmlNode root;
-        element(root, 0);
-        misc(false);
-        if (pos_ != s_.size())
-            fail("dane za elementem głównym");
-        return root;
+        if (static_cast<int>(path_.size()) >= kMaxDepth)
+            throw Refused{"zbyt głębokie zagnieżdżenie elementów"};
+        XmlNode* node = &root;
+        if (!path_.empty()) {
+            path_.back()->children.emplace_back();
+            node = &path_.back()->children.back();
+        }
+        node->name = utf8(qname);
+        for (XMLSize_t i = 0; i < attributes.getLength(); ++i)
+            node->attributes.emplace_back(utf8(attributes.getQName(i)), utf8(attributes.getValue(i)));
+        path_.push_back(node);
+    }
+
+    void endElement(const XMLCh* const, const XMLCh* const, const XMLCh* const) override { path_.pop_back(); }
+
+    void characters(const XMLCh* const chars, const XMLSize_t length) override
+    {
+        if (!path_.empty())
+            path_.back()->text += utf8(chars, length);
+    }
+
+    void startDTD(const XMLCh* const, const XMLCh* const, const XMLCh* const) override
+    {
+        throw Refused{"deklaracje DOCTYPE i encje nie są dopuszczalne"};
+    }
+
+    xc::InputSource* resolveEntity(const XMLCh* const, const XMLCh* const) override
+    {
+        throw Refused{"odczyt zewnętrznych encji jest wyłączony"};
+    }
+
+    void warning(const xc::SAXParseException&) override {}
+    void error(const xc::SAXParseException& e) override { fatalError(e); }
+    void fatalError(const xc::SAXParseException& e) override
+    {
+        throw Refused{utf8(e.getMessage()) + " (wiersz " + std::to_string(e.getLineNumber()) + ", kolumna "
+                      + std::to_string(e.getColumnNumber()) + ")"};
     }
 
 private:
-    std::string_view s_;
-    std::size_t pos_ = 0;
-
-    bool peek(char c) const { return pos_ < s_.size() && s_[pos_] == c; }
-    bool peek(std::string_view t) const { return s_.substr(pos_).starts_with(t); }
-    void skipSpace()
-    {
-        while (pos_ < s_.size() && isSpace(s_[pos_]))
-            ++pos_;
-    }
-    void expect(char c)
-    {
-        if (!peek(c))
-            fail(std::string("oczekiwano znaku '") + c + "'");
-        ++pos_;
-    }
-    std::string_view until(std::string_view end, const char* what)
-    {
-        auto at = s_.find(end, pos_);
-        if (at == std::string_view::npos)
-            fail(std::string("niezakończony ") + what);
-        std::string_view inner = s_.substr(pos_, at - pos_);
-        pos_ = at + end.size();
-        return inner;
-    }
-
-    // White space, comments and processing instructions around the root element.
-    void misc(bool prolog)
-    {
-        for (;;) {
-            skipSpace();
-            if (peek("<?")) {
-                pos_ += 2;
-                std::string_view pi = until("?>", "instrukcja przetwarzania");
-                if (prolog && pi.starts_with("xml") && (pi.size() == 3 || isSpace(pi[3])))
-                    checkDeclaration(pi);
-            } else if (peek("<!--")) {
-                pos_ += 4;
-                until("-->", "komentarz");
-            } else if (peek("<!")) {
-                fail("deklaracje DOCTYPE i encje nie są dopuszczalne");
-            } else {
-                return;
-            }
-        }
-    }
-
-    static void checkDeclaration(std::string_view decl)
-    {
-        auto at = decl.find("encoding");
-        if (at == std::string_view::npos)
-            return;
-        auto q = decl.find_first_of("\"'", at);
-        if (q == std::string_view::npos)
-            fail("nieprawidłowa deklaracja XML");
-        auto end = decl.find(decl[q], q + 1);
-        if (end == std::string_view::npos)
-            fail("nieprawidłowa deklaracja XML");
-        std::string enc;
-        for (char c : decl.substr(q + 1, end - q - 1))
-            enc += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-        if (enc != "utf-8" && enc != "utf8" && enc != "us-ascii")
-            fail("nieobsługiwane kodowanie '" + enc + "'");
-    }
-
-    std::string name()
-    {
-        std::size_t start = pos_;
-        while (pos_ < s_.size() && isNameChar(s_[pos_]))
-            ++pos_;
-        if (pos_ == start)
-            fail("oczekiwano nazwy");
-        char first = s_[start];
-        if ((first >= '0' && first <= '9') || first == '-' || first == '.')
-            fail("nieprawidłowa nazwa");
-        return std::string(s_.substr(start, pos_ - start));
-    }
-
-    // Text up to the next '<' (or the closing quote), with references resolved.
-    void text(std::string& out, char stop)
-    {
-        while (pos_ < s_.size() && s_[pos_] != stop) {
-            char c = s_[pos_];
-            if (c == '&') {
-                reference(out);
-            } else if (c == '<') {
-                fail("znak '<' w wartości atrybutu");
-            } else {
-                out += c;
-                ++pos_;
-            }
-        }
-    }
-
-    void reference(std::string& out)
-    {
-        ++pos_;
-        auto semi = s_.find(';', pos_);
-        if (semi == std::string_view::npos || semi - pos_ > 10)
-            fail("niezakończone odwołanie znakowe");
-        std::string_view ref = s_.substr(pos_, semi - pos_);
-        pos_ = semi + 1;
-        if (ref == "lt") out += '<';
-        else if (ref == "gt") out += '>';
-        else if (ref == "amp") out += '&';
-        else if (ref == "quot") out += '"';
-        else if (ref == "apos") out += '\'';
-        else if (ref.size() > 1 && ref[0] == '#') {
-            bool hex = ref[1] == 'x';
-            std::string_view digits = ref.substr(hex ? 2 : 1);
-            if (digits.empty())
-                fail("nieprawidłowe odwołanie znakowe");
-            std::uint32_t cp = 0;
-            for (char d : digits) {
-                int v;
-                if (d >= '0' && d <= '9') v = d - '0';
-                else if (hex && d >= 'a' && d <= 'f') v = d - 'a' + 10;
-                else if (hex && d >= 'A' && d <= 'F') v = d - 'A' + 10;
-                else fail("nieprawidłowe odwołanie znakowe");
-                cp = cp * (hex ? 16 : 10) + static_cast<std::uint32_t>(v);
-                if (cp > 0x10FFFF)
-                    fail("nieprawidłowe odwołanie znakowe");
-            }
-            if (!allowedChar(cp))
-                fail("odwołanie do znaku niedozwolonego w XML");
-            appendUtf8(out, cp);
-        } else {
-            fail("nieznana encja '" + std::string(ref) + "'");
-        }
-    }
-
-    void element(XmlNode& node, int depth)
-    {
-        if (depth >= kMaxDepth)
-            fail("zbyt głębokie zagnieżdżenie elementów");
-        expect('<');
-        node.name = name();
-        for (;;) {
-            bool spaced = pos_ < s_.size() && isSpace(s_[pos_]);
-            skipSpace();
-            if (peek("/>")) {
-                pos_ += 2;
-                return;
-            }
-            if (peek('>')) {
-                ++pos_;
-                break;
-            }
-            if (!spaced)
-                fail("oczekiwano odstępu przed atrybutem");
-            std::string attr = name();
-            skipSpace();
-            expect('=');
-            skipSpace();
-            if (!peek('"') && !peek('\''))
-                fail("wartość atrybutu bez cudzysłowu");
-            char quote = s_[pos_++];
-            std::string value;
-            text(value, quote);
-            expect(quote);
-            for (const auto& a : node.attributes)
-                if (a.first == attr)
-                    fail("powtórzony atrybut '" + attr + "'");
-            node.attributes.emplace_back(std::move(attr), std::move(value));
-        }
-        // Content up to the matching end tag.
-        for (;;) {
-            if (pos_ >= s_.size())
-                fail("niezakończony element '" + node.name + "'");
-            if (peek("</")) {
-                pos_ += 2;
-                std::string closing = name();
-                skipSpace();
-                expect('>');
-                if (closing != node.name)
-                    fail("element '" + node.name + "' zamknięty znacznikiem '" + closing + "'");
-                return;
-            }
-            if (peek("<!--")) {
-                pos_ += 4;
-                until("-->", "komentarz");
-            } else if (peek("<![CDATA[")) {
-                pos_ += 9;
-                node.text += until("]]>", "blok CDATA");
-            } else if (peek("<?")) {
-                pos_ += 2;
-                until("?>", "instrukcja przetwarzania");
-            } else if (peek("<!")) {
-                fail("deklaracje DOCTYPE i encje nie są dopuszczalne");
-            } else if (peek('<')) {
-                node.children.emplace_back();
-                element(node.children.back(), depth + 1);
-            } else {
-                text(node.text, '<');
-            }
-        }
-    }
+    // Pointers stay valid: a node's children only grow while it is the last on the path.
+    std::vector<XmlNode*> path_;
 };
+
+void initXerces()
+{
+    // Once for the process; Xerces counts initialisations, so other readers may share it.
+    struct Platform {
+        Platform() { xc::XMLPlatformUtils::Initialize(); }
+        ~Platform() { xc::XMLPlatformUtils::Terminate(); }
+    };
+    static Platform platform;
+}
 
 }  // namespace
 
@@ -290,7 +129,37 @@ const XmlNode* XmlNode::child(std::string_view local) const
 
 XmlNode parseXml(std::string_view document)
 {
-    return Parser(document).document();
+    initXerces();
+    TreeHandler handler;
+    try {
+        std::unique_ptr<xc::SAX2XMLReader> reader(xc::XMLReaderFactory::createXMLReader());
+        xc::SecurityManager security;
+        security.setEntityExpansionLimit(100);
+        reader->setFeature(xc::XMLUni::fgSAX2CoreValidation, false);
+        reader->setFeature(xc::XMLUni::fgSAX2CoreNameSpaces, false);
+        reader->setFeature(xc::XMLUni::fgXercesSchema, false);
+        reader->setFeature(xc::XMLUni::fgXercesLoadExternalDTD, false);
+        reader->setFeature(xc::XMLUni::fgXercesDisableDefaultEntityResolution, true);
+        reader->setProperty(xc::XMLUni::fgXercesSecurityManager, &security);
+        reader->setContentHandler(&handler);
+        reader->setLexicalHandler(&handler);
+        reader->setEntityResolver(&handler);
+        reader->setErrorHandler(&handler);
+        xc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(document.data()), document.size(),
+                                     "answer", false);
+        reader->parse(source);
+    } catch (const Refused& r) {
+        fail(r.why);
+    } catch (const xc::SAXException& e) {
+        fail(utf8(e.getMessage()));
+    } catch (const xc::XMLException& e) {
+        fail(utf8(e.getMessage()));
+    } catch (const xc::OutOfMemoryException&) {
+        fail("brak pamięci");
+    }
+    if (handler.root.name.empty())
+        fail("brak elementu głównego");
+    return std::move(handler.root);
 }
 
 std::string escapeXml(std::string_view text)

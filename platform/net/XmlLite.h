@@ -7,9 +7,9 @@
 
 namespace net {
 
-// A small, strict XML reader for service answers: elements, attributes, text, CDATA,
-// comments and processing instructions in UTF-8. It refuses any DOCTYPE, so no entity but
-// the five predefined ones and character references is ever expanded, and nesting is limited.
+// The element tree of a service answer, read by Xerces-C: names as written, attributes,
+// text (CDATA included) in UTF-8. Any DOCTYPE is refused, so no entity but the five
+// predefined ones and character references is ever expanded; nesting is limited.
 struct XmlNode {
     std::string name;  // as written, with any prefix
     std::vector<std::pair<std::string, std::string>> attributes;

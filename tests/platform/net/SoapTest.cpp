@@ -48,6 +48,8 @@ TEST(XmlLite, ReadsElementsTextAndReferences)
     EXPECT_EQ(root.child("b")->text, "<łą>");
     EXPECT_NE(root.child("c"), nullptr);
     EXPECT_EQ(root.child("d"), nullptr);
+    // An answer in another declared encoding is read into UTF-8.
+    EXPECT_EQ(parseXml("<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?><a>\xB3\xB1</a>").text, "łą");
 }
 
 TEST(XmlLite, RefusesWhatItDoesNotAccept)
@@ -65,7 +67,6 @@ TEST(XmlLite, RefusesWhatItDoesNotAccept)
         "<a>&nbsp;</a>",
         "<a>&#0;</a>",
         "<a/><b/>",
-        "<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?><a/>",
         // No document type, so no entity expansion (external or recursive) at all.
         "<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><a>&e;</a>",
         "<a><!DOCTYPE x></a>",
