@@ -4,6 +4,7 @@
 #include "core/Files.h"
 #include "core/Text.h"
 #include "manager/Manager.h"
+#include "manager/config/ConfigSettings.h"
 #include "manager/config/Configuration.h"
 #include "manager/config/SystemInfo.h"
 #include "manager/config/VKException.h"
@@ -109,6 +110,7 @@ bool ensureDatabase(const mng::ConnectionInfo& link)
 
 void startUp(const std::vector<std::string>& args)
 {
+    mng::ConfigSettings::check();  // a wrong cipher key would spoil the configuration's passwords
     mng::Manager& manager = mng::Manager::getInstance();
     const std::string config = configurationFile(args);
     ensureDefaultConfiguration(config);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "manager/config/VKException.h"
 #include "manager_config_settings.h"
 
 namespace mng {
@@ -13,7 +14,7 @@ const char* ConfigSettings::defaultCipherKey()
 
 bool ConfigSettings::isValidCipherKey(const std::string& key)
 {
-    if (key.empty())
+    if (key.size() != 91)
         return false;
     for (char c : key)
         if (c < 32 || c > 126 || c == '#')
@@ -23,9 +24,22 @@ bool ConfigSettings::isValidCipherKey(const std::string& key)
 
 std::string ConfigSettings::cipherKey()
 {
-    if (const char* env = std::getenv("VELMORA_CIPHER_KEY"); env && isValidCipherKey(env))
-        return env;
-    return defaultCipherKey();
+    const char* env = std::getenv("VELMORA_CIPHER_KEY");
+    if (!env)
+        return defaultCipherKey();
+    if (!isValidCipherKey(env))
+        // The key itself is a secret: only its length is told.
+        throw VKEDefault("Nieprawidłowe ustawienie klucza szyfru haseł",
+                         "Zmienna środowiskowa VELMORA_CIPHER_KEY musi zawierać dokładnie 91 drukowalnych znaków "
+                         "ASCII bez znaku '#' (zawiera " + std::to_string(std::string(env).size()) +
+                             " znaków). Popraw lub usuń to ustawienie i uruchom program ponownie.",
+                         "source\\vk_cipher", "ConfigSettings::cipherKey", __LINE__);
+    return env;
+}
+
+void ConfigSettings::check()
+{
+    cipherKey();
 }
 
 std::string ConfigSettings::sqnAdminPassword()

@@ -96,3 +96,20 @@ TEST_F(StartupRoad, NoDatabaseIsCreatedWithoutAnAgreedPassword)
     ASSERT_GE(hook.Shown().size(), 2u);
     EXPECT_EQ(hook.Shown()[1].text, "Hasło i jego potwierdzenie nie są zgodne.");
 }
+
+TEST_F(StartupRoad, AnInvalidCipherKeySettingStopsTheStartBeforeAnyFileIsTouched)
+{
+    for (const char* key : {"krotki", "0=x>[?Q}|zs(eC/R{TcO*grbE@ZJ~7S:M!v^f&)kVn,+1qdhHaj'9YB2oN8PA] lK<mX5G.pywW_$-3i%`uDILF6t#4"}) {
+        setenv("VELMORA_CIPHER_KEY", key, 1);
+        try {
+            velmora::startUp({"velmora", config});
+            ADD_FAILURE() << "started with the key " << key;
+        } catch (const mng::VKEDefault& e) {
+            EXPECT_EQ(e.getMessage(), "Nieprawidłowe ustawienie klucza szyfru haseł");
+            EXPECT_NE(e.getDetails().find("VELMORA_CIPHER_KEY"), std::string::npos);
+            EXPECT_EQ(e.getDetails().find(key), std::string::npos) << "the key is shown";
+        }
+    }
+    unsetenv("VELMORA_CIPHER_KEY");
+    EXPECT_FALSE(core::FileExists(config));
+}

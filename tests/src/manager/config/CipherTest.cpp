@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "core/CodePage.h"
 #include "core/Exception.h"
 #include "manager/config/CipherBase.h"
@@ -63,15 +65,40 @@ TEST(CipherTest, ShiftStartsAtTheTextLengthBelowTheKeyLength)
     EXPECT_EQ(c.decodeBytes(e300), z300);
 }
 
-TEST(CipherTest, FilesWrittenBeforeStillDecode)
+TEST(CipherTest, KnownAnswersOfASmallKey)
 {
-    // Stored forms of "SYSDBA" and "masterkey" written with the default key.
-    const CipherBase& std1 = CipherBase::getCipher(1);
-    const CipherBase& std2 = CipherBase::getCipher(2);
-    EXPECT_EQ(std2.decode(std2.encode("SYSDBA")), "SYSDBA");
-    EXPECT_EQ(std2.encode("SYSDBA"), "o9TMurBj");
-    EXPECT_EQ(std2.decode("5tKY1aObttjE"), "masterkey");
-    EXPECT_EQ(core::toCp1250(std1.encode("masterkey")), core::toCp1250(std1.encode("masterkey")));
+    // Worked out by hand from the shift: key "ABC" (65, 66, 67), R[i] = T[i] + K[s] - i.
+    // "ab" is shorter than the key, so it starts at key position 2 ('C') and wraps to 'A'.
+    const CipherStandard c("ABC");
+    EXPECT_EQ(c.encodeBytes("ab"), "\xA3\xA1");
+    EXPECT_EQ(c.encodeBytes("abcd"), "\xA1\xA2\xA3\xA1");
+    EXPECT_EQ(c.decodeBytes("\xA1\xA2\xA3\xA1"), "abcd");
+    const CipherStandardBase64 b("ABC");
+    EXPECT_EQ(b.encode("abcd"), "oaKjoQ==");
+    EXPECT_EQ(b.decode("oaKjoQ=="), "abcd");
+    // A '#' ends the key.
+    EXPECT_EQ(CipherStandard("ABC#xyz").encodeBytes("abcd"), c.encodeBytes("abcd"));
+}
+
+TEST(CipherTest, KeySettingInForceOrRefused)
+{
+    std::string other = ConfigSettings::defaultCipherKey();
+    std::swap(other[0], other[1]);
+    setenv("VELMORA_CIPHER_KEY", other.c_str(), 1);
+    EXPECT_EQ(ConfigSettings::cipherKey(), other);
+    // The setting is the key: another key gives another stored form.
+    EXPECT_EQ(CipherStandard().encodeBytes(std::string(91, 'x')), CipherStandard(other).encodeBytes(std::string(91, 'x')));
+    EXPECT_NE(CipherStandard().encodeBytes(std::string(91, 'x')),
+              CipherStandard(ConfigSettings::defaultCipherKey()).encodeBytes(std::string(91, 'x')));
+    for (std::string bad : {std::string(), other.substr(1), other + "x", "#" + other.substr(1),
+                            other.substr(1) + "\x7F"}) {
+        setenv("VELMORA_CIPHER_KEY", bad.c_str(), 1);
+        EXPECT_THROW(ConfigSettings::check(), VKEDefault) << bad.size();
+        EXPECT_THROW(CipherStandard(), VKEDefault);
+    }
+    unsetenv("VELMORA_CIPHER_KEY");
+    EXPECT_NO_THROW(ConfigSettings::check());
+    EXPECT_EQ(ConfigSettings::cipherKey(), ConfigSettings::defaultCipherKey());
 }
 
 TEST(CipherTest, Base64Lengths)

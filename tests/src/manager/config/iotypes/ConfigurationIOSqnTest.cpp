@@ -68,9 +68,16 @@ TEST_F(SqnFormTest, LinesBecomeFirebirdLinks)
 
 TEST_F(SqnFormTest, AdministratorPasswordIsASettingWithTheOldDefault)
 {
-    if (!std::getenv("VELMORA_SQN_PASSWORD")) {
-        EXPECT_EQ(ConfigSettings::sqnAdminPassword(), "masterkey");
-    }
+    const char* before = std::getenv("VELMORA_SQN_PASSWORD");
+    const std::string saved = before ? before : "";
+    unsetenv("VELMORA_SQN_PASSWORD");
+    EXPECT_EQ(links("a.fdb|A\r\n").at(0).getConnectionInfo().getPassword(), "masterkey");
+    setenv("VELMORA_SQN_PASSWORD", "Inne#Has\xC5\x82o", 1);
+    EXPECT_EQ(links("a.fdb|A\r\n").at(0).getConnectionInfo().getPassword(), "Inne#Has\xC5\x82o");
+    if (before)
+        setenv("VELMORA_SQN_PASSWORD", saved.c_str(), 1);
+    else
+        unsetenv("VELMORA_SQN_PASSWORD");
 }
 
 TEST_F(SqnFormTest, EmptyOrMissingFile)
