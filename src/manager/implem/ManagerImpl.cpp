@@ -19,6 +19,7 @@
 #include "manager/db/ManagerDB.h"
 #include "manager/db/User.h"
 #include "manager/formatki/TfmKonfigSel.h"
+#include "ui/Screen.h"
 #include "xml/XMLSequence.h"
 
 namespace fs = std::filesystem;
@@ -216,6 +217,23 @@ SysID ManagerImpl::runningSystemID() const
     checking();
     return systemInfo_->getSysID();
 }
+
+std::string ManagerImpl::databaseVersion(SysID system) const
+{
+    ManagerDB& db = ManagerDB::instance();
+    if (!db.getConnectionMan())
+        return {};
+    try {
+        return db.getDBVersion(system);
+    } catch (...) {
+        return {};  // an error record is being built: it must not fail for this
+    }
+}
+
+// Every form here is a custom form: the active one is both.
+std::string ManagerImpl::activeFormName() const { return ui::Screen::ActiveFormName(); }
+std::string ManagerImpl::activeCustomFormName() const { return ui::Screen::ActiveFormName(); }
+std::string ManagerImpl::activeControlName() const { return ui::Screen::ActiveControlName(); }
 
 std::unique_ptr<xmlLib::XMLElement> ManagerImpl::systemInfoXML() const
 {

@@ -84,6 +84,10 @@ public:
     std::string loggedUserName() const override { return getUserName(); }
     std::string serverVersion() const override;
     std::unique_ptr<xmlLib::XMLElement> systemInfoXML() const override;
+    std::string databaseVersion(SysID system) const override;
+    std::string activeFormName() const override;
+    std::string activeCustomFormName() const override;
+    std::string activeControlName() const override;
 
     // Backup name number n of a configuration file: "<stem>_copy<n><ext>"; a name without
     // "." in its own file name gets ".xmk" (n = 0: the name and ".xmk" alone).

@@ -7,6 +7,9 @@
 #include "manager/Manager.h"
 #include "manager/config/Configuration.h"
 #include "manager/config/SystemInfo.h"
+#include "manager/config/VKException.h"
+#include "xml/AttributeBase.h"
+#include "xml/XMLSequence.h"
 #include "core/DateTime.h"
 #include "manager/user/AccountChecks.h"
 #include "manager/user/TPasswordChg.h"
@@ -130,4 +133,30 @@ TEST_F(ManagerRoad, APasswordChangedFromTheMenuReachesTheLoggedInOperator) {
     EXPECT_TRUE(m.changePassword());
     EXPECT_EQ(m.getUser().getPassword(), sha1Base64("Nowe#1"));
     EXPECT_EQ(m.getUser().getPasswordChanged(), core::Date());
+}
+
+TEST_F(ManagerRoad, AnErrorRecordCarriesTheScreenAndTheDatabaseVersion) {
+    Manager& m = Manager::getInstance();
+    ASSERT_TRUE(m.selectLink());
+    m.connect();
+    db.exec("update VK_REJESTR set dbversion='070131' where id_systemu=512");
+
+    ui::Form form;
+    form.SetName("fmRejestr");
+    auto* edit = new ui::Edit(&form, &form);
+    edit->SetName("edNazwa");
+    form.Show();
+    edit->SetFocus();
+
+    const VKException::Info info(VKEDefault("Błąd", "szczegóły", "src", "f", 1));
+    ASSERT_NE(info.getXML(), nullptr);
+    auto attr = [&](const char* path) {
+        const auto* a = info.getXML()->getAttribute(path);
+        return a ? a->valueText() : std::string("(brak)");
+    };
+    EXPECT_EQ(attr("activeForm"), "fmRejestr");
+    EXPECT_EQ(attr("activeCustomForm"), "fmRejestr");
+    EXPECT_EQ(attr("activeControl"), "edNazwa");
+    EXPECT_EQ(attr("exception:systemInfo:databaseVer"), "070131");
+    form.Hide();
 }
