@@ -1,0 +1,318 @@
+#include "konta/TGrupyKsg.h"
+
+#include <cmath>
+#include <vector>
+
+#include "core/DateTime.h"
+#include "konta/KalkOdsetekKsg.h"
+
+namespace konta {
+
+namespace {
+
+bool typOplaty(TTypKsg t) { return t == 'C' || t == 'D' || t == 'E' || t == 'K'; }
+
+bool tenSamKK(const TKsiegowanie& a, const TKsiegowanie& b) { return a.getIdKK() == b.getIdKK(); }
+
+// Appends the operation's line and the step marker to an exception of the class library.
+[[noreturn]] void dopisz(core::Exception& e, const char* operacja, const char* znacznik) {
+    e.setMessage(e.message() + operacja + znacznik);
+    throw;
+}
+
+const char* const kDodaj = "\nTKsiegowanie   TGrupyKsg::Dodaj(const TKsiegowanie& Ksg) ";
+const char* const kBilansuj = "\nTKsiegowanie&  TGrupyKsg::Bilansuj(TKsiegowanie& Ksg) ";
+const char* const kBilansujKontr =
+    "\nTKsiegowanie&  TGrupyKsg::Bilansuj(TKsiegowanie& Ksg,TKsiegowanie& KontrKsg) ";
+
+double dzien(core::TDateTime d) { return std::trunc(d); }
+
+}  // namespace
+
+TGrupyKsg::TGrupyKsg(TTypKsg typ, bool biezace)
+    : m_Typ(typ), m_Biezace(biezace), m_DataNa(core::Date()), m_DataUtw(core::Date()) {}
+
+TGrupyKsg& TGrupyKsg::operator+=(const TGrupyKsg& inna) {
+    if (&inna == this) return *this;
+    for (const auto& [k, v] : inna) emplace(k, v);
+    return *this;
+}
+
+TGrupyKsg TGrupyKsg::operator+(const TGrupyKsg& inna) const {
+    TGrupyKsg w(*this);
+    w += inna;
+    return w;
+}
+
+TKsiegowanie TGrupyKsg::Dodaj(const TKsiegowanie& ksg) {
+    const char* znacznik = "";
+    try {
+        TKsiegowanie c(ksg);
+        const TKeyGrupyKsg klucz(c);
+        znacznik = "1";
+        const bool oplata = typOplaty(c.getTyp());
+        znacznik = "2";
+        if (c.GetKwota() < core::Currency() && !oplata) {
+            c.SetKwota(c.GetKwota().abs());
+            znacznik = "3";
+            Bilansuj(c, true);
+            znacznik = "4";
+        } else if (c.getTyp() == m_Typ && (oplata || c.getBiezace() == m_Biezace)) {
+            emplace(klucz, c);
+            znacznik = "5";
+        }
+        return c;
+    } catch (core::Exception& e) {
+        dopisz(e, kDodaj, znacznik);
+    }
+}
+
+TKsiegowanie TSalda::Dodaj(const TKsiegowanie& ksg) {
+    TKsiegowanie c(ksg);
+    const TTypKsg t = c.getTyp();
+    if (!c.getBiezace() && t != 'D' && t != 'C' && t != 'K') {
+        if (t == 'P' || t == 'R' || t == 'Z') c.SetKwota(-c.GetKwota());
+        emplace(TKeyGrupyKsg(c), c);
+    }
+    return c;
+}
+
+void TGrupyKsg::ZmienTyp(TTypKsg typ, bool neguj) {
+    for (auto& [k, v] : *this) {
+        v.setTyp(typ);
+        if (neguj) v.SetKwota(-v.GetKwota());
+    }
+}
+
+TGrupyKsg::iterator TGrupyKsg::Znajdz(int pole, const core::Variant& wartosc) {
+    for (auto it = begin(); it != end(); ++it)
+        if (it->second.WartoscPola(pole).equals(wartosc)) return it;
+    return end();
+}
+
+TGrupyKsg::iterator TGrupyKsg::ZnajdzRozliczone(int pole, const core::Variant& wartosc) {
+    for (auto it = begin(); it != end(); ++it)
+        if (it->second.WartoscPola(pole).equals(wartosc) && it->second.WartoscPola(6).equals(core::Variant(0)))
+            return it;
+    return end();
+}
+
+TGrupyKsg::iterator TGrupyKsg::ZnajdzKontr(int idKsg) {
+    for (auto it = begin(); it != end(); ++it)
+        if (it->first.ID_KSG == idKsg) return it;
+    return end();
+}
+
+TGrupyKsg::iterator TGrupyKsg::ZnajdzKsg(int idKsg) { return ZnajdzKontr(idKsg); }
+
+TKsiegowanie TGrupyKsg::getKsg(int idKsg) {
+    auto it = ZnajdzKsg(idKsg);
+    return it == end() ? TKsiegowanie() : it->second;
+}
+
+TKsiegowanie TGrupyKsg::getKontrKsg(const TKsiegowanie& ksg) {
+    auto it = ZnajdzKontr(ksg.getKontrKsg());
+    if (it != end()) return it->second;
+    TKsiegowanie k;
+    k.setTyp('+');
+    return k;
+}
+
+void TGrupyKsg::Usun(int pole, const std::string& tekst) {
+    std::vector<TKeyGrupyKsg> klucze;
+    for (const auto& [k, v] : *this)
+        if (v.PoleRowne(pole, tekst)) klucze.push_back(k);
+    for (const auto& k : klucze) erase(k);
+}
+
+std::string TGrupyKsg::Wypisz(TGridCols kolumny, std::string sufiks, std::string wzorzec) const {
+    std::string s;
+    for (const auto& [k, v] : *this) s += v.Wiersz(kolumny, sufiks, wzorzec) + "\n";
+    return s;
+}
+
+void TGrupyKsg::Rozlicz(iterator e, TKsiegowanie& ksg, bool tenSamZob, iterator koniec) {
+    if (e == koniec) return;
+    TKsiegowanie& w = e->second;
+    if (tenSamZob && w.getIdKK().getId1() != ksg.getIdKK().getId1()) return;
+    const bool ujemna = w.GetKwota() < core::Currency();
+    core::Currency otwarte = w.GetKwota().abs();
+    core::Currency kwota = ksg.GetKwota();
+    if (otwarte > kwota) {
+        otwarte -= kwota;
+        kwota = core::Currency();
+    } else {
+        kwota -= otwarte;
+        otwarte = core::Currency();
+    }
+    w.SetKwota(ujemna ? -otwarte : otwarte);
+    ksg.SetKwota(kwota);
+}
+
+TKsiegowanie& TGrupyKsg::Bilansuj(TKsiegowanie& ksg, bool tenSamZob) {
+    const char* znacznik = "";
+    try {
+        const core::Currency zero;
+        auto kontr = ZnajdzKontr(ksg.getKontrKsg());
+        znacznik = "1";
+        if (ksg.getKontrKsg() > 0 && kontr != end()) {
+            TKsiegowanie kopia(kontr->second);
+            znacznik = "2";
+            Bilansuj(ksg, kopia);
+            znacznik = "3";
+        }
+        if (ksg.getBiezace() && ksg.GetKwota() > zero) {
+            for (auto it = begin(); it != end(); ++it) {
+                if (it->second.GetRata() == ksg.GetRata() && tenSamKK(it->second, ksg)) Rozlicz(it, ksg, true, end());
+                if (ksg.GetKwota() <= zero) break;
+            }
+        }
+        znacznik = "4";
+        auto it = begin();
+        znacznik = "5";
+        while (it != end()) {
+            if (tenSamKK(it->second, ksg)) {
+                Rozlicz(it, ksg, tenSamZob, end());
+                znacznik = "6";
+            }
+            if (ksg.GetKwota() <= zero) break;
+            znacznik = "7";
+            ++it;
+            znacznik = "8";
+        }
+        return ksg;
+    } catch (core::Exception& e) {
+        dopisz(e, kBilansuj, znacznik);
+    }
+}
+
+TKsiegowanie& TGrupyKsg::Bilansuj(TKsiegowanie& ksg, TKsiegowanie& /*kontrKsg*/) {
+    const char* znacznik = "";
+    try {
+        const core::Currency zero;
+        const int kontr = ksg.getKontrKsg();
+        Rozlicz(ZnajdzKontr(kontr), ksg, true, end());
+        znacznik = "1";
+        auto it = begin();
+        znacznik = "2";
+        while (it != end()) {
+            if (it->first.ID_KSG == kontr && it->second.getIdKK().getId1() == ksg.getIdKK().getId1()) {
+                Rozlicz(it, ksg, true, end());
+                znacznik = "3";
+            }
+            if (ksg.GetKwota() <= zero) break;
+            znacznik = "4";
+            ++it;
+            znacznik = "5";
+        }
+        return ksg;
+    } catch (core::Exception& e) {
+        dopisz(e, kBilansujKontr, znacznik);
+    }
+}
+
+TGrupyKsg& TGrupyKsg::BilansujGrupe(TGrupyKsg& inna, bool tenSamZob) {
+    const core::Currency zero;
+    for (auto& [k, v] : inna) {
+        Bilansuj(v, tenSamZob);
+        if (Suma() <= zero) break;
+    }
+    return inna;
+}
+
+TGrupyKsg TGrupyKsg::Wybierz(bool biezace, int rata, TTypKsg typ, int idZob, const core::TDateTime& od,
+                             const core::TDateTime& do_) const {
+    TGrupyKsg w('+', true);
+    w.m_DataNa = m_DataNa;
+    const bool zGornaGranica = dzien(do_) != 0;
+    for (const auto& [k, v] : *this) {
+        if (v.getBiezace() != biezace) continue;
+        if (rata != 0 && v.GetRata() != rata) continue;
+        if (typ != '+' && v.getTyp() != typ) continue;
+        if (idZob != 0 && v.getIdKK().getId1() != idZob) continue;
+        if (v.GetDataWyk() < od) continue;
+        if (zGornaGranica && v.GetDataWyk() > do_) continue;
+        if (v.GetKwota().isZero()) continue;  // what Usun(6, "0") would remove
+        w.emplace_hint(w.end(), k, v);
+    }
+    return w;
+}
+
+TSumyWgKK TGrupyKsg::SumyWgKK(bool biezace, int rata) const {
+    TSumyWgKK sumy;
+    const TGrupyKsg w = Wybierz(biezace, rata, '+', 0, 0, 0);
+    for (const auto& [k, v] : w) sumy[v.getIdKK()] += v.GetKwota();
+    return sumy;
+}
+
+core::Currency TGrupyKsg::Suma() const {
+    core::Currency s;
+    for (const auto& [k, v] : *this) s += v.GetKwota();
+    return s;
+}
+
+core::Currency TGrupyKsg::SumaTyp(TTypKsg typ) const {
+    core::Currency s;
+    for (const auto& [k, v] : *this)
+        if (v.getTyp() == typ) s += v.GetKwota();
+    return s;
+}
+
+core::Currency TGrupyKsg::SumaRaty(int rata) const {
+    core::Currency s;
+    for (const auto& [k, v] : *this)
+        if (v.GetRata() == rata) s += v.GetKwota();
+    return s;
+}
+
+core::Currency TGrupyKsg::SumaDoDaty() const {
+    core::Currency s;
+    for (const auto& [k, v] : *this)
+        if (v.GetDataWyk() <= m_DataNa) s += v.GetKwota();
+    return s;
+}
+
+core::Currency TGrupyKsg::Sumuj(bool biezace, int rata, TTypKsg typ, int idZob, const core::TDateTime& data) const {
+    core::Currency s;
+    for (const auto& [k, v] : *this) {
+        if (v.getBiezace() != biezace) continue;
+        if (rata != 0 && v.GetRata() != rata) continue;
+        if (typ != '+' && v.getTyp() != typ) continue;
+        if (idZob != 0 && v.getIdKK().getId1() != idZob) continue;
+        if (data != 0 && v.GetDataWyk() > data) continue;
+        s += v.GetKwota().abs();
+    }
+    return s;
+}
+
+core::Currency TGrupyKsg::SumujZob(int trybRoku, int idZob, int rata) const {
+    core::Currency s;
+    for (const auto& [k, v] : *this) {
+        if (trybRoku == 1 && !v.getBiezace()) continue;
+        if (trybRoku != 0 && trybRoku != 1 && v.getBiezace()) continue;
+        if (idZob != 0 && v.getIdKK().getId1() != idZob) continue;
+        if (rata != 0 && v.GetRata() != rata) continue;
+        s += v.GetKwota().abs();
+    }
+    return s;
+}
+
+core::Currency TGrupyKsg::SumujOds(core::Currency& sumaKapitalu, core::Currency& sumaOdsetek,
+                                   kalk::KalkOdsetekKsg& kalkOds, const core::TDateTime& dataDo, bool biezace, int rata,
+                                   TTypKsg typ, int idZob) const {
+    const double dzienDo = dzien(dataDo);
+    for (const auto& [k, v] : *this) {
+        if (v.getBiezace() != biezace) continue;
+        if (rata != 0 && v.GetRata() != rata) continue;
+        if (typ != '+' && v.getTyp() != typ) continue;
+        if (idZob != 0 && v.getIdKK().getId1() != idZob) continue;
+        if (dzienDo != 0 && dzien(v.GetDataWyk()) + 1 > dzienDo) continue;
+        const core::Currency kwota = v.GetKwota().abs();
+        sumaKapitalu += kwota;
+        if (v.getStatus() == "N" && dataDo > v.GetDataWyk())
+            sumaOdsetek += kalkOds.getOdsetki(kwota, v.GetDataWyk() + 1, dataDo, v.getIdKK().getId1(), 0, 0).getKwota();
+    }
+    return sumaKapitalu + sumaOdsetek;
+}
+
+}  // namespace konta

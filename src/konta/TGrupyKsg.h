@@ -1,0 +1,97 @@
+#pragma once
+// A posting group: copies of postings of one kind ordered by due date, instalment,
+// booking date and id; balancing lowers the copies' amounts to what is still open.
+#include <map>
+#include <string>
+
+#include "konta/TKsiegowanie.h"
+
+namespace kalk {
+class KalkOdsetekKsg;
+}
+
+namespace konta {
+
+struct TKeyGrupyKsg {
+    int ID_KSG = -1;
+    int RATA = 0;
+    core::TDateTime DATA_KSG = 0;
+    core::TDateTime DATA_WYK = 0;
+
+    TKeyGrupyKsg() = default;
+    explicit TKeyGrupyKsg(const TKsiegowanie& k)
+        : ID_KSG(k.getIdKsg()), RATA(k.GetRata()), DATA_KSG(k.GetDataKsg()), DATA_WYK(k.GetDataWyk()) {}
+    bool operator==(const TKeyGrupyKsg&) const = default;
+};
+
+struct TCompareKsg {
+    bool operator()(const TKeyGrupyKsg& a, const TKeyGrupyKsg& b) const {
+        if (a.DATA_WYK != b.DATA_WYK) return a.DATA_WYK < b.DATA_WYK;
+        if (a.RATA != b.RATA) return a.RATA < b.RATA;
+        if (a.DATA_KSG != b.DATA_KSG) return a.DATA_KSG < b.DATA_KSG;
+        return a.ID_KSG < b.ID_KSG;
+    }
+};
+
+using TMapaKsg = std::map<TKeyGrupyKsg, TKsiegowanie, TCompareKsg>;
+using TSumyWgKK = std::map<TIdKK, core::Currency>;
+
+class TGrupyKsg : public TMapaKsg {
+public:
+    TGrupyKsg(TTypKsg typ, bool biezace);
+    TGrupyKsg(const TGrupyKsg&) = default;
+    TGrupyKsg& operator=(const TGrupyKsg&) = default;
+    virtual ~TGrupyKsg() = default;
+
+    TGrupyKsg& operator+=(const TGrupyKsg& inna);
+    TGrupyKsg operator+(const TGrupyKsg& inna) const;
+
+    virtual TKsiegowanie Dodaj(const TKsiegowanie& ksg);
+    virtual TKsiegowanie Wstaw(const TKsiegowanie& ksg) { return Dodaj(ksg); }
+    virtual void ZmienTyp(TTypKsg typ, bool neguj);
+    virtual iterator Znajdz(int pole, const core::Variant& wartosc);
+    virtual TGrupyKsg Wybierz(bool biezace, int rata, TTypKsg typ, int idZob, const core::TDateTime& od,
+                              const core::TDateTime& do_) const;
+    virtual iterator ZnajdzRozliczone(int pole, const core::Variant& wartosc);
+    virtual iterator ZnajdzKontr(int idKsg);
+    virtual iterator ZnajdzKsg(int idKsg);
+    virtual TSumyWgKK SumyWgKK(bool biezace, int rata) const;
+
+    TKsiegowanie getKsg(int idKsg);
+    TKsiegowanie getKontrKsg(const TKsiegowanie& ksg);
+    void Usun(int pole, const std::string& tekst);
+    std::string Wypisz(TGridCols kolumny, std::string sufiks, std::string wzorzec) const;
+
+    TKsiegowanie& Bilansuj(TKsiegowanie& ksg, bool tenSamZob);
+    TKsiegowanie& Bilansuj(TKsiegowanie& ksg, TKsiegowanie& kontrKsg);
+    TGrupyKsg& BilansujGrupe(TGrupyKsg& inna, bool tenSamZob);
+
+    core::Currency Suma() const;
+    core::Currency SumaTyp(TTypKsg typ) const;
+    core::Currency SumaRaty(int rata) const;
+    core::Currency SumaDoDaty() const;
+    core::Currency Sumuj(bool biezace, int rata, TTypKsg typ, int idZob, const core::TDateTime& data) const;
+    core::Currency SumujZob(int trybRoku, int idZob, int rata) const;
+    core::Currency SumujOds(core::Currency& sumaKapitalu, core::Currency& sumaOdsetek, kalk::KalkOdsetekKsg& kalkOds,
+                            const core::TDateTime& dataDo, bool biezace, int rata, TTypKsg typ, int idZob) const;
+
+    TTypKsg m_Typ;
+    bool m_Biezace;
+    core::TDateTime m_DataNa;
+    core::TDateTime m_DataUtw;
+    int m_Znacznik = 0;
+
+protected:
+    // Lets ksg settle entry e (the step every balancing operation uses).
+    static void Rozlicz(iterator e, TKsiegowanie& ksg, bool tenSamZob, iterator koniec);
+};
+
+// Previous-years balance postings with their signs.
+class TSalda : public TGrupyKsg {
+public:
+    TSalda(TTypKsg typ, bool biezace) : TGrupyKsg(typ, biezace) {}
+    TKsiegowanie Dodaj(const TKsiegowanie& ksg) override;
+    TKsiegowanie Wstaw(const TKsiegowanie& ksg) override { return Dodaj(ksg); }
+};
+
+}  // namespace konta

@@ -1,0 +1,411 @@
+#include "konta/TKonto.h"
+
+#include "core/DateTime.h"
+#include "core/DateTimeFormat.h"
+#include "core/NumberFormat.h"
+#include "core/Text.h"
+#include "data/DataSet.h"
+#include "data/Field.h"
+
+namespace konta {
+
+std::string TStringRow::Tekst() const {
+    std::string s;
+    for (const std::string& t : *this) s += t;
+    return s;
+}
+
+TKonto::TKonto() : m_WplatyRazem(std::make_unique<TGrupyKsg>('+', true)) {}
+
+std::vector<TGrupyKsg*> TKonto::grupyWczytane() {
+    return {&m_SaldoZal,       &m_SaldaZal,        &m_SaldaUjZal,       &m_SaldaOdsZal,    &m_SaldaOdsUjZal,
+            &m_PrzypisyZal,    &m_PrzypisyWymZal,  &m_PrzypisyInneZal,  &m_OdpisyZal,      &m_OdpisyWymZal,
+            &m_OdpisyInneZal,  &m_WplatyZal,       &m_WplatyUjZal,      &m_ZwrotyZal,      &m_UmorzeniaZal,
+            &m_PrzypisyBiez,   &m_PrzypisyWymBiez, &m_PrzypisyInneBiez, &m_OdpisyBiez,     &m_OdpisyWymBiez,
+            &m_OdpisyInneBiez, &m_WplatyBBiez,     &m_WplatyBiez,       &m_WplatyUjBiez,   &m_UmorzeniaBiez,
+            &m_Koszty,         &m_ZwrotyBiez,      &m_Odsetki,          &m_PrzypisyOdsWym, &m_PrzypisyOdsInne,
+            &m_OdpisyOdsWym,   &m_OdpisyOdsInne,   &m_ZwrotyOds,        &m_SaldaOds,       &m_OplatyProl,
+            &m_OplatyRestr,    &m_PrzypisyOcz,     &m_OdpisyOcz};
+}
+
+void TKonto::Wyczysc() {
+    for (TGrupyKsg* g : grupyWczytane()) g->clear();
+    m_WplatyRazem->clear();
+    for (TGrupyKsg* g : {&m_NadplataZal, &m_Naleznosci, &m_Wplaty, &m_Nadplata, &m_Zaleglosc}) g->clear();
+    m_WierszeBiez.clear();
+    m_WierszeZal.clear();
+    m_MaxRata = 0;
+}
+
+void TKonto::UstawDate(const core::TDateTime& data) {
+    m_Data = data;
+    for (TGrupyKsg* g : grupyWczytane())
+        if (g != &m_PrzypisyOcz && g != &m_OdpisyOcz) g->m_DataNa = data;
+    m_WplatyRazem->m_DataNa = data;
+    for (TGrupyKsg* g : {&m_NadplataZal, &m_Naleznosci, &m_Wplaty, &m_Nadplata, &m_Zaleglosc}) g->m_DataNa = data;
+}
+
+void TKonto::WczytajKonto(data::DataSet* ds, const std::string& razem) {
+    Wyczysc();
+    const bool aktywny = ds->Active();
+    if (!aktywny) ds->Open();
+    ds->First();
+    while (!ds->Eof()) {
+        if (ds->FieldByName("STATUS").AsString() != "S" &&
+            (razem == "_" || ds->FieldByName("RAZEM").AsString() == razem)) {
+            m_Ksg.FromDS(*ds);
+            if (m_Ksg.GetRata() > m_MaxRata) m_MaxRata = m_Ksg.GetRata();
+            PodzKsg(m_Ksg);
+        }
+        ds->Next();
+    }
+    ds->SetActive(aktywny);
+    m_WplatyRazem = std::make_unique<TGrupyKsg>(m_WplatyBiez + m_WplatyBBiez);
+}
+
+bool TKonto::NormujZnak(TKsiegowanie& k) {
+    if (k.GetKwota() >= core::Currency()) return false;
+    switch (k.getTyp()) {
+        case 'O':
+            k.setTyp('P');
+            k.SetKwota(k.GetKwota().abs());
+            return false;
+        case 'P':
+            k.setTyp('O');
+            k.SetKwota(k.GetKwota().abs());
+            return false;
+        case 'I': case 'S': case 'W':
+            k.SetKwota(k.GetKwota().abs());
+            return true;
+        default:
+            return true;
+    }
+}
+
+void TKonto::PodzKsg(const TKsiegowanie& ksg) {
+    const char* znacznik = "";
+    try {
+        TKsiegowanie c(ksg);
+        if (c.getStatus() == "O") {
+            c.setBiezace(true);
+            if (c.getTyp() == 'P') {
+                m_PrzypisyOcz.Dodaj(c);
+                znacznik = "1";
+            } else if (c.getTyp() == 'O') {
+                m_OdpisyOcz.Dodaj(c);
+                znacznik = "2";
+            }
+            return;
+        }
+        if (!c.getBiezace()) m_SaldoZal.Dodaj(c);
+        znacznik = "3";
+        const bool neg = NormujZnak(c);
+        znacznik = "4";
+        const bool biez = c.getBiezace();
+        const bool wym = c.getObWym() == "A";
+        switch (c.getTyp()) {
+            case 'S':
+                (neg ? m_SaldaUjZal : m_SaldaZal).Dodaj(c);
+                znacznik = "5";
+                break;
+            case 'I':
+                m_SaldaOds.Dodaj(c);
+                (neg ? m_SaldaOdsUjZal : m_SaldaOdsZal).Dodaj(c);
+                znacznik = "5";
+                break;
+            case 'P':
+                if (biez) {
+                    m_PrzypisyBiez.Dodaj(c);
+                    znacznik = "6";
+                    (wym ? m_PrzypisyWymBiez : m_PrzypisyInneBiez).Dodaj(c);
+                    znacznik = "7";
+                } else {
+                    m_PrzypisyZal.Dodaj(c);
+                    znacznik = "8";
+                    (wym ? m_PrzypisyWymZal : m_PrzypisyInneZal).Dodaj(c);
+                    znacznik = "9";
+                }
+                break;
+            case 'O':
+                if (biez) {
+                    m_OdpisyBiez.Dodaj(c);
+                    znacznik = "10";
+                    (wym ? m_OdpisyWymBiez : m_OdpisyInneBiez).Dodaj(c);
+                    znacznik = "11";
+                } else {
+                    m_OdpisyZal.Dodaj(c);
+                    znacznik = "12";
+                    (wym ? m_OdpisyWymZal : m_OdpisyInneZal).Dodaj(c);
+                    znacznik = "13";
+                }
+                break;
+            case 'W':
+                if (!neg) {
+                    (biez ? m_WplatyBiez : m_WplatyZal).Dodaj(c);
+                    znacznik = "14";
+                } else {
+                    (biez ? m_WplatyUjBiez : m_WplatyUjZal).Dodaj(c);
+                    znacznik = "15";
+                }
+                break;
+            case 'Z':
+                (biez ? m_ZwrotyBiez : m_ZwrotyZal).Dodaj(c);
+                znacznik = "16";
+                break;
+            case 'M':
+                (biez ? m_UmorzeniaBiez : m_UmorzeniaZal).Dodaj(c);
+                znacznik = "17";
+                break;
+            case 'B':
+                m_WplatyBBiez.Dodaj(c);
+                znacznik = "18";
+                break;
+            case 'K':
+                m_Koszty.Dodaj(c);
+                znacznik = "19";
+                break;
+            case 'D':
+                m_Odsetki.Dodaj(c);
+                znacznik = "20";
+                break;
+            case 'F':
+                (wym ? m_PrzypisyOdsWym : m_PrzypisyOdsInne).Dodaj(c);
+                znacznik = "20.1";
+                break;
+            case 'G':
+                (wym ? m_OdpisyOdsWym : m_OdpisyOdsInne).Dodaj(c);
+                znacznik = "20.2";
+                break;
+            case 'H':
+                m_ZwrotyOds.Dodaj(c);
+                znacznik = "20.3";
+                break;
+            case 'C':
+                m_OplatyProl.Dodaj(c);
+                znacznik = "21";
+                break;
+            case 'E':
+                m_OplatyRestr.Dodaj(c);
+                znacznik = "22";
+                break;
+            default:
+                break;
+        }
+    } catch (core::Exception& e) {
+        e.setMessage(e.message() + "\nvoid  TKonto::PodzKsg(const  TKsiegowanie & _pKsg)  " + znacznik);
+        throw;
+    }
+}
+
+void TKonto::WczytajNaDzien(data::DataSet* ds, TKonto& wzorzec, const core::TDateTime& graniczna) {
+    try {
+        Wyczysc();
+        TKsiegowanie bufor;
+        const core::Currency zero;
+        ds->First();
+        while (!ds->Eof()) {
+            bufor.FromDS(*ds);
+            const TTypKsg t = bufor.getTyp();
+            bool bierz = (t == 'W' || t == 'D' || t == 'K' || t == 'Z' || t == 'C' || t == 'E' || t == 'O' || t == 'M' ||
+                          (t == 'S' && bufor.GetKwota() > zero) || bufor.GetDataWyk() <= graniczna) &&
+                         bufor.getStatus() != "S";
+            if ((t == 'W' && bufor.GetKwota() >= zero) || t == 'O' || t == 'M') {
+                const TKsiegowanie kontr = wzorzec.m_PrzypisyBiez.getKontrKsg(bufor);
+                if (kontr.getTyp() != '+' && kontr.GetDataWyk() > graniczna) {
+                    bufor.SetKwota(bufor.GetKwota() - kontr.GetKwota().abs());
+                    if (bufor.GetKwota() <= zero) bierz = false;
+                }
+            } else if ((t == 'Z' || (t == 'W' && bufor.GetKwota() < zero)) && bufor.getKontrKsg() > 0) {
+                const int id = bufor.getKontrKsg();
+                bierz = m_WplatyBiez.ZnajdzKontr(id) != m_WplatyBiez.end() ||
+                        m_WplatyZal.ZnajdzKontr(id) != m_WplatyZal.end() ||
+                        m_SaldaZal.ZnajdzKontr(id) != m_SaldaZal.end() ||
+                        m_OdpisyBiez.ZnajdzKontr(id) != m_OdpisyBiez.end() ||
+                        m_OdpisyZal.ZnajdzKontr(id) != m_OdpisyZal.end();
+            }
+            if (bierz) PodzKsg(bufor);
+            ds->Next();
+        }
+        *m_WplatyRazem = m_WplatyBiez + m_WplatyZal;
+        UstawDate(graniczna);
+    } catch (core::Exception& e) {
+        e.setMessage(e.message() + "\rBilansDataSet::WczytajKonto(void)");
+        throw;
+    }
+}
+
+// --- balancing -------------------------------------------------------------------------
+
+void TKonto::Rozlicz(TGrupyKsg& naleznosci, TGrupyKsg& wplaty) {
+    const core::Currency zero;
+    if (naleznosci.Suma() > zero && wplaty.Suma() > zero) naleznosci.BilansujGrupe(wplaty, true);
+}
+
+void TKonto::Bilansuj(bool zastapSalda, bool ratyZal) {
+    // 1
+    m_RobZwroty = m_ZwrotyBiez;
+    m_RobWplaty.clear();
+    m_RobNaleznosci.clear();
+    m_RobOdpisy = m_OdpisyBiez;
+    m_RobNalZal = m_SaldaUjZal;
+    m_RobWplZal = m_SaldaZal;
+    m_RobUmorzeniaZal = m_UmorzeniaZal;
+    m_RobUmorzeniaBiez = m_UmorzeniaBiez;
+    // 2
+    if (zastapSalda && m_RobWplZal.Suma() == m_RobNalZal.Suma()) {
+        m_RobWplZal = m_WplatyZal;
+        m_RobNalZal = m_PrzypisyZal;
+    } else {
+        m_RobWplZal += m_WplatyZal;
+        m_RobNalZal += m_PrzypisyZal;
+    }
+    // 3
+    m_ZwrotyZal += m_WplatyUjZal;
+    m_ZwrotyZal.ZmienTyp('Z', false);
+    Rozlicz(m_RobWplZal, m_ZwrotyZal);
+    m_ZwrotyZal.ZmienTyp('S', false);
+    m_RobNalZal += m_ZwrotyZal;
+    // 4
+    Rozlicz(m_RobNalZal, m_RobUmorzeniaZal);
+    Rozlicz(m_RobNalZal, m_OdpisyZal);
+    m_RobWplZal += m_OdpisyZal;
+    // 5-7
+    m_RobWplZalPrzed = m_RobWplZal;
+    m_RobNalZalPrzed = m_RobNalZal;
+    Rozlicz(m_RobNalZal, m_RobWplZal);
+    m_NadplataZal = m_RobWplZal;
+    // 8-10
+    m_RobWplaty += m_WplatyBiez;
+    m_RobWplaty += m_WplatyBBiez;
+    m_RobZwroty += m_WplatyUjBiez;
+    m_RobZwroty.ZmienTyp('Z', false);
+    Rozlicz(m_RobWplaty, m_RobZwroty);
+    m_RobZwroty.Usun(6, "0");
+    m_RobWplaty.Usun(6, "0");
+    // 11-13
+    m_Wplaty = m_RobWplaty + m_RobWplZalPrzed;
+    m_RobWplaty += m_RobWplZal;
+    if (ratyZal)
+        for (auto& [k, v] : m_RobWplaty)
+            if (!v.getBiezace()) {
+                v.SetRata(1);
+                v.SetDataWyk(core::EncodeDate(v.GetRok(), 1, 1));
+            }
+    // 14-17
+    m_RobNaleznosci += m_PrzypisyBiez;
+    m_RobNaleznosci += m_RobZwroty;
+    Rozlicz(m_RobNaleznosci, m_RobUmorzeniaBiez);
+    Rozlicz(m_RobNaleznosci, m_RobOdpisy);
+    m_RobNaleznosci.Usun(6, "0");
+    m_RobOdpisy.Usun(6, "0");
+    m_Naleznosci = m_RobNaleznosci;
+    m_Naleznosci += m_RobNalZalPrzed;
+    m_Naleznosci.Usun(6, "0");
+    // 18-20
+    Rozlicz(m_RobNaleznosci, m_RobWplaty);
+    m_Nadplata = m_RobWplaty;
+    m_Nadplata += m_RobOdpisy;
+    m_Nadplata += m_RobUmorzeniaZal;
+    m_Nadplata += m_RobUmorzeniaBiez;
+    m_Zaleglosc = m_RobNaleznosci;
+    m_Zaleglosc += m_RobNalZal;
+}
+
+core::Currency TKonto::SaldoKoncowe() const {
+    return m_SaldoZal.Suma() - m_PrzypisyBiez.Suma() + m_OdpisyBiez.Suma() + m_WplatyBBiez.Suma() +
+           m_WplatyBiez.Suma() - m_ZwrotyBiez.Suma() - m_WplatyUjBiez.Suma() + m_UmorzeniaBiez.Suma();
+}
+
+core::Currency TKonto::SaldoDnia() const {
+    return core::Currency() - m_PrzypisyBiez.SumaDoDaty() + m_OdpisyBiez.SumaDoDaty() + m_WplatyBBiez.SumaDoDaty() +
+           m_WplatyBiez.SumaDoDaty() - m_ZwrotyBiez.SumaDoDaty() - m_WplatyUjBiez.SumaDoDaty() +
+           m_UmorzeniaBiez.SumaDoDaty();
+}
+
+core::Currency TKonto::WplatyBiezace() const {
+    return m_WplatyBBiez.Suma() + m_WplatyBiez.Suma() - m_WplatyUjBiez.Suma();
+}
+
+// --- statement -------------------------------------------------------------------------
+
+void TKonto::WykazWgRat() {
+    BudujWykaz(true);
+    BudujWykaz(false);
+}
+
+std::string TKonto::WykazGrupy(bool biezace, const TGrupyKsg& grupa, int pole, int szerokosc, int rata,
+                               int& licznik) const {
+    const TGrupyKsg w = grupa.Wybierz(biezace, rata, '+', 0, 0, 0);
+    licznik += static_cast<int>(w.size());
+    return w.Wypisz({TGridCol{pole, pole == 1 ? 2 : szerokosc}}, "", "");
+}
+
+std::string TKonto::WykazNadplatZal(int pole, int rata, int& licznik) const {
+    if (rata > 1) return {};
+    std::string s;
+    const TSumyWgKK sumy = m_NadplataZal.SumyWgKK(false, 0);
+    for (const auto& [kk, suma] : sumy) {
+        ++licznik;
+        if (pole == 1) {
+            const std::string n = kk.Nazwa();
+            s += (n.empty() ? std::string(" ") : core::charLeft(n, 1)) + "S\n";
+        } else if (pole == 10) {
+            s += core::FormatDateTime("dd.mm.yyyy", core::EncodeDate(core::YearOf(core::Date()), 1, 1)) + "\n";
+        } else if (pole == 6) {
+            s += core::FormatCurr("###,###,##0.00", suma) + " zł\n";
+        }
+    }
+    return s;
+}
+
+void TKonto::BudujWykaz(bool biezace) {
+    TStringRows& cel = biezace ? m_WierszeBiez : m_WierszeZal;
+    cel.clear();
+    for (int rata = 1; rata <= m_MaxRata; ++rata) {
+        TStringRow w;
+        int licznik = 0;
+        w.push_back(std::to_string(rata));
+        // 1: credits
+        std::string t = biezace ? WykazNadplatZal(1, rata, licznik) : std::string();
+        t += WykazGrupy(biezace, m_Wplaty, 1, 10, rata, licznik);
+        w.push_back(t);
+        w.LiczbaLinii = static_cast<unsigned>(licznik);
+        // 2
+        licznik = 0;
+        t = biezace ? WykazNadplatZal(10, rata, licznik) : std::string();
+        t += WykazGrupy(biezace, m_Wplaty, 10, 10, rata, licznik);
+        if (licznik > 1) t += "Razem:";
+        w.push_back(t);
+        // 3
+        licznik = 0;
+        t = biezace ? WykazNadplatZal(6, rata, licznik) : std::string();
+        t += WykazGrupy(biezace, m_Wplaty, 6, 10, rata, licznik);
+        if (licznik > 1) {
+            core::Currency suma = m_Wplaty.Sumuj(biezace, rata, '+', 0, 0);
+            if (biezace && rata == 1) suma += m_NadplataZal.Sumuj(false, 0, '+', 0, 0);
+            t += TekstKwoty(suma);
+        }
+        w.push_back(t);
+        // 4: overpayment
+        w.push_back(TekstKwoty(m_Nadplata.Sumuj(biezace, rata, '+', 0, 0)));
+        // 5: dues
+        licznik = 0;
+        w.push_back(WykazGrupy(biezace, m_Naleznosci, 1, 10, rata, licznik));
+        if (static_cast<unsigned>(licznik) > w.LiczbaLinii) w.LiczbaLinii = static_cast<unsigned>(licznik);
+        // 6
+        licznik = 0;
+        t = WykazGrupy(biezace, m_Naleznosci, 10, 10, rata, licznik);
+        if (licznik > 1) t += "Razem:";
+        w.push_back(t);
+        // 7
+        licznik = 0;
+        t = WykazGrupy(biezace, m_Naleznosci, 6, 10, rata, licznik);
+        if (licznik > 1) t += TekstKwoty(m_Naleznosci.Sumuj(biezace, rata, '+', 0, 0));
+        w.push_back(t);
+        // 8: arrears
+        w.push_back(TekstKwoty(m_Zaleglosc.Sumuj(biezace, rata, '+', 0, 0)));
+        cel.push_back(std::move(w));
+    }
+}
+
+}  // namespace konta

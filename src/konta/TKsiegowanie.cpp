@@ -1,0 +1,336 @@
+#include "konta/TKsiegowanie.h"
+
+#include <cmath>
+
+#include "core/Convert.h"
+#include "core/DateTimeFormat.h"
+#include "core/Format.h"
+#include "core/NumberFormat.h"
+#include "core/Text.h"
+#include "data/DataSet.h"
+#include "data/Field.h"
+#include "data/Params.h"
+
+namespace konta {
+
+const std::string SQL_INSERT_OB_KSIEG =
+    "INSERT INTO OB_KSIEG(ID_KSG,OLD_ID_KSG,ID_KONTA_K,ID_KONTA_W,ID_ZOBOW,ROK,TYP,FORMA,RATA,ID_RATY,RODZAJ_PO,"
+    "KWOTA, STAWKA_VAT, PROC_VAT,KWOTA_VAT, DATA_KSG,DATA_WYK, DATA_RLZ,BIEZACE, STATUS,KASA,BUDZET,OPERATOR,NOTES,"
+    "NUMER_WPL,POTWODB,KONTRKSG,ID_SYSTEMU,OB_WYM, RAZEM, ID_DOK, ID_ZOBOW_W, ROK_OBR, ID_SKL) values(:ID_KSG, "
+    ":OLD_ID_KSG,  :ID_KONTA_K, :ID_KONTA_W, :ID_ZOBOW, :ROK, :TYP, :FORMA, :RATA, :ID_RATY, :RODZAJ_PO, :KWOTA, "
+    ":STAWKA_VAT, :PROC_VAT, :KWOTA_VAT, :DATA_KSG, :DATA_WYK, :DATA_RLZ, :BIEZACE, :STATUS, :KASA, :BUDZET, "
+    ":OPERATOR, :NOTES, :NUMER_WPL, :POTWODB, :KONTRKSG, :ID_SYSTEMU, :OB_WYM, :RAZEM, :ID_DOK, :ID_ZOBOW_W, "
+    ":ROK_OBR, :ID_SKL) ";
+
+namespace {
+
+const char* const kKwota = "###,###,##0.00";
+
+data::Field* pole(const data::DataSet& ds, const char* nazwa) { return ds.FindField(nazwa); }
+
+void ustaw(data::DataSet& ds, const char* nazwa, const core::Variant& v) {
+    if (data::Field* f = ds.FindField(nazwa)) f->SetValue(v);
+}
+
+core::Variant data(core::TDateTime d) { return core::Variant::fromDateTime(d); }
+
+// NULL for a date whose whole-day part is 0.
+core::Variant dataLubNull(core::TDateTime d) {
+    return std::trunc(d) == 0 ? core::Variant() : core::Variant::fromDateTime(d);
+}
+
+std::string tekstDaty(core::TDateTime d) { return std::trunc(d) == 0 ? "0" : core::FormatDateTime("dd.mm.yyyy", d); }
+
+std::string pierwszaLitera(const std::string& s) { return s.empty() ? " " : core::charLeft(s, 1); }
+
+}  // namespace
+
+std::string TekstKwoty(core::Currency kwota) {
+    return kwota.isZero() ? std::string() : core::FormatCurr(kKwota, kwota) + " zł";
+}
+
+void clearNullFields(data::DataSet& ds) {
+    for (data::Field* f : ds.FieldList())
+        if (f->IsNull() && !f->Calculated() && !f->Lookup()) f->Clear();
+}
+
+// --- TKsg ------------------------------------------------------------------------------
+
+TKsg::TKsg(const data::DataSet& ds) { TKsg::FromDS(ds); }
+
+bool TKsg::operator==(const TKsg& o) const {
+    return RATA == o.RATA && ID_RATY == o.ID_RATY && RODZAJ_PO == o.RODZAJ_PO && KWOTA == o.KWOTA &&
+           STAWKA_VAT == o.STAWKA_VAT && PROC_VAT == o.PROC_VAT && KWOTA_VAT == o.KWOTA_VAT &&
+           DATA_KSG == o.DATA_KSG && DATA_WYK == o.DATA_WYK && ROK == o.ROK && ROK_OBR == o.ROK_OBR &&
+           NOTES == o.NOTES && OPERATOR == o.OPERATOR && ID_DOK == o.ID_DOK;
+}
+
+TKsg::StawkaVAT TKsg::getStawkaVAT() const {
+    switch (STAWKA_VAT) {
+        case ' ': case 'A': case 'B': case 'C': case 'D': case 'E': case 'F': case 'N': case 'Z':
+            return static_cast<StawkaVAT>(STAWKA_VAT);
+        default:
+            return svN;
+    }
+}
+
+void TKsg::setStawkaVAT(int s) {
+    switch (s) {
+        case ' ': case 'A': case 'B': case 'C': case 'D': case 'E': case 'F': case 'N': case 'Z':
+            STAWKA_VAT = static_cast<char>(s);
+            break;
+        default:
+            break;
+    }
+}
+
+void TKsg::ToDS(data::DataSet& ds) const {
+    if (!ds.Active() || ds.State() == data::DataSetState::dsBrowse) return;
+    ustaw(ds, "RATA", RATA);
+    ustaw(ds, "ID_RATY", ID_RATY);
+    ustaw(ds, "RODZAJ_PO", RODZAJ_PO <= 0 ? core::Variant() : core::Variant(RODZAJ_PO));
+    ustaw(ds, "KWOTA", KWOTA);
+    ustaw(ds, "STAWKA_VAT", std::string(1, STAWKA_VAT));
+    ustaw(ds, "PROC_VAT", core::Currency::fromInt(PROC_VAT));
+    ustaw(ds, "KWOTA_VAT", KWOTA_VAT);
+    ustaw(ds, "DATA_KSG", data(DATA_KSG));
+    ustaw(ds, "DATA_WYK", data(DATA_WYK));
+    ustaw(ds, "ROK", ROK);
+    ustaw(ds, "ROK_OBR", ROK_OBR);
+    ustaw(ds, "NOTES", NOTES);
+    ustaw(ds, "UWAGI", NOTES);
+    ustaw(ds, "OPERATOR", OPERATOR);
+    ustaw(ds, "ID_DOK", ID_DOK);
+}
+
+void TKsg::FromDS(const data::DataSet& ds) {
+    if (!ds.Active()) return;
+    if (auto* f = pole(ds, "RATA")) RATA = f->AsInteger();
+    if (auto* f = pole(ds, "ID_RATY")) ID_RATY = f->AsInteger();
+    if (auto* f = pole(ds, "RODZAJ_PO")) RODZAJ_PO = f->IsNull() ? 0 : f->AsInteger();
+    if (auto* f = pole(ds, "KWOTA")) KWOTA = f->AsCurrency();
+    if (auto* f = pole(ds, "STAWKA_VAT")) {
+        const std::string s = f->AsString();
+        STAWKA_VAT = s.empty() ? 'N' : s[0];
+    }
+    if (auto* f = pole(ds, "PROC_VAT")) PROC_VAT = static_cast<int>(f->AsCurrency().trunc());
+    if (auto* f = pole(ds, "KWOTA_VAT")) KWOTA_VAT = f->AsCurrency();
+    if (auto* f = pole(ds, "DATA_KSG")) DATA_KSG = f->AsDateTime();
+    if (auto* f = pole(ds, "DATA_WYK")) DATA_WYK = f->AsDateTime();
+    if (auto* f = pole(ds, "ROK")) ROK = f->AsInteger();
+    if (auto* f = pole(ds, "ROK_OBR")) ROK_OBR = f->AsInteger();
+    if (auto* f = pole(ds, "NOTES")) NOTES = f->AsString();
+    if (auto* f = pole(ds, "OPERATOR")) OPERATOR = f->AsInteger();
+    if (auto* f = pole(ds, "ID_DOK")) ID_DOK = f->AsInteger();
+}
+
+void TKsg::FromPars(data::Params& p) {
+    if (auto* x = p.FindParam("RATA")) RATA = x->AsInteger();
+    if (auto* x = p.FindParam("ID_RATY")) ID_RATY = x->AsInteger();
+    if (auto* x = p.FindParam("RODZAJ_PO")) RODZAJ_PO = x->AsInteger();
+    if (auto* x = p.FindParam("KWOTA")) KWOTA = x->AsCurrency();
+    if (auto* x = p.FindParam("STAWKA_VAT")) {
+        const std::string s = x->AsString();
+        STAWKA_VAT = s.empty() ? 'N' : s[0];
+    }
+    if (auto* x = p.FindParam("PROC_VAT")) PROC_VAT = static_cast<int>(x->AsCurrency().trunc());
+    if (auto* x = p.FindParam("KWOTA_VAT")) KWOTA_VAT = x->AsCurrency();
+    if (auto* x = p.FindParam("DATA_KSG")) DATA_KSG = x->AsDateTime();
+    if (auto* x = p.FindParam("DATA_WYK")) DATA_WYK = x->AsDateTime();
+    if (auto* x = p.FindParam("ROK")) ROK = x->AsInteger();
+    if (auto* x = p.FindParam("ROK_OBR")) ROK_OBR = x->AsInteger();
+    if (auto* x = p.FindParam("NOTES")) NOTES = x->AsString();
+    if (auto* x = p.FindParam("OPERATOR")) OPERATOR = x->AsInteger();
+}
+
+// --- TKsiegowanie ----------------------------------------------------------------------
+
+TKsiegowanie::TKsiegowanie(const data::DataSet& ds) {
+    nazwaTypu_.clear();
+    STATUS.clear();
+    RAZEM.clear();
+    OB_WYM.clear();
+    TKsiegowanie::FromDS(ds);
+}
+
+const char* TKsiegowanie::nazwaTypu(TTypKsg typ) {
+    switch (typ) {
+        case '+': return "wyrażenie";
+        case 'B': case 'W': return "wpłata";
+        case 'C': return "opł. prol.";
+        case 'D': return "odsetki";
+        case 'E': return "opł. restrukt.";
+        case 'F': return "przypis ods";
+        case 'G': return "odpis ods";
+        case 'H': return "zwrot ods";
+        case 'I': return "saldo ods";
+        case 'K': return "koszty";
+        case 'M': return "umorzenie";
+        case 'O': return "odpis";
+        case 'P': case 'R': case 'Y': return "przypis";
+        case 'S': case 'T': return "saldo";
+        case 'U': case 'Z': return "zwrot";
+        default: return "";
+    }
+}
+
+void TKsiegowanie::setTyp(TTypKsg typ) {
+    const char* n = nazwaTypu(typ);
+    if (*n == '\0') throw EZlyTypKsg();
+    TYP = typ;
+    nazwaTypu_ = n;
+}
+
+bool TKsiegowanie::operator==(const TKsiegowanie& o) const {
+    return TKsg::operator==(o) && TYP == o.TYP && ID_KSG == o.ID_KSG && OLD_ID_KSG == o.OLD_ID_KSG &&
+           FORMA == o.FORMA && DATA_RLZ == o.DATA_RLZ && BIEZACE == o.BIEZACE && STATUS == o.STATUS &&
+           NUMER_WPL == o.NUMER_WPL && KONTRKSG == o.KONTRKSG && idKW_ == o.idKW_ && idKK_ == o.idKK_ &&
+           ID_ZOBOW_W == o.ID_ZOBOW_W && POTWODB == o.POTWODB && RAZEM == o.RAZEM && OB_WYM == o.OB_WYM &&
+           ID_SKL == o.ID_SKL;
+}
+
+void TKsiegowanie::ToDS(data::DataSet& ds) const {
+    TKsg::ToDS(ds);
+    idKK_.ToDS(ds);
+    idKW_.ToDS(ds);
+    ustaw(ds, "ID_KSG", ID_KSG);
+    ustaw(ds, "OLD_ID_KSG", OLD_ID_KSG);
+    ustaw(ds, "TYP", std::string(1, TYP));
+    ustaw(ds, "FORMA", core::Trim(FORMA).empty() ? core::Variant() : core::Variant(FORMA));
+    ustaw(ds, "DATA_RLZ", dataLubNull(DATA_RLZ));
+    ustaw(ds, "BIEZACE", std::string(BIEZACE ? "T" : "N"));
+    ustaw(ds, "STATUS", STATUS);
+    ustaw(ds, "NUMER_WPL", NUMER_WPL);
+    ustaw(ds, "KONTRKSG", KONTRKSG);
+    ustaw(ds, "KASA", std::string("N"));
+    ustaw(ds, "BUDZET", std::string("N"));
+    ustaw(ds, "OB_WYM", OB_WYM);
+    ustaw(ds, "POTWODB", dataLubNull(POTWODB));
+    ustaw(ds, "RAZEM", RAZEM.empty() ? std::string(" ") : RAZEM);
+    ustaw(ds, "ID_ZOBOW_W", ID_ZOBOW_W < 0 ? idKK_.getId1() : ID_ZOBOW_W);
+    ustaw(ds, "ID_SKL", ID_SKL);
+    clearNullFields(ds);
+}
+
+void TKsiegowanie::FromDS(const data::DataSet& ds) {
+    TKsg::FromDS(ds);
+    idKK_.FromDS(ds, "ID_ZOBOW", "ID_KONTA_K");
+    idKW_.FromDS(ds, "ID_SYSTEMU", "ID_KONTA_W");
+    if (auto* f = pole(ds, "ID_KSG")) ID_KSG = f->AsInteger();
+    if (auto* f = pole(ds, "OLD_ID_KSG")) OLD_ID_KSG = f->AsInteger();
+    if (auto* f = pole(ds, "TYP")) {
+        const std::string s = f->AsString();
+        if (!s.empty()) setTyp(s[0]);
+    }
+    if (auto* f = pole(ds, "FORMA")) FORMA = f->AsString();
+    if (auto* f = pole(ds, "DATA_RLZ")) DATA_RLZ = f->AsDateTime();
+    if (auto* f = pole(ds, "BIEZACE")) BIEZACE = f->AsString() == "T";
+    if (auto* f = pole(ds, "STATUS")) STATUS = f->AsString();
+    if (auto* f = pole(ds, "NUMER_WPL")) NUMER_WPL = f->AsInteger();
+    if (auto* f = pole(ds, "KONTRKSG")) KONTRKSG = f->AsInteger();
+    if (auto* f = pole(ds, "OB_WYM")) OB_WYM = f->AsString();
+    if (auto* f = pole(ds, "POTWODB")) POTWODB = f->AsDateTime();
+    if (auto* f = pole(ds, "RAZEM")) RAZEM = f->AsString();
+    if (auto* f = pole(ds, "ID_ZOBOW_W")) ID_ZOBOW_W = f->AsInteger();
+    if (auto* f = pole(ds, "ID_SKL")) ID_SKL = f->AsInteger();
+}
+
+void TKsiegowanie::FromPars(data::Params& p) {
+    TKsg::FromPars(p);
+    idKK_.FromPars(p);
+    idKW_.FromPars(p);
+    if (auto* x = p.FindParam("ID_KSG")) ID_KSG = x->AsInteger();
+    if (auto* x = p.FindParam("OLD_ID_KSG")) OLD_ID_KSG = x->AsInteger();
+    if (auto* x = p.FindParam("TYP")) {
+        const std::string s = x->AsString();
+        if (s.empty()) throw core::ERangeError("Indeks poza zakresem (1)");
+        setTyp(s[0]);
+    }
+    if (auto* x = p.FindParam("FORMA")) FORMA = x->AsString();
+    if (auto* x = p.FindParam("DATA_RLZ")) DATA_RLZ = x->AsDateTime();
+    if (auto* x = p.FindParam("BIEZACE")) BIEZACE = x->AsString() == "T";
+    if (auto* x = p.FindParam("STATUS")) STATUS = x->AsString();
+    if (auto* x = p.FindParam("NUMER_WPL")) NUMER_WPL = x->AsInteger();
+    if (auto* x = p.FindParam("KONTRKSG")) KONTRKSG = x->AsInteger();
+    if (auto* x = p.FindParam("OB_WYM")) OB_WYM = x->AsString();
+    if (auto* x = p.FindParam("POTWODB")) POTWODB = x->AsDateTime();
+    if (auto* x = p.FindParam("RAZEM")) RAZEM = x->AsString();
+    if (auto* x = p.FindParam("ID_ZOBOW_W")) ID_ZOBOW_W = x->AsInteger();
+    if (auto* x = p.FindParam("ID_SKL")) ID_SKL = x->AsInteger();
+}
+
+std::string TKsiegowanie::TekstPola(int p) const {
+    switch (p) {
+        case 0: return std::to_string(ID_KSG);
+        case 1: return pierwszaLitera(idKK_.Nazwa()) + std::string(1, TYP);
+        case 2: return nazwaTypu_;
+        case 3: return FORMA;
+        case 4: return std::to_string(RATA);
+        case 5: return std::to_string(RODZAJ_PO);
+        case 6: return core::FormatCurr(kKwota, KWOTA) + " zł";
+        case 7: return std::to_string(PROC_VAT);
+        case 8: return core::FormatCurr(kKwota, KWOTA_VAT) + " zł";
+        case 9: return tekstDaty(DATA_KSG);
+        case 10: return tekstDaty(DATA_WYK);
+        case 11: return tekstDaty(DATA_RLZ);
+        case 12: return BIEZACE ? "Beżące" : "Zaległe";
+        case 13: return STATUS;
+        case 15: return std::to_string(KONTRKSG);
+        case 16: return core::DateToStr(POTWODB);
+        case 17: return RAZEM;
+        default: return {};
+    }
+}
+
+core::Variant TKsiegowanie::WartoscPola(int p) const {
+    switch (p) {
+        case 0: return ID_KSG;
+        case 1: return TekstPola(1);
+        case 2: return nazwaTypu_;
+        case 3: return FORMA;
+        case 4: return RATA;
+        case 5: return RODZAJ_PO;
+        case 6: return KWOTA;
+        case 7: return PROC_VAT;
+        case 8: return KWOTA_VAT;
+        case 9: return data(DATA_KSG);
+        case 10: return data(DATA_WYK);
+        case 11: return data(DATA_RLZ);
+        case 12: return BIEZACE;
+        case 13: return STATUS;
+        case 15: return KONTRKSG;
+        case 16: return data(POTWODB);
+        case 17: return RAZEM;
+        default: return {};
+    }
+}
+
+bool TKsiegowanie::PoleRowne(int p, const std::string& t) const {
+    switch (p) {
+        case 1: return core::Variant(t).equals(core::Variant(static_cast<int>(static_cast<unsigned char>(TYP))));
+        case 2: return t == nazwaTypu_;
+        case 3: return t == FORMA;
+        case 6: return core::StrToCurr(t) == KWOTA;
+        case 8: return core::StrToCurr(t) == KWOTA_VAT;
+        case 12: return core::StrToInt(t) == (BIEZACE ? 1 : 0);
+        case 13: return t == STATUS;
+        case 14: return false;
+        case 17: return t == RAZEM;
+        case 0: case 4: case 5: case 7: case 9: case 10: case 11: case 15: case 16:
+            return core::Variant(t).equals(WartoscPola(p));
+        default: return false;
+    }
+}
+
+std::string TKsiegowanie::TekstKolumny(int p, const std::string& sufiks) const { return TekstPola(p) + sufiks; }
+
+std::string TKsiegowanie::Wiersz(const TGridCols& kolumny, const std::string& sufiks, std::string wzorzec) const {
+    std::vector<core::Variant> args;
+    args.reserve(kolumny.size());
+    for (const TGridCol& k : kolumny) args.emplace_back(TekstKolumny(k.pole, sufiks));
+    if (wzorzec.empty())
+        for (std::size_t i = 0; i < kolumny.size(); ++i) wzorzec += "%s";
+    return core::FormatV(wzorzec, args);
+}
+
+}  // namespace konta

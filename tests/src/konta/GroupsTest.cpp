@@ -1,0 +1,163 @@
+// Posting groups: filing, the order of settling, sums and the failure texts.
+#include <gtest/gtest.h>
+
+#include "KontaFixtures.h"
+#include "konta/KalkOdsetekKsg.h"
+#include "konta/TGrupyKsg.h"
+
+using namespace konta;
+using kt::d;
+using kt::ksg;
+using kt::zl;
+
+namespace {
+
+// Interest 1.00 per day counted, to see which entries are charged and over which days.
+struct KalkDzienny : kalk::KalkOdsetekKsg {
+    kalk::KalkOdsetek::Odsetki getOdsetki(core::Currency, core::TDateTime od, core::TDateTime do_, int, int,
+                                          int) override {
+        return kalk::KalkOdsetek::Odsetki(zl(do_ - od + 1));
+    }
+};
+
+core::Currency kwota(TGrupyKsg& g, int id) { return g.getKsg(id).GetKwota(); }
+
+}  // namespace
+
+TEST(PostingGroups, SettlingOneEntry) {
+    struct Case {
+        double entry, payment, entryAfter, paymentAfter;
+    };
+    for (const Case& c : {Case{-30, 50, 0, 20}, Case{80, 50, 30, 0}, Case{50, 50, 0, 0}}) {
+        TGrupyKsg g('P', true);
+        g.emplace(TKeyGrupyKsg(ksg(1, 'P', c.entry, 1, d(2024, 3, 1))), ksg(1, 'P', c.entry, 1, d(2024, 3, 1)));
+        TKsiegowanie w = ksg(9, 'W', c.payment, 1, d(2024, 3, 5));
+        g.Bilansuj(w, true);
+        EXPECT_EQ(kwota(g, 1), zl(c.entryAfter)) << c.entry << " by " << c.payment;
+        EXPECT_EQ(w.GetKwota(), zl(c.paymentAfter)) << c.entry << " by " << c.payment;
+    }
+}
+
+TEST(PostingGroups, ACurrentPaymentPaysItsInstalmentFirstThenTheRestInDueOrder) {
+    for (bool biezace : {true, false}) {
+        TGrupyKsg g('P', biezace);
+        for (int r = 1; r <= 4; ++r) g.Dodaj(ksg(r, 'P', 100, r, d(2024, 3 * r, 15), biezace));
+        // 250.00 of instalment 3.
+        TKsiegowanie w = ksg(9, 'W', 250, 3, d(2024, 2, 1), biezace);
+        g.Bilansuj(w, true);
+        if (biezace) {
+            EXPECT_EQ(kwota(g, 3), zl(0));
+            EXPECT_EQ(kwota(g, 1), zl(0));
+            EXPECT_EQ(kwota(g, 2), zl(50));
+            EXPECT_EQ(kwota(g, 4), zl(100));
+        } else {
+            EXPECT_EQ(kwota(g, 1), zl(0));
+            EXPECT_EQ(kwota(g, 2), zl(0));
+            EXPECT_EQ(kwota(g, 3), zl(50));
+            EXPECT_EQ(kwota(g, 4), zl(100));
+        }
+    }
+}
+
+TEST(PostingGroups, CounterPostingComesFirstOnItsLiabilityOnly) {
+    TGrupyKsg g('P', true);
+    g.Dodaj(ksg(1, 'P', 100, 1, d(2024, 1, 15)));
+    g.Dodaj(ksg(2, 'P', 100, 2, d(2024, 5, 15)));
+    TKsiegowanie w = ksg(9, 'W', 60, 1, d(2024, 2, 1), true, 1, 100, 2);
+    g.Bilansuj(w, true);
+    EXPECT_EQ(kwota(g, 2), zl(40));
+    EXPECT_EQ(kwota(g, 1), zl(100));
+    // Named counter-posting of another liability: the payment goes by instalment instead.
+    TGrupyKsg h('P', true);
+    h.Dodaj(ksg(1, 'P', 100, 1, d(2024, 1, 15)));
+    h.Dodaj(ksg(2, 'P', 100, 2, d(2024, 5, 15), true, 3, 100));
+    TKsiegowanie v = ksg(9, 'W', 60, 1, d(2024, 2, 1), true, 1, 100, 2);
+    h.Bilansuj(v, true);
+    EXPECT_EQ(kwota(h, 2), zl(100));
+    EXPECT_EQ(kwota(h, 1), zl(40));
+}
+
+TEST(PostingGroups, Filing) {
+    TGrupyKsg o('O', true);
+    const TKsiegowanie p = ksg(1, 'O', 80, 1, d(2024, 3, 1));
+    o.Dodaj(p);
+    // The same posting again: stored once, the lowered entry stays as it is.
+    TKsiegowanie neg = ksg(5, 'W', -30, 1, d(2024, 4, 1));
+    EXPECT_EQ(o.Dodaj(neg).GetKwota(), zl(0));  // settles the write-off by 30.00, stored nowhere
+    EXPECT_EQ(o.size(), 1u);
+    EXPECT_EQ(o.Dodaj(p).GetKwota(), zl(80));
+    EXPECT_EQ(kwota(o, 1), zl(50));
+    // Another year flag is refused except for the fee kinds, a negative cost is kept.
+    TGrupyKsg k('K', true);
+    k.Dodaj(ksg(2, 'K', -10, 1, d(2024, 3, 1), false));
+    EXPECT_EQ(kwota(k, 2), zl(-10));
+    o.Dodaj(ksg(3, 'O', 10, 1, d(2024, 3, 1), false));
+    EXPECT_EQ(o.size(), 1u);
+
+    TSalda s('S', false);
+    s.Dodaj(ksg(1, 'P', 100, 1, d(2023, 3, 1), true));
+    EXPECT_TRUE(s.empty());
+    s.Dodaj(ksg(2, 'P', 100, 1, d(2023, 3, 1), false));
+    s.Dodaj(ksg(3, 'W', 100, 1, d(2023, 3, 1), false));
+    s.Dodaj(ksg(4, 'D', 100, 1, d(2023, 3, 1), false));
+    EXPECT_EQ(kwota(s, 2), zl(-100));
+    EXPECT_EQ(kwota(s, 3), zl(100));
+    EXPECT_EQ(s.size(), 2u);
+
+    // Same id, other instalments: two entries, the one due first is found.
+    TGrupyKsg g('P', true);
+    g.Dodaj(ksg(7, 'P', 10, 2, d(2024, 6, 1)));
+    g.Dodaj(ksg(7, 'P', 20, 1, d(2024, 3, 1)));
+    EXPECT_EQ(g.size(), 2u);
+    EXPECT_EQ(kwota(g, 7), zl(20));
+    TGrupyKsg empty('P', true);
+    EXPECT_EQ(empty.getKsg(1).getTyp(), 'P');
+    EXPECT_EQ(empty.getKontrKsg(ksg(1, 'W', 1, 1, 0)).getTyp(), '+');
+    EXPECT_EQ(empty.Suma(), zl(0));
+}
+
+TEST(PostingGroups, GroupSettlingStopsWhenTheDuesArePaid) {
+    TGrupyKsg due('P', true);
+    due.Dodaj(ksg(1, 'P', 50, 1, d(2024, 3, 1)));
+    TGrupyKsg paid('W', true);
+    paid.Dodaj(ksg(2, 'W', 30, 1, d(2024, 1, 1)));
+    paid.Dodaj(ksg(3, 'W', 30, 1, d(2024, 2, 1)));
+    paid.Dodaj(ksg(4, 'W', 30, 1, d(2024, 2, 2)));
+    due.BilansujGrupe(paid, true);
+    EXPECT_EQ(due.Suma(), zl(0));
+    EXPECT_EQ(kwota(paid, 2), zl(0));
+    EXPECT_EQ(kwota(paid, 3), zl(10));
+    EXPECT_EQ(kwota(paid, 4), zl(30));
+    const TGrupyKsg w = paid.Wybierz(true, 0, '+', 0, 0, 0);
+    EXPECT_EQ(w.size(), 2u);
+}
+
+TEST(PostingGroups, InterestCountsDuesOfTheDayBefore) {
+    TGrupyKsg g('P', true);
+    g.Dodaj(ksg(1, 'P', 100, 1, d(2024, 3, 9)));
+    g.Dodaj(ksg(2, 'P', 40, 1, d(2024, 3, 10)));
+    KalkDzienny kalk;
+    core::Currency kap, ods;
+    EXPECT_EQ(g.SumujOds(kap, ods, kalk, d(2024, 3, 10), true, 0, 'P', 0), zl(101));
+    EXPECT_EQ(kap, zl(100));
+    EXPECT_EQ(ods, zl(1));  // from 10.03 to 10.03
+    // DataDo 0: every due counts, none bears interest; sums add to what they held.
+    EXPECT_EQ(g.SumujOds(kap, ods, kalk, 0, true, 0, '+', 0), zl(241));
+    EXPECT_EQ(kap, zl(240));
+    EXPECT_EQ(g.Sumuj(true, 0, '+', 0, 0), zl(140));
+    EXPECT_EQ(g.Sumuj(true, 0, '+', 0, d(2024, 3, 9)), zl(100));
+}
+
+TEST(PostingGroups, FailuresCarryTheOperationAndItsStep) {
+    TGrupyKsg g('P', true);
+    TKsiegowanie k = ksg(1, 'W', 0, 1, d(2024, 3, 1));
+    k.SetKwota(core::Currency::min());
+    try {
+        g.Dodaj(k);
+        FAIL();
+    } catch (const core::Exception& e) {
+        const std::string tail = "\nTKsiegowanie   TGrupyKsg::Dodaj(const TKsiegowanie& Ksg) 2";
+        ASSERT_GE(e.message().size(), tail.size());
+        EXPECT_EQ(e.message().substr(e.message().size() - tail.size()), tail) << e.message();
+    }
+}
