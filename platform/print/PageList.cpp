@@ -1,0 +1,195 @@
+#include "print/PageList.h"
+
+#include "core/Exception.h"
+#include "ui/Canvas.h"
+#include "ui/detail/CanvasImpl.h"
+#include "ui/detail/QtBridge.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+
+namespace prn {
+
+namespace {
+
+constexpr double kLayoutDpi = 600.0;
+
+// Layout measures on a 600 dpi surface, the resolution PDF files are written at.
+struct Metrics {
+    QImage device;
+    std::unordered_map<std::string, QFontMetricsF> cache;
+    Metrics() : device(1, 1, QImage::Format_RGB32)
+    {
+        const int dpm = int(std::lround(kLayoutDpi / 0.0254));
+        device.setDotsPerMeterX(dpm);
+        device.setDotsPerMeterY(dpm);
+    }
+    const QFontMetricsF& of(const ui::Font& f)
+    {
+        std::string key = f.Name;
+        key += '|';
+        key += std::to_string(f.Size);
+        key += f.Bold ? "b" : "";
+        key += f.Italic ? "i" : "";
+        auto it = cache.find(key);
+        if (it == cache.end())
+            it = cache.emplace(key, QFontMetricsF(ui::detail::toQFont(f), &device)).first;
+        return it->second;
+    }
+};
+
+Metrics& metrics()
+{
+    static Metrics m;
+    return m;
+}
+
+int px(double mm, double dpi) { return int(std::lround(mm * dpi / 25.4)); }
+
+}  // namespace
+
+double TextWidthMm(const ui::Font& font, const std::string& text)
+{
+    return metrics().of(font).horizontalAdvance(ui::detail::qs(text)) * 25.4 / kLayoutDpi;
+}
+
+double LineHeightMm(const ui::Font& font)
+{
+    return metrics().of(font).height() * 25.4 / kLayoutDpi;
+}
+
+std::string PageList::PageText(int index) const
+{
+    const Page& page = Pages.at(std::size_t(index));
+    std::vector<const PageItem*> texts;
+    for (const PageItem& it : page.items)
+        if (it.kind == PageItem::Kind::Text && !it.text.empty())
+            texts.push_back(&it);
+    // Items whose tops are within half a millimetre share a line.
+    std::stable_sort(texts.begin(), texts.end(), [](const PageItem* a, const PageItem* b) {
+        if (std::fabs(a->y - b->y) > 0.5)
+            return a->y < b->y;
+        return a->x < b->x;
+    });
+    std::string out;
+    double lineY = -1e9;
+    bool first = true;
+    for (const PageItem* t : texts)
+    {
+        if (first || std::fabs(t->y - lineY) > 0.5)
+        {
+            if (!first)
+                out += '\n';
+            lineY = t->y;
+        }
+        else
+            out += ' ';
+        out += t->text;
+        first = false;
+    }
+    if (!first)
+        out += '\n';
+    return out;
+}
+
+std::string PagesToText(const PageList& pages)
+{
+    std::string out;
+    for (int i = 0; i < pages.Count(); ++i)
+    {
+        if (i)
+            out += '\f';
+        out += pages.PageText(i);
+    }
+    return out;
+}
+
+void DrawPage(ui::Canvas& c, const Page& page, double dpi, int ox, int oy)
+{
+    for (const PageItem& it : page.items)
+    {
+        const int x = ox + px(it.x, dpi), y = oy + px(it.y, dpi);
+        switch (it.kind)
+        {
+        case PageItem::Kind::Text: {
+            c.Font = it.font;
+            if (c.Font.Color & ui::clSystemColor)
+                c.Font.Color = ui::clBlack;
+            c.Brush.Style = ui::BrushStyle::Clear;
+            const int w = px(it.w, dpi);
+            int tx = x;
+            if (it.align != ui::Alignment::Left)
+            {
+                const int tw = c.TextWidth(it.text);
+                tx = it.align == ui::Alignment::Right ? x + w - tw : x + (w - tw) / 2;
+            }
+            const int h = std::max(px(it.h, dpi), c.TextHeight(it.text));
+            c.TextRect(ui::Rect{x, y, x + w, y + h}, tx, y, it.text);
+            break;
+        }
+        case PageItem::Kind::Line:
+            c.Pen.Color = it.penColor;
+            c.Pen.Style = ui::PenStyle::Solid;
+            c.Pen.Width = std::max(1, px(it.penWidth, dpi));
+            c.MoveTo(x, y);
+            c.LineTo(ox + px(it.x + it.w, dpi), oy + px(it.y + it.h, dpi));
+            break;
+        case PageItem::Kind::Rect: {
+            const ui::Rect r{x, y, ox + px(it.x + it.w, dpi), oy + px(it.y + it.h, dpi)};
+            if (it.filled)
+            {
+                c.Brush.Style = ui::BrushStyle::Solid;
+                c.Brush.Color = it.fill;
+                c.FillRect(r);
+            }
+            if (it.framed)
+            {
+                c.Brush.Style = ui::BrushStyle::Clear;
+                c.Pen.Color = it.penColor;
+                c.Pen.Style = ui::PenStyle::Solid;
+                c.Pen.Width = std::max(1, px(it.penWidth, dpi));
+                c.Rectangle(r);
+            }
+            break;
+        }
+        }
+    }
+}
+
+void SavePdf(const PageList& pages, const std::string& path)
+{
+    QPdfWriter writer(ui::detail::qs(path));
+    writer.setResolution(int(kLayoutDpi));
+    writer.setTitle(ui::detail::qs(pages.Title));
+    writer.setCreator(QStringLiteral("Velmora"));
+    auto sizeOf = [](const Page& p) {
+        return QPageSize(QSizeF(p.width, p.height), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    };
+    if (!pages.Pages.empty())
+        writer.setPageSize(sizeOf(pages.Pages.front()));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        throw core::EInOutError("Nie można zapisać pliku PDF \"" + path + "\"", 0);
+    std::unique_ptr<ui::Canvas> canvas = ui::detail::makeCanvas(&painter, QRect(0, 0, writer.width(), writer.height()));
+    for (std::size_t i = 0; i < pages.Pages.size(); ++i)
+    {
+        if (i)
+        {
+            writer.setPageSize(sizeOf(pages.Pages[i]));
+            writer.newPage();
+        }
+        DrawPage(*canvas, pages.Pages[i], kLayoutDpi);
+    }
+    if (!painter.end())
+        throw core::EInOutError("Błąd zapisu pliku PDF \"" + path + "\"", 0);
+}
+
+}  // namespace prn
