@@ -12,6 +12,9 @@
 #include "manager/config/SysID.h"
 #include "manager/config/iotypes/ConfigurationIO.h"
 #include "manager/db/DatabaseCreator.h"
+#include "manager/logExt/LogItem.h"
+#include "manager/logExt/LogWriter.h"
+#include "manager/updater/DatabaseUpdater.h"
 #include "sql/ConnectParams.h"
 
 #include <cstdlib>
@@ -98,7 +101,11 @@ std::string scriptFolder()
 bool ensureDatabase(const mng::ConnectionInfo& link)
 {
     const std::string& path = link.getAlias();
-    if (!isLocal(path) || core::FileExists(path))
+    if (!isLocal(path))
+        return true;
+    // What a creation cut short left behind never becomes the database.
+    mng::DatabaseCreator::removeLeftover(path);
+    if (core::FileExists(path))
         return true;
     TfmNowaBaza dialog;
     dialog.setDatabase(path);
@@ -106,6 +113,21 @@ bool ensureDatabase(const mng::ConnectionInfo& link)
         return false;
     mng::DatabaseCreator::create(path, scriptFolder(), dialog.password(), link.getUser());
     return true;
+}
+
+void updateDatabase()
+{
+    udb::DatabaseUpdater updater(mng::SysID(512), scriptFolder());
+    updater.ensureVersionColumn();  // an invalid version is warned of by run
+    std::string done;
+    updater.run(done);
+    if (!done.empty() || updater.failed()) {
+        mng::LogWriter writer;
+        writer.write(mng::LogItem(mng::SysID(512), 0, 3,
+                                  "Skrypty do wersji: " + done + (updater.failed() ? " nast. błąd" : "")));
+    }
+    if (updater.failed())
+        stopStartup("Baza danych nie została zaktualizowana.\n" + updater.errorText(), __LINE__);
 }
 
 void startUp(const std::vector<std::string>& args)
@@ -123,6 +145,7 @@ void startUp(const std::vector<std::string>& args)
     if (!ensureDatabase(link))
         stopStartup("Nie utworzono bazy danych " + link.getAlias(), __LINE__);
     manager.connect();
+    updateDatabase();
     if (!manager.login())
         stopStartup("Operator nie został zalogowany", __LINE__);
 }

@@ -26,12 +26,17 @@ void resolveDatabasePaths(mng::Configuration& configuration, const std::string& 
 // The folder of the numbered update scripts that a new database is built from.
 std::string scriptFolder();
 
-// For a local (embedded) database file that does not exist: asks for the first
-// administrator's password and creates the database. False when the operator gave up.
+// For a local (embedded) database file: removes what an interrupted creation left; when the
+// file does not exist, asks for the first administrator's password and creates it. False when the operator gave up.
 bool ensureDatabase(const mng::ConnectionInfo& link);
 
+// After the connection: runs the update scripts newer than the database's version (the
+// updater dialog), records the run in the change log and raises when a script failed.
+void updateDatabase();
+
 // After Manager::init: the configuration (the embedded default when missing), the link,
-// a new database when its file is missing, the connection and the operator's login.
+// a new database when its file is missing, the connection, the database update and the
+// operator's login.
 // Raises where the start-up cannot go on.
 void startUp(const std::vector<std::string>& args);
 

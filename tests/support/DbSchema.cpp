@@ -1,6 +1,7 @@
 #include "DbSchema.h"
 
 #include "TestDatabase.h"
+#include "manager/db/UpdateScript.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,21 +13,15 @@ namespace fs = std::filesystem;
 std::vector<std::string> schemaScripts() {
     const char* src = std::getenv("VELMORA_SOURCE_DIR");
     fs::path dir = fs::path(src ? src : ".") / "db" / "SPT";
-    std::vector<std::string> files;
     if (!fs::is_directory(dir)) throw std::runtime_error("no script folder " + dir.string());
-    for (const auto& e : fs::directory_iterator(dir)) {
-        const std::string name = e.path().filename().string();
-        if (name.size() == 10 && e.path().extension() == ".spt") files.push_back(e.path().string());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
+    return udb::pendingScripts(dir.string(), false);
 }
 
 std::string buildSchema(TestDatabase& db) {
-    std::string last;
-    for (const auto& f : schemaScripts()) {
-        db.runScript(f);
-        last = fs::path(f).stem().string();
-    }
-    return last;
+    // As the programs' updater runs them: the stamp-duty system's version after each.
+    udb::DatabaseSession session(db.db());
+    std::vector<std::string> done;
+    if (!udb::runScripts(session, schemaScripts(), 512, done))
+        throw std::runtime_error("a version requirement of the project's scripts is not met");
+    return done.empty() ? std::string() : done.back();
 }

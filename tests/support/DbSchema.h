@@ -8,5 +8,6 @@ class TestDatabase;
 
 // The script files, sorted by version.
 std::vector<std::string> schemaScripts();
-// Runs every script on the database; returns the last version run ("" when none).
+// Runs every script on the database as the updater does (version of system 512 stored
+// after each); returns the last version run ("" when none).
 std::string buildSchema(TestDatabase& db);

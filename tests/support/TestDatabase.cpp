@@ -1,6 +1,8 @@
 #include "TestDatabase.h"
 
+#include "DbSchema.h"
 #include "core/CodePage.h"
+#include "manager/db/UpdateScript.h"
 #include "sql/Statement.h"
 #include "sql/Transaction.h"
 
@@ -84,15 +86,6 @@ public:
         }
         if (st_.type() == sql::StatementType::Ddl) commit();
     }
-    bool exists(const std::string& query)
-    {
-        if (!tr_.isActive()) tr_.start();
-        st_.prepare(query);
-        st_.open();
-        const bool row = st_.fetch();
-        st_.close();
-        return row;
-    }
     void commit() { tr_.commit(); }
     void rollback() { tr_.rollback(); }
 
@@ -175,16 +168,7 @@ void TestDatabase::runScript(const std::string& file)
 
 void TestDatabase::runProjectScripts()
 {
-    const char* source = std::getenv("VELMORA_SOURCE_DIR");
-    if (!source || !*source)
-        throw std::runtime_error("VELMORA_SOURCE_DIR is not set");
-    std::vector<std::string> files;
-    for (const auto& entry : fs::directory_iterator(fs::path(source) / "db" / "SPT"))
-        if (entry.is_regular_file() && upper(entry.path().extension().string()) == ".SPT")
-            files.push_back(entry.path().string());
-    std::sort(files.begin(), files.end());
-    for (const std::string& f : files)
-        runScript(f);
+    buildSchema(*this);
 }
 
 void TestDatabase::runSql(const std::string& scriptText)
@@ -207,41 +191,9 @@ void TestDatabase::runSql(const std::string& scriptText)
 
 void TestDatabase::runUpdateScript(const std::string& scriptText)
 {
-    ScriptRunner runner(db_);
-    std::string pending;
-    std::istringstream lines(scriptText);
-    std::string raw;
-    while (std::getline(lines, raw)) {
-        const std::string line = trimmed(raw);
-        if (line.size() >= 6 && line.compare(0, 6, "ASSERT") == 0)
-            continue;  // version requirements concern the updater, not a fresh database
-        if (line == "#" || line == "#C" || line == "#D") {
-            if (!pending.empty()) runner.run(pending);
-            pending.clear();
-            if (line != "#") runner.commit();
-        } else if (line == "#TRY") {
-            if (!pending.empty()) {
-                try {
-                    runner.run(pending);
-                    runner.commit();
-                } catch (const std::exception&) {
-                    runner.rollback();
-                }
-            }
-            pending.clear();
-        } else if (line == "#MESSAGEW" || line == "#MESSAGEI") {
-            pending.clear();
-        } else if (line == "#IFEXISTS" || line == "#IFNOTEXISTS") {
-            const bool found = runner.exists(pending);
-            pending.clear();
-            if (found != (line == "#IFEXISTS"))
-                break;
-        } else if (!line.empty() && line != "//") {
-            pending += line;
-            pending += "\n ";
-        }
-    }
-    runner.commit();
+    udb::DatabaseSession session(db_);
+    if (!udb::UpdateScript(session, "skrypt testowy").run(scriptText))
+        throw std::runtime_error("A version requirement of the script is not met");
 }
 
 std::vector<std::string> TestDatabase::splitSql(const std::string& text)

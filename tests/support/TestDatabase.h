@@ -24,12 +24,12 @@ public:
     const std::string& path() const { return params_.database; }
     const std::string& folder() const { return folder_; }
 
-    // Runs a script file. Files ending in .spt/.spto are update scripts (lines "#", "#C",
-    // "#D", "#TRY" end statements); any other file is plain SQL. Text is UTF-8 or, when
+    // Runs a script file. Files ending in .spt/.spto are update scripts, run by the
+    // programs' own script engine; any other file is plain SQL. Text is UTF-8 or, when
     // not valid UTF-8, Windows-1250.
     void runScript(const std::string& file);
-    // Runs the project's update scripts (db/SPT/*.spt of $VELMORA_SOURCE_DIR) in name order,
-    // giving the schema the programs expect.
+    // Runs the project's update scripts (db/SPT/*.spt of $VELMORA_SOURCE_DIR) in version
+    // order as the updater does, giving the schema and the version the programs expect.
     void runProjectScripts();
     void runSql(const std::string& scriptText);
     void runUpdateScript(const std::string& scriptText);

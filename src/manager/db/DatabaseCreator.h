@@ -3,6 +3,11 @@
 // scripts and gives the first administrator the password chosen at creation. The
 // password comes from the caller (a setting or a prompt); the schema scripts create the
 // administrator locked and without a password.
+//
+// The database is built under a temporary name beside its final one and renamed into
+// place only when every script has run: a creation cut short (a kill, a power cut) never
+// leaves a half-made database at the final name.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,13 +15,21 @@ namespace mng {
 
 class DatabaseCreator {
 public:
-    // scriptFolder holds NNNNNN.spt files; they run in version order. Returns the last
-    // version run, which is stored as the database version of the stamp-duty system.
+    // scriptFolder holds NNNNNN.spt files; they run in version order, as the updater runs
+    // them, the version stored for `system` after each. Returns the last version run.
     // Raises VKEDefault for an empty password (nothing is created) and passes database
-    // errors on (the half-made file is removed).
+    // errors on (the temporary file is removed). afterScript, when given, is called with
+    // each version once its script has run.
     static std::string create(const std::string& path, const std::string& scriptFolder,
                               const std::string& adminPassword, const std::string& user = "SYSDBA",
-                              const std::string& serverPassword = {});
+                              const std::string& serverPassword = {}, int system = 512,
+                              const std::function<void(const std::string&)>& afterScript = {});
+
+    // The name a database is built under before it is renamed to `path`.
+    static std::string temporaryPath(const std::string& path);
+    // Removes what a creation cut short left of the database at `path`; true when it found
+    // something.
+    static bool removeLeftover(const std::string& path);
 
     // The script files of a folder, sorted by version.
     static std::vector<std::string> scripts(const std::string& scriptFolder);

@@ -108,12 +108,26 @@ std::string ManagerDB::getDBVersion(SysID system) {
 bool ManagerDB::setDBVersion(SysID system, const std::string& version) {
     if (!system.isDefined() || !isConnected()) return false;
     try {
+        // The row must change: a system without its register row gets one, or its scripts
+        // would be offered again at every start.
         auto q = man().createQuery();
-        q->setSQL("update VK_REJESTR set DBVERSION = :DBVERSION where ID_SYSTEMU = :ID_SYSTEMU");
+        q->setSQL("select ID_SYSTEMU from VK_REJESTR where ID_SYSTEMU = :ID_SYSTEMU");
+        q->paramByName("ID_SYSTEMU").SetValue(core::Variant(system.getID()));
+        q->open();
+        const bool exists = !q->isEmpty();
+        q->close();
+        if (exists) {
+            q->setSQL("update VK_REJESTR set DBVERSION = :DBVERSION where ID_SYSTEMU = :ID_SYSTEMU");
+        } else {
+            q->setSQL("insert into VK_REJESTR (ID_SYSTEMU, NAZWA, OPIS, DBVERSION) "
+                      "values (:ID_SYSTEMU, :NAZWA, :OPIS, :DBVERSION)");
+            q->paramByName("NAZWA").SetValue(core::Variant(system.getCode()));
+            q->paramByName("OPIS").SetValue(core::Variant(system.getName()));
+        }
         q->paramByName("DBVERSION").SetValue(core::Variant(version));
         q->paramByName("ID_SYSTEMU").SetValue(core::Variant(system.getID()));
         q->execute();
-        return true;
+        return getDBVersion(system) == version;
     } catch (...) {
         return false;
     }

@@ -59,8 +59,9 @@ public:
 
     // DBVERSION of a system in VK_REJESTR; empty when not connected or no row.
     std::string getDBVersion(SysID system);
-    // Stores a system's DBVERSION (bound as a parameter); false when the system is
-    // undefined, the connection is closed or the statement failed.
+    // Stores a system's DBVERSION (bound as a parameter), adding the system's register row
+    // when it has none; false when the system is undefined, the connection is closed, the
+    // statement failed or the stored value is not the given one.
     bool setDBVersion(SysID system, const std::string& version);
     // Rows a SELECT built by the Query returns; -1 when not connected.
     int getRecordCount(const Query& query);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "Startup.h"
@@ -12,6 +13,10 @@
 #include "manager/config/Configuration.h"
 #include "manager/config/SystemInfo.h"
 #include "manager/config/VKException.h"
+#include "manager/db/DatabaseCreator.h"
+#include "sql/Database.h"
+#include "sql/Statement.h"
+#include "sql/Transaction.h"
 #include "manager/user/AccountChecks.h"
 #include "ui/Button.h"
 #include "ui/ComboBox.h"
@@ -112,4 +117,107 @@ TEST_F(StartupRoad, AnInvalidCipherKeySettingStopsTheStartBeforeAnyFileIsTouched
     }
     unsetenv("VELMORA_CIPHER_KEY");
     EXPECT_FALSE(core::FileExists(config));
+}
+
+namespace {
+
+// A database made by an earlier installation from the scripts in folder/SPT, which the
+// start-up then reads.
+struct OlderDatabase : StartupRoad {
+    OlderDatabase()
+    {
+        scripts = folder / "SPT";
+        fs::copy(fs::path(std::getenv("VELMORA_SOURCE_DIR")) / "db" / "SPT", scripts);
+        setenv("VELMORA_SCRIPTS", scripts.c_str(), 1);
+        database = (folder / "velmora.fdb").string();
+        mng::DatabaseCreator::create(database, scripts.string(), "Start#2026");
+    }
+    void script(const std::string& name, const std::string& text)
+    {
+        std::ofstream(scripts / name, std::ios::binary) << text;
+    }
+    core::Variant scalar(const std::string& sqlText)
+    {
+        sql::ConnectParams p;
+        p.database = database;
+        p.user = "SYSDBA";
+        p.charset = "WIN1250";
+        sql::Database db;
+        db.attach(p);
+        sql::Transaction tx(db);
+        tx.start();
+        sql::Statement st(db, tx);
+        st.prepare(sqlText);
+        st.open();
+        core::Variant v = st.fetch() ? st.value(std::size_t(0)) : core::Variant();
+        st.close();
+        tx.commit();
+        db.detach();
+        return v;
+    }
+    fs::path scripts;
+    std::string database;
+};
+
+}  // namespace
+
+TEST_F(OlderDatabase, IsUpdatedAfterTheConnectionAndBeforeTheLogin)
+{
+    script("900001.spt", "insert into LZ_OPERACJE values (512, 901, 'Nowa operacja')\n#C\n");
+    std::vector<std::string> order;
+    hook.Answer([&](ui::Form& f) {
+        order.push_back(f.Caption());
+        f.Find<ui::Button>("bbWrite")->Click();
+    });
+    hook.AnswerResult(ui::mrOk);  // "Baza danych została zaktualizowana prawidłowo do wersji: 900001   "
+    hook.Answer([&](ui::Form& f) {
+        order.push_back("login");
+        f.Find<ui::ComboBox>("cbOperator")->SetCaption("admin");
+        f.Find<ui::Edit>("edPassw")->SetCaption("Start#2026");
+        f.Find<ui::Button>("bbLogin")->Click();
+    });
+    velmora::startUp({"velmora", config});
+    EXPECT_TRUE(mng::Manager::getInstance().isUserLogged());
+    EXPECT_EQ(order, (std::vector<std::string>{"Aktualizacja bazy danych", "login"}));
+    mng::Manager::getInstance().disconnect();
+    EXPECT_EQ(scalar("select DBVERSION from VK_REJESTR where ID_SYSTEMU = 512").toString(), "900001");
+    EXPECT_EQ(scalar("select OPIS from LZ_LOG where ID_SYSTEMU = 512 and KOD_OPERACJI = 3").toString(),
+              "Skrypty do wersji: 900001");
+}
+
+TEST_F(OlderDatabase, AFailedUpdateStopsTheStartWithItsMessage)
+{
+    script("900001.spt", "insert into BRAK_TABELI values (1)\n#C\n");
+    hook.Answer([](ui::Form& f) { f.Find<ui::Button>("bbWrite")->Click(); });
+    try {
+        velmora::startUp({"velmora", config});
+        FAIL() << "the start went on";
+    } catch (const mng::VKEDefault& e) {
+        EXPECT_EQ(e.getTitle(), "Błąd uniemożliwiający pracę");
+        EXPECT_NE(e.getDetails().find("Niepoprawny skrypt '" + (scripts / "900001.spt").string() + "' (linia 1)"),
+                  std::string::npos)
+            << e.getDetails();
+        EXPECT_NE(e.getDetails().find("BRAK_TABELI"), std::string::npos);
+    }
+    EXPECT_FALSE(mng::Manager::getInstance().isUserLogged());
+    mng::Manager::getInstance().disconnect();
+    EXPECT_NE(scalar("select DBVERSION from VK_REJESTR where ID_SYSTEMU = 512").toString(), "900001");
+    EXPECT_EQ(scalar("select OPIS from LZ_LOG where ID_SYSTEMU = 512 and KOD_OPERACJI = 3").toString(),
+              "Skrypty do wersji:  nast. błąd");
+}
+
+TEST_F(StartupRoad, ALeftoverOfAnInterruptedCreationIsRemoved)
+{
+    const std::string database = (folder / "velmora.fdb").string();
+    const std::string leftover = mng::DatabaseCreator::temporaryPath(database);
+    { std::ofstream(leftover) << "pół bazy"; }
+    answerNewDatabase("Start#2026", "Start#2026");
+    hook.Answer([](ui::Form& f) {
+        f.Find<ui::ComboBox>("cbOperator")->SetCaption("admin");
+        f.Find<ui::Edit>("edPassw")->SetCaption("Start#2026");
+        f.Find<ui::Button>("bbLogin")->Click();
+    });
+    velmora::startUp({"velmora", config});
+    EXPECT_TRUE(mng::Manager::getInstance().isUserLogged());
+    EXPECT_FALSE(fs::exists(leftover));
 }

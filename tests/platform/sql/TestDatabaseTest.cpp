@@ -58,11 +58,11 @@ TEST(TestDatabase, RunsSqlAndUpdateScriptFiles)
              "INSERT INTO B (ID) VALUES (5)\n#C\n";
     }
     t.runScript(t.folder() + "/000001.spt");
-    EXPECT_EQ(count(t, "B"), 1);  // #TRY rolled back the uncommitted insert with its failure
+    EXPECT_EQ(count(t, "B"), 2);  // #TRY undid its own failed statement, not the insert before it
     sql::Transaction tr(t.db());
     tr.start();
     sql::Statement st(t.db(), tr);
-    st.prepare("SELECT ID, S FROM B");
+    st.prepare("SELECT ID, S FROM B WHERE ID = 6");
     st.execute();
     EXPECT_EQ(st.value(std::size_t{0}).toInt(), 6);
     EXPECT_EQ(st.value(std::size_t{1}).toString(), "żółw");

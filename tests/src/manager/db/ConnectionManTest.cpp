@@ -2,6 +2,7 @@
 // connection log, login, and the Manager's database operations.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "DbFixture.h"
@@ -214,7 +215,7 @@ TEST_P(ConnectionManTest, ManagerDatabaseOperations) {
     EXPECT_EQ(m.getDBVersion(SysID(512)), "");
     EXPECT_FALSE(m.setDBVersion(SysID(512), "000002"));
     m.connect();
-    EXPECT_EQ(m.getDBVersion(SysID(512)), "000001");
+    EXPECT_EQ(m.getDBVersion(SysID(512)), std::filesystem::path(schemaScripts().back()).stem().string());
     EXPECT_EQ(m.getDBVersion(SysID(4)), "");
     EXPECT_FALSE(m.setDBVersion(SysID(0), "000002"));
     EXPECT_TRUE(m.setDBVersion(SysID(512), "00'02"));
@@ -223,6 +224,11 @@ TEST_P(ConnectionManTest, ManagerDatabaseOperations) {
     q.addWhere(new ComparePredicate("ID_SYSTEMU", ":ID", ComparePredicate::Gt));
     q.paramByName("ID").SetAsInteger(1);
     EXPECT_EQ(m.getRecordCount(q), 2);
+    // A system without its register row gets one, or its scripts would run at every start.
+    EXPECT_TRUE(m.setDBVersion(SysID(4), "000003"));
+    EXPECT_EQ(m.getDBVersion(SysID(4)), "000003");
+    EXPECT_EQ(fx.scalar("select NAZWA from VK_REJESTR where ID_SYSTEMU = 4").toString(), SysID(4).getCode());
+    EXPECT_FALSE(m.setDBVersion(SysID(512), "00000000001"));  // longer than the column: nothing changed
     // init and done are counted.
     m.init(GetParam());
     m.done();

@@ -1,0 +1,235 @@
+#include "manager/updater/TUpdaterDlg.h"
+
+#include <memory>
+
+#include "core/Text.h"
+#include "manager/Manager.h"
+#include "manager/db/ManagerDB.h"
+#include "manager/db/QueryDB.h"
+#include "manager/db/TransactionDB.h"
+#include "manager/db/UpdateScript.h"
+#include "manager/formatki/CursorMan.h"
+#include "manager/formatki/TMessageDlg.h"
+#include "ui/Application.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/Panel.h"
+#include "ui/Screen.h"
+
+namespace udb {
+
+namespace {
+
+// Scripts on the application connection: one transaction for the statements of a script,
+// versions through the Manager, messages in the framework's boxes.
+class ManagerSession : public ScriptSession {
+public:
+    ManagerSession() : tx_(mng::ManagerDB::instance().createTransaction()) {}
+    ~ManagerSession() override {
+        try {
+            if (tx_ && tx_->isActive()) tx_->rollback();
+        } catch (...) {
+        }
+    }
+
+    void execute(const std::string& sqlText) override {
+        if (!tx_->isActive()) tx_->startTransaction();
+        auto q = tx_->newQuery();
+        q->setParamCheck(false);
+        q->execSQL(sqlText);
+    }
+    bool exists(const std::string& sqlText) override {
+        if (!tx_->isActive()) tx_->startTransaction();
+        auto q = tx_->newQuery();
+        q->setParamCheck(false);
+        q->setSQL(sqlText);
+        q->open();
+        const bool row = !q->isEmpty();
+        q->close();
+        return row;
+    }
+    bool inTransaction() const override { return tx_ && tx_->isActive(); }
+    void commit() override { tx_->commit(); }
+    void rollback() override {
+        if (tx_ && tx_->isActive()) tx_->rollback();
+    }
+    void reconnect() override {
+        rollback();
+        tx_.reset();
+        mng::Manager& m = mng::Manager::getInstance();
+        m.disconnect();
+        m.connect();
+        tx_ = mng::ManagerDB::instance().createTransaction();
+    }
+    std::string getVersion(int system) override {
+        return mng::Manager::getInstance().getDBVersion(mng::SysID(system));
+    }
+    bool setVersion(mng::SysID system, const std::string& version) override {
+        return mng::Manager::getInstance().setDBVersion(system, version);
+    }
+    void showMessage(bool warning, const std::string& text) override {
+        if (warning)
+            mng::showWarning(text, "Uwaga");
+        else
+            mng::showInfo(text, "Uwaga");
+    }
+    void requirementNotMet(const std::string& text) override {
+        mng::MessageDialogSetter bold('B');
+        mng::showWarning(text, "Uwaga");
+    }
+    void normalCursor() override {
+        ui::Screen::SetCursor(ui::crDefault);
+        ui::Application::instance().ProcessMessages();
+    }
+
+private:
+    std::unique_ptr<mng::TransactionDB> tx_;
+};
+
+}  // namespace
+
+TUpdaterDlg::TUpdaterDlg(ui::Component* owner) : ui::Form(owner)
+{
+    SetName("UpdaterDlg");
+    SetCaption("Aktualizacja bazy danych");
+    SetPosition(ui::Position::DesktopCenter);
+    SetBorderStyle(ui::BorderStyle::Dialog);
+    SetClientSize(460, 236);
+
+    paMain = new ui::Panel(this, this);
+    paMain->SetName("paMain");
+    paMain->SetBounds(0, 0, 460, 196);
+    paBottom = new ui::Panel(this, this);
+    paBottom->SetName("paBottom");
+    paBottom->SetBounds(0, 196, 460, 40);
+
+    auto label = [this](const char* name, const std::string& text, int x, int y, int w, int h) {
+        auto* l = new ui::Label(this, paMain);
+        l->SetName(name);
+        l->SetCaption(text);
+        l->SetBounds(x, y, w, h);
+        l->SetWordWrap(true);
+        return l;
+    };
+    laUwaga = label("laUwaga", "Uwaga: Znaleziono pliki aktualizacji dla wybranej bazy danych.", 16, 12, 428, 18);
+    laUwaga->SetFontBold(true);
+    laWersjaOpis = label("laWersjaOpis", "Wersja bazy danych:", 16, 42, 150, 18);
+    LWersja = label("LWersja", "", 170, 42, 274, 18);
+    LWersja->SetFontBold(true);
+    laPlikiOpis = label("laPlikiOpis", "Pliki aktualizacji bazy:", 16, 64, 150, 18);
+    LPliki = label("LPliki", "", 170, 64, 274, 36);
+    LPliki->SetFontBold(true);
+    laOk = label("laOk", "Aby zaktualizować bazę teraz wciśnij przycisk 'Ok'.", 16, 108, 428, 18);
+    laInni = label("laInni", "Podczas aktualizacji inni użytkownicy nie mogą być połączeni z bazą !!!", 16, 132, 428,
+                   18);
+    laInni->SetFontBold(true);
+    laPozniej = label("laPozniej", "Aby wykonać tą operację w późniejszym czasie zamknij okno komunikatu.", 16, 156,
+                      428, 36);
+
+    bbWrite = new ui::Button(this, paBottom);
+    bbWrite->SetName("bbWrite");
+    bbWrite->SetCaption(" Ok   ");
+    bbWrite->Default = true;
+    bbWrite->SetBounds(188, 7, 84, 26);
+    bbWrite->OnClick = [this](ui::Component* s) { bbWriteClick(s); };
+
+    bbCancel = new ui::Button(this, paBottom);
+    bbCancel->SetName("bbCancel");
+    bbCancel->SetCaption("Anuluj");
+    bbCancel->Cancel = true;
+    bbCancel->ModalResult = ui::mrCancel;
+    bbCancel->SetBounds(280, 7, 84, 26);
+    bbCancel->SetVisible(false);
+}
+
+TUpdaterDlg::~TUpdaterDlg() = default;
+
+void TUpdaterDlg::setSingleScript(const std::string& path)
+{
+    singleMode_ = true;
+    singleScript_ = path;
+}
+
+void TUpdaterDlg::prepare()
+{
+    LWersja->SetCaption(currentVersion_);
+    if (singleMode_) {
+        result_ = runSingle();
+    } else {
+        collectScripts();
+        ShowModal();
+    }
+    ui::Screen::SetCursor(ui::crDefault);
+}
+
+void TUpdaterDlg::collectScripts()
+{
+    LPliki->SetCaption("");
+    scripts_ = pendingScripts(folder_, oracle_, currentVersion_);
+    std::string shown;
+    for (const auto& path : scripts_)
+        shown += scriptVersion(path) + "; ";
+    if (shown.size() > 6)
+        shown.resize(shown.size() - 2);
+    LPliki->SetCaption(shown);
+}
+
+bool TUpdaterDlg::runScript(ScriptSession& session, const std::string& path)
+{
+    try {
+        if (UpdateScript(session, path).run(readScriptText(path)))
+            return true;
+        errorText_ = "Skrypt '" + path + "' wymaga nowszej wersji innego systemu";
+        return false;
+    } catch (const ScriptError& e) {
+        errorText_ = e.getScriptDetails() + "\n" + e.getServerMessage();
+        mng::Manager::getInstance().handleExceptionEx(e.getTitle(), e.getDescription(), true);
+    } catch (const std::exception& e) {
+        errorText_ = e.what();
+        mng::Manager::getInstance().handleExceptionEx("Błąd podczas aktualizacji bazy danych", e.what(), true);
+    }
+    ui::Screen::SetCursor(ui::crDefault);
+    return false;
+}
+
+bool TUpdaterDlg::runAll()
+{
+    doneList_.clear();
+    ManagerSession session;
+    for (const auto& path : scripts_) {
+        if (!runScript(session, path))
+            return false;
+        lastDone_ = scriptVersion(path);
+        doneList_ += lastDone_ + ",";
+        storeVersion(session, system_, lastDone_);
+    }
+    session.reconnect();
+    return true;
+}
+
+bool TUpdaterDlg::runSingle()
+{
+    ManagerSession session;
+    if (!runScript(session, singleScript_))
+        return false;
+    session.reconnect();
+    return true;
+}
+
+void TUpdaterDlg::reconnect()
+{
+    mng::Manager& m = mng::Manager::getInstance();
+    m.disconnect();
+    m.connect();
+}
+
+void TUpdaterDlg::bbWriteClick(ui::Component*)
+{
+    ui::Screen::SetCursor(ui::crHourGlass);
+    ui::Application::instance().ProcessMessages();
+    result_ = singleMode_ ? runSingle() : runAll();
+    ui::Screen::SetCursor(ui::crDefault);
+    SetModalResult(ui::mrOk);
+}
+
+}  // namespace udb
