@@ -46,7 +46,10 @@ std::vector<std::string> DatabaseCreator::scripts(const std::string& folder) {
 
 std::string DatabaseCreator::temporaryPath(const std::string& path) {
     const fs::path p(path);
-    return (p.parent_path() / ("." + p.filename().string() + ".tworzenie")).string();
+    std::string name = p.filename().string();
+    name.insert(name.begin(), '.');  // hidden, beside the final name (same file system)
+    name.append(".tworzenie");
+    return (p.parent_path() / name).string();
 }
 
 bool DatabaseCreator::removeLeftover(const std::string& path) {
