@@ -64,7 +64,7 @@ TEST_P(VirtAccountDbTest, ReadsNumbersAndBuildsThemFromSpeedCollect) {
     fx.exec("insert into VK_REJESTR(ID_SYSTEMU,NAZWA,KONTO) values(8,'OBLIGON','1090 1014-0000')");
     const std::string body = "109010140000" "380000000125";
     const std::string nrb = VirtAccountNum::calculateCheckDigits(body) + body;
-    fx.exec("insert into VK_KONTA_W values(8, 125, '" + nrb + "')");
+    fx.exec("insert into VK_KONTA_W(ID_SYSTEMU, ID_KONTA_W, NRB) values(8, 125, '" + nrb + "')");
     start();
     VirtAccountNumDB db;
     VirtAccountNum byId = db.loadByID(EntityID(SysID(8), 125));

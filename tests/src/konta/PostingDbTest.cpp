@@ -1,0 +1,158 @@
+// Postings, counters, register reads and the joint-liability question on a real database.
+#include "LedgerDb.h"
+
+#include "KontaFixtures.h"
+#include "data/Field.h"
+#include "data/Params.h"
+#include "konta/DBCounter.h"
+#include "konta/Obmm.h"
+#include "konta/TKontaK.h"
+#include "manager/db/QueryDB.h"
+
+using namespace konta;
+using kt::d;
+using kt::zl;
+
+namespace {
+
+// Binds every parameter of the insert text from a posting, as the writers do.
+void bind(mng::QueryDB& q, const TKsiegowanie& k) {
+    auto set = [&](const char* n, const core::Variant& v) { q.paramByName(n).SetValue(v); };
+    auto date = [](core::TDateTime t) { return t == 0 ? core::Variant() : core::Variant::fromDateTime(t); };
+    set("ID_KSG", k.getIdKsg());
+    set("OLD_ID_KSG", k.getOldIdKsg());
+    set("ID_KONTA_K", k.getIdKK().getId2());
+    set("ID_KONTA_W", k.getIdKW().getId2());
+    set("ID_ZOBOW", k.getIdKK().getId1());
+    set("ROK", k.GetRok());
+    set("TYP", std::string(1, k.getTyp()));
+    set("FORMA", k.getForma());
+    set("RATA", k.GetRata());
+    set("ID_RATY", k.GetIdRaty());
+    set("RODZAJ_PO", k.GetRodzajPO());
+    set("KWOTA", k.GetKwota());
+    set("STAWKA_VAT", std::string(1, k.getStawkaVat()));
+    set("PROC_VAT", k.GetProcVat());
+    set("KWOTA_VAT", k.GetKwotaVat());
+    set("DATA_KSG", date(k.GetDataKsg()));
+    set("DATA_WYK", date(k.GetDataWyk()));
+    set("DATA_RLZ", date(k.getDataRlz()));
+    set("BIEZACE", std::string(k.getBiezace() ? "T" : "N"));
+    set("STATUS", k.getStatus());
+    set("KASA", std::string("N"));
+    set("BUDZET", std::string("N"));
+    set("OPERATOR", k.GetOperator());
+    set("NOTES", k.GetUwagi());
+    set("NUMER_WPL", k.getNumerWpl());
+    set("POTWODB", date(k.getPotwOdb()));
+    set("KONTRKSG", k.getKontrKsg());
+    set("ID_SYSTEMU", k.getIdKW().getId1());
+    set("OB_WYM", k.getObWym());
+    set("RAZEM", k.getRazem());
+    set("ID_DOK", k.getIdDok());
+    set("ID_ZOBOW_W", k.getIdZobowW());
+    set("ROK_OBR", k.GetRokObr());
+    set("ID_SKL", k.getIdSkl());
+}
+
+}  // namespace
+
+TEST_F(LedgerDb, InsertTextStoresAPostingThatReadsBackEqual) {
+    TKsiegowanie k = kt::ksg(41, 'W', 1234.56, 3, d(2024, 5, 20), false, 7, 100003, 40);
+    k.setForma("G");
+    k.SetRodzajPO(4);
+    k.SetProcVat(23);
+    k.SetKwotaVat(zl(230.85));
+    k.setStawkaVAT(TKsg::svA);
+    k.setDataRlz(d(2024, 5, 21));
+    k.setPotwOdb(d(2024, 5, 22));
+    k.setStatus("O");
+    k.setRazem("L");
+    k.setObWym("A");
+    k.setNumerWpl(12);
+    k.SetUwagi("Wpłata zaległości – ąęłńóśźż");
+    k.setIdZobowW(9);
+    k.setIdDok(5);
+    k.SetRokObr(2023);
+    k.setIdSkl(3);
+    k.setOldIdKsg(39);
+    k.SetOperator(2);
+    k.SetIdRaty(77);
+    mng::QueryDB q;
+    q.setSQL(SQL_INSERT_OB_KSIEG);
+    bind(q, k);
+    q.startTransaction();
+    q.execute();
+    q.commit();
+    mng::QueryDB r;
+    r.openSQL("select * from OB_KSIEG");
+    const TKsiegowanie back(r.dataSet());
+    EXPECT_TRUE(back == k);
+    EXPECT_EQ(back.GetKwota(), zl(1234.56));
+    EXPECT_EQ(back.GetUwagi(), k.GetUwagi());
+    EXPECT_EQ(back.getStawkaVat(), 'A');
+    EXPECT_EQ(scalar("select KASA || BUDZET from OB_KSIEG").toString(), "NN");
+}
+
+TEST_F(LedgerDb, CountersOfBothClassesShareOneTable) {
+    hvtools::DBCounter c;
+    c.setRethrow(1);
+    c.addCode(1, mng::SysID(8), "OBIZ5", "Konto k dla 5", 100000);
+    EXPECT_EQ(c.getValue(), 100000);
+    c.cancel(100000);
+    EXPECT_EQ(c.getValue(), 100000);  // given back, handed out again
+    EXPECT_EQ(c.getValue(), 100001);
+    c.apply(100001);
+    // A second registration keeps the counter as it stands.
+    hvtools::DBCounter d2;
+    d2.addCode(1, mng::SysID(8), "OBIZ5", "inna nazwa", 100000);
+    EXPECT_EQ(d2.getValue(), 100002);
+    EXPECT_EQ(scalar("select NAZWA from LK_LICZNIKI where KOD_LICZNIKA = 'OBIZ5'").toString(), "Konto k dla 5");
+    EXPECT_EQ(scalar("select ZATWIERDZONA from LK_LICZNIKI where KOD_LICZNIKA = 'OBIZ5'").toInt(), 100001);
+    // The framework's counter reads the same row through its own parameter.
+    EXPECT_EQ(scalar("select WARTOSC from LK_LICZNIKI where KOD_LICZNIKA = 'OBIZ5'").toInt(), 100002);
+    // An unknown counter is reported in a box and the selection stays.
+    hook.AnswerResult(1);
+    EXPECT_FALSE(d2.setCode(1, mng::SysID(8), "NIEMA"));
+    ASSERT_EQ(hook.Shown().size(), 1u);
+    EXPECT_EQ(hook.Shown()[0].caption, "BŁĄD");
+    EXPECT_EQ(hook.Shown()[0].text,
+              "Nie znaleziono licznika o następujących parametrach:\nKod: NIEMA\nIdentyfikator systemu: 8\nRok: 1\n");
+    EXPECT_EQ(d2.getCode(), "OBIZ5");
+    EXPECT_FALSE(d2.setCode(1, mng::SysID(8), "OBIZ5"));
+}
+
+TEST_F(LedgerDb, NewSubAccountNumberSkipsNumbersInUse) {
+    exec("insert into OB_KONTA_K (ID_ZOBOW, ID_KONTA_K, STATUS) values (5, 100000, 'A')");
+    exec("insert into OB_KONTA_K (ID_ZOBOW, ID_KONTA_K, STATUS) values (5, 100001, 'A')");
+    TKontaK s;
+    EXPECT_EQ(s.NowyIdKonta(5), TIdKK(5, 100002));
+    EXPECT_EQ(scalar("select ZATWIERDZONA from LK_LICZNIKI where KOD_LICZNIKA = 'OBIZ5'").toInt(), 100001);
+    s.CancelCounter();
+    EXPECT_TRUE(s.GetNoweKK().empty());
+    EXPECT_EQ(count("LK_ODDANE", "WARTOSC = 100002"), 1);
+}
+
+TEST_F(LedgerDb, RegisterReads) {
+    EXPECT_EQ(workingYear(), rok());
+    EXPECT_EQ(periodClosingDate(512), 0.0);  // never closed
+    exec("update VK_REJESTR set DATA_OKR = '2024-03-31' where ID_SYSTEMU = 512");
+    EXPECT_EQ(periodClosingDate(512), d(2024, 3, 31));
+    EXPECT_THROW(periodClosingDate(77), EBrakSystemu);
+    EXPECT_THROW(workingYear(77), EBrakSystemu);
+}
+
+TEST_F(LedgerDb, JointLiabilityIsAskedForPropertyTaxOnly) {
+    exec("insert into OB_KONTA_W (ID_SYSTEMU, ID_KONTA_W, ID_ZOBOW, ID_KONTA_K, DATA_OD) values "
+         "(4096, 12, 0, 100000, '2024-01-01')");
+    exec("insert into OB_KONTA_W (ID_SYSTEMU, ID_KONTA_W, ID_ZOBOW, ID_KONTA_K) values (8, 12, 0, 100000)");
+    EXPECT_TRUE(TIdKW(4096, 12).czyLaczne(d(2024, 6, 1)));
+    EXPECT_FALSE(TIdKW(4096, 12).czyLaczne(d(2023, 6, 1)));
+    EXPECT_TRUE(TIdKW(4096, 12).czyLaczne(0));  // today
+    EXPECT_FALSE(TIdKW(4096, 13).czyLaczne(0));
+    EXPECT_FALSE(TIdKW(8, 12).czyLaczne(0));
+    // A failed query is the caller's error, not "not joint".
+    exec("drop procedure TX_JEST_LACZNE");
+    EXPECT_FALSE(TIdKW(8, 12).czyLaczne(0));  // system 8 runs no query
+    EXPECT_THROW(TIdKW(4096, 12).czyLaczne(0), core::Exception);
+}
