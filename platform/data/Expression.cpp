@@ -86,6 +86,18 @@ Val fromVariant(const core::Variant& v, FieldType t)
     return Val::num(v.toDouble());
 }
 
+FieldType variantFieldType(const core::Variant& v)
+{
+    switch (v.type()) {
+    case core::VarType::Bool: return FieldType::ftBoolean;
+    case core::VarType::Int: case core::VarType::Int64: return FieldType::ftLargeint;
+    case core::VarType::Double: return FieldType::ftFloat;
+    case core::VarType::Currency: return FieldType::ftCurrency;
+    case core::VarType::DateTime: return FieldType::ftDateTime;
+    default: return FieldType::ftString;
+    }
+}
+
 core::Variant toVariant(const Val& v)
 {
     switch (v.k) {
@@ -128,7 +140,6 @@ bool likeMatch(std::u32string_view s, std::u32string_view p)
 bool parseDateText(std::string_view text, double& out)
 {
     const core::Locale& loc = core::Locale::current();
-    std::string t = core::Trim(text);
     // Order of year, month and day as the short date format has them.
     std::string order;
     for (char c : loc.shortDateFormat) {
@@ -136,6 +147,13 @@ bool parseDateText(std::string_view text, double& out)
         if ((l == 'y' || l == 'm' || l == 'd') && order.find(l) == std::string::npos)
             order += l;
     }
+    return parseDateText(text, order, out);
+}
+
+bool parseDateText(std::string_view text, std::string_view orderText, double& out)
+{
+    std::string t = core::Trim(text);
+    std::string order(orderText);
     if (order.size() != 3)
         order = "ymd";
     std::vector<int> parts;
@@ -175,6 +193,13 @@ bool parseDateText(std::string_view text, double& out)
     return true;
 }
 
+namespace {
+bool parseDate(std::string_view text, const ExpressionOptions& o, double& out)
+{
+    return o.dateOrder.empty() ? parseDateText(text, out) : parseDateText(text, o.dateOrder, out);
+}
+} // namespace
+
 struct Expression::Node {
     enum Op { Lit, Fld, Not, Neg, Or, And, Eq, Ne, Lt, Le, Gt, Ge, Like, In, IsNull, IsNotNull,
               Add, Sub, Mul, Div, Upper, Lower, TrimF, Copy, Sum, Count, Min, Max, Avg };
@@ -191,7 +216,7 @@ using NodeP = std::shared_ptr<Expression::Node>;
 using N = Expression::Node;
 
 struct Token {
-    enum T { End, Ident, Str, Num, Op, LPar, RPar, Comma } t = End;
+    enum T { End, Ident, Str, Num, Op, LPar, RPar, Comma, Param } t = End;
     std::string text;
 };
 
@@ -259,6 +284,15 @@ private:
             tok_.t = Token::Ident;
             tok_.text = std::string(text_.substr(b, pos_ - b));
             identQuoted_ = false;
+            return;
+        }
+        if (c == ':' && opts_.param && pos_ + 1 < text_.size() &&
+            (std::isalpha(static_cast<unsigned char>(text_[pos_ + 1])) || text_[pos_ + 1] == '_')) {
+            std::size_t b = ++pos_;
+            while (pos_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '_'))
+                ++pos_;
+            tok_.t = Token::Param;
+            tok_.text = std::string(text_.substr(b, pos_ - b));
             return;
         }
         if (c == '[') {
@@ -360,7 +394,7 @@ private:
         FieldType t = fieldSide->field.type;
         if (isDateTimeType(t)) {
             double d = 0;
-            if (!parseDateText(lit->lit.s, d))
+            if (!parseDate(lit->lit.s, opts_, d))
                 syntaxError(text_, "niepoprawna data '" + lit->lit.s + "'");
             lit->lit = Val::date(d);
         } else if (isNumericType(t)) {
@@ -482,6 +516,16 @@ private:
         if (tok_.t == Token::Str) {
             NodeP n = make(N::Lit);
             n->lit = Val::str(tok_.text);
+            advance();
+            return n;
+        }
+        if (tok_.t == Token::Param) {
+            core::Variant v;
+            FieldType t = FieldType::ftUnknown;
+            if (!opts_.param(tok_.text, v, t))
+                syntaxError(text_, "nieznany parametr " + tok_.text);
+            NodeP n = make(N::Lit);
+            n->lit = fromVariant(v, t != FieldType::ftUnknown ? t : variantFieldType(v));
             advance();
             return n;
         }

@@ -3,7 +3,8 @@
 //   comparisons = <> < <= > >=, AND, OR, NOT, parentheses, LIKE ('%', '_'), IN (...),
 //   IS [NOT] NULL, + - * /, UPPER, LOWER, TRIM, COPY/SUBSTRING, and the aggregates
 //   SUM, COUNT, MIN, MAX, AVG. Literals: 'text' ('' for a quote), numbers with a dot,
-//   TRUE/FALSE, NULL; a text compared with a date field is read in the short date format.
+//   TRUE/FALSE, NULL, ":NAME" parameters when the options give their values; a text
+//   compared with a date field is read in the short date format (or the options' order).
 // One tokenizer and recursive-descent parser; the tree is evaluated per row.
 #include "core/Variant.h"
 #include "data/FieldType.h"
@@ -22,6 +23,12 @@ class RowStore;
 struct ExpressionOptions {
     bool caseInsensitive = false;
     bool noPartialCompare = false;  // off: 'ABC*' on the right of = matches a prefix
+    // Order of year, month and day in date texts, e.g. "mdy" for SQL's 'mm/dd/yyyy';
+    // empty: as the locale's short date format.
+    std::string dateOrder;
+    // Value and type of a ":NAME" parameter, taken when the text is parsed; false for an
+    // unknown name. Unset: a colon is a syntax error.
+    std::function<bool(std::string_view name, core::Variant& value, FieldType& type)> param;
 };
 
 class Expression {
@@ -86,5 +93,7 @@ private:
 
 // Reads a date (and optional time) written in the locale's short date format.
 bool parseDateText(std::string_view text, double& out);
+// The same with the order of year, month and day given ("ymd", "mdy", "dmy").
+bool parseDateText(std::string_view text, std::string_view order, double& out);
 
 } // namespace data

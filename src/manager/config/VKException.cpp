@@ -8,6 +8,7 @@
 #include "core/Text.h"
 #include "manager/config/ManagerContext.h"
 #include "manager/config/XmlText.h"
+#include "dbf/EDBEngineError.h"
 #include "sql/EIBInterBaseError.h"
 #include "xml/XMLHeader.h"
 #include "xml/XMLSequence.h"
@@ -183,6 +184,17 @@ VKException::Info::Info()
                 title_ = "Błąd InterBase (IB Code=" + std::to_string(e.iscCode()) +
                          ", SQL Code=" + std::to_string(e.sqlCode()) + ")";
             className_ = "EIBInterBaseError";
+            description_ = e.message();
+        } catch (const dbf::EDBEngineError& e) {
+            if (e.ErrorCount() > 0) {
+                const dbf::DBIErrorEntry& last = e.Errors(e.ErrorCount() - 1);
+                if (last.errorCode == dbf::dbiErrKeyViol)
+                    title_ = "Powtórzona wartość klucza głównego";
+                else
+                    title_ = "Motor BDE (" + std::to_string(last.errorCode) + ", " + std::to_string(last.category()) +
+                             "/" + std::to_string(last.subCode()) + ")";
+            }
+            className_ = "EDBEngineError";
             description_ = e.message();
         } catch (const core::EDatabaseError& e) {
             title_ = "Błąd bazy danych";

@@ -5,6 +5,7 @@
 
 #include "manager/config/ManagerContext.h"
 #include "manager/config/VKException.h"
+#include "dbf/EDBEngineError.h"
 #include "sql/EIBInterBaseError.h"
 #include "xml/AttributeBase.h"
 #include "xml/XMLElement.h"
@@ -56,6 +57,15 @@ TEST(VKExceptionTest, ClassificationTable)
          "Błąd połaczenia z odległa baza danych: 335544721, SQL Code=-902)", "EIBInterBaseError", "sieć"},
         {[] { throw sql::EIBInterBaseError("klucz", 335544665, -803); },
          "Błąd InterBase (IB Code=335544665, SQL Code=-803)", "EIBInterBaseError", "klucz"},
+        // The engine's title comes from the last entry of its list.
+        {[] { throw dbf::EDBEngineError(std::vector<dbf::DBIErrorEntry>{{dbf::dbiErrLocked, "blokada"},
+                                                                           {dbf::dbiErrKeyViol, "klucz"}}); },
+         "Powtórzona wartość klucza głównego", "EDBEngineError", "klucz"},
+        {[] { throw dbf::EDBEngineError(std::vector<dbf::DBIErrorEntry>{{dbf::dbiErrKeyViol, "klucz"},
+                                                                           {0x2801, "zablokowana"}}); },
+         "Motor BDE (10241, 40/1)", "EDBEngineError", "zablokowana"},
+        {[] { throw dbf::EDBEngineError(std::vector<dbf::DBIErrorEntry>{}); },
+         "Błąd podczas wykonywania programu", "EDBEngineError", ""},
         {[] { throw core::EDatabaseError("zbiór"); }, "Błąd bazy danych", "EDatabaseError", "zbiór"},
         {[] { throw core::EConvertError("liczba"); }, "Błąd podczas wykonywania programu", "Exception", "liczba"},
         {[] { throw std::runtime_error("std"); }, "Błąd podczas wykonywania programu", "std::exception", "std"},
