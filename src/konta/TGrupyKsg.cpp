@@ -145,7 +145,9 @@ void TGrupyKsg::Rozlicz(iterator e, TKsiegowanie& ksg, bool tenSamZob, iterator 
         kwota -= otwarte;
         otwarte = core::Currency();
     }
-    w.SetKwota(ujemna ? -otwarte : otwarte);
+    const core::Currency nowa = ujemna ? -otwarte : otwarte;
+    if (zmianaSumy_) *zmianaSumy_ += nowa - w.GetKwota();
+    w.SetKwota(nowa);
     ksg.SetKwota(kwota);
 }
 
@@ -153,12 +155,12 @@ TKsiegowanie& TGrupyKsg::Bilansuj(TKsiegowanie& ksg, bool tenSamZob) {
     const char* znacznik = "";
     try {
         const core::Currency zero;
-        auto kontr = ZnajdzKontr(ksg.getKontrKsg());
+        // Without a counter-posting the lookup would find nothing to use: it is skipped.
+        auto kontr = ksg.getKontrKsg() > 0 ? ZnajdzKontr(ksg.getKontrKsg()) : end();
         znacznik = "1";
-        if (ksg.getKontrKsg() > 0 && kontr != end()) {
-            TKsiegowanie kopia(kontr->second);
+        if (kontr != end()) {
             znacznik = "2";
-            Bilansuj(ksg, kopia);
+            BilansujKontr(ksg, kontr);
             znacznik = "3";
         }
         if (ksg.getBiezace() && ksg.GetKwota() > zero) {
@@ -187,11 +189,16 @@ TKsiegowanie& TGrupyKsg::Bilansuj(TKsiegowanie& ksg, bool tenSamZob) {
 }
 
 TKsiegowanie& TGrupyKsg::Bilansuj(TKsiegowanie& ksg, TKsiegowanie& /*kontrKsg*/) {
+    return BilansujKontr(ksg, ZnajdzKontr(ksg.getKontrKsg()));
+}
+
+// The counter-posting step with the entry its lookup found.
+TKsiegowanie& TGrupyKsg::BilansujKontr(TKsiegowanie& ksg, iterator znaleziony) {
     const char* znacznik = "";
     try {
         const core::Currency zero;
         const int kontr = ksg.getKontrKsg();
-        Rozlicz(ZnajdzKontr(kontr), ksg, true, end());
+        Rozlicz(znaleziony, ksg, true, end());
         znacznik = "1";
         auto it = begin();
         znacznik = "2";
@@ -213,10 +220,18 @@ TKsiegowanie& TGrupyKsg::Bilansuj(TKsiegowanie& ksg, TKsiegowanie& /*kontrKsg*/)
 
 TGrupyKsg& TGrupyKsg::BilansujGrupe(TGrupyKsg& inna, bool tenSamZob) {
     const core::Currency zero;
-    for (auto& [k, v] : inna) {
-        Bilansuj(v, tenSamZob);
-        if (Suma() <= zero) break;
+    core::Currency suma = Suma();
+    zmianaSumy_ = &suma;
+    try {
+        for (auto& [k, v] : inna) {
+            Bilansuj(v, tenSamZob);
+            if (suma <= zero) break;
+        }
+    } catch (...) {
+        zmianaSumy_ = nullptr;
+        throw;
     }
+    zmianaSumy_ = nullptr;
     return inna;
 }
 

@@ -39,8 +39,18 @@ using TSumyWgKK = std::map<TIdKK, core::Currency>;
 class TGrupyKsg : public TMapaKsg {
 public:
     TGrupyKsg(TTypKsg typ, bool biezace);
-    TGrupyKsg(const TGrupyKsg&) = default;
-    TGrupyKsg& operator=(const TGrupyKsg&) = default;
+    TGrupyKsg(const TGrupyKsg& o)
+        : TMapaKsg(o), m_Typ(o.m_Typ), m_Biezace(o.m_Biezace), m_DataNa(o.m_DataNa), m_DataUtw(o.m_DataUtw),
+          m_Znacznik(o.m_Znacznik) {}
+    TGrupyKsg& operator=(const TGrupyKsg& o) {
+        TMapaKsg::operator=(o);
+        m_Typ = o.m_Typ;
+        m_Biezace = o.m_Biezace;
+        m_DataNa = o.m_DataNa;
+        m_DataUtw = o.m_DataUtw;
+        m_Znacznik = o.m_Znacznik;
+        return *this;
+    }
     virtual ~TGrupyKsg() = default;
 
     TGrupyKsg& operator+=(const TGrupyKsg& inna);
@@ -83,7 +93,13 @@ public:
 
 protected:
     // Lets ksg settle entry e (the step every balancing operation uses).
-    static void Rozlicz(iterator e, TKsiegowanie& ksg, bool tenSamZob, iterator koniec);
+    void Rozlicz(iterator e, TKsiegowanie& ksg, bool tenSamZob, iterator koniec);
+
+private:
+    TKsiegowanie& BilansujKontr(TKsiegowanie& ksg, iterator znaleziony);
+    // While a group settlement runs: the change of the group's sum, kept as entries change
+    // so that the stop test needs no walk over the group.
+    core::Currency* zmianaSumy_ = nullptr;
 };
 
 // Previous-years balance postings with their signs.

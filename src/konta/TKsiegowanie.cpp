@@ -1,6 +1,7 @@
 #include "konta/TKsiegowanie.h"
 
 #include <cmath>
+#include <unordered_map>
 
 #include "core/Convert.h"
 #include "core/DateTimeFormat.h"
@@ -212,27 +213,100 @@ void TKsiegowanie::ToDS(data::DataSet& ds) const {
     clearNullFields(ds);
 }
 
+namespace {
+
+// Columns a posting reads, by their upper-case names.
+enum class Kol {
+    RATA, ID_RATY, RODZAJ_PO, KWOTA, STAWKA_VAT, PROC_VAT, KWOTA_VAT, DATA_KSG, DATA_WYK, ROK, ROK_OBR, NOTES,
+    OPERATOR, ID_DOK, ID_ZOBOW, ID_KONTA_K, ID_SYSTEMU, ID_KONTA_W, ID_KSG, OLD_ID_KSG, TYP, FORMA, DATA_RLZ,
+    BIEZACE, STATUS, NUMER_WPL, KONTRKSG, OB_WYM, POTWODB, RAZEM, ID_ZOBOW_W, ID_SKL
+};
+
+const std::unordered_map<std::string, Kol>& kolumny() {
+    static const std::unordered_map<std::string, Kol> m{
+        {"RATA", Kol::RATA}, {"ID_RATY", Kol::ID_RATY}, {"RODZAJ_PO", Kol::RODZAJ_PO}, {"KWOTA", Kol::KWOTA},
+        {"STAWKA_VAT", Kol::STAWKA_VAT}, {"PROC_VAT", Kol::PROC_VAT}, {"KWOTA_VAT", Kol::KWOTA_VAT},
+        {"DATA_KSG", Kol::DATA_KSG}, {"DATA_WYK", Kol::DATA_WYK}, {"ROK", Kol::ROK}, {"ROK_OBR", Kol::ROK_OBR},
+        {"NOTES", Kol::NOTES}, {"OPERATOR", Kol::OPERATOR}, {"ID_DOK", Kol::ID_DOK}, {"ID_ZOBOW", Kol::ID_ZOBOW},
+        {"ID_KONTA_K", Kol::ID_KONTA_K}, {"ID_SYSTEMU", Kol::ID_SYSTEMU}, {"ID_KONTA_W", Kol::ID_KONTA_W},
+        {"ID_KSG", Kol::ID_KSG}, {"OLD_ID_KSG", Kol::OLD_ID_KSG}, {"TYP", Kol::TYP}, {"FORMA", Kol::FORMA},
+        {"DATA_RLZ", Kol::DATA_RLZ}, {"BIEZACE", Kol::BIEZACE}, {"STATUS", Kol::STATUS},
+        {"NUMER_WPL", Kol::NUMER_WPL}, {"KONTRKSG", Kol::KONTRKSG}, {"OB_WYM", Kol::OB_WYM},
+        {"POTWODB", Kol::POTWODB}, {"RAZEM", Kol::RAZEM}, {"ID_ZOBOW_W", Kol::ID_ZOBOW_W}, {"ID_SKL", Kol::ID_SKL}};
+    return m;
+}
+
+std::string wielkie(const std::string& s) {
+    std::string u(s);
+    for (char& c : u)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return u;
+}
+
+}  // namespace
+
+// One pass over the row's fields (a row is read per posting of every loaded account).
 void TKsiegowanie::FromDS(const data::DataSet& ds) {
-    TKsg::FromDS(ds);
-    idKK_.FromDS(ds, "ID_ZOBOW", "ID_KONTA_K");
-    idKW_.FromDS(ds, "ID_SYSTEMU", "ID_KONTA_W");
-    if (auto* f = pole(ds, "ID_KSG")) ID_KSG = f->AsInteger();
-    if (auto* f = pole(ds, "OLD_ID_KSG")) OLD_ID_KSG = f->AsInteger();
-    if (auto* f = pole(ds, "TYP")) {
+    if (!ds.Active()) {
+        idKK_.FromDS(ds, "ID_ZOBOW", "ID_KONTA_K");
+        idKW_.FromDS(ds, "ID_SYSTEMU", "ID_KONTA_W");
+        return;
+    }
+    const auto& mapa = kolumny();
+    data::Field* pola[32] = {};
+    for (int i = 0, n = ds.FieldCount(); i < n; ++i) {
+        data::Field& f = ds.Fields(i);
+        auto it = mapa.find(wielkie(f.FieldName()));
+        if (it != mapa.end() && !pola[int(it->second)]) pola[int(it->second)] = &f;
+    }
+    auto p = [&](Kol k) { return pola[int(k)]; };
+    if (auto* f = p(Kol::RATA)) RATA = f->AsInteger();
+    if (auto* f = p(Kol::ID_RATY)) ID_RATY = f->AsInteger();
+    if (auto* f = p(Kol::RODZAJ_PO)) RODZAJ_PO = f->IsNull() ? 0 : f->AsInteger();
+    if (auto* f = p(Kol::KWOTA)) KWOTA = f->AsCurrency();
+    if (auto* f = p(Kol::STAWKA_VAT)) {
+        const std::string s = f->AsString();
+        STAWKA_VAT = s.empty() ? 'N' : s[0];
+    }
+    if (auto* f = p(Kol::PROC_VAT)) PROC_VAT = static_cast<int>(f->AsCurrency().trunc());
+    if (auto* f = p(Kol::KWOTA_VAT)) KWOTA_VAT = f->AsCurrency();
+    if (auto* f = p(Kol::DATA_KSG)) DATA_KSG = f->AsDateTime();
+    if (auto* f = p(Kol::DATA_WYK)) DATA_WYK = f->AsDateTime();
+    if (auto* f = p(Kol::ROK)) ROK = f->AsInteger();
+    if (auto* f = p(Kol::ROK_OBR)) ROK_OBR = f->AsInteger();
+    if (auto* f = p(Kol::NOTES)) NOTES = f->AsString();
+    if (auto* f = p(Kol::OPERATOR)) OPERATOR = f->AsInteger();
+    if (auto* f = p(Kol::ID_DOK)) ID_DOK = f->AsInteger();
+    // The four ids must exist: a missing one raises the dataset's error.
+    if (p(Kol::ID_ZOBOW) && p(Kol::ID_KONTA_K)) {
+        idKK_.setId1(p(Kol::ID_ZOBOW)->AsInteger());
+        idKK_.setId2(p(Kol::ID_KONTA_K)->AsInteger());
+    } else {
+        idKK_.FromDS(ds, "ID_ZOBOW", "ID_KONTA_K");
+    }
+    if (p(Kol::ID_SYSTEMU) && p(Kol::ID_KONTA_W)) {
+        idKW_.setId1(p(Kol::ID_SYSTEMU)->AsInteger());
+        idKW_.setId2(p(Kol::ID_KONTA_W)->AsInteger());
+    } else {
+        idKW_.FromDS(ds, "ID_SYSTEMU", "ID_KONTA_W");
+    }
+    if (auto* f = p(Kol::ID_KSG)) ID_KSG = f->AsInteger();
+    if (auto* f = p(Kol::OLD_ID_KSG)) OLD_ID_KSG = f->AsInteger();
+    if (auto* f = p(Kol::TYP)) {
         const std::string s = f->AsString();
         if (!s.empty()) setTyp(s[0]);
     }
-    if (auto* f = pole(ds, "FORMA")) FORMA = f->AsString();
-    if (auto* f = pole(ds, "DATA_RLZ")) DATA_RLZ = f->AsDateTime();
-    if (auto* f = pole(ds, "BIEZACE")) BIEZACE = f->AsString() == "T";
-    if (auto* f = pole(ds, "STATUS")) STATUS = f->AsString();
-    if (auto* f = pole(ds, "NUMER_WPL")) NUMER_WPL = f->AsInteger();
-    if (auto* f = pole(ds, "KONTRKSG")) KONTRKSG = f->AsInteger();
-    if (auto* f = pole(ds, "OB_WYM")) OB_WYM = f->AsString();
-    if (auto* f = pole(ds, "POTWODB")) POTWODB = f->AsDateTime();
-    if (auto* f = pole(ds, "RAZEM")) RAZEM = f->AsString();
-    if (auto* f = pole(ds, "ID_ZOBOW_W")) ID_ZOBOW_W = f->AsInteger();
-    if (auto* f = pole(ds, "ID_SKL")) ID_SKL = f->AsInteger();
+    if (auto* f = p(Kol::FORMA)) FORMA = f->AsString();
+    if (auto* f = p(Kol::DATA_RLZ)) DATA_RLZ = f->AsDateTime();
+    if (auto* f = p(Kol::BIEZACE)) BIEZACE = f->AsString() == "T";
+    if (auto* f = p(Kol::STATUS)) STATUS = f->AsString();
+    if (auto* f = p(Kol::NUMER_WPL)) NUMER_WPL = f->AsInteger();
+    if (auto* f = p(Kol::KONTRKSG)) KONTRKSG = f->AsInteger();
+    if (auto* f = p(Kol::OB_WYM)) OB_WYM = f->AsString();
+    if (auto* f = p(Kol::POTWODB)) POTWODB = f->AsDateTime();
+    if (auto* f = p(Kol::RAZEM)) RAZEM = f->AsString();
+    if (auto* f = p(Kol::ID_ZOBOW_W)) ID_ZOBOW_W = f->AsInteger();
+    if (auto* f = p(Kol::ID_SKL)) ID_SKL = f->AsInteger();
 }
 
 void TKsiegowanie::FromPars(data::Params& p) {

@@ -1,0 +1,179 @@
+// Accounts of the liabilities ledger loaded from OB_KSIEG (one query each), balanced and
+// stated by instalment: 1 000 accounts of 200 postings, and one account of 5 000.
+#include "DbSchema.h"
+#include "TestDatabase.h"
+
+#include "core/Currency.h"
+#include "core/DateTime.h"
+#include "data/DataSet.h"
+#include "data/Params.h"
+#include "konta/TKonto.h"
+#include "konta/TKsiegowanie.h"
+#include "manager/config/ConnectionInfo.h"
+#include "manager/db/ManagerDB.h"
+#include "manager/db/QueryDB.h"
+#include "sql/Statement.h"
+#include "sql/Transaction.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+constexpr int kAccounts = 1000;
+constexpr int kPerAccount = 200;
+constexpr int kBigAccount = 100000;
+constexpr int kBigPostings = 5000;
+
+// Charges by instalment on two sub-accounts, payments naming them, previous-years charges,
+// payments and balances, write-offs.
+void insertAccount(sql::Statement& st, int konto, int postings) {
+    const double rok = core::EncodeDate(2024, 1, 15);
+    for (int i = 0; i < postings; ++i) {
+        const int id = konto * 10000 + i;
+        const int rata = (i / 20) % 12 + 1;
+        const int kk = i % 2 + 1;
+        char typ = 'P';
+        bool biezace = true;
+        int kontr = -1;
+        std::int64_t grosze = 10000 + (i * 37 % 50) * 100;
+        switch (i % 10) {
+            case 5: case 6: case 7:
+                typ = 'W';
+                kontr = id - 5;
+                grosze -= 2500;
+                break;
+            case 8:
+                typ = (i / 10) % 2 ? 'W' : 'P';
+                biezace = false;
+                break;
+            case 9:
+                typ = (i / 10) % 2 ? 'S' : 'O';
+                if (typ == 'S' && (i / 20) % 2) grosze = -grosze;
+                biezace = typ == 'O';
+                break;
+            default:
+                break;
+        }
+        const double wyk = rok + 30 * (rata - 1) + i % 7 - (biezace ? 0 : 365);
+        std::size_t p = 0;
+        st.setParam(p++, core::Variant(id));
+        st.setParam(p++, core::Variant(kk));
+        st.setParam(p++, core::Variant(konto));
+        st.setParam(p++, core::Variant(kk));
+        st.setParam(p++, core::Variant(std::string(1, typ)));
+        st.setParam(p++, core::Variant(rata));
+        st.setParam(p++, core::Variant(core::Currency::fromRaw(grosze * 100)));
+        st.setParam(p++, core::Variant::fromDateTime(wyk));
+        st.setParam(p++, core::Variant::fromDateTime(wyk));
+        st.setParam(p++, core::Variant(std::string(biezace ? "T" : "N")));
+        st.setParam(p++, core::Variant(kontr));
+        st.execute();
+    }
+}
+
+struct Bench {
+    TestDatabase db;
+    Bench() {
+        buildSchema(db);
+        sql::Transaction tr(db.db());
+        tr.start();
+        sql::Statement st(db.db(), tr);
+        st.prepare("INSERT INTO OB_KSIEG (ID_KSG, ID_KONTA_K, ID_KONTA_W, ID_ZOBOW, ROK, TYP, RATA, KWOTA, DATA_KSG, "
+                   "DATA_WYK, BIEZACE, STATUS, ID_SYSTEMU, OB_WYM, KONTRKSG) VALUES (:ID_KSG, :KK, :KW, :ZOB, 2024, "
+                   ":TYP, :RATA, :KWOTA, :DK, :DW, :BIEZ, 'N', 8, 'A', :KONTR)");
+        for (int k = 1; k <= kAccounts; ++k) insertAccount(st, k, kPerAccount);
+        insertAccount(st, kBigAccount, kBigPostings);
+        tr.commit();
+        db.exec("insert into VK_ZOBOW (ID_ZOBOW, NAZWA) values (1, 'Podatek')");
+        db.exec("insert into VK_ZOBOW (ID_ZOBOW, NAZWA) values (2, 'Opłata')");
+        auto& m = mng::ManagerDB::instance();
+        m.init(1);
+        mng::ConnectionInfo link;
+        link.setKind(3);
+        link.setAlias(db.path());
+        link.setUser("SYSDBA");
+        link.setPassword("masterkey");
+        m.setConnectionInfo(link);
+        m.connect();
+    }
+    ~Bench() { mng::ManagerDB::instance().done(); }
+};
+
+Bench& bench() {
+    static Bench b;
+    return b;
+}
+
+// One account: its postings from one query, loaded, balanced, its balances and statement.
+core::Currency account(mng::QueryDB& q, konta::TKonto& konto, int id) {
+    q.paramByName("ID_KONTA_W").SetAsInteger(id);
+    q.open();
+    konto.WczytajKonto(&q.dataSet(), "_");
+    q.close();
+    konto.UstawDate(core::EncodeDate(2024, 12, 31));
+    konto.Bilansuj(false, true);
+    konto.WykazWgRat();
+    return konto.SaldoKoncowe() + konto.SaldoDnia() + konto.WplatyBiezace();
+}
+
+const char* const kSql = "SELECT * FROM OB_KSIEG WHERE ID_SYSTEMU = 8 AND ID_KONTA_W = :ID_KONTA_W AND ROK = 2024";
+
+void BM_ThousandAccounts(benchmark::State& state) {
+    bench();
+    mng::QueryDB q;
+    q.setSQL(kSql);
+    q.prepare();
+    for (auto _ : state) {
+        core::Currency suma;
+        for (int k = 1; k <= kAccounts; ++k) {
+            konta::TKonto konto;
+            suma += account(q, konto, k);
+        }
+        benchmark::DoNotOptimize(suma);
+    }
+    state.counters["accounts/s"] = benchmark::Counter(double(kAccounts) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ThousandAccounts)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_AccountOf5000(benchmark::State& state) {
+    bench();
+    mng::QueryDB q;
+    q.setSQL(kSql);
+    q.prepare();
+    for (auto _ : state) {
+        konta::TKonto konto;
+        benchmark::DoNotOptimize(account(q, konto, kBigAccount));
+    }
+}
+BENCHMARK(BM_AccountOf5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same account balanced and stated from postings already read (the model's own share).
+void BM_AccountOf5000InMemory(benchmark::State& state) {
+    bench();
+    mng::QueryDB q;
+    q.setSQL(kSql);
+    q.prepare();
+    q.paramByName("ID_KONTA_W").SetAsInteger(kBigAccount);
+    q.open();
+    konta::TKonto wzor;
+    wzor.WczytajKonto(&q.dataSet(), "_");
+    q.close();
+    for (auto _ : state) {
+        konta::TKonto konto;
+        for (auto* g : {&wzor.m_PrzypisyBiez, &wzor.m_WplatyBiez, &wzor.m_PrzypisyZal, &wzor.m_WplatyZal,
+                        &wzor.m_OdpisyBiez})
+            for (const auto& [key, k] : *g) konto.PodzKsg(k);
+        konto.m_MaxRata = wzor.m_MaxRata;
+        konto.UstawDate(core::EncodeDate(2024, 12, 31));
+        konto.Bilansuj(false, true);
+        konto.WykazWgRat();
+        benchmark::DoNotOptimize(konto.SaldoKoncowe());
+    }
+}
+BENCHMARK(BM_AccountOf5000InMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
