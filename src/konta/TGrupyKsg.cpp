@@ -29,6 +29,32 @@ double dzien(core::TDateTime d) { return std::trunc(d); }
 
 }  // namespace
 
+// Entries in key order, by sub-account and by posting id. Walks over them skip entries that
+// settling cannot change (amount 0, settled by a positive amount), so they give what the
+// walk over every entry gives; a negative settling amount leaves the fast road.
+struct TGrupyKsg::Indeks {
+    struct Lista {
+        std::vector<iterator> wpisy;
+        std::size_t poczatek = 0;  // entries before it have amount 0
+    };
+    std::map<std::pair<int, int>, Lista> wgKK;
+    std::map<int, std::vector<iterator>> wgId;
+
+    explicit Indeks(TGrupyKsg& g) {
+        for (auto it = g.begin(); it != g.end(); ++it) {
+            wgKK[{it->second.getIdKK().getId1(), it->second.getIdKK().getId2()}].wpisy.push_back(it);
+            wgId[it->first.ID_KSG].push_back(it);
+        }
+    }
+    Lista* lista(const TKsiegowanie& k) {
+        auto it = wgKK.find({k.getIdKK().getId1(), k.getIdKK().getId2()});
+        return it == wgKK.end() ? nullptr : &it->second;
+    }
+    void zeruj() {
+        for (auto& [kk, l] : wgKK) l.poczatek = 0;
+    }
+};
+
 TGrupyKsg::TGrupyKsg(TTypKsg typ, bool biezace)
     : m_Typ(typ), m_Biezace(biezace), m_DataNa(core::Date()), m_DataUtw(core::Date()) {}
 
@@ -98,6 +124,10 @@ TGrupyKsg::iterator TGrupyKsg::ZnajdzRozliczone(int pole, const core::Variant& w
 }
 
 TGrupyKsg::iterator TGrupyKsg::ZnajdzKontr(int idKsg) {
+    if (indeks_) {
+        auto it = indeks_->wgId.find(idKsg);
+        return it == indeks_->wgId.end() ? end() : it->second.front();
+    }
     for (auto it = begin(); it != end(); ++it)
         if (it->first.ID_KSG == idKsg) return it;
     return end();
@@ -138,6 +168,7 @@ void TGrupyKsg::Rozlicz(iterator e, TKsiegowanie& ksg, bool tenSamZob, iterator 
     const bool ujemna = w.GetKwota() < core::Currency();
     core::Currency otwarte = w.GetKwota().abs();
     core::Currency kwota = ksg.GetKwota();
+    if (indeks_ && kwota < core::Currency()) indeks_->zeruj();
     if (otwarte > kwota) {
         otwarte -= kwota;
         kwota = core::Currency();
@@ -163,13 +194,41 @@ TKsiegowanie& TGrupyKsg::Bilansuj(TKsiegowanie& ksg, bool tenSamZob) {
             BilansujKontr(ksg, kontr);
             znacznik = "3";
         }
+        Indeks::Lista* lista = indeks_ ? indeks_->lista(ksg) : nullptr;
         if (ksg.getBiezace() && ksg.GetKwota() > zero) {
-            for (auto it = begin(); it != end(); ++it) {
-                if (it->second.GetRata() == ksg.GetRata() && tenSamKK(it->second, ksg)) Rozlicz(it, ksg, true, end());
-                if (ksg.GetKwota() <= zero) break;
+            if (indeks_) {
+                if (lista) {
+                    for (std::size_t i = lista->poczatek; i < lista->wpisy.size(); ++i) {
+                        auto it = lista->wpisy[i];
+                        if (it->second.GetRata() != ksg.GetRata() || it->second.GetKwota().isZero()) continue;
+                        Rozlicz(it, ksg, true, end());
+                        if (ksg.GetKwota() <= zero) break;
+                    }
+                }
+            } else {
+                for (auto it = begin(); it != end(); ++it) {
+                    if (it->second.GetRata() == ksg.GetRata() && tenSamKK(it->second, ksg))
+                        Rozlicz(it, ksg, true, end());
+                    if (ksg.GetKwota() <= zero) break;
+                }
             }
         }
         znacznik = "4";
+        if (indeks_ && ksg.GetKwota() > zero) {
+            znacznik = "5";
+            if (lista) {
+                while (lista->poczatek < lista->wpisy.size() && lista->wpisy[lista->poczatek]->second.GetKwota().isZero())
+                    ++lista->poczatek;
+                for (std::size_t i = lista->poczatek; i < lista->wpisy.size(); ++i) {
+                    auto it = lista->wpisy[i];
+                    if (it->second.GetKwota().isZero()) continue;
+                    Rozlicz(it, ksg, tenSamZob, end());
+                    znacznik = "6";
+                    if (ksg.GetKwota() <= zero) break;
+                }
+            }
+            return ksg;
+        }
         auto it = begin();
         znacznik = "5";
         while (it != end()) {
@@ -200,6 +259,18 @@ TKsiegowanie& TGrupyKsg::BilansujKontr(TKsiegowanie& ksg, iterator znaleziony) {
         const int kontr = ksg.getKontrKsg();
         Rozlicz(znaleziony, ksg, true, end());
         znacznik = "1";
+        if (indeks_ && ksg.GetKwota() > zero) {
+            znacznik = "2";
+            auto w = indeks_->wgId.find(kontr);
+            if (w != indeks_->wgId.end())
+                for (auto it : w->second) {
+                    if (it->second.getIdKK().getId1() != ksg.getIdKK().getId1()) continue;
+                    Rozlicz(it, ksg, true, end());
+                    znacznik = "3";
+                    if (ksg.GetKwota() <= zero) break;
+                }
+            return ksg;
+        }
         auto it = begin();
         znacznik = "2";
         while (it != end()) {
@@ -221,7 +292,9 @@ TKsiegowanie& TGrupyKsg::BilansujKontr(TKsiegowanie& ksg, iterator znaleziony) {
 TGrupyKsg& TGrupyKsg::BilansujGrupe(TGrupyKsg& inna, bool tenSamZob) {
     const core::Currency zero;
     core::Currency suma = Suma();
+    Indeks indeks(*this);
     zmianaSumy_ = &suma;
+    indeks_ = &indeks;
     try {
         for (auto& [k, v] : inna) {
             Bilansuj(v, tenSamZob);
@@ -229,9 +302,11 @@ TGrupyKsg& TGrupyKsg::BilansujGrupe(TGrupyKsg& inna, bool tenSamZob) {
         }
     } catch (...) {
         zmianaSumy_ = nullptr;
+        indeks_ = nullptr;
         throw;
     }
     zmianaSumy_ = nullptr;
+    indeks_ = nullptr;
     return inna;
 }
 

@@ -2,6 +2,7 @@
 // A posting group: copies of postings of one kind ordered by due date, instalment,
 // booking date and id; balancing lowers the copies' amounts to what is still open.
 #include <map>
+#include <memory>
 #include <string>
 
 #include "konta/TKsiegowanie.h"
@@ -96,7 +97,11 @@ protected:
     void Rozlicz(iterator e, TKsiegowanie& ksg, bool tenSamZob, iterator koniec);
 
 private:
+    struct Indeks;
     TKsiegowanie& BilansujKontr(TKsiegowanie& ksg, iterator znaleziony);
+    // While a group settlement runs the entries keep their places: positions by sub-account
+    // and by posting id spare the walks over entries a posting cannot touch.
+    Indeks* indeks_ = nullptr;
     // While a group settlement runs: the change of the group's sum, kept as entries change
     // so that the stop test needs no walk over the group.
     core::Currency* zmianaSumy_ = nullptr;

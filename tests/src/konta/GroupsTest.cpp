@@ -161,3 +161,31 @@ TEST(PostingGroups, FailuresCarryTheOperationAndItsStep) {
         EXPECT_EQ(e.message().substr(e.message().size() - tail.size()), tail) << e.message();
     }
 }
+
+// Group settlement walks positions by sub-account and id; it must settle exactly as the
+// posting-by-posting settlement over every entry does.
+TEST(PostingGroups, GroupSettlementMatchesSettlingPostingByPosting) {
+    unsigned seed = 7;
+    auto los = [&](unsigned n) { return (seed = seed * 1103515245u + 12345u) / 65536u % n; };
+    for (int runda = 0; runda < 20; ++runda) {
+        TGrupyKsg due('P', true);
+        TGrupyKsg paid('W', true);
+        for (int i = 0; i < 60; ++i) {
+            const bool charge = los(3) != 0;
+            TKsiegowanie k = ksg(i + 1, charge ? 'P' : 'W', 10 + los(90), 1 + los(4), d(2024, 1 + los(12), 1 + los(28)),
+                                 los(4) != 0, 1 + los(2), 100 + los(2), charge || los(2) ? -1 : 1 + los(60));
+            if (charge && los(10) == 0) k.SetKwota(-k.GetKwota());
+            (charge ? due : paid).emplace(TKeyGrupyKsg(k), k);
+        }
+        TGrupyKsg due2(due), paid2(paid);
+        due.BilansujGrupe(paid, true);
+        for (auto& [k, v] : paid2) {
+            due2.Bilansuj(v, true);
+            if (due2.Suma() <= core::Currency()) break;
+        }
+        auto a = due.begin();
+        for (auto b = due2.begin(); b != due2.end(); ++a, ++b) ASSERT_EQ(a->second.GetKwota(), b->second.GetKwota());
+        a = paid.begin();
+        for (auto b = paid2.begin(); b != paid2.end(); ++a, ++b) ASSERT_EQ(a->second.GetKwota(), b->second.GetKwota());
+    }
+}
