@@ -1,5 +1,22 @@
 # Target helpers: every module, library and test of the tree is declared through these.
 include_guard(GLOBAL)
+set(VELMORA_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+# velmora_embed_forms(<target>)
+# Every form description (*.form) of the calling folder is compiled into the target as a
+# generated source, so the programs carry their windows' descriptions.
+function(velmora_embed_forms target)
+  file(GLOB forms CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.form)
+  foreach(f ${forms})
+    get_filename_component(name ${f} NAME_WE)
+    set(out ${CMAKE_CURRENT_BINARY_DIR}/forms/${name}.form.cpp)
+    add_custom_command(OUTPUT ${out}
+      COMMAND ${CMAKE_COMMAND} -DIN=${f} -DOUT=${out} -DNAME=${name} -P ${VELMORA_CMAKE_DIR}/EmbedForm.cmake
+      DEPENDS ${f} ${VELMORA_CMAKE_DIR}/EmbedForm.cmake
+      COMMENT "Form description ${name}" VERBATIM)
+    target_sources(${target} PRIVATE ${out})
+  endforeach()
+endfunction()
 
 # velmora_add_module(<target> [SOURCES ...] [DEPS ...] [QT])
 # A static library of the folder it is called from. Without SOURCES every *.cpp of the
@@ -11,6 +28,7 @@ function(velmora_add_module target)
   endif()
   add_library(${target} STATIC ${M_SOURCES})
   target_link_libraries(${target} PUBLIC velmora_options ${M_DEPS})
+  velmora_embed_forms(${target})
   if(M_QT)
     target_link_libraries(${target} PUBLIC Qt6::Widgets Qt6::PrintSupport)
   endif()
@@ -35,6 +53,7 @@ function(velmora_add_test name)
     file(GLOB T_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
   add_executable(${name} ${T_SOURCES})
+  velmora_embed_forms(${name})
   if(T_QT)
     target_link_libraries(${name} PRIVATE velmora_testsupport_qt)
   else()

@@ -35,18 +35,13 @@ bool hooked(const std::string& name, const std::string& caption, const std::stri
 {
     ModalHook* hook = ModalHook::current();
     handled = false;
-    if (!hook && !ModalHook::automated())
+    if (!hook)
         return false;
     handled = true;
     ModalRecord rec;
     rec.formName = name;
     rec.caption = caption;
     rec.text = text;
-    if (!hook)
-    {
-        ModalHook::failWithoutHook("okno wyboru pliku \"" + caption + "\" bez zarejestrowanej odpowiedzi testu");
-        return false;
-    }
     ModalHook::Turn t = hook->begin(rec);
     if (!t.answered)
     {

@@ -2,7 +2,6 @@
 
 #include "ui/Form.h"
 
-#include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
 
@@ -65,19 +64,12 @@ void ModalHook::fail(const std::string& message)
     if (onFailure_)
         onFailure_(message);
     else
-        failWithoutHook(message);
-}
-
-bool ModalHook::automated()
-{
-    return g_current || QGuiApplication::platformName() == QLatin1String("offscreen");
-}
-
-void ModalHook::failWithoutHook(const std::string& message)
-{
-    std::fprintf(stderr, "ui::ModalHook: %s\n", message.c_str());
-    std::fflush(stderr);
-    std::abort();
+    {
+        // A test that gave no reporter stops at the first unanswered showing.
+        std::fprintf(stderr, "ui::ModalHook: %s\n", message.c_str());
+        std::fflush(stderr);
+        std::abort();
+    }
 }
 
 }  // namespace ui

@@ -2,6 +2,8 @@
 // Test hook for everything modal: forms shown with ShowModal, message boxes and dialogs.
 // A test queues answers; each modal showing takes the next one, and the hook records what
 // was shown. A modal showing without an answer fails the test at once instead of waiting.
+// Only an installed hook changes how modal showings behave: without one a program runs as
+// on a screen, whatever the platform plugin.
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -55,10 +57,6 @@ public:
     Turn begin(const ModalRecord& rec);
     void finish(std::size_t record, int result);
     void fail(const std::string& message);
-    // True when modal showings must never wait for a person (offscreen or a hook is set).
-    static bool automated();
-    // Used when no hook is installed in an offscreen run.
-    static void failWithoutHook(const std::string& message);
 
 private:
     struct Entry {

@@ -23,5 +23,9 @@ private:
 // Lays out aligned children of the control and of everything inside it.
 void realignTree(Control& c);
 
+// Grows a form loaded from a description so that its content fits (captions uncut).
+void fitContents(Form& form);
+bool describedForm(const Form& form);
+
 }  // namespace detail
 }  // namespace ui

@@ -1,7 +1,8 @@
 #pragma once
 // Base of the framework's dialogs: a header with the system's name and the program's
 // version over the dialog's own controls, and a bottom panel for its buttons. Enter moves
-// to the next control (buttons are clicked).
+// to the next control (buttons are clicked). Controls: TfmBaseDlg.form; a derived dialog's
+// description says "inherits TfmBaseDlg" and adds its controls to paMain and paBottom.
 #include <string>
 
 #include "ui/Form.h"
@@ -35,9 +36,6 @@ public:
 
     static constexpr int kHeaderHeight = 99;
     static constexpr int kBottomHeight = 38;
-
-private:
-    void placeHeaderLabels();
 };
 
 }  // namespace mng

@@ -15,7 +15,10 @@
 #include "ui/ComboBox.h"
 #include "ui/Edit.h"
 #include "ui/Label.h"
+#include "ui/FormLoader.h"
 #include "ui/Panel.h"
+
+VELMORA_FORM(TfmLoginUser);
 
 namespace mng {
 
@@ -24,60 +27,19 @@ const char* const kCaption = "Logowanie do systemu";
 }
 
 TfmLoginUser::TfmLoginUser(ui::Component* owner) : TfmBaseDlg(owner) {
-    SetName("fmLoginUser");
-    SetCaption(kCaption);
-    SetClientSize(360, kHeaderHeight + kBottomHeight + 80);
-
-    laOwnerName = new ui::Label(this, paImage);
-    laOwnerName->SetName("laOwnerName");
-    laOwnerName->SetTransparent(true);
-    laOwnerName->SetAlignment(ui::Alignment::Center);
-    laOwnerName->SetFontColor(ui::clWhite);
-    laOwnerName->SetBounds(0, kHeaderHeight - 24, 360, 18);
-
-    Label1 = new ui::Label(this, paMain);
-    Label1->SetName("Label1");
-    Label1->SetCaption("Użytkownik");
-    Label1->SetBounds(16, kHeaderHeight + 16, 90, 16);
-
-    cbOperator = new ui::ComboBox(this, paMain);
-    cbOperator->SetName("cbOperator");
-    cbOperator->SetStyle(ui::ComboStyle::DropDown);
-    cbOperator->SetBounds(110, kHeaderHeight + 12, 230, 22);
-    cbOperator->SetTabOrder(0);
-
-    Label2 = new ui::Label(this, paMain);
-    Label2->SetName("Label2");
-    Label2->SetCaption("Hasło");
-    Label2->SetBounds(16, kHeaderHeight + 48, 90, 16);
-
-    edPassw = new ui::Edit(this, paMain);
-    edPassw->SetName("edPassw");
-    edPassw->SetPasswordChar(U'*');
-    edPassw->SetBounds(110, kHeaderHeight + 44, 230, 22);
-    edPassw->SetTabOrder(1);
-
-    stLoginWS = new ui::Label(this, paBottom);
-    stLoginWS->SetName("stLoginWS");
-    stLoginWS->SetBounds(8, 12, 160, 16);
-    stLoginWS->SetVisible(false);
-
-    bbLogin = new ui::Button(this, paBottom);
-    bbLogin->SetName("bbLogin");
-    bbLogin->SetCaption("Gotowe");
-    bbLogin->Default = true;
-    bbLogin->SetBounds(176, 6, 84, 26);
-    bbLogin->OnClick = [this](ui::Component* s) { bbLoginClick(s); };
-
-    bbCancel = new ui::Button(this, paBottom);
-    bbCancel->SetName("bbCancel");
-    bbCancel->SetCaption("Anuluj");
-    bbCancel->Cancel = true;
-    bbCancel->ModalResult = ui::mrCancel;
-    bbCancel->SetBounds(268, 6, 84, 26);
-    bbCancel->OnClick = [this](ui::Component* s) { bbCancelClick(s); };
-
-    OnShow = [this](ui::Component* s) { FormShow(s); };
+    ui::FormBinder b;
+    b.member(Label1, "Label1")
+        .member(Label2, "Label2")
+        .member(laOwnerName, "laOwnerName")
+        .member(cbOperator, "cbOperator")
+        .member(edPassw, "edPassw")
+        .member(bbCancel, "bbCancel")
+        .member(bbLogin, "bbLogin")
+        .member(stLoginWS, "stLoginWS")
+        .handler("FormShow", this, &TfmLoginUser::FormShow)
+        .handler("bbLoginClick", this, &TfmLoginUser::bbLoginClick)
+        .handler("bbCancelClick", this, &TfmLoginUser::bbCancelClick);
+    ui::LoadForm(*this, velmora_forms::TfmLoginUser, b);
 }
 
 TfmLoginUser::~TfmLoginUser() { releaseServices(); }

@@ -9,6 +9,7 @@
 #include "ui/MessageBox.h"
 #include "ui/Panel.h"
 #include "ui/Screen.h"
+#include "ui/Timer.h"
 #include "ui/UserInput.h"
 
 #include "core/Exception.h"
@@ -416,4 +417,23 @@ TEST(Form, DerivedFormsReplaceOperationsAndHandlersAreSwappedAtRunTime)
     hook.Answer([](Form& form) { form.Find<Button>("bbWrite")->Click(); });
     EXPECT_EQ(f.ShowModal(), mrOk);
     EXPECT_EQ(f.saves, 3);
+}
+
+TEST(Form, WithoutAHookAnOffscreenModalWaitsForThePersonAsOnAScreen)
+{
+    // Offscreen alone arms nothing: the form waits until closed, here by a timer standing
+    // in for the person, and the program goes on (no abort).
+    ASSERT_EQ(ui::ModalHook::current(), nullptr);
+    ui::Form f;
+    f.SetCaption("Okno bez odpowiedzi testu");
+    ui::Timer t(&f);
+    t.SetInterval(50);
+    int ticks = 0;
+    t.OnTimer = [&](ui::Component*) {
+        if (++ticks == 2)
+            f.SetModalResult(ui::mrYes);
+    };
+    t.SetEnabled(true);
+    EXPECT_EQ(f.ShowModal(), ui::mrYes);
+    EXPECT_EQ(ticks, 2);
 }

@@ -1,0 +1,106 @@
+// Every form description in the source tree loads through its class: the description's
+// kinds, settings, members and handlers match the class both ways, and a description no
+// class loads fails here. With VELMORA_FORM_SHOTS set, each form is also rendered there.
+#include "AllForms.h"
+#include "DemoData.h"
+#include "DemoForm.h"
+
+#include "TfmGlowne.h"
+#include "TfmNowaBaza.h"
+#include "manager/config/Configuration.h"
+#include "manager/formatki/TfmError.h"
+#include "manager/formatki/TfmKonfigSel.h"
+#include "manager/formatki/TfmOProgramie.h"
+#include "manager/formatki/TfmSendingExc.h"
+#include "manager/user/TPasswordChg.h"
+#include "manager/user/TfmLoginUser.h"
+#include "ui/FormLoader.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <set>
+
+namespace {
+
+struct Case {
+    const char* name;  // the description's name (the class)
+    std::function<std::unique_ptr<ui::Form>()> make;
+};
+
+template <class F> std::unique_ptr<ui::Form> dialog()
+{
+    auto f = std::make_unique<F>();
+    static_cast<mng::TfmBaseDlg&>(*f).setHeader("Velmora", "wersja 1.0.0.0");
+    return f;
+}
+
+const mng::Configuration& emptyConfiguration()
+{
+    static mng::Configuration c;
+    return c;
+}
+
+const std::vector<Case>& cases()
+{
+    static const std::vector<Case> all = {
+        {"TfmBaseDlg", [] { return dialog<mng::TfmBaseDlg>(); }},
+        {"TfmLoginUser", [] { return dialog<mng::TfmLoginUser>(); }},
+        {"TPasswordChg", [] { return dialog<mng::TPasswordChg>(); }},
+        {"TfmKonfigSel",
+         [] {
+             auto f = std::make_unique<mng::TfmKonfigSel>(nullptr, emptyConfiguration());
+             f->setHeader("Velmora", "wersja 1.0.0.0");
+             return std::unique_ptr<ui::Form>(std::move(f));
+         }},
+        {"TfmError", [] { return dialog<mng::TfmError>(); }},
+        {"TfmSendingExc", [] { return std::unique_ptr<ui::Form>(std::make_unique<mng::TfmSendingExc>()); }},
+        {"TfmOProgramie", [] { return std::unique_ptr<ui::Form>(std::make_unique<mng::TfmOProgramie>()); }},
+        {"TfmNowaBaza", [] { return dialog<velmora::TfmNowaBaza>(); }},
+        {"TfmGlowne", [] { return std::unique_ptr<ui::Form>(std::make_unique<velmora::TfmGlowne>()); }},
+        {"DemoForm",
+         [] {
+             static auto fees = makeFees(100);
+             static auto kinds = makeKinds();
+             return std::unique_ptr<ui::Form>(std::make_unique<demo::DemoForm>(*fees, *kinds));
+         }},
+    };
+    return all;
+}
+
+}  // namespace
+
+TEST(FormDescriptions, EveryFormLoadsFromItsDescriptionWithMatchingBindings)
+{
+    const char* shots = std::getenv("VELMORA_FORM_SHOTS");
+    std::set<std::string> loaded;
+    for (const Case& c : cases())
+    {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<ui::Form> f;
+        try
+        {
+            f = c.make();
+        }
+        catch (const std::exception& e)
+        {
+            ADD_FAILURE() << e.what();
+            continue;
+        }
+        for (const std::string& d : ui::FormDescriptions(*f))
+            loaded.insert(d);
+        if (shots)
+        {
+            std::filesystem::create_directories(shots);
+            EXPECT_TRUE(f->RenderToPng((std::filesystem::path(shots) / (std::string(c.name) + ".png")).string()));
+        }
+    }
+    // A description that no class above loads is either new and untested or dead.
+    for (const char* const* n = kAllForms; *n; ++n)
+    {
+        EXPECT_TRUE(ui::FormLibrary::find(*n)) << *n << ": its class does not load it";
+        EXPECT_TRUE(loaded.count(*n)) << *n << ": no case of this test creates its form";
+    }
+}
