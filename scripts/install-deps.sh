@@ -10,7 +10,7 @@ PACKAGES=(
   libxerces-c-dev libboost-regex-dev libcurl4-openssl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-liberation fonts-dejavu-core
-  python3 ccache libssl-dev
+  python3 ccache libssl-dev locales
   firebird3.0-server
   python3-dbf python3-dbfread unrtf poppler-utils libxml2-utils
   libreoffice-writer-nogui libreoffice-calc-nogui

@@ -7,7 +7,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -156,6 +161,44 @@ void BM_Sort_Vector(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Sort_Vector)->Unit(benchmark::kMillisecond);
+
+// GNU sort with the Polish locale on the same rows ("STATUS<tab>NAZWA<tab>ID" lines, by
+// status then name, stable); its order must equal the dataset's. The locale is made by
+// scripts/run-bench.sh.
+void BM_Sort_GnuSortPolishLocale(benchmark::State& state)
+{
+    const std::string dir = std::filesystem::temp_directory_path() / ("velmora_sort_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string in = dir + "/rows.txt", out = dir + "/sorted.txt";
+    {
+        std::ofstream f(in, std::ios::binary);
+        for (const PlainRow& r : source())
+            f << r.status << '\t' << r.nazwa << '\t' << r.id << '\n';
+    }
+    const std::string cmd = "LC_ALL=pl_PL.UTF-8 sort -s -t '\t' -k1,1 -k2,2 '" + in + "' -o '" + out + "'";
+    if (std::system("LC_ALL=pl_PL.UTF-8 locale 2>&1 | grep -q 'Cannot set'") == 0) {
+        state.SkipWithError("brak lokalizacji pl_PL.UTF-8 (scripts/run-bench.sh ją tworzy)");
+        return;
+    }
+    for (auto _ : state)
+        if (std::system(cmd.c_str()) != 0)
+            state.SkipWithError("sort nie zadziałał");
+
+    // The same order as the dataset's index?
+    data::ClientDataSet& ds = loaded();
+    ds.SetIndexFieldNames("STATUS;NAZWA");
+    std::ifstream sorted(out, std::ios::binary);
+    std::string line;
+    bool same = true;
+    for (ds.First(); !ds.Eof() && same; ds.Next()) {
+        same = bool(std::getline(sorted, line)) &&
+               line.substr(line.rfind('\t') + 1) == std::to_string(ds.FieldByName("ID").AsInteger());
+    }
+    ds.SetIndexFieldNames("");
+    state.counters["same_order_as_dataset"] = same ? 1 : 0;
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_Sort_GnuSortPolishLocale)->Unit(benchmark::kMillisecond);
 
 // --- locate (a row near the end, by name) ------------------------------------------------------
 

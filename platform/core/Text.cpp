@@ -376,6 +376,99 @@ int collate(std::string_view a, std::string_view b, bool caseSensitive)
 
 } // namespace
 
+namespace {
+
+// Primary weights renumbered densely (same order), so that nearly every character takes two
+// bytes of a key: 1..0x8000 below the digits, then digits, letters, and the rest.
+std::uint32_t densePrimary(std::uint32_t w)
+{
+    if (w < 0x8000)
+        return w + 1;
+    if (w < 0x10000)
+        return 0x8001 + (w - 0x8000);
+    if (w < 0x20000)
+        return 0x8100 + (w - 0x10000);
+    return 0x8200 + (w - 0x20000);
+}
+
+void appendPrimary(std::string& out, std::uint32_t d)
+{
+    if (d < 0xFF00) {
+        out += static_cast<char>(d >> 8);
+        out += static_cast<char>(d);
+    } else { // 0xFF and three bytes: above every two-byte unit
+        d -= 0xFF00;
+        out += '\xFF';
+        out += static_cast<char>(d >> 16);
+        out += static_cast<char>(d >> 8);
+        out += static_cast<char>(d);
+    }
+}
+
+struct AsciiKeys {
+    std::uint16_t primary[128];
+    AsciiKeys()
+    {
+        for (char32_t c = 0; c < 128; ++c)
+            primary[c] = static_cast<std::uint16_t>(densePrimary(weightOf(c).primary));
+    }
+};
+
+} // namespace
+
+void AppendCollationKey(std::string& out, std::string_view text, bool caseSensitive)
+{
+    // The levels collate() compares, one after another: primary weights (then 00 00, below
+    // every weight), secondary weights, case. The last two levels leave out their trailing
+    // run of the usual value and end with a byte that sorts as that run would, so ASCII
+    // text costs two bytes there.
+    static const AsciiKeys ascii;
+    bool plain = true;
+    std::size_t lastAccent = 0, lastLower = 0;
+    for (std::size_t p = 0; p < text.size();) {
+        const auto b = static_cast<unsigned char>(text[p]);
+        if (b < 0x80) {
+            ++p;
+            out += static_cast<char>(ascii.primary[b] >> 8);
+            out += static_cast<char>(ascii.primary[b]);
+        } else {
+            plain = false;
+            appendPrimary(out, densePrimary(weightOf(utf8Next(text, p)).primary));
+        }
+    }
+    out += '\0';
+    out += '\0';
+    if (!plain) {
+        std::size_t i = 0;
+        for (std::size_t p = 0; p < text.size(); ++i)
+            if (weightOf(utf8Next(text, p)).secondary != 0)
+                lastAccent = i + 1;
+        i = 0;
+        for (std::size_t p = 0; p < text.size() && i < lastAccent; ++i)
+            out += static_cast<char>(weightOf(utf8Next(text, p)).secondary + 1);
+    }
+    out += '\0'; // padding with secondary 0, the lowest
+    if (caseSensitive) {
+        // 1 lower-case letter (first), 2 anything else; the trailing run of 2s is left out
+        // and the end byte 3 sorts above both, as that run would against a 1.
+        auto isLower = [](char32_t c) { return lowerChar(c) == c && upperChar(c) != c; };
+        std::size_t i = 0;
+        for (std::size_t p = 0; p < text.size(); ++i) {
+            const auto b = static_cast<unsigned char>(text[p]);
+            const bool lower = b < 0x80 ? (++p, b >= 'a' && b <= 'z') : isLower(utf8Next(text, p));
+            if (lower)
+                lastLower = i + 1;
+        }
+        i = 0;
+        for (std::size_t p = 0; p < text.size() && i < lastLower; ++i) {
+            const auto b = static_cast<unsigned char>(text[p]);
+            const bool lower = b < 0x80 ? (++p, b >= 'a' && b <= 'z') : isLower(utf8Next(text, p));
+            out += lower ? '\1' : '\2';
+        }
+        out += '\3';
+    }
+}
+
 int AnsiCompareText(std::string_view a, std::string_view b) { return collate(a, b, false); }
 bool AnsiSameText(std::string_view a, std::string_view b)
 {

@@ -53,6 +53,10 @@ bool AnsiSameText(std::string_view a, std::string_view b);
 // Case-sensitive comparison in Polish alphabetical order (lower case before upper case
 // of the same letter).
 int AnsiCompareStr(std::string_view a, std::string_view b);
+// Appends the text's sort key: keys compared bytewise (memcmp, shorter first) give the
+// order of AnsiCompareStr (caseSensitive) or AnsiCompareText, and no key is a prefix of
+// another. For sorting many rows: one key per row instead of decoding at every comparison.
+void AppendCollationKey(std::string& out, std::string_view text, bool caseSensitive);
 // Case-insensitive for A-Z only, otherwise code-point order.
 int CompareText(std::string_view a, std::string_view b);
 bool SameText(std::string_view a, std::string_view b);

@@ -4,6 +4,7 @@
 #include "data/DataLink.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace data {
 
@@ -374,6 +375,80 @@ bool DataSet::rowLess(RowId a, RowId b) const
     return false;
 }
 
+namespace {
+
+// One row in a key sort: sixteen bytes of its key from the current depth as two numbers.
+struct KeyEntry {
+    uint64_t head[2];
+    std::size_t offset;
+    uint32_t length;
+    uint32_t index;
+};
+
+// Sorts entries whose keys agree on their first `depth` bytes: by the next sixteen bytes,
+// then each run that still agrees (and goes on) by the sixteen after. Each pass reads every
+// key once, so comparisons run on the entries alone, in cache. Equal keys keep index order.
+void sortByKeys(const std::string& keys, KeyEntry* first, KeyEntry* last, std::size_t depth)
+{
+    for (KeyEntry* e = first; e != last; ++e) {
+        unsigned char bytes[16] = {};
+        if (e->length > depth)
+            std::memcpy(bytes, keys.data() + e->offset + depth, std::min<std::size_t>(16, e->length - depth));
+        for (int h = 0; h < 2; ++h) {
+            uint64_t v = 0;
+            for (int b = 0; b < 8; ++b)
+                v = v << 8 | bytes[h * 8 + b];
+            e->head[h] = v;
+        }
+    }
+    const std::size_t end = depth + 16;
+    auto cut = [end](const KeyEntry& e) { return std::min<std::size_t>(e.length, end + 1); };
+    std::sort(first, last, [&](const KeyEntry& a, const KeyEntry& b) {
+        if (a.head[0] != b.head[0])
+            return a.head[0] < b.head[0];
+        if (a.head[1] != b.head[1])
+            return a.head[1] < b.head[1];
+        // A key that ends here is a prefix of a longer one: shorter first.
+        if (cut(a) != cut(b))
+            return cut(a) < cut(b);
+        return a.index < b.index;
+    });
+    for (KeyEntry* run = first; run != last;) {
+        KeyEntry* next = run + 1;
+        while (next != last && next->head[0] == run->head[0] && next->head[1] == run->head[1] && cut(*next) == cut(*run))
+            ++next;
+        if (next - run > 1 && run->length > end)
+            sortByKeys(keys, run, next, end);
+        run = next;
+    }
+}
+
+} // namespace
+
+void DataSet::sortView()
+{
+    // Each row's key is made once (texts decoded and collated once, not at every
+    // comparison) and rows are ordered by their keys' bytes.
+    const std::size_t n = view_.size();
+    if (n < 2)
+        return;
+    std::string keys;
+    keys.reserve(n * 48);
+    std::vector<KeyEntry> entries(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t start = keys.size();
+        const uint8_t* row = store_->data(view_[i]);
+        for (const SortKey& k : sortKeys_)
+            store_->appendSortKey(keys, row, k.column, k.ci, k.desc);
+        entries[i] = KeyEntry{{0, 0}, start, uint32_t(keys.size() - start), uint32_t(i)};
+    }
+    sortByKeys(keys, entries.data(), entries.data() + n, 0);
+    std::vector<RowId> sorted(n);
+    for (std::size_t i = 0; i < n; ++i)
+        sorted[i] = view_[entries[i].index];
+    view_.swap(sorted);
+}
+
 std::size_t DataSet::sortedPosition(RowId id) const
 {
     auto it = std::upper_bound(view_.begin(), view_.end(), id, [this](RowId a, RowId b) { return rowLess(a, b); });
@@ -435,7 +510,7 @@ void DataSet::rebuildView(bool keepPosition)
             }
         }
         if (!sortKeys_.empty())
-            std::stable_sort(view_.begin(), view_.end(), [this](RowId a, RowId b) { return rowLess(a, b); });
+            sortView();
     }
     aggsValid_ = false;
     calcValid_ = false;

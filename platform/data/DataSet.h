@@ -246,6 +246,7 @@ private:
     bool passes(RowId id);
     bool inMasterRange(RowId id) const;
     bool rowLess(RowId a, RowId b) const;
+    void sortView();
     std::size_t sortedPosition(RowId id) const;
     void placeInView(RowId id, RowId before);
     int findInView(RowId id) const;

@@ -276,6 +276,38 @@ int RowStore::compare(const uint8_t* a, const uint8_t* b, int c, bool caseInsens
     }
 }
 
+void RowStore::appendSortKey(std::string& out, const uint8_t* row, int c, bool caseInsensitive, bool descending) const
+{
+    const std::size_t start = out.size();
+    auto bigEndian = [&](uint64_t v) {
+        for (int shift = 56; shift >= 0; shift -= 8)
+            out += char(uint8_t(v >> shift));
+    };
+    if (isNull(row, c)) {
+        out += '\0'; // nulls first
+    } else {
+        out += '\1';
+        const Column& col = columns_[c];
+        switch (col.kind) {
+        case Kind::String: core::AppendCollationKey(out, getString(row, c), !caseInsensitive); break;
+        case Kind::Double:
+        case Kind::DateTime: {
+            double d = load<double>(row + col.offset);
+            if (d == 0)
+                d = 0; // -0 sorts with 0
+            uint64_t bits;
+            std::memcpy(&bits, &d, sizeof bits);
+            bigEndian(bits >> 63 ? ~bits : bits ^ (uint64_t(1) << 63));
+            break;
+        }
+        default: bigEndian(uint64_t(getInt(row, c)) ^ (uint64_t(1) << 63)); break;
+        }
+    }
+    if (descending)
+        for (std::size_t i = start; i < out.size(); ++i)
+            out[i] = char(~uint8_t(out[i]));
+}
+
 const uint8_t* RowStore::original(RowId id) const
 {
     auto it = originals_.find(id);

@@ -85,6 +85,10 @@ public:
     double getDouble(const uint8_t* row, int c) const;    // double and date-time kinds
     // Orders two rows by one column: nulls first; strings in Polish alphabetical order.
     int compare(const uint8_t* a, const uint8_t* b, int c, bool caseInsensitive) const;
+    // Appends the column's sort key: keys compared bytewise order rows as compare() does
+    // (descending: every byte inverted). No key is a prefix of another, so keys of several
+    // columns can be joined.
+    void appendSortKey(std::string& out, const uint8_t* row, int c, bool caseInsensitive, bool descending) const;
 
     // Natural order of rows (appends at the end, inserts before a given row); deleted
     // rows keep their place so that undoing the deletion restores it.

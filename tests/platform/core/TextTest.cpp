@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/CodePage.h"
 #include "core/Text.h"
 
@@ -50,6 +53,31 @@ TEST(Text, ComparisonsAreDistinct)
     EXPECT_NE(CompareText("Żółw", "żółw"), 0); // A-Z only
     EXPECT_EQ(CompareText("ABCd", "abcD"), 0);
     EXPECT_LT(AnsiCompareStr("abc", "Abc"), 0);
+}
+
+TEST(Text, CollationKeysOrderAsTheComparisons)
+{
+    const std::vector<std::string> words = {"", "a", "A", "ą", "Ą", "ab", "aB", "Ab", "b", "ł", "l", "Łoś", "łoś",
+                                            "lody", "ó", "o", "Ó", "z", "ź", "ż", "Ż", "zebra", "ząb", "é", "e",
+                                            "ê", "ß", "s", "ss", "Kowal", "kowalski", "Kowal 12", "Kowal 2",
+                                            "a-b", "a b", "1", "10", "9", "€", "日本", std::string("a\0b", 3),
+                                            "Żak 1", "Żak 10", "x\xFFy"};
+    auto sign = [](int v) { return (v > 0) - (v < 0); };
+    for (bool caseSensitive : {true, false}) {
+        for (const std::string& a : words) {
+            for (const std::string& b : words) {
+                std::string ka, kb;
+                AppendCollationKey(ka, a, caseSensitive);
+                AppendCollationKey(kb, b, caseSensitive);
+                const int byKey = sign(ka.compare(kb));
+                const int byText = sign(caseSensitive ? AnsiCompareStr(a, b) : AnsiCompareText(a, b));
+                EXPECT_EQ(byKey, byText) << "'" << a << "' vs '" << b << "' case " << caseSensitive;
+                if (ka != kb) {
+                    EXPECT_FALSE(kb.compare(0, ka.size(), ka) == 0) << "a key is a prefix of another";
+                }
+            }
+        }
+    }
 }
 
 TEST(Text, ReplaceAndQuote)

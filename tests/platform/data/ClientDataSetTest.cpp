@@ -443,6 +443,82 @@ TEST(DataSetTest, IndexesSortStablyAndSwitchAtRunTime)
     EXPECT_THROW(ds.SetIndexFieldNames("BRAK"), core::EDatabaseError);
 }
 
+TEST(DataSetTest, SortOfManyRowsMatchesTheRowComparisonsWithNullsDescendingAndCase)
+{
+    // Generated rows with every kind the keys encode: texts with Polish letters and case,
+    // negative and zero amounts, dates, small integers, nulls.
+    ClientDataSet ds;
+    define(ds);
+    ds.CreateDataSet();
+    const char* names[] = {"Żak", "żak", "Zając", "Łukasik", "lukas", "Ćwik", "cwik", "Adamski", "adamski", "Ąbel", "", "Óla", "ola"};
+    uint32_t seed = 7;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+    for (int i = 1; i <= 600; ++i) {
+        const uint32_t r = next();
+        ds.AppendRecord({Variant(i), r % 11 == 0 ? Variant() : Variant(std::string(names[(r >> 8) % 13])),
+                         r % 7 == 0 ? Variant() : Variant(core::Currency::fromRaw(int64_t((r >> 4) % 2001) - 1000)),
+                         Variant::fromDateTime(double((r >> 12) % 5) - 2.0), Variant(std::string(1, "OGP"[r % 3])),
+                         Variant(int((r >> 16) % 5) - 2)});
+    }
+    struct Case {
+        const char* fields;
+        IndexOptions options;
+        const char* desc;
+        const char* ci;
+    } cases[] = {
+        {"NAZWA;ID", 0, "", ""},
+        {"STATUS;NAZWA;ID", 0, "NAZWA", ""},
+        {"NAZWA;KWOTA", ixCaseInsensitive, "", ""},
+        {"KWOTA;DATA_WYK;RATA", ixDescending, "", ""},
+        {"RATA;NAZWA", 0, "RATA", "NAZWA"},
+    };
+    auto cmpField = [](const Variant& a, const Variant& b, bool ci) {
+        if (a.isNull() || b.isNull())
+            return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
+        if (a.type() == core::VarType::String)
+            return ci ? core::AnsiCompareText(a.toString(), b.toString()) : core::AnsiCompareStr(a.toString(), b.toString());
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : x > y ? 1 : 0;
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        const std::string name = "idx" + std::to_string(n++);
+        ds.AddIndex(name, c.fields, c.options, c.desc, c.ci);
+        ds.SetIndexName(name);
+        std::vector<std::string> fields;
+        for (std::string rest = c.fields; !rest.empty();) {
+            const std::size_t semi = rest.find(';');
+            fields.push_back(rest.substr(0, semi));
+            rest = semi == std::string::npos ? "" : rest.substr(semi + 1);
+        }
+        auto named = [](const char* list, const std::string& f) {
+            return (";" + std::string(list) + ";").find(";" + f + ";") != std::string::npos;
+        };
+        std::vector<std::vector<Variant>> rows;
+        for (ds.First(); !ds.Eof(); ds.Next()) {
+            std::vector<Variant> v;
+            for (const std::string& f : fields)
+                v.push_back(ds.FieldByName(f).Value());
+            v.push_back(ds.FieldByName("ID").Value());
+            rows.push_back(v);
+        }
+        ASSERT_EQ(rows.size(), 600u);
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            int order = 0;
+            for (std::size_t k = 0; k < fields.size() && order == 0; ++k) {
+                order = cmpField(rows[i - 1][k], rows[i][k], (c.options & ixCaseInsensitive) || named(c.ci, fields[k]));
+                if ((c.options & ixDescending) || named(c.desc, fields[k]))
+                    order = -order;
+            }
+            EXPECT_LE(order, 0) << "row " << i;
+            if (order == 0) { // ties keep the natural order
+                EXPECT_LT(rows[i - 1].back().toInt(), rows[i].back().toInt()) << "row " << i;
+            }
+        }
+    }
+}
+
 TEST(DataSetTest, AggregatesFollowPostsDeletesAndTheFilter)
 {
     ClientDataSet ds;
