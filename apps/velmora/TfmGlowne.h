@@ -24,6 +24,10 @@ public:
     ui::MenuItem* miOProgramie;
     ui::MenuItem* miZakoncz;
     ui::StatusBar* sbStatus;
+
+private:
+    void miOProgramieClick(ui::Component* sender);
+    void miZakonczClick(ui::Component* sender);
 };
 
 }  // namespace velmora

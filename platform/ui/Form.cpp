@@ -283,6 +283,9 @@ void Form::Show()
     }
     if (!wasVisible && OnShow)
         detail::guarded(this, [&] { OnShow(this); });
+    // Texts filled in OnShow must fit as well.
+    if (!wasVisible && detail::describedForm(*this))
+        detail::fitContents(*this);
     Application::instance().setActiveForm(this);
     if (!wasVisible)
         focusFirst(*this);

@@ -4,41 +4,26 @@
 #include "manager/config/SystemInfo.h"
 #include "manager/formatki/TMessageDlg.h"
 #include "ui/Button.h"
+#include "ui/FormLoader.h"
 #include "ui/ComboBox.h"
 #include "ui/Image.h"
 #include "ui/Panel.h"
+
+VELMORA_FORM(TfmKonfigSel);
 
 namespace mng {
 
 TfmKonfigSel::TfmKonfigSel(ui::Component* owner, const Configuration& configuration)
     : TfmBaseDlg(owner), configuration_(configuration) {
-    SetName("fmKonfigSel");
-    SetCaption("Wybór bazy danych");
-    SetClientSize(420, kHeaderHeight + kBottomHeight + 180);
-
-    imgDB = new ui::Image(this, paMain);
-    imgDB->SetName("imgDB");
-    imgDB->SetBounds(12, kHeaderHeight + 12, 48, 48);
-
-    lbLinks = new ui::ListBox(this, paMain);
-    lbLinks->SetName("lbLinks");
-    lbLinks->SetBounds(72, kHeaderHeight + 12, 336, 160);
-    lbLinks->OnDblClick = [this](ui::Component* s) { bbSelectClick(s); };
-
-    bbSelect = new ui::Button(this, paBottom);
-    bbSelect->SetName("bbSelect");
-    bbSelect->SetCaption("Wybierz");
-    bbSelect->SetBounds(232, 6, 84, 26);
-    bbSelect->OnClick = [this](ui::Component* s) { bbSelectClick(s); };
-
-    bbCancel = new ui::Button(this, paBottom);
-    bbCancel->SetName("bbCancel");
-    bbCancel->SetCaption("Anuluj");
-    bbCancel->Cancel = true;
-    bbCancel->SetBounds(324, 6, 84, 26);
-    bbCancel->OnClick = [this](ui::Component* s) { bbCancelClick(s); };
-
-    OnShow = [this](ui::Component* s) { FormShow(s); };
+    ui::FormBinder b;
+    b.member(imgDB, "imgDB")
+        .member(lbLinks, "lbLinks")
+        .member(bbSelect, "bbSelect")
+        .member(bbCancel, "bbCancel")
+        .handler("FormShow", this, &TfmKonfigSel::FormShow)
+        .handler("bbSelectClick", this, &TfmKonfigSel::bbSelectClick)
+        .handler("bbCancelClick", this, &TfmKonfigSel::bbCancelClick);
+    ui::LoadForm(*this, velmora_forms::TfmKonfigSel, b);
 }
 
 bool TfmKonfigSel::buildLinks(SysID system) {

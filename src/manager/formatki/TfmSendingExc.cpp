@@ -6,62 +6,31 @@
 #include "manager/formatki/FormatkiSettings.h"
 #include "manager/formatki/TMessageDlg.h"
 #include "ui/Button.h"
+#include "ui/FormLoader.h"
 #include "ui/Memo.h"
 #include "ui/Panel.h"
+
+VELMORA_FORM(TfmSendingExc);
 
 namespace mng {
 
 TfmSendingExc::TfmSendingExc(ui::Component* owner) : ui::Form(owner)
 {
-    SetName("fmSendingExc");
-    SetCaption("Wysyłanie informacji o błędzie");
-    SetBorderStyle(ui::BorderStyle::Dialog);
-    SetBorderIcons(ui::biSystemMenu);
-    SetPosition(ui::Position::ScreenCenter);
-    SetClientSize(520, 400);
-
-    auto* paBottom = new ui::Panel(this, this);
-    paBottom->SetName("paBottom");
-    paBottom->SetBevelOuter(ui::BevelCut::None);
-    paBottom->SetHeight(40);
-    paBottom->SetAlign(ui::Align::Bottom);
-
-    bbSend = new ui::Button(this, paBottom);
-    bbSend->SetName("bbSend");
-    bbSend->SetCaption("Wyślij");
-    bbSend->SetBounds(520 - 8 - 90, 7, 90, 27);
-    bbSend->OnClick = [this](ui::Component*) { send(); };
-
-    gbUserInfo = new ui::GroupBox(this, this);
-    gbUserInfo->SetName("gbUserInfo");
-    gbUserInfo->SetCaption(" Dodatkowe informacje operatora ");
-    gbUserInfo->SetHeight(130);
-    gbUserInfo->SetAlign(ui::Align::Top);
-
-    meUserInfo = new ui::Memo(this, gbUserInfo);
-    meUserInfo->SetName("meUserInfo");
+    ui::FormBinder b;
+    b.member(gbUserInfo, "gbUserInfo")
+        .member(meUserInfo, "meUserInfo")
+        .member(gbSentData, "gbSentData")
+        .member(meSentData, "meSentData")
+        .member(bbSend, "bbSend")
+        .handler("FormShow", this, &TfmSendingExc::FormShow)
+        .handler("bbSendClick", this, &TfmSendingExc::bbSendClick);
+    ui::LoadForm(*this, velmora_forms::TfmSendingExc, b);
     meUserInfo->SetMaxLength(kMaxCommentLength);
-    meUserInfo->SetScrollBars(ui::ScrollBars::Vertical);
-    meUserInfo->SetWordWrap(true);
-    meUserInfo->SetAlign(ui::Align::Client);
-
-    // The operator sees what leaves the workstation before it is sent.
-    gbSentData = new ui::GroupBox(this, this);
-    gbSentData->SetName("gbSentData");
-    gbSentData->SetCaption(" Dane, które zostaną wysłane ");
-    gbSentData->SetAlign(ui::Align::Client);
-
-    meSentData = new ui::Memo(this, gbSentData);
-    meSentData->SetName("meSentData");
-    meSentData->SetReadOnly(true);
-    meSentData->SetWordWrap(true);
-    meSentData->SetScrollBars(ui::ScrollBars::Vertical);
-    meSentData->SetColor(ui::clInfoBk);
-    meSentData->SetTabStop(false);
-    meSentData->SetAlign(ui::Align::Client);
-
-    OnShow = [this](ui::Component*) { meUserInfo->SetFocus(); };
 }
+
+void TfmSendingExc::FormShow(ui::Component*) { meUserInfo->SetFocus(); }
+
+void TfmSendingExc::bbSendClick(ui::Component*) { send(); }
 
 void TfmSendingExc::showSentData()
 {

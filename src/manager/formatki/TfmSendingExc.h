@@ -29,6 +29,8 @@ public:
     static constexpr int kMaxCommentLength = 500;
 
 private:
+    void FormShow(ui::Component* sender);
+    void bbSendClick(ui::Component* sender);
     void showSentData();
     void send();
 

@@ -11,74 +11,39 @@
 #include "manager/user/UserSaver.h"
 #include "ui/Button.h"
 #include "ui/Edit.h"
+#include "ui/FormLoader.h"
 #include "ui/Label.h"
 #include "ui/Panel.h"
+
+VELMORA_FORM(TPasswordChg);
 
 namespace mng {
 
 namespace {
 int g_wrongPasswords = 0;
 
-ui::Label* label(TPasswordChg* form, const char* name, const char* text, int top) {
-    auto* l = new ui::Label(form, form->paMain);
-    l->SetName(name);
-    l->SetCaption(text);
-    l->SetBounds(16, top + 4, 140, 16);
-    return l;
-}
-
-ui::Edit* edit(TPasswordChg* form, const char* name, int top, bool password) {
-    auto* e = new ui::Edit(form, form->paMain);
-    e->SetName(name);
-    e->SetBounds(160, top, 200, 22);
-    if (password) e->SetPasswordChar(U'*');
-    return e;
-}
 }  // namespace
 
 int TPasswordChg::wrongPasswordCount() { return g_wrongPasswords; }
 void TPasswordChg::resetWrongPasswordCount() { g_wrongPasswords = 0; }
 
 TPasswordChg::TPasswordChg(ui::Component* owner) : TfmBaseDlg(owner) {
-    SetName("PasswordChg");
-    SetCaption("Zmiana hasła zalogowanego użytkownika");
-    SetClientSize(380, kHeaderHeight + kBottomHeight + 140);
-
-    laOwnerName = new ui::Label(this, paImage);
-    laOwnerName->SetName("laOwnerName");
-    laOwnerName->SetTransparent(true);
-    laOwnerName->SetAlignment(ui::Alignment::Center);
-    laOwnerName->SetBounds(0, kHeaderHeight - 24, 380, 18);
-
-    const int top = kHeaderHeight + 12;
-    Label1 = label(this, "Label1", "Zalogowany użytkownik", top);
-    Label2 = label(this, "Label2", "Dotychczasowe hasło", top + 30);
-    Label3 = label(this, "Label3", "Nowe hasło", top + 60);
-    Label4 = label(this, "Label4", "Potwierdzenie hasła", top + 90);
-    edUser = edit(this, "edUser", top, false);
-    edUser->SetReadOnly(true);
-    edUser->SetColor(ui::clInfoBk);
-    edUser->SetTabStop(false);
-    edPassword = edit(this, "edPassword", top + 30, true);
-    edNewPsw = edit(this, "edNewPsw", top + 60, true);
-    edRetypePsw = edit(this, "edRetypePsw", top + 90, true);
-
-    bbChange = new ui::Button(this, paBottom);
-    bbChange->SetName("bbChange");
-    bbChange->SetCaption("Gotowe");
-    bbChange->SetBounds(196, 6, 84, 26);
-    bbChange->SetTabOrder(0);
-    bbChange->OnClick = [this](ui::Component* s) { bbChangeClick(s); };
-
-    bbCancel = new ui::Button(this, paBottom);
-    bbCancel->SetName("bbCancel");
-    bbCancel->SetCaption("Anuluj");
-    bbCancel->Cancel = true;
-    bbCancel->ModalResult = ui::mrCancel;
-    bbCancel->SetBounds(288, 6, 84, 26);
-
-    OnShow = [this](ui::Component* s) { FormShow(s); };
-    OnCloseQuery = [this](ui::Component* s, bool& canClose) { FormCloseQuery(s, canClose); };
+    ui::FormBinder b;
+    b.member(Label1, "Label1")
+        .member(Label2, "Label2")
+        .member(Label3, "Label3")
+        .member(Label4, "Label4")
+        .member(laOwnerName, "laOwnerName")
+        .member(edUser, "edUser")
+        .member(edPassword, "edPassword")
+        .member(edNewPsw, "edNewPsw")
+        .member(edRetypePsw, "edRetypePsw")
+        .member(bbChange, "bbChange")
+        .member(bbCancel, "bbCancel")
+        .handler("FormShow", this, &TPasswordChg::FormShow)
+        .handler("bbChangeClick", this, &TPasswordChg::bbChangeClick)
+        .handler("FormCloseQuery", this, &TPasswordChg::FormCloseQuery);
+    ui::LoadForm(*this, velmora_forms::TPasswordChg, b);
 }
 
 void TPasswordChg::setHeader(const std::string& owner, const std::string& systemName, const std::string& version) {
