@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # Builds a libFuzzer target with clang (address and undefined-behaviour sanitizers) and
 # runs it for a short time. Not part of CI.
-#   scripts/fuzz.sh xml|config|rtf [seconds]      default 60
+#   scripts/fuzz.sh xml|config|rtf|dbf [seconds]      default 60
 # New inputs go to build-fuzz/corpus-<target>, crashing inputs to build-fuzz/artifacts-<target>.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-target=${1:?usage: scripts/fuzz.sh xml|config|rtf [seconds]}
+target=${1:?usage: scripts/fuzz.sh xml|config|rtf|dbf [seconds]}
 seconds=${2:-60}
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 case "$target" in
-  xml|config|rtf) ;;
-  *) echo "unknown fuzz target: $target (xml, config or rtf)" >&2; exit 2 ;;
+  xml|config|rtf|dbf) ;;
+  *) echo "unknown fuzz target: $target (xml, config, rtf or dbf)" >&2; exit 2 ;;
 esac
 
 if ! command -v clang++ >/dev/null; then
