@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "manager/config/SysID.h"
+#include "manager/db/Predicate.h"
 #include "manager/db/Query.h"
 
 namespace mng {
 class ConnectionMan;
-class Predicate;
 }  // namespace mng
 
 namespace mng::log {
