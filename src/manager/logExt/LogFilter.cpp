@@ -133,6 +133,7 @@ std::string orderByText(int sortKey, bool descending) {
 
 Query buildLogQuery(const LogSearch& s, const ConnectionMan* connection) {
     Query q(kLogFrom, kLogColumns, false);
+    q.addWhere(new NullPredicate("lop.kod_operacji", true, Predicate::And));
     if (s.frame) q.addWhereCopy(s.frame.get());
     if (Predicate* p = operatorCondition(s.operators)) q.addWhere(p);
     auto setDate = [&](const char* name, double day) {

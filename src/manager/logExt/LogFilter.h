@@ -54,8 +54,11 @@ struct LogSearch {
     bool descending = true;
 };
 
+// LZ_OPERACJE is joined outer and its row required by the WHERE clause: the rows are those
+// of an inner join, but LZ_LOG stays the first stream, so that the server can walk the
+// date index for the newest entries instead of sorting the whole log.
 inline constexpr const char* kLogFrom =
-    "LZ_LOG llg inner join LZ_OPERACJE lop on (lop.id_systemu=llg.id_systemu and "
+    "LZ_LOG llg left outer join LZ_OPERACJE lop on (lop.id_systemu=llg.id_systemu and "
     "lop.kod_operacji=llg.kod_operacji) left outer join VK_REJESTR isr on (isr.id_systemu=llg.id_systemu) "
     "left outer join OP_OPER opr on (opr.kod_oper=llg.kod_operatora)";
 inline constexpr const char* kLogColumns =

@@ -147,7 +147,7 @@ TEST_F(LogRows, ExportHasItsHeaderAndFixedColumns) {
     const std::string text = core::fromCp1250(core::readFileBytes(file));
     const std::string rule(140, '-');
     std::string expected;
-    for (const std::string line :
+    for (const std::string& line :
          {rule, std::string("Dravik"), std::string("Dziennik Zdarzeń"), rule,
           std::string("Data                 Operator              Dane  System         Operacja                            Opis"),
           rule,
