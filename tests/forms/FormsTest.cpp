@@ -14,6 +14,8 @@
 #include "manager/formatki/TfmSendingExc.h"
 #include "manager/user/TPasswordChg.h"
 #include "manager/user/TfmLoginUser.h"
+#include "manager/logExt/forms/TLogDetailDlg.h"
+#include "manager/updater/TUpdaterDlg.h"
 #include "ui/FormLoader.h"
 
 #include <cstdlib>
@@ -59,6 +61,8 @@ const std::vector<Case>& cases()
         {"TfmSendingExc", [] { return std::unique_ptr<ui::Form>(std::make_unique<mng::TfmSendingExc>()); }},
         {"TfmOProgramie", [] { return std::unique_ptr<ui::Form>(std::make_unique<mng::TfmOProgramie>()); }},
         {"TfmNowaBaza", [] { return dialog<velmora::TfmNowaBaza>(); }},
+        {"TUpdaterDlg", [] { return std::unique_ptr<ui::Form>(std::make_unique<udb::TUpdaterDlg>()); }},
+        {"TLogDetailDlg", [] { return std::unique_ptr<ui::Form>(std::make_unique<mng::log::TLogDetailDlg>()); }},
         {"TfmGlowne", [] { return std::unique_ptr<ui::Form>(std::make_unique<velmora::TfmGlowne>()); }},
         {"DemoForm",
          [] {

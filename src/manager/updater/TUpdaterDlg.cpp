@@ -12,9 +12,12 @@
 #include "manager/formatki/TMessageDlg.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
+#include "ui/FormLoader.h"
 #include "ui/Label.h"
 #include "ui/Panel.h"
 #include "ui/Screen.h"
+
+VELMORA_FORM(TUpdaterDlg);
 
 namespace udb {
 
@@ -90,56 +93,21 @@ private:
 
 TUpdaterDlg::TUpdaterDlg(ui::Component* owner) : ui::Form(owner)
 {
-    SetName("UpdaterDlg");
-    SetCaption("Aktualizacja bazy danych");
-    SetPosition(ui::Position::DesktopCenter);
-    SetBorderStyle(ui::BorderStyle::Dialog);
-    SetClientSize(460, 236);
-
-    paMain = new ui::Panel(this, this);
-    paMain->SetName("paMain");
-    paMain->SetBounds(0, 0, 460, 196);
-    paBottom = new ui::Panel(this, this);
-    paBottom->SetName("paBottom");
-    paBottom->SetBounds(0, 196, 460, 40);
-
-    auto label = [this](const char* name, const std::string& text, int x, int y, int w, int h) {
-        auto* l = new ui::Label(this, paMain);
-        l->SetName(name);
-        l->SetCaption(text);
-        l->SetBounds(x, y, w, h);
-        l->SetWordWrap(true);
-        return l;
-    };
-    laUwaga = label("laUwaga", "Uwaga: Znaleziono pliki aktualizacji dla wybranej bazy danych.", 16, 12, 428, 18);
-    laUwaga->SetFontBold(true);
-    laWersjaOpis = label("laWersjaOpis", "Wersja bazy danych:", 16, 42, 150, 18);
-    LWersja = label("LWersja", "", 170, 42, 274, 18);
-    LWersja->SetFontBold(true);
-    laPlikiOpis = label("laPlikiOpis", "Pliki aktualizacji bazy:", 16, 64, 150, 18);
-    LPliki = label("LPliki", "", 170, 64, 274, 36);
-    LPliki->SetFontBold(true);
-    laOk = label("laOk", "Aby zaktualizować bazę teraz wciśnij przycisk 'Ok'.", 16, 108, 428, 18);
-    laInni = label("laInni", "Podczas aktualizacji inni użytkownicy nie mogą być połączeni z bazą !!!", 16, 132, 428,
-                   18);
-    laInni->SetFontBold(true);
-    laPozniej = label("laPozniej", "Aby wykonać tą operację w późniejszym czasie zamknij okno komunikatu.", 16, 156,
-                      428, 36);
-
-    bbWrite = new ui::Button(this, paBottom);
-    bbWrite->SetName("bbWrite");
-    bbWrite->SetCaption(" Ok   ");
-    bbWrite->Default = true;
-    bbWrite->SetBounds(188, 7, 84, 26);
-    bbWrite->OnClick = [this](ui::Component* s) { bbWriteClick(s); };
-
-    bbCancel = new ui::Button(this, paBottom);
-    bbCancel->SetName("bbCancel");
-    bbCancel->SetCaption("Anuluj");
-    bbCancel->Cancel = true;
-    bbCancel->ModalResult = ui::mrCancel;
-    bbCancel->SetBounds(280, 7, 84, 26);
-    bbCancel->SetVisible(false);
+    ui::FormBinder b;
+    b.member(paMain, "paMain")
+        .member(laUwaga, "laUwaga")
+        .member(laWersjaOpis, "laWersjaOpis")
+        .member(LWersja, "LWersja")
+        .member(laPlikiOpis, "laPlikiOpis")
+        .member(LPliki, "LPliki")
+        .member(laOk, "laOk")
+        .member(laInni, "laInni")
+        .member(laPozniej, "laPozniej")
+        .member(paBottom, "paBottom")
+        .member(bbWrite, "bbWrite")
+        .member(bbCancel, "bbCancel")
+        .handler("bbWriteClick", this, &TUpdaterDlg::bbWriteClick);
+    ui::LoadForm(*this, velmora_forms::TUpdaterDlg, b);
 }
 
 TUpdaterDlg::~TUpdaterDlg() = default;
