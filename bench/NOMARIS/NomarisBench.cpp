@@ -1,0 +1,175 @@
+// The register's searches on a city-sized register: 1 000 000 entities (900 000 natural
+// persons, 100 000 legal persons, one address each) made by the project's scripts and an
+// EXECUTE BLOCK; a search by the first letters of a surname, of a first name, by NIP and by
+// PESEL, each built by the register's own query builder, timed to its first packet of 50
+// rows. The limit is 100 ms per first packet.
+#include "DbSchema.h"
+#include "TestDatabase.h"
+
+#include "NOMARIS/Messenger.h"
+#include "NOMARIS/NmDefs.h"
+#include "NOMARIS/Podmiot.h"
+#include "NOMARIS/QueriesMan.h"
+#include "manager/config/ConnectionInfo.h"
+#include "manager/db/ConnectionMan.h"
+#include "manager/db/ManagerDB.h"
+#include "manager/db/Query.h"
+#include "manager/db/QueryDB.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kEntities = 1000000;
+constexpr int kPacket = 50;
+
+// Surnames, first names and towns are taken in turn from small lists, so that a prefix
+// matches a realistic share of the register (a surname about 1 in 60).
+const char* kBlock = R"(
+EXECUTE BLOCK AS
+  DECLARE I INTEGER = 1;
+  DECLARE S VARCHAR(60);
+  DECLARE F VARCHAR(40);
+  DECLARE T VARCHAR(60);
+  DECLARE NIP VARCHAR(13);
+BEGIN
+  WHILE (I <= 1000000) DO
+  BEGIN
+    S = DECODE(MOD(I, 12), 0, 'Kowalski', 1, 'Nowak', 2, 'Wiśniewski', 3, 'Wójcik', 4, 'Kowalczyk',
+        5, 'Kamiński', 6, 'Lewandowski', 7, 'Zieliński', 8, 'Szymański', 9, 'Woźniak', 10, 'Dąbrowski', 'Kozłowski')
+        || DECODE(MOD(I / 12, 5), 0, '', 1, 'a', 2, 'ewicz', 3, 'ski', 'owski');
+    F = DECODE(MOD(I / 60, 10), 0, 'Jan', 1, 'Anna', 2, 'Piotr', 3, 'Maria', 4, 'Krzysztof', 5, 'Katarzyna',
+        6, 'Andrzej', 7, 'Małgorzata', 8, 'Tomasz', 'Agnieszka');
+    T = DECODE(MOD(I, 7), 0, 'Łódź', 1, 'Warszawa', 2, 'Kraków', 3, 'Gdańsk', 4, 'Poznań', 5, 'Wrocław', 'Zgierz');
+    NIP = LPAD(CAST(1000000000 + I * 7 AS VARCHAR(10)), 10, '0');
+    IF (MOD(I, 10) = 0) THEN
+    BEGIN
+      INSERT INTO NM_MAIN (ID_OSOBY, RODZAJ_OSB, OS_FIZYCZNA, NAZWA, NIP, REGON, CHG_KOD)
+        VALUES (:I, 'P', 'N', 'Przedsiębiorstwo ' || :S || ' ' || :I, :NIP, LPAD(CAST(:I AS VARCHAR(9)), 9, '0'), 'W');
+      INSERT INTO NM_PRAWNE (ID_OSOBY, NAZWA, NAZWA_SKR)
+        VALUES (:I, 'Przedsiębiorstwo ' || :S || ' ' || :I, 'P' || :I);
+    END
+    ELSE
+    BEGIN
+      INSERT INTO NM_MAIN (ID_OSOBY, RODZAJ_OSB, OS_FIZYCZNA, NAZWA, NIP, CHG_KOD)
+        VALUES (:I, 'F', 'T', :S || ' ' || :F, SUBSTRING(:NIP FROM 1 FOR 3) || '-' || SUBSTRING(:NIP FROM 4 FOR 3)
+                || '-' || SUBSTRING(:NIP FROM 7 FOR 2) || '-' || SUBSTRING(:NIP FROM 9 FOR 2), 'W');
+      INSERT INTO NM_FIZ (ID_OSOBY, PESEL, NAZWISKO, IMIE, PLEC)
+        VALUES (:I, '5' || LPAD(CAST(:I * 13 AS VARCHAR(10)), 10, '0'), :S, :F, 'K');
+    END
+    INSERT INTO NM_ADRES (ID_ADRESU, ID_OSOBY, MIASTO, ULICA, DOM, KOD, POCZTA, TYP_ADRESU)
+      VALUES (:I, :I, :T, 'Długa', CAST(MOD(:I, 200) AS VARCHAR(10)), '00-950', :T, 'M');
+    I = I + 1;
+  END
+END
+)";
+
+struct Register {
+    Register() {
+        const auto t0 = std::chrono::steady_clock::now();
+        db = std::make_unique<TestDatabase>();
+        buildSchema(*db);
+        db->exec(kBlock);
+        db->exec("SET GENERATOR GEN_ID_OSOBY TO 1000000");
+        db->exec("SET GENERATOR GEN_ID_ADRESU TO 1000000");
+        // Fresh index statistics, as after a restore.
+        for (const char* ix : {"NM_FIZ_NAZWISKO_UP", "NM_FIZ_IMIE_UP", "NM_FIZ_PESEL", "NM_MAIN_NIP", "NM_MAIN_NAZWA_UP",
+                               "NM_ADRES_MIASTO_UP"})
+            db->exec(std::string("SET STATISTICS INDEX ") + ix);
+        auto& m = mng::ManagerDB::instance();
+        m.init(1);
+        mng::ConnectionInfo ci;
+        ci.setId("bench");
+        ci.setKind(3);
+        ci.setAlias(db->path());
+        ci.setUser("SYSDBA");
+        ci.setPassword("masterkey");
+        m.setConnectionInfo(ci);
+        m.connect();
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        std::fprintf(stderr, "register of %d entities made in %.1f s\n", kEntities, s);
+    }
+    ~Register() {
+        auto& m = mng::ManagerDB::instance();
+        while (m.useCount() > 0) m.done();
+    }
+    std::unique_ptr<TestDatabase> db;
+};
+
+Register& reg() {
+    static Register r;
+    return r;
+}
+
+// Opens the search and reads its first packet; the rows read.
+int firstPacket(const nms::Podmiot& criteria, int sortKind) {
+    mng::Query q;
+    nms::QueriesMan::addPodmiotConditions(q, criteria, true);
+    q.setOrderBy(nms::Defines::rodzajSortColumns(sortKind));
+    auto qdb = mng::ManagerDB::instance().getConnectionMan()->createQuery();
+    qdb->openQuery(q);
+    int n = 0;
+    for (bool ok = !qdb->isEmpty(); ok && n < kPacket; ok = qdb->next()) ++n;
+    qdb->close();
+    return n;
+}
+
+void run(benchmark::State& state, const nms::Messenger& m, int sortKind) {
+    reg();
+    const nms::Podmiot criteria(m);
+    int rows = 0;
+    for (auto _ : state) rows = firstPacket(criteria, sortKind);
+    state.counters["rows"] = rows;
+}
+
+void BM_SurnamePrefix(benchmark::State& state) {
+    nms::Messenger m('F');
+    m.setNazwa("kowalcz");
+    run(state, m, nms::Defines::rsBrak);
+}
+
+void BM_SurnamePrefixSortedByName(benchmark::State& state) {
+    nms::Messenger m('F');
+    m.setNazwa("wiśniewsk");
+    run(state, m, nms::Defines::rsNazwa);
+}
+
+void BM_SurnameAndFirstName(benchmark::State& state) {
+    nms::Messenger m('F');
+    m.setNazwa("woźn");
+    m.setImie("małg");
+    run(state, m, nms::Defines::rsBrak);
+}
+
+void BM_NameAnyKind(benchmark::State& state) {
+    nms::Messenger m('N');
+    m.setNazwa("przedsiębiorstwo dąb");
+    run(state, m, nms::Defines::rsBrak);
+}
+
+void BM_Nip(benchmark::State& state) {
+    nms::Messenger m('N');
+    m.setNip("1003500000");  // entity 500 000 (NIP 1000000000 + 7 * id)
+    run(state, m, nms::Defines::rsBrak);
+}
+
+void BM_Pesel(benchmark::State& state) {
+    nms::Messenger m('F');
+    m.setPesel("50006500013");  // entity 500 001
+    run(state, m, nms::Defines::rsBrak);
+}
+
+}  // namespace
+
+BENCHMARK(BM_SurnamePrefix)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SurnamePrefixSortedByName)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SurnameAndFirstName)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NameAnyKind)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Nip)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pesel)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
