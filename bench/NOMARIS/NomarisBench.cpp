@@ -152,15 +152,18 @@ void BM_NameAnyKind(benchmark::State& state) {
     run(state, m, nms::Defines::rsBrak);
 }
 
+// Numbers of entities in the middle of the register, as stored.
+std::string stored(const std::string& sqlText) { return reg().db->scalar(sqlText).toString(); }
+
 void BM_Nip(benchmark::State& state) {
     nms::Messenger m('N');
-    m.setNip("1003500000");  // entity 500 000 (NIP 1000000000 + 7 * id)
+    m.setNip(stored("select NIP from NM_MAIN where ID_OSOBY = 500001"));
     run(state, m, nms::Defines::rsBrak);
 }
 
 void BM_Pesel(benchmark::State& state) {
     nms::Messenger m('F');
-    m.setPesel("50006500013");  // entity 500 001
+    m.setPesel(stored("select PESEL from NM_FIZ where ID_OSOBY = 500001"));
     run(state, m, nms::Defines::rsBrak);
 }
 

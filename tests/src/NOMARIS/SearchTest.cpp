@@ -37,6 +37,7 @@ protected:
     int run(const Podmiot& p, std::string* sqlOut = nullptr) {
         mng::Query q;
         QueriesMan::addPodmiotConditions(q, p, true);
+        q.setOrderBy(Defines::rodzajSortColumns(Defines::rsNazwa));
         if (sqlOut) *sqlOut = q.getSQL();
         auto qdb = db.man()->createQuery();
         qdb->openQuery(q);
