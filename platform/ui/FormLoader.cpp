@@ -735,6 +735,16 @@ private:
             if (ev == "OnDropDown") return assign(cb->OnDropDown, fn);
         }
         if (auto* pc = dynamic_cast<PageControl*>(&c); pc && ev == "OnChange") return assign(pc->OnChange, fn);
+        if (auto* g = dynamic_cast<DBGrid*>(&c))
+        {
+            if (ev == "OnDrawColumnCell") return assign(g->OnDrawColumnCell, fn);
+            if (ev == "OnGetCellText") return assign(g->OnGetCellText, fn);
+            if (ev == "OnTitleClick") return assign(g->OnTitleClick, fn);
+            if (ev == "OnCellClick") return assign(g->OnCellClick, fn);
+            if (ev == "OnColEnter") return assign(g->OnColEnter, fn);
+        }
+        if (auto* lc = dynamic_cast<DBLookupComboBox*>(&c); lc && ev == "OnCloseUp") return assign(lc->OnCloseUp, fn);
+        if (auto* nav = dynamic_cast<DBNavigator*>(&c); nav && ev == "OnNavClick") return assign(nav->OnNavClick, fn);
         if (auto* ctl = dynamic_cast<Control*>(&c))
         {
             if (ev == "OnClick") return assign(ctl->OnClick, fn);
@@ -1249,21 +1259,40 @@ private:
             }
             return false;
         }
+        if (auto* x = dynamic_cast<DBLookupComboBox*>(&c); x && n == "DropDownRows")
+            return x->SetDropDownRows(num(p, ctl)), true;
+        if (auto* x = dynamic_cast<DBRadioGroup*>(&c); x && n == "Values")
+            return x->SetValues(strs(p, ctl)), true;
+        if (auto* x = dynamic_cast<DBNavigator*>(&c); x && n == "VisibleButtons")
+        {
+            if (p.value.kind == Value::Ident && p.value.text == "nbMoveOnly")
+                return x->SetVisibleButtons(nbMoveOnly), true;
+            return x->SetVisibleButtons(NavButtons(num(p, ctl))), true;
+        }
         if (auto* x = dynamic_cast<DBGrid*>(&c))
         {
+            if (n == "DefaultDrawing") return x->DefaultDrawing = boolean(p, ctl), true;
             if (n == "ReadOnly") return x->SetReadOnly(boolean(p, ctl)), true;
             if (n == "Columns")
             {
                 // [["FIELD", "Title", width], ...]
                 if (p.value.kind != Value::List)
-                    fail(p.line, ctl, "Columns expects [[\"FIELD\", \"Title\", width], ...]");
+                    fail(p.line, ctl, "Columns expects [[\"FIELD\", \"Title\", width, Alignment, TitleAlignment], ...]");
                 for (const Value& col : p.value.items)
                 {
                     if (col.kind != Value::List || col.items.empty() || col.items[0].kind != Value::Str)
                         fail(p.line, ctl, "Columns expects [[\"FIELD\", \"Title\", width], ...]");
                     const std::string title = col.items.size() > 1 ? col.items[1].text : std::string();
                     const int width = col.items.size() > 2 ? int(col.items[2].num) : -1;
-                    x->AddColumn(col.items[0].text, title, width);
+                    Column& added = x->AddColumn(col.items[0].text, title, width);
+                    // then the cell's alignment and the title's
+                    bool ok = true;
+                    if (col.items.size() > 3)
+                        added.SetAlignment(alignment(col.items[3], ok));
+                    if (ok && col.items.size() > 4)
+                        added.TitleAlignment = alignment(col.items[4], ok);
+                    if (!ok)
+                        fail(p.line, ctl, "Columns: the alignments are Left, Right or Center");
                 }
                 return true;
             }

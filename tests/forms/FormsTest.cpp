@@ -8,10 +8,12 @@
 #include "TfmGlowne.h"
 #include "TfmNowaBaza.h"
 #include "manager/config/Configuration.h"
+#include "manager/formatki/TMessageDlg.h"
 #include "manager/formatki/TfmError.h"
 #include "manager/formatki/TfmKonfigSel.h"
 #include "manager/formatki/TfmOProgramie.h"
 #include "manager/formatki/TfmSendingExc.h"
+#include "manager/updater/TUpdaterDlg.h"
 #include "manager/user/TPasswordChg.h"
 #include "manager/user/TfmLoginUser.h"
 #include "manager/logExt/forms/TLogDetailDlg.h"
@@ -57,6 +59,7 @@ const std::vector<Case>& cases()
              f->setHeader("Velmora", "wersja 1.0.0.0");
              return std::unique_ptr<ui::Form>(std::move(f));
          }},
+        {"TMessageDlg", [] { return std::unique_ptr<ui::Form>(std::make_unique<mng::TMessageDlg>()); }},
         {"TfmError", [] { return dialog<mng::TfmError>(); }},
         {"TfmSendingExc", [] { return std::unique_ptr<ui::Form>(std::make_unique<mng::TfmSendingExc>()); }},
         {"TfmOProgramie", [] { return std::unique_ptr<ui::Form>(std::make_unique<mng::TfmOProgramie>()); }},
@@ -64,6 +67,7 @@ const std::vector<Case>& cases()
         {"TUpdaterDlg", [] { return std::unique_ptr<ui::Form>(std::make_unique<udb::TUpdaterDlg>()); }},
         {"TLogDetailDlg", [] { return std::unique_ptr<ui::Form>(std::make_unique<mng::log::TLogDetailDlg>()); }},
         {"TfmGlowne", [] { return std::unique_ptr<ui::Form>(std::make_unique<velmora::TfmGlowne>()); }},
+        {"ChildForm", [] { return std::unique_ptr<ui::Form>(std::make_unique<demo::ChildForm>(nullptr)); }},
         {"DemoForm",
          [] {
              static auto fees = makeFees(100);

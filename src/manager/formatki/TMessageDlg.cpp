@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "manager/formatki/TMessageButtonsStd.h"
+#include "ui/FormLoader.h"
 #include "ui/Image.h"
 #include "ui/Label.h"
 #include "ui/ModalHook.h"
 #include "ui/Panel.h"
 #include "ui/Screen.h"
+
+VELMORA_FORM(TMessageDlg);
 
 namespace mng {
 
@@ -62,38 +65,16 @@ char MessageDialogSetter::currentFontStyle() { return g_fontStyle; }
 
 TMessageDlg::TMessageDlg(ui::Component* owner) : ui::Form(owner)
 {
-    SetName("MessageDlg");
-    SetBorderStyle(ui::BorderStyle::Dialog);
-    SetBorderIcons(0);
-    SetPosition(ui::Position::ScreenCenter);
-    ui::Font f = GetFont();
-    f.Size = 8;
-    SetFont(f);
-
-    paBottom = new ui::Panel(this, this);
-    paBottom->SetName("paBottom");
-    paBottom->SetBevelOuter(ui::BevelCut::None);
-    paBottom->SetHeight(38);
-    paBottom->SetAlign(ui::Align::Bottom);
-
-    paMessage = new ui::Panel(this, this);
-    paMessage->SetName("paMessage");
-    paMessage->SetBevelOuter(ui::BevelCut::None);
-    paMessage->SetAlign(ui::Align::Client);
-
-    imgImage = new ui::Image(this, paMessage);
-    imgImage->SetName("imgImage");
-    imgImage->SetBounds(18, 22, 32, 32);
-    imgImage->SetTransparent(true);
-
-    laMessage = new ui::Label(this, paMessage);
-    laMessage->SetName("laMessage");
-    laMessage->SetLeft(64);
-    laMessage->SetTop(22);
-    laMessage->SetCaption("");
-
-    OnShow = [this](ui::Component*) { placeButtons(); };
+    ui::FormBinder b;
+    b.member(paMessage, "paMessage")
+        .member(imgImage, "imgImage")
+        .member(laMessage, "laMessage")
+        .member(paBottom, "paBottom")
+        .handler("FormShow", this, &TMessageDlg::FormShow);
+    ui::LoadForm(*this, velmora_forms::TMessageDlg, b);
 }
+
+void TMessageDlg::FormShow(ui::Component*) { placeButtons(); }
 
 TMessageDlg::~TMessageDlg() = default;
 

@@ -83,6 +83,7 @@ protected:
     void describeModal(ui::ModalRecord& record) const override;
 
 private:
+    void FormShow(ui::Component* sender);
     void layoutText(const std::string& text);
     void placeButtons();
 

@@ -9,11 +9,14 @@
 #include "manager/formatki/TMessageDlg.h"
 #include "manager/formatki/TfmSendingExc.h"
 #include "ui/Button.h"
+#include "ui/FormLoader.h"
 #include "ui/Frame.h"
 #include "ui/Label.h"
 #include "ui/Panel.h"
 #include "ui/Screen.h"
 #include "xml/XMLSequence.h"
+
+VELMORA_FORM(TfmError);
 
 namespace mng {
 
@@ -40,75 +43,30 @@ std::string flatten(const std::string& text)
     return core::Trim(out);
 }
 
-constexpr int kButtonWidth = 90;
-constexpr int kButtonHeight = 27;
-constexpr int kButtonGap = 8;
 }  // namespace
 
 TfmError::TfmError(ui::Component* owner) : TfmBaseDlg(owner)
 {
-    SetName("fmError");
-    SetCaption("Błąd wykonania programu");
-
-    paMain->SetAlign(ui::Align::Top);
-
-    paTitleLabel = new ui::Panel(this, paMain);
-    paTitleLabel->SetName("paTitleLabel");
-    paTitleLabel->SetBevelOuter(ui::BevelCut::None);
-    paTitleLabel->SetColor(ui::clRed);
-    paTitleLabel->SetHeight(18);
-    paTitleLabel->SetTop(kHeaderHeight);
-    paTitleLabel->SetAlign(ui::Align::Top);
-
-    laTitle = new ui::Label(this, paTitleLabel);
-    laTitle->SetName("laTitle");
-    laTitle->SetTransparent(true);
-    laTitle->SetAlignment(ui::Alignment::Center);
-    ui::Font tf = laTitle->GetFont();
-    tf.Size = 10;
-    tf.Color = ui::clWhite;
-    laTitle->SetFont(tf);
-    laTitle->SetFontColor(ui::clWhite);
-
-    laDetails = new ui::Label(this, paMain);
-    laDetails->SetName("laDetails");
-    laDetails->SetAlignment(ui::Alignment::Center);
-    ui::Font df = laDetails->GetFont();
-    df.Size = 8;
-    df.Bold = true;
-    laDetails->SetFont(df);
-
-    auto makeButton = [this](const char* name, const char* caption, const char* hint) {
-        auto* b = new ui::Button(this, paBottom);
-        b->SetName(name);
-        b->SetCaption(caption);
-        b->SetHint(hint);
-        b->SetShowHint(hint[0] != 0);
-        b->SetBounds(0, 6, kButtonWidth, kButtonHeight);
-        return b;
-    };
-    btDrukuj = makeButton("btDrukuj", "Drukuj opis", "Wydrukowanie opisu błędu");
-    bbSend = makeButton("bbSend", "Wyślij opis", "Wysłanie opisu błędu poprzez Internet");
-    btSzczegoly = makeButton("btSzczegoly", "Szczegóły", "Wyświetlenie szczegółowego opisu błędu");
-    bbWrite = makeButton("bbWrite", "Gotowe", "");
-    bbWrite->Default = true;
-    bbWrite->ModalResult = ui::mrOk;
-    btDrukuj->SetTabOrder(0);
-    bbSend->SetTabOrder(1);
-    btSzczegoly->SetTabOrder(2);
-    bbWrite->SetTabOrder(3);
-
-    paInformation = new ui::Panel(this, this);
-    paInformation->SetName("paInformation");
-    paInformation->SetBevelOuter(ui::BevelCut::None);
-    paInformation->SetAlign(ui::Align::Client);
-    paInformation->SetVisible(false);
-
-    btDrukuj->OnClick = [this](ui::Component*) { print(); };
-    bbSend->OnClick = [this](ui::Component*) { send(); };
-    btSzczegoly->OnClick = [this](ui::Component*) { toggleDetails(); };
-    OnShow = [this](ui::Component*) { bbWrite->SetFocus(); };
+    ui::FormBinder b;
+    b.member(paTitleLabel, "paTitleLabel")
+        .member(laTitle, "laTitle")
+        .member(laDetails, "laDetails")
+        .member(btDrukuj, "btDrukuj")
+        .member(bbSend, "bbSend")
+        .member(btSzczegoly, "btSzczegoly")
+        .member(bbWrite, "bbWrite")
+        .member(paInformation, "paInformation")
+        .handler("FormShow", this, &TfmError::FormShow)
+        .handler("btDrukujClick", this, &TfmError::btDrukujClick)
+        .handler("bbSendClick", this, &TfmError::bbSendClick)
+        .handler("btSzczegolyClick", this, &TfmError::btSzczegolyClick);
+    ui::LoadForm(*this, velmora_forms::TfmError, b);
 }
+
+void TfmError::FormShow(ui::Component*) { bbWrite->SetFocus(); }
+void TfmError::btDrukujClick(ui::Component*) { print(); }
+void TfmError::bbSendClick(ui::Component*) { send(); }
+void TfmError::btSzczegolyClick(ui::Component*) { toggleDetails(); }
 
 void TfmError::layout(const std::string& title, const std::string& details)
 {
@@ -132,17 +90,8 @@ void TfmError::layout(const std::string& title, const std::string& details)
 
     paMain->SetHeight(paImage->Height() + titleHeight + std::max(laDetails->Height(), 39) + 21);
     SetClientSize(titleWidth + 8, paMain->Height() + paBottom->Height());
-    placeButtons();
 }
 
-void TfmError::placeButtons()
-{
-    const int w = ClientWidth();
-    btDrukuj->SetLeft(kButtonGap);
-    bbSend->SetLeft(kButtonGap + (kButtonWidth + kButtonGap));
-    btSzczegoly->SetLeft(kButtonGap + 2 * (kButtonWidth + kButtonGap));
-    bbWrite->SetLeft(w - kButtonGap - kButtonWidth);
-}
 
 void TfmError::buildDetails(const VKException::Info& record)
 {

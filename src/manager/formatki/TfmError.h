@@ -46,9 +46,12 @@ public:
     static constexpr int kMaxDetailsHeight = 260;
 
 private:
+    void FormShow(ui::Component* sender);
+    void btDrukujClick(ui::Component* sender);
+    void bbSendClick(ui::Component* sender);
+    void btSzczegolyClick(ui::Component* sender);
     void layout(const std::string& title, const std::string& details);
     void buildDetails(const VKException::Info& record);
-    void placeButtons();
     void print();
     void send();
 
