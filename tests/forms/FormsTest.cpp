@@ -17,7 +17,6 @@
 #include "manager/user/TPasswordChg.h"
 #include "manager/user/TfmLoginUser.h"
 #include "manager/logExt/forms/TLogDetailDlg.h"
-#include "manager/updater/TUpdaterDlg.h"
 #include "ui/FormLoader.h"
 
 #include <cstdlib>
