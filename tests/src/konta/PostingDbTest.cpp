@@ -3,8 +3,12 @@
 
 #include "KontaFixtures.h"
 #include "data/Field.h"
+#include "data/ClientDataSet.h"
 #include "data/Params.h"
 #include "konta/DBCounter.h"
+#include "konta/KK2KWDAO.h"
+#include "konta/ObKernel.h"
+#include "konta/TObConfig.h"
 #include "konta/Obmm.h"
 #include "konta/TKontaK.h"
 #include "manager/db/QueryDB.h"
@@ -155,4 +159,49 @@ TEST_F(LedgerDb, JointLiabilityIsAskedForPropertyTaxOnly) {
     exec("drop procedure TX_JEST_LACZNE");
     EXPECT_FALSE(TIdKW(8, 12).czyLaczne(0));  // system 8 runs no query
     EXPECT_THROW(TIdKW(4096, 12).czyLaczne(0), core::Exception);
+}
+
+TEST_F(LedgerDb, SubAccountsOfAnAccountForTheChoice) {
+    exec("insert into VK_ZOBOW (ID_ZOBOW, NAZWA) values (3, 'Podatek')");
+    exec("insert into OB_KONTA_W (ID_SYSTEMU, ID_KONTA_W, ID_ZOBOW, ID_KONTA_K) values (8, 5, 3, 100007)");
+    KK2KWDAO dao;
+    dao.Otworz(TIdKW(8, 6), true);
+    ASSERT_EQ(dao.DataSet().RecordCount(), 1);
+    dao.DataSet().First();
+    EXPECT_EQ(dao.DataSet().FieldByName("NAZWA").AsString(), "Brak");
+    EXPECT_EQ(dao.DataSet().FieldByName("CALEKONTO").AsString(), "Brak");
+    dao.Otworz(TIdKW(8, 5), false);
+    ASSERT_EQ(dao.DataSet().RecordCount(), 1);
+    EXPECT_EQ(dao.DataSet().FieldByName("CALEKONTO").AsString(), "3-100007");
+    EXPECT_EQ(dao.DataSet().FieldByName("NAZWA").AsString(), "Podatek");
+    dao.Zamknij();
+    TLstIdKK lista;
+    lista.push_back(TIdKK(1, 1));
+    KK4KW(TIdKW(8, 5), lista);
+    ASSERT_EQ(lista.size(), 1u);
+    EXPECT_EQ(lista.front(), TIdKK(3, 100007));
+    // The liability's name comes from VK_ZOBOW; a liability without a row has none.
+    wyczyscNazwyZobow();
+    EXPECT_EQ(TIdKK(3, 1).Nazwa(), "Podatek");
+    EXPECT_EQ(TIdKK(4, 1).Nazwa(), "");
+    // The ledger's configuration runs on the Manager already started.
+    TObConfig& c = TObConfig::instance(8);
+    EXPECT_EQ(c.getSystemID(), mng::SysID(512));
+    EXPECT_EQ(c.Rejestr.ROK, 0);
+}
+
+TEST_F(LedgerDb, SplitOverSharesAddsUpAndRefusesAZeroDenominator) {
+    TKontaK s;
+    TLstUdzKW u;
+    for (int kk = 1; kk <= 3; ++kk) u.push_back(TUdzKW(TIdKW(8, 1), TIdKK(3, kk), 1, 3, "A", 0, 0, 2));
+    TLstKsg l;
+    l.push_back(kt::ksg(1, 'P', 100, 1, d(2024, 3, 15)));
+    const TLstKsg parts = s.NaKK(l, u);
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_EQ(parts[0].GetKwota(), zl(33.33));
+    EXPECT_EQ(parts[2].GetKwota(), zl(33.34));
+    EXPECT_EQ(parts[2].getIdKK(), TIdKK(3, 3));
+    EXPECT_EQ(s.NaKK(l, TLstUdzKW()).size(), 1u);
+    u[1].UDZ_M = 0;
+    EXPECT_THROW(s.NaKK(l, u), EZlyUdzial);
 }
