@@ -74,3 +74,25 @@ function(velmora_add_bench name)
   target_link_libraries(${name} PRIVATE benchmark::benchmark ${B_DEPS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
+
+# velmora_firebird_root(<folder>)
+# A Firebird root for the embedded engine: our firebird.conf (SuperClassic) and links to the
+# installed engine's plugins, character sets and messages. The programs take the folder
+# "firebird" beside them; tests take <build>/firebird (see tests/support).
+find_path(VELMORA_FIREBIRD_SYSTEM_ROOT NAMES plugins/libEngine12.so
+  PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/firebird/3.0 /usr/lib/firebird/3.0 /opt/firebird
+  NO_DEFAULT_PATH REQUIRED)
+function(velmora_firebird_root folder)
+  file(MAKE_DIRECTORY ${folder})
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/firebird.conf.in ${folder}/firebird.conf COPYONLY)
+  foreach(entry plugins UDF firebird.msg plugins.conf databases.conf fbtrace.conf intl/fbintl.conf)
+    if(EXISTS ${VELMORA_FIREBIRD_SYSTEM_ROOT}/${entry} AND NOT EXISTS ${folder}/${entry})
+      get_filename_component(parent ${folder}/${entry} DIRECTORY)
+      file(MAKE_DIRECTORY ${parent})
+      file(CREATE_LINK ${VELMORA_FIREBIRD_SYSTEM_ROOT}/${entry} ${folder}/${entry} SYMBOLIC)
+    endif()
+  endforeach()
+  # The character-set module is not taken through a link (the engine then knows no
+  # character set but NONE): a copy.
+  file(COPY ${VELMORA_FIREBIRD_SYSTEM_ROOT}/intl/libfbintl.so DESTINATION ${folder}/intl FOLLOW_SYMLINK_CHAIN)
+endfunction()

@@ -1,6 +1,7 @@
 #include "sql/Database.h"
 
 #include "core/CodePage.h"
+#include "core/Files.h"
 #include "sql/EIBInterBaseError.h"
 #include "sql/FbInternal.h"
 #include "sql/Statement.h"
@@ -10,15 +11,36 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <vector>
 
 namespace sql {
 
 using namespace Firebird;
 
+namespace {
+
+// The engine reads its settings (firebird.conf: SuperClassic, so that several programs can
+// open one database) from the root FIREBIRD names; without it, from the folder "firebird"
+// beside the program when there is one, else from the installed engine's own root.
+void chooseEngineRoot()
+{
+    const char* set = std::getenv("FIREBIRD");
+    if (set && *set)
+        return;
+    const std::string root = core::programFolder() + "firebird";
+    if (core::FileExists(root + "/firebird.conf"))
+        ::setenv("FIREBIRD", root.c_str(), 1);
+}
+
+} // namespace
+
 IMaster* fbMaster()
 {
-    static IMaster* master = fb_get_master_interface();
+    static IMaster* master = [] {
+        chooseEngineRoot();
+        return fb_get_master_interface();
+    }();
     return master;
 }
 
