@@ -46,7 +46,7 @@ BEGIN
     F = DECODE(MOD(I / 60, 10), 0, 'Jan', 1, 'Anna', 2, 'Piotr', 3, 'Maria', 4, 'Krzysztof', 5, 'Katarzyna',
         6, 'Andrzej', 7, 'Małgorzata', 8, 'Tomasz', 'Agnieszka');
     T = DECODE(MOD(I, 7), 0, 'Łódź', 1, 'Warszawa', 2, 'Kraków', 3, 'Gdańsk', 4, 'Poznań', 5, 'Wrocław', 'Zgierz');
-    NIP = LPAD(CAST(1000000000 + I * 7 AS VARCHAR(10)), 10, '0');
+    NIP = '1' || LPAD(CAST(I * 7 AS VARCHAR(9)), 9, '0');
     IF (MOD(I, 10) = 0) THEN
     BEGIN
       INSERT INTO NM_MAIN (ID_OSOBY, RODZAJ_OSB, OS_FIZYCZNA, NAZWA, NIP, REGON, CHG_KOD)
