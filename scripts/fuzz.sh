@@ -2,13 +2,14 @@
 # Builds a libFuzzer target with clang (address and undefined-behaviour sanitizers) and
 # runs it for a short time. Not part of CI.
 #   scripts/fuzz.sh xml|config|rtf|dbf [seconds]      default 60
-# New inputs go to build-fuzz/corpus-<target>, crashing inputs to build-fuzz/artifacts-<target>.
+# The fuzz build lives outside the checkout (FUZZ_BUILD_DIR, default ~/.cache/velmora-fuzz):
+# new inputs go to its corpus-<target>, crashing inputs to its artifacts-<target>.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 target=${1:?usage: scripts/fuzz.sh xml|config|rtf|dbf [seconds]}
 seconds=${2:-60}
-build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
+build=${FUZZ_BUILD_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/velmora-fuzz}
 case "$target" in
   xml|config|rtf|dbf) ;;
   *) echo "unknown fuzz target: $target (xml, config, rtf or dbf)" >&2; exit 2 ;;
