@@ -7,6 +7,8 @@
 #include "data/DataSet.h"
 #include "data/Expression.h"
 #include "data/Field.h"
+#include "print/PreviewForm.h"
+#include "print/Printer.h"
 
 #include <algorithm>
 
@@ -621,6 +623,17 @@ void Report::ExportToPdf(const std::string& path)
     if (!prepared_)
         Prepare();
     SavePdf(pages_, path);
+}
+
+void Report::Print()
+{
+    Printer printer;
+    printer.PrintPages(Prepare());
+}
+
+void Report::Preview()
+{
+    PreviewForm::Preview(Prepare());
 }
 
 }  // namespace prn

@@ -153,6 +153,11 @@ public:
 
     // Prepares when not yet prepared, then writes the PDF file.
     void ExportToPdf(const std::string& path);
+    // Prepares, then prints every page on the default printer (or the print-to-file PDF);
+    // raises core::EInOutError when printing cannot start.
+    void Print();
+    // Prepares, then shows the pages in the program's preview window (modal).
+    void Preview();
 
 private:
     struct Run;

@@ -345,14 +345,18 @@ void writeText(std::string& out, const std::string& text, int uc)
             out += '\\';
             out += char(c);
         }
-        else if (c == '\n')
-            out += "\\line ";
-        else if (c == '\t')
-            out += "\\tab ";
+        else if (c == '\n' || c == '\t')
+        {
+            // The blank delimits the word only when text follows in this run; the same
+            // bytes come out when the word is read back as a control word.
+            out += c == '\n' ? "\\line" : "\\tab";
+            if (i < text.size() && text[i] != '\n' && text[i] != '\t')
+                out += ' ';
+        }
         else if (c >= 0x20 && c < 0x7F)
             out += char(c);
         else if (c < 0x20)
-            continue;
+            unicode(unsigned(c), -1);
         else if (c > 0xFFFF)
         {
             const unsigned v = unsigned(c) - 0x10000;
@@ -373,18 +377,36 @@ void writeNode(std::string& out, const RtfNode& n, std::size_t& lineStart, int u
 {
     switch (n.kind)
     {
-    case RtfNode::Kind::Group:
-        out += '{';
-        for (std::size_t i = 0; i < n.children.size(); ++i)
+    case RtfNode::Kind::Group: {
+        // Neighbouring runs (macro filling may empty some) are written as one.
+        std::vector<RtfNode> kids;
+        kids.reserve(n.children.size());
+        for (const RtfNode& c : n.children)
         {
-            const RtfNode& c = n.children[i];
+            if (c.kind == RtfNode::Kind::Text)
+            {
+                if (c.text.empty())
+                    continue;
+                if (!kids.empty() && kids.back().kind == RtfNode::Kind::Text)
+                {
+                    kids.back().text += c.text;
+                    continue;
+                }
+            }
+            kids.push_back(c);
+        }
+        out += '{';
+        for (std::size_t i = 0; i < kids.size(); ++i)
+        {
+            const RtfNode& c = kids[i];
             if (c.isWord("uc") && c.hasParam)
                 uc = c.param;
             writeNode(out, c, lineStart, uc);
             if (c.kind == RtfNode::Kind::Word)
             {
-                const bool nextText = i + 1 < n.children.size() && n.children[i + 1].kind == RtfNode::Kind::Text &&
-                                      !n.children[i + 1].text.empty();
+                // Tabs and line breaks are written as control words, which need no blank.
+                const bool nextText = i + 1 < kids.size() && kids[i + 1].kind == RtfNode::Kind::Text &&
+                                      kids[i + 1].text[0] != '\n' && kids[i + 1].text[0] != '\t';
                 if (endsLine(c) || (!nextText && out.size() - lineStart > 200))
                 {
                     // A line break is a delimiter and is not text.
@@ -402,6 +424,7 @@ void writeNode(std::string& out, const RtfNode& n, std::size_t& lineStart, int u
             lineStart = out.size();
         }
         break;
+    }
     case RtfNode::Kind::Word:
         out += '\\';
         out += n.word;

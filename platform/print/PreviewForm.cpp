@@ -1,0 +1,352 @@
+#include "print/PreviewForm.h"
+
+#include "core/Exception.h"
+#include "core/Files.h"
+#include "core/Text.h"
+#include "print/Printer.h"
+#include "print/PrinterSetupDialog.h"
+#include "ui/Button.h"
+#include "ui/ComboBox.h"
+#include "ui/Edit.h"
+#include "ui/FileDialog.h"
+#include "ui/MessageBox.h"
+#include "ui/StatusBar.h"
+#include "ui/ToolBar.h"
+#include "ui/detail/CanvasImpl.h"
+#include "ui/detail/ControlImpl.h"
+#include "ui/detail/QtBridge.h"
+
+#include <QImage>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <algorithm>
+#include <cmath>
+
+namespace prn {
+
+namespace {
+
+// The page at the current zoom, painted from an image rendered at the screen's
+// resolution times the zoom, so that fonts scale with the page.
+class PageWidget : public QWidget {
+public:
+    const PageList* pages = nullptr;
+    int page = 0;
+    int zoom = 100;
+
+    double dpi() const { return logicalDpiX() * zoom / 100.0; }
+    QSize pageSize() const
+    {
+        if (!pages || pages->Count() == 0)
+            return QSize(100, 100);
+        const Page& p = pages->Pages[std::size_t(page)];
+        return QSize(int(p.width / 25.4 * dpi() + 0.5), int(p.height / 25.4 * dpi() + 0.5));
+    }
+    void refresh()
+    {
+        cache_ = QImage();
+        const QSize s = pageSize();
+        setFixedSize(s.width() + 2 * kMargin, s.height() + 2 * kMargin);
+        update();
+    }
+
+protected:
+    static constexpr int kMargin = 12;
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(128, 128, 128));
+        if (!pages || pages->Count() == 0)
+            return;
+        if (cache_.isNull())
+        {
+            const QSize s = pageSize();
+            cache_ = QImage(s, QImage::Format_RGB32);
+            const int dpm = int(std::lround(dpi() / 0.0254));
+            cache_.setDotsPerMeterX(dpm);
+            cache_.setDotsPerMeterY(dpm);
+            cache_.fill(Qt::white);
+            QPainter ip(&cache_);
+            ip.setRenderHint(QPainter::Antialiasing);
+            ip.setRenderHint(QPainter::TextAntialiasing);
+            auto canvas = ui::detail::makeCanvas(&ip, QRect(QPoint(0, 0), s));
+            DrawPage(*canvas, pages->Pages[std::size_t(page)], dpi());
+        }
+        p.fillRect(QRect(kMargin + 4, kMargin + 4, cache_.width(), cache_.height()), QColor(64, 64, 64));
+        p.drawImage(kMargin, kMargin, cache_);
+    }
+
+private:
+    QImage cache_;
+};
+
+}  // namespace
+
+// The scrolling page view (QRPreview1).
+class PreviewControl : public ui::Control {
+public:
+    PreviewControl(ui::Component* owner, ui::Control* parent, const PageList& pages) : ui::Control(owner)
+    {
+        area_ = new QScrollArea;
+        area_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        area_->setBackgroundRole(QPalette::Dark);
+        page_ = new PageWidget;
+        page_->pages = &pages;
+        area_->setWidget(page_);
+        ui::detail::ControlAccess::setWidget(*this, area_);
+        SetParent(parent);
+        page_->refresh();
+    }
+    PageWidget* page() const { return page_; }
+    QScrollArea* area() const { return area_; }
+
+private:
+    QScrollArea* area_;
+    PageWidget* page_;
+};
+
+PreviewForm::PreviewForm(const PageList& pages, ui::Component* owner) : ui::Form(owner), pages_(pages)
+{
+    SetName("frmNetPrev");
+    SetCaption("Podgląd wydruku");
+    SetBorderIcons(ui::biSystemMenu | ui::biMaximize);
+    SetMinSize(550, 400);
+    SetPosition(ui::Position::DesktopCenter);
+    SetClientSize(800, 640);
+    KeyPreview = true;
+
+    ToolBar1 = new ui::ToolBar(this, this);
+    ToolBar1->SetName("ToolBar1");
+    auto button = [](ui::ToolBar* bar, const char* name, const char* caption, const char* hint) {
+        ui::SpeedButton* b = bar->AddButton(name);
+        b->SetCaption(caption);
+        b->SetHint(hint);
+        return b;
+    };
+    btnSave = button(ToolBar1, "btnSave", "Zapisz", "Zapisz raport");
+    btnPrint = button(ToolBar1, "btnPrint", "Drukuj", "Drukuj raport");
+    btnPrintPage = button(ToolBar1, "btnPrintPage", "Drukuj stronę", "Drukuj bieżącą stronę");
+    btnPrinterSetup = button(ToolBar1, "btnPrinterSetup", "Ustawienia", "Ustawienia wydruku");
+    ToolBar1->AddSeparator();
+    cbDuplex = new ui::ComboBox(this, ToolBar1);
+    cbDuplex->SetName("cbDuplex");
+    cbDuplex->SetStyle(ui::ComboStyle::DropDownList);
+    cbDuplex->SetItems({"Druk jednostronny", "Duplex wertykalny", "Duplex horyzontalny"});
+    cbDuplex->SetItemIndex(0);
+    cbDuplex->SetBounds(420, 3, 160, 22);
+
+    ToolBar2 = new ui::ToolBar(this, this);
+    ToolBar2->SetName("ToolBar2");
+    edNoPage = new ui::Edit(this, ToolBar2);
+    edNoPage->SetName("edNoPage");
+    edNoPage->SetHint("Idź do strony");
+    edNoPage->SetCaption("0");
+    edNoPage->SetBounds(4, 3, 50, 22);
+    for (int i = 0; i < 7; ++i)   // room for the page box before the buttons
+        ToolBar2->AddSeparator();
+    btnFirstPage = button(ToolBar2, "btnFirstPage", "|<", "Pierwsza strona");
+    btnPrevPage = button(ToolBar2, "btnPrevPage", "<", "Poprzednia strona");
+    btnNextPage = button(ToolBar2, "btnNextPage", ">", "Następna strona");
+    btnLastPage = button(ToolBar2, "btnLastPage", ">|", "Ostatnia strona");
+    ToolBar2->AddSeparator();
+    btnZoomIn = button(ToolBar2, "btnZoomIn", "+", "Powiększ");
+    btnZoomOut = button(ToolBar2, "btnZoomOut", "-", "Pomniejsz");
+    btnZoomToWidth = button(ToolBar2, "btnZoomToWidth", "Szerokość", "Szerokość ekranu");
+    btnZoomToFit = button(ToolBar2, "btnZoomToFit", "Cała strona", "Cała strona");
+    ToolBar2->AddSeparator();
+    btnClose = button(ToolBar2, "btnClose", "Koniec", "Koniec");
+
+    ToolBar1->Arrange();
+    ToolBar2->Arrange();
+
+    StatusBar1 = new ui::StatusBar(this, this);
+    StatusBar1->SetName("StatusBar1");
+    StatusBar1->AddPanel(50, ui::Alignment::Right);
+    StatusBar1->AddPanel(200);
+
+    preview_ = new PreviewControl(this, this, pages_);
+    preview_->SetName("QRPreview1");
+    preview_->SetAlign(ui::Align::Client);
+
+    btnFirstPage->OnClick = [this](ui::Component*) { SetPageNumber(1); };
+    btnPrevPage->OnClick = [this](ui::Component*) { SetPageNumber(PageNumber() - 1); };
+    btnNextPage->OnClick = [this](ui::Component*) { SetPageNumber(PageNumber() + 1); };
+    btnLastPage->OnClick = [this](ui::Component*) { SetPageNumber(pages_.Count()); };
+    btnZoomIn->OnClick = [this](ui::Component*) { SetZoom(Zoom() + 10); };
+    btnZoomOut->OnClick = [this](ui::Component*) { SetZoom(Zoom() - 10); };
+    btnZoomToWidth->OnClick = [this](ui::Component*) { ZoomToWidth(); };
+    btnZoomToFit->OnClick = [this](ui::Component*) { ZoomToFit(); };
+    btnClose->OnClick = [this](ui::Component*) { Close(); };
+    btnSave->OnClick = [this](ui::Component*) {
+        ui::FileDialog dlg(this, ui::FileDialog::Kind::Save);
+        dlg.Title = "Zapisz";
+        dlg.DefaultExt = "PDF";
+        dlg.Filter = "Acrobat Reader(*.PDF)|*.PDF|Raporty tekstowy(*.TXT)|*.TXT|Raporty html(*.HTM)|*.HTM|"
+                     "Raporty html(*.HTML)|*.HTML";
+        if (dlg.Execute())
+            ExportToFile(dlg.FileName);
+    };
+    btnPrint->OnClick = [this](ui::Component*) {
+        if (ui::MessageBox("Wydrukować cały dokument?", "Pytanie", ui::MB_YESNO | ui::MB_ICONQUESTION) == ui::IDYES)
+            PrintPages(1, 0);
+    };
+    btnPrintPage->OnClick = [this](ui::Component*) {
+        if (ui::MessageBox("Wydrukować bieżącą stronę?", "Pytanie", ui::MB_YESNO | ui::MB_ICONQUESTION) == ui::IDYES)
+            PrintPages(PageNumber(), PageNumber());
+    };
+    btnPrinterSetup->OnClick = [this](ui::Component*) {
+        PrinterSetupDialog dlg(this);
+        dlg.MaxPage = pages_.Count();
+        dlg.Copies = copies_;
+        dlg.DuplexMode = Duplex(std::max(0, cbDuplex->ItemIndex()));
+        if (!dlg.Execute())
+            return;
+        copies_ = dlg.Copies;
+        cbDuplex->SetItemIndex(int(dlg.DuplexMode));
+        PrintPages(dlg.AllPages ? 1 : dlg.FromPage, dlg.AllPages ? 0 : dlg.ToPage);
+    };
+    edNoPage->OnKeyPress = [this](ui::Component*, char32_t& key) {
+        if (key == U'\r')
+        {
+            int n = 0;
+            try
+            {
+                n = std::stoi(core::Trim(edNoPage->Caption()));
+            }
+            catch (...)
+            {
+                n = 0;
+            }
+            n = std::clamp(n, 0, pages_.Count());
+            if (n > 0)
+                SetPageNumber(n);
+            edNoPage->SetCaption(std::to_string(n));
+            key = 0;
+        }
+        else if (!(key >= U'0' && key <= U'9') && key != 8)
+            key = 0;
+    };
+    OnKeyDown = [this](ui::Component*, int& key, ui::ShiftState) {
+        switch (key)
+        {
+        case 0x21: SetPageNumber(PageNumber() - 1); break;   // Page Up
+        case 0x22: SetPageNumber(PageNumber() + 1); break;   // Page Down
+        case 0x24: SetPageNumber(1); break;                  // Home
+        case 0x23: SetPageNumber(pages_.Count()); break;     // End
+        case 0x6B: SetZoom(Zoom() + 10); break;              // pad +
+        case 0x6D: SetZoom(Zoom() - 10); break;              // pad -
+        case 0x6A: ZoomToWidth(); break;                     // pad *
+        case 0x6F: ZoomToFit(); break;                       // pad /
+        default: return;
+        }
+        key = 0;
+    };
+    updatePage();
+}
+
+PreviewForm::~PreviewForm() = default;
+
+int PreviewForm::PageNumber() const { return preview_->page()->page + 1; }
+
+void PreviewForm::SetPageNumber(int page)
+{
+    page = std::clamp(page, 1, std::max(1, pages_.Count()));
+    if (page - 1 != preview_->page()->page)
+    {
+        preview_->page()->page = page - 1;
+        preview_->page()->refresh();
+        preview_->area()->verticalScrollBar()->setValue(0);
+    }
+    updatePage();
+}
+
+int PreviewForm::Zoom() const { return preview_->page()->zoom; }
+
+void PreviewForm::SetZoom(int percent)
+{
+    preview_->page()->zoom = std::clamp(percent, 10, 500);
+    preview_->page()->refresh();
+}
+
+void PreviewForm::ZoomToWidth()
+{
+    if (pages_.Count() == 0)
+        return;
+    const double w = pages_.Pages[std::size_t(PageNumber() - 1)].width / 25.4 * preview_->page()->logicalDpiX();
+    const int avail = preview_->area()->viewport()->width() - 40;
+    SetZoom(int(avail * 100 / w));
+}
+
+void PreviewForm::ZoomToFit()
+{
+    if (pages_.Count() == 0)
+        return;
+    const Page& p = pages_.Pages[std::size_t(PageNumber() - 1)];
+    const double dpi = preview_->page()->logicalDpiX();
+    const int aw = preview_->area()->viewport()->width() - 40, ah = preview_->area()->viewport()->height() - 40;
+    SetZoom(int(std::min(aw * 100 / (p.width / 25.4 * dpi), ah * 100 / (p.height / 25.4 * dpi))));
+}
+
+void PreviewForm::updatePage()
+{
+    const std::string text = "Strona " + std::to_string(pages_.Count() ? PageNumber() : 0) + " z " +
+                             std::to_string(pages_.Count());
+    StatusBar1->SetPanelText(1, text);
+    edNoPage->SetCaption(std::to_string(pages_.Count() ? PageNumber() : 0));
+}
+
+bool PreviewForm::ExportToFile(const std::string& path)
+{
+    const auto dot = path.find_last_of('.');
+    const std::string ext = dot == std::string::npos ? std::string() : core::UpperCase(path.substr(dot));
+    if (ext == ".PDF")
+        SavePdf(pages_, path);
+    else if (ext == ".TXT")
+        core::writeFileBytes(path, PagesToText(pages_));
+    else if (ext == ".HTM" || ext == ".HTML")
+    {
+        std::string html = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>";
+        auto esc = [](const std::string& s) {
+            std::string o;
+            for (char c : s)
+                o += c == '<' ? std::string("&lt;") : c == '>' ? std::string("&gt;") : c == '&' ? std::string("&amp;") : std::string(1, c);
+            return o;
+        };
+        html += esc(pages_.Title) + "</title></head><body>\n";
+        for (int i = 0; i < pages_.Count(); ++i)
+            html += "<pre>" + esc(pages_.PageText(i)) + "</pre>\n<hr>\n";
+        html += "</body></html>\n";
+        core::writeFileBytes(path, html);
+    }
+    else
+        return false;
+    return true;
+}
+
+void PreviewForm::PrintPages(int from, int to)
+{
+    Printer printer;
+    printer.SetCopies(copies_);
+    printer.SetDuplex(Duplex(std::max(0, cbDuplex->ItemIndex())));
+    printer.PrintPages(pages_, from, to);
+}
+
+void PreviewForm::Preview(const PageList& pages, bool modal)
+{
+    auto* f = new PreviewForm(pages);
+    f->SetCaption("Podgląd wydruku " + pages.Title);
+    if (modal)
+    {
+        f->ShowModal();
+        delete f;
+    }
+    else
+    {
+        f->OnClose = [](ui::Component*, ui::CloseAction& a) { a = ui::CloseAction::Free; };
+        f->ui::Form::Show();
+    }
+}
+
+}  // namespace prn

@@ -1,0 +1,59 @@
+#pragma once
+// The print preview window ("Podgląd wydruku"): the pages of a page list, paged and zoomed
+// by buttons, keys and the page number box, printed whole, by page or in a chosen range,
+// and saved as PDF, text or HTML. Status panel 1 shows "Strona N z M".
+#include "print/PageList.h"
+#include "ui/Form.h"
+
+namespace ui {
+class ComboBox;
+class Edit;
+class SpeedButton;
+class StatusBar;
+class ToolBar;
+}  // namespace ui
+
+namespace prn {
+
+class PreviewControl;
+
+class PreviewForm : public ui::Form {
+public:
+    explicit PreviewForm(const PageList& pages, ui::Component* owner = nullptr);
+    ~PreviewForm() override;
+
+    const PageList& Pages() const { return pages_; }
+    int PageNumber() const;          // from 1
+    void SetPageNumber(int page);    // clamped to 1..count
+    int Zoom() const;                // per cent of the page's real size
+    void SetZoom(int percent);       // clamped to 10..500
+    void ZoomToWidth();
+    void ZoomToFit();
+
+    // Writes the pages by the file's extension: .PDF, .TXT, .HTM/.HTML; false (nothing
+    // written) for any other extension. Errors of writing reach the caller.
+    bool ExportToFile(const std::string& path);
+    // Prints pages from..to (0: the last) on the printer with the copies and duplex chosen.
+    void PrintPages(int from, int to);
+
+    // The program's own preview: what Report previews and RTF previews call.
+    static void Preview(const PageList& pages, bool modal = true);
+
+    ui::ToolBar* ToolBar1 = nullptr;
+    ui::ToolBar* ToolBar2 = nullptr;
+    ui::SpeedButton *btnSave = nullptr, *btnPrint = nullptr, *btnPrintPage = nullptr, *btnPrinterSetup = nullptr;
+    ui::ComboBox* cbDuplex = nullptr;
+    ui::Edit* edNoPage = nullptr;
+    ui::SpeedButton *btnFirstPage = nullptr, *btnPrevPage = nullptr, *btnNextPage = nullptr, *btnLastPage = nullptr;
+    ui::SpeedButton *btnZoomIn = nullptr, *btnZoomOut = nullptr, *btnZoomToWidth = nullptr, *btnZoomToFit = nullptr;
+    ui::SpeedButton* btnClose = nullptr;
+    ui::StatusBar* StatusBar1 = nullptr;
+
+private:
+    void updatePage();
+    PageList pages_;
+    PreviewControl* preview_ = nullptr;
+    int copies_ = 1;
+};
+
+}  // namespace prn
