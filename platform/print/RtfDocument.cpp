@@ -407,7 +407,7 @@ void writeNode(std::string& out, const RtfNode& n, std::size_t& lineStart, int u
                 // Tabs and line breaks are written as control words, which need no blank.
                 const bool nextText = i + 1 < kids.size() && kids[i + 1].kind == RtfNode::Kind::Text &&
                                       kids[i + 1].text[0] != '\n' && kids[i + 1].text[0] != '\t';
-                if (endsLine(c) || (!nextText && out.size() - lineStart > 200))
+                if (endsLine(c))
                 {
                     // A line break is a delimiter and is not text.
                     out += "\r\n";
