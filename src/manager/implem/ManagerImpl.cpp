@@ -28,9 +28,6 @@ namespace mng {
 
 namespace {
 
-// Backups made by this process; raised before each use, so the first is number 1.
-int backupCounter = 0;
-
 struct NameParts {
     std::string stem;  // up to the last "." of the file's own name, or the whole name
     std::string ext;   // from that "." on; ".xmk" when the own name has none
@@ -49,32 +46,6 @@ bool sameContent(const std::string& a, const std::string& b)
 {
     std::string x, y;
     return configfile::readBytes(a, x) && configfile::readBytes(b, y) && x == y;
-}
-
-// Numbers of the backups that exist for a configuration file (0: the dotless ".xmk" one).
-std::vector<int> existingBackups(const std::string& fileName)
-{
-    std::vector<int> numbers;
-    NameParts parts = splitName(fileName);
-    fs::path stemPath(parts.stem);
-    fs::path dir = stemPath.parent_path();
-    std::string stemName = stemPath.filename().string();
-    std::error_code ec;
-    if (parts.dotless && fs::exists(ManagerImpl::backupFileName(fileName, 0), ec))
-        numbers.push_back(0);
-    fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        std::string prefix = stemName + "_copy";
-        if (name.size() <= prefix.size() + parts.ext.size() || name.compare(0, prefix.size(), prefix) != 0 ||
-            name.compare(name.size() - parts.ext.size(), parts.ext.size(), parts.ext) != 0)
-            continue;
-        std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - parts.ext.size());
-        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        numbers.push_back(std::stoi(digits));
-    }
-    return numbers;
 }
 
 }  // namespace
@@ -254,40 +225,32 @@ std::string ManagerImpl::backupFileName(const std::string& fileName, int number)
 
 std::string ManagerImpl::makeBackup(ConfigurationIO& io)
 {
-    std::vector<int> existing = existingBackups(configFileName_);
-    int newest = -1;
-    for (int n : existing)
-        newest = std::max(newest, n);
-
-    // Written under a temporary name of the same form first, then compared and renamed.
+    // Written under a temporary name of the same form first, then linked to the backup name.
     NameParts parts = splitName(configFileName_);
     std::string tmp = parts.stem + "_copy_tmp" + std::to_string(::getpid()) + parts.ext;
     io.saveAs(tmp);
-
-    if (newest >= 0 && sameContent(tmp, backupFileName(configFileName_, newest))) {
+    // link() never replaces an existing file: a different file of that name is never
+    // overwritten, and one with the same bytes already is the backup.
+    auto placedAs = [&](const std::string& name) {
+        if (::link(tmp.c_str(), name.c_str()) == 0)
+            return true;
+        if (errno == EEXIST)
+            return sameContent(tmp, name);
         std::remove(tmp.c_str());
-        return backupFileName(configFileName_, newest);
+        throw VKEDefault("Błąd podczas zapisywania kopii pliku konfiguracyjnego",
+                         "Nie można utworzyć pliku '" + name + "'", "source\\implem\\manager_impl",
+                         "ManagerImpl::backupFileName", __LINE__);
+    };
+    std::string name;
+    if (parts.dotless)
+        name = backupFileName(configFileName_, 0);
+    if (name.empty() || !placedAs(name)) {
+        do {
+            name = backupFileName(configFileName_, ++backupCounter_);
+        } while (!placedAs(name));
     }
-    int number = std::max(newest, backupCounter);
-    if (parts.dotless && newest < 0)
-        number = -1;  // the first backup of a dotless name is "<name>.xmk"
-    for (;;) {
-        ++number;
-        std::string name = backupFileName(configFileName_, number);
-        // link() never replaces an existing file: an earlier backup is never overwritten.
-        if (::link(tmp.c_str(), name.c_str()) == 0) {
-            std::remove(tmp.c_str());
-            if (number > 0)
-                backupCounter = number;
-            return name;
-        }
-        if (errno != EEXIST || number > 1000000) {
-            std::remove(tmp.c_str());
-            throw VKEDefault("Błąd podczas zapisywania kopii pliku konfiguracyjnego",
-                             "Nie można utworzyć pliku '" + name + "'", "source\\implem\\manager_impl",
-                             "ManagerImpl::backupFileName", __LINE__);
-        }
-    }
+    std::remove(tmp.c_str());
+    return name;
 }
 
 void ManagerImpl::loadConfiguration(const std::string& fileName)

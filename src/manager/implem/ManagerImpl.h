@@ -103,6 +103,8 @@ private:
     std::unique_ptr<SystemInfo> systemInfo_;
     bool reportNoteRequired_ = false;
     std::string lastBackup_;
+    // Backups made by this run; raised before each use, so the first is number 11.
+    int backupCounter_ = 10;
     ErrorDialog errorDialog_;
 };
 

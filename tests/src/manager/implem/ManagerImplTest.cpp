@@ -96,9 +96,9 @@ TEST_F(ManagerImplTest, OldFileIsBackedUpAndRewrittenAsThree)
     writeFile(path("orig.xml"), original);
     impl->loadConfiguration(file);
 
-    // "_copy" and the run's backup number (1 for a run's first) before the last ".".
+    // "_copy" and the run's backup number (11 for a run's first) before the last ".".
     std::string backup = impl->getLastBackupFileName();
-    EXPECT_TRUE(std::regex_match(backup, std::regex(".*/velmora_copy[1-9][0-9]*\\.xml"))) << backup;
+    EXPECT_EQ(backup, path("velmora_copy11.xml"));
     EXPECT_EQ(attributeOf(backup, "configuration:version"), "2.0");
     // The backup keeps the cipher of the version it was read with.
     EXPECT_EQ(attributeOf(backup, "configuration:glbLinks:link:password"),
@@ -120,28 +120,27 @@ TEST_F(ManagerImplTest, OldFileIsBackedUpAndRewrittenAsThree)
     EXPECT_EQ(backupsIn(dir), 1);
 }
 
-TEST_F(ManagerImplTest, BackupsNeverOverwriteAndAreNotRepeated)
+TEST_F(ManagerImplTest, BackupsCountFromElevenAndNeverOverwrite)
 {
     std::string file = path("velmora.xml");
-    writeFile(path("velmora_copy1.xml"), "earlier backup");
+    writeFile(path("velmora_copy11.xml"), "earlier backup");
     writeFile(file, oldConfiguration("1.0"));
     impl->loadConfiguration(file);
-    std::string first = impl->getLastBackupFileName();
-    EXPECT_NE(first, path("velmora_copy1.xml"));
-    EXPECT_EQ(backupsIn(dir), 2);
-
-    // The same old file again: its backup equals the newest one and is not written twice.
-    writeFile(file, oldConfiguration("1.0"));
-    impl->loadConfiguration(file);
-    EXPECT_EQ(impl->getLastBackupFileName(), first);
-    EXPECT_EQ(backupsIn(dir), 2);
-
-    // Another old content takes the next free number.
+    EXPECT_EQ(impl->getLastBackupFileName(), path("velmora_copy12.xml"));
+    EXPECT_EQ(readFile(path("velmora_copy11.xml")), "earlier backup");
+    // The next upgrade of the same run takes the next number.
     writeFile(file, oldConfiguration("2.5"));
     impl->loadConfiguration(file);
-    EXPECT_NE(impl->getLastBackupFileName(), first);
+    EXPECT_EQ(impl->getLastBackupFileName(), path("velmora_copy13.xml"));
+    EXPECT_EQ(attributeOf(path("velmora_copy13.xml"), "configuration:version"), "2.5");
     EXPECT_EQ(backupsIn(dir), 3);
-    EXPECT_EQ(attributeOf(impl->getLastBackupFileName(), "configuration:version"), "2.5");
+
+    // A new run meets its numbers taken: the same bytes are that backup, others are kept.
+    ManagerImpl next;
+    writeFile(file, oldConfiguration("1.0"));
+    next.loadConfiguration(file);
+    EXPECT_EQ(next.getLastBackupFileName(), path("velmora_copy12.xml"));
+    EXPECT_EQ(backupsIn(dir), 3);
     for (const auto& e : fs::directory_iterator(dir))
         EXPECT_EQ(e.path().filename().string().find("_tmp"), std::string::npos);
 }
