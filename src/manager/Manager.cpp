@@ -81,7 +81,7 @@ void Manager::useFrameworkDialogs()
     static ManagerDialogContext context(*this);
     DialogContext::install(&context);
     impl_->setErrorDialog(&showErrorRecord);
-    LogWriter::setFailureNotifier([](const std::string& text, const std::string& title) { showWarning(text, title); });
+    LogWriter::setFailureNotifier([](const std::string& text, const std::string& title) { showInfo(text, title); });
     // Errors that leave an event handler reach the application's handler: logged and shown
     // there too, unless the program installed a handler of its own.
     ui::Application& app = ui::Application::instance();

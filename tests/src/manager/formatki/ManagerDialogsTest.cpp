@@ -4,6 +4,8 @@
 
 #include "data/DataSet.h"
 #include "manager/Manager.h"
+#include "manager/logExt/LogItem.h"
+#include "manager/logExt/LogWriter.h"
 #include "ui/Application.h"
 #include "manager/formatki/DialogContext.h"
 #include "ui/Button.h"
@@ -62,6 +64,14 @@ TEST(ManagerDialogs, HandledErrorsAreLoggedAndShownInTheErrorDialog)
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("func=\"NowaVmCtrl::save\""), std::string::npos);
     EXPECT_NE(text.find("brak sieci"), std::string::npos);
+
+    // A change-log write that fails (here: no connection) is told in the information style.
+    hook.AnswerResult(ui::mrOk);
+    LogWriter().write(LogItem(SysID(512), 1, 3, "bez połączenia"));
+    ASSERT_EQ(hook.Shown().size(), 4u);
+    EXPECT_EQ(hook.Shown()[3].caption, "Uwaga");
+    EXPECT_EQ(hook.Shown()[3].text, "Zapisanie do bazy Dziennika Zdarzeń nie powiodło się");
+    EXPECT_EQ(hook.Shown()[3].style & 0xF0, 0x40);
     m.done();
     m.setErrorDialog({});
     ui::Application::instance().OnException = nullptr;
