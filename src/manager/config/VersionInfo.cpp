@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 
 #include "BuildInfo.h"
 
@@ -34,7 +37,11 @@ void VersionInfo::read()
     fileVersionMS_ = (std::uint32_t(VELMORA_VERSION_MAJOR) << 16) | std::uint32_t(VELMORA_VERSION_MINOR);
     fileVersionLS_ = std::uint32_t(VELMORA_VERSION_PATCH) << 16;
     fileVersion_ = VELMORA_VERSION_TEXT;
-    productName_ = "Velmora";
+    productName_ = VELMORA_PRODUCT_NAME;
+    productVersion_ = VELMORA_PRODUCT_VERSION;
+    companyName_ = VELMORA_COMPANY_NAME;
+    fileDescription_ = VELMORA_FILE_DESCRIPTION;
+    legalCopyright_ = VELMORA_COPYRIGHT;
     originalFileName_ = std::filesystem::path(self).filename().string();
     internalName_ = originalFileName_;
 }
@@ -68,11 +75,48 @@ std::string fileVersionText(const std::string& fileName)
     }
 }
 
+void OsVersion::parseKernelRelease(const std::string& release)
+{
+    major_ = minor_ = build_ = 0;
+    std::sscanf(release.c_str(), "%d.%d.%d", &major_, &minor_, &build_);
+}
+
+void OsVersion::parseOsRelease(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string line;
+    std::string name;
+    while (std::getline(in, line)) {
+        const auto eq = line.find('=');
+        if (eq == std::string::npos)
+            continue;
+        const std::string key = line.substr(0, eq);
+        std::string value = line.substr(eq + 1);
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+            value = value.substr(1, value.size() - 2);
+        if (key == "PRETTY_NAME")
+            distribution_ = value;
+        else if (key == "NAME")
+            name = value;
+        else if (key == "VERSION_ID")
+            distributionVersion_ = value;
+    }
+    if (distribution_.empty())
+        distribution_ = name;
+}
+
 OsVersion::OsVersion()
 {
     utsname u{};
     if (uname(&u) == 0)
-        std::sscanf(u.release, "%d.%d", &major_, &minor_);
+        parseKernelRelease(u.release);
+    for (const char* path : {"/etc/os-release", "/usr/lib/os-release"}) {
+        std::ifstream in(path);
+        if (in) {
+            parseOsRelease(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+            break;
+        }
+    }
 }
 
 const OsVersion& OsVersion::instance()
@@ -83,5 +127,8 @@ const OsVersion& OsVersion::instance()
 
 int OsVersion::majorVersion() { return instance().major_; }
 int OsVersion::minorVersion() { return instance().minor_; }
+int OsVersion::buildNumber() { return instance().build_; }
+std::string OsVersion::distribution() { return instance().distribution_; }
+std::string OsVersion::distributionVersion() { return instance().distributionVersion_; }
 
 }  // namespace mng

@@ -48,17 +48,45 @@ private:
 // major.minor.release.build of a program file; empty when it has no version data.
 std::string fileVersionText(const std::string& fileName);
 
-// Version of the operating system, read once.
+// Version of the operating system, read once. What Linux gives stands in the fields a
+// Windows version record has: major, minor and build are the first three numbers of the
+// kernel release (uname, "6.1.0-13-amd64" gives 6, 1, 0); the platform id, service pack,
+// suite mask and product type have no counterpart and are left out. The distribution's
+// name (PRETTY_NAME, else NAME) and VERSION_ID come from os-release; empty without it.
 class OsVersion {
 public:
     static int majorVersion();
     static int minorVersion();
+    static int buildNumber();
+    static std::string distribution();
+    static std::string distributionVersion();
+
+    OsVersion(const OsVersion&) = default;
+    // The readers of the two sources, open for tests.
+    static OsVersion fromTexts(const std::string& kernelRelease, const std::string& osRelease)
+    {
+        OsVersion v(0);
+        v.parseKernelRelease(kernelRelease);
+        v.parseOsRelease(osRelease);
+        return v;
+    }
+    int kernelMajor() const { return major_; }
+    int kernelMinor() const { return minor_; }
+    int kernelBuild() const { return build_; }
+    const std::string& distributionName() const { return distribution_; }
+    const std::string& distributionVersionId() const { return distributionVersion_; }
 
 private:
     static const OsVersion& instance();
     OsVersion();
+    explicit OsVersion(int) {}
+    void parseKernelRelease(const std::string& release);
+    void parseOsRelease(const std::string& text);
     int major_ = 0;
     int minor_ = 0;
+    int build_ = 0;
+    std::string distribution_;
+    std::string distributionVersion_;
 };
 
 }  // namespace mng
