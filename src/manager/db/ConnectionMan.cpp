@@ -156,6 +156,12 @@ bool ConnectionMan::loginDialog(const std::string& owner, const std::string& sys
 bool ConnectionMan::login(const User& user) {
     impl_->notify([this](ConnectionObserver& o) { o.beforeLogin(*this); });
     User obtained = loginUser(*this, user.getName(), user.getPassword());
+    // A locked, suspended or unknown account stays out, as in the login dialog.
+    if (obtained.isValid()) {
+        const bool allowed = g_userServices.accountChecks ? g_userServices.accountChecks(*this, obtained)
+                                                          : obtained.isActive();
+        if (!allowed) obtained.clear();
+    }
     return finishLogin(obtained);
 }
 

@@ -102,7 +102,7 @@ std::string DatabaseCreator::create(const std::string& path, const std::string& 
         sql::Statement admin(db, tx);
         admin.prepare("update OP_OPER set HASLO = :HASLO, STATUS = 'A', DATA_ZMH = current_timestamp "
                       "where KOD_OPER = 1");
-        admin.setParam("HASLO", core::Variant(passwordDigest(password)));
+        admin.setParam("HASLO", core::Variant(sha1Base64(password)));
         admin.execute();
         tx.commit();
         db.detach();

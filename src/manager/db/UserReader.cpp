@@ -4,6 +4,7 @@
 #include "core/Variant.h"
 #include "data/Field.h"
 #include "data/Params.h"
+#include "manager/db/ConnectionDB.h"
 #include "manager/db/ConnectionMan.h"
 #include "manager/db/QueryDB.h"
 
@@ -11,85 +12,113 @@ namespace mng {
 
 namespace {
 
-std::string fieldText(QueryDB& q, const char* name) {
+std::string trimmedText(QueryDB& q, const char* name) { return core::Trim(q.fieldByName(name).AsString()); }
+
+std::string optionalText(QueryDB& q, const char* name) {
     data::Field* f = q.findField(name);
-    return f ? f->AsString() : std::string();
+    return f ? core::Trim(f->AsString()) : std::string();
 }
 
-void readRights(ConnectionMan& man, User& u) {
-    auto q = man.createQuery();
-    q->setSQL("select * from OP_OPFUN where KOD_OPER = " + std::to_string(u.getID()));
-    q->open();
-    for (bool ok = q->first(); ok; ok = q->next()) {
-        int sys = q->fieldByName("KOD_SYSTEMU").AsInteger();
-        u.rights().add(sys < 0 ? 0 : sys, q->fieldByName("KOD_FUNSYS").AsString());
+void addRightsOf(QueryDB& q, User& user) {
+    for (bool ok = q.first(); ok; ok = q.next()) {
+        const int system = q.fieldByName("KOD_SYSTEMU").AsInteger();
+        user.rights().add(system < 0 ? 0 : system, core::Trim(q.fieldByName("KOD_FUNSYS").AsString()));
     }
+}
+
+void readRights(ConnectionDB& connection, User& user) {
+    auto q = connection.newQuery();
+    const std::string id = std::to_string(user.getID());
+    q->setSQL("select * from OP_OPFUN where KOD_OPER = " + id);
+    q->open();
+    addRightsOf(*q, user);
     q->close();
-    q->setSQL("select g.KOD_SYSTEMU, g.KOD_FUNSYS from OP_GRFUN g inner join OP_OPERGRUP o on (o.KOD_GRUPY = g.KOD_GRUPY) "
-              "where o.KOD_OPER = " + std::to_string(u.getID()));
+    q->setSQL("select grf.* from OP_GRFUN grf where exists(select op.* from OP_OPERGRUP op where op.KOD_OPER = " + id +
+              " and op.KOD_GRUPY = grf.KOD_GRUPY)");
     q->open();
-    for (bool ok = q->first(); ok; ok = q->next()) {
-        int sys = q->fieldByName("KOD_SYSTEMU").AsInteger();
-        u.rights().add(sys < 0 ? 0 : sys, q->fieldByName("KOD_FUNSYS").AsString());
-    }
+    addRightsOf(*q, user);
     q->close();
 }
 
 }  // namespace
 
-User readUser(ConnectionMan& man, UserID id) {
-    if (id == kUndefinedUserID) return User();
-    auto q = man.createQuery();
-    q->setSQL("select * from OP_OPER where KOD_OPER = " + std::to_string(id));
-    q->open();
-    if (q->isEmpty()) {
-        q->close();
-        return User();
-    }
-    User u;
-    u.setID(q->fieldByName("KOD_OPER").AsInteger());
-    u.setName(fieldText(*q, "NAZWA"));
-    u.setPassword(fieldText(*q, "HASLO"));
-    u.setDescription(fieldText(*q, "OPIS"));
-    u.setExternalName(fieldText(*q, "NAZWA_ZEWN"));
-    u.setStatus(User::statusOf(fieldText(*q, "STATUS"), 'U'));
-    u.setShortCode(fieldText(*q, "KOD_SKROCONY"));
-    u.setDepartment(fieldText(*q, "KOD_WYDZIALU"));
-    if (data::Field* f = q->findField("DATA_ZMH"); f && !f->IsNull()) u.setPasswordChanged(f->AsDateTime());
-    q->close();
-    readRights(man, u);
-    return u;
+User readUserRow(ConnectionDB& connection, QueryDB& row, bool withRights) {
+    if (row.isEmpty()) return User();
+    User user;
+    user.setID(row.fieldByName("KOD_OPER").AsInteger());
+    user.setName(trimmedText(row, "NAZWA"));
+    user.setPassword(trimmedText(row, "HASLO"));
+    user.setDescription(trimmedText(row, "OPIS"));
+    user.setExternalName(trimmedText(row, "NAZWA_ZEWN"));
+    user.setStatus(User::statusOf(row.fieldByName("STATUS").AsString(), 'U'));
+    user.setShortCode(optionalText(row, "KOD_SKROCONY"));
+    user.setDepartment(optionalText(row, "KOD_WYDZIALU"));
+    if (data::Field* f = row.findField("DATA_ZMH"); f && !f->IsNull()) user.setPasswordChanged(f->AsDateTime());
+    if (withRights) readRights(connection, user);
+    return user;
 }
 
-User loginUser(ConnectionMan& man, const std::string& name, const std::string& password) {
-    const std::string n = core::AnsiUpperCase(core::Trim(name));
-    const std::string p = core::Trim(password);
-    auto q = man.createQuery();
+User readUser(ConnectionDB& connection, UserID id) {
+    if (id == kUndefinedUserID) return User();
+    auto q = connection.newQuery();
+    q->setSQL("select * from OP_OPER where KOD_OPER = " + std::to_string(id));
+    q->open();
+    User user = readUserRow(connection, *q, true);
+    q->close();
+    return user;
+}
+
+User readUser(ConnectionMan& man, UserID id) { return readUser(*man.getConnection(), id); }
+
+std::vector<User> readUsers(ConnectionDB& connection, bool onlyActive, bool withRights) {
+    std::vector<User> users;
+    auto q = connection.newQuery();
+    std::string sql = "SELECT * FROM OP_OPER";
+    if (onlyActive) sql += " WHERE status IN ('A','T')";
+    q->setSQL(sql + " ORDER BY nazwa");
+    q->open();
+    for (bool ok = q->first(); ok; ok = q->next()) users.push_back(readUserRow(connection, *q, withRights));
+    q->close();
+    return users;
+}
+
+UserID findUserByLogin(ConnectionDB& connection, const std::string& name, const std::string& password) {
+    const std::string upperName = core::AnsiUpperCase(core::Trim(name));
+    const std::string typed = core::Trim(password);
+    if (typed.empty()) return kUndefinedUserID;
+    auto q = connection.newQuery();
     q->setSQL("select kod_oper from OP_OPER where upper(nazwa) = :NAZWA and haslo = :HASLO");
-    auto find = [&](const std::string& stored) {
-        q->paramByName("NAZWA").SetValue(core::Variant(n));
+    auto lookup = [&](const std::string& stored) {
+        q->paramByName("NAZWA").SetValue(core::Variant(upperName));
         q->paramByName("HASLO").SetValue(core::Variant(stored));
         q->open();
-        UserID id = q->isEmpty() ? kUndefinedUserID : q->fieldByName("KOD_OPER").AsInteger();
+        const UserID id = q->isEmpty() ? kUndefinedUserID : q->fieldByName("KOD_OPER").AsInteger();
         q->close();
         return id;
     };
-    UserID id = find(passwordDigest(p));
-    // A plain-text match counts only for a stored value not in digest form: the stored
+    UserID id = lookup(sha1Base64(typed));
+    // A plain-text match counts only for a stored value that is not a digest: the stored
     // digest typed as the password must not open the account.
-    const bool typedDigest = p.size() == 28 && p.back() == '=' &&
-                             p.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=") ==
-                                 std::string::npos;
-    if (id == kUndefinedUserID && !p.empty() && !typedDigest) {
-        id = find(p);
-        if (id != kUndefinedUserID) {
-            auto u = man.createQuery();
-            u->setSQL("update OP_OPER set haslo=:HASLO where kod_oper=" + std::to_string(id));
-            u->paramByName("HASLO").SetValue(core::Variant(passwordDigest(p)));
-            u->execute();
-        }
+    if (id == kUndefinedUserID && !isPasswordDigest(typed)) {
+        id = lookup(typed);
+        if (id != kUndefinedUserID) updatePasswordHash(connection, id, typed);
     }
-    return readUser(man, id);
+    return id;
+}
+
+void updatePasswordHash(ConnectionDB& connection, UserID id, const std::string& password) {
+    auto q = connection.newQuery();
+    q->setSQL("update OP_OPER set haslo=:HASLO where kod_oper=" + std::to_string(id));
+    q->paramByName("HASLO").SetValue(core::Variant(sha1Base64(password)));
+    q->execute();
+}
+
+User loginUser(ConnectionDB& connection, const std::string& name, const std::string& password) {
+    return readUser(connection, findUserByLogin(connection, name, password));
+}
+
+User loginUser(ConnectionMan& man, const std::string& name, const std::string& password) {
+    return loginUser(*man.getConnection(), name, password);
 }
 
 }  // namespace mng

@@ -1,6 +1,7 @@
 #include "manager/user/AccountChecks.h"
 
 #include "manager/Manager.h"
+#include "manager/config/VKException.h"
 #include "manager/db/ConnectionDB.h"
 #include "manager/db/ConnectionMan.h"
 #include "manager/db/QueryDB.h"
@@ -17,9 +18,40 @@ namespace {
 const char* const kExpiryCaption = "Kontrola poprawności hasła";
 }
 
+namespace {
+// Logged and, when asked, shown; the login is refused.
+void reportRefusal(const std::string& reason, bool show) {
+    try {
+        throw VKEDefault("Odmowa logowania", reason, "source\\user\\vk_user_login", "loginUser", __LINE__);
+    } catch (...) {
+        if (show)
+            Manager::getInstance().handleExceptionEx("Odmowa logowania", reason, true);
+        else
+            Manager::getInstance().logError();
+    }
+}
+}  // namespace
+
+std::string accountRefusal(ConnectionDB& connection, const User& user) {
+    const SystemParams params(connection);
+    if (!params.isReadable()) return SystemParams::unreadableMessage();
+    if (!user.isActive()) {
+        const std::string status = statusText(user.getStatus());
+        return status.empty() ? std::string("Konto użytkownika nie jest aktywne") : status;
+    }
+    if (params.blockAccWhenPasswNotChanged() && isPasswordExpired(user, params.getPasswordValidity()))
+        return "Minął okres ważności hasła. Hasło można zmienić po zalogowaniu się w oknie logowania.";
+    return {};
+}
+
 User runLoginDialog(ConnectionDB& connection, const std::string& owner, const std::string& systemName,
                     const std::string& version, const std::string& proposedName) {
     User user;
+    // Without readable parameters a required external login or the lock could be skipped.
+    if (!SystemParams(connection).isReadable()) {
+        reportRefusal(SystemParams::unreadableMessage(), true);
+        return user;
+    }
     {
         TfmLoginUser dialog;
         user = dialog.execute(connection, owner, systemName, version, proposedName);
@@ -84,6 +116,14 @@ void installUserServices() {
         if (!connection) return false;
         result = runLoginDialog(*connection, owner, systemName, version, proposed);
         return result.isValid();
+    };
+    services.accountChecks = [](ConnectionMan& man, const User& user) {
+        ConnectionDB* connection = man.getConnection();
+        if (!connection) return false;
+        const std::string reason = accountRefusal(*connection, user);
+        if (reason.empty()) return true;
+        reportRefusal("Operator '" + user.getName() + "': " + reason, false);
+        return false;
     };
     services.changePassword = [](ConnectionMan& man, User& user, const std::string& owner,
                                  const std::string& systemName, const std::string& version) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <memory>
+#include <vector>
 
 #include "core/Text.h"
 #include "data/Field.h"
@@ -44,16 +45,32 @@ bool flagOf(const xmlLib::AttributeBase& a) { return a.valueText() == "T"; }
 
 }  // namespace
 
+const char* SystemParams::unreadableMessage() {
+    return "Nie można odczytać parametrów systemu (VK_PARAMS). Logowanie nie jest możliwe, dopóki administrator "
+           "nie poprawi tych parametrów.";
+}
+
+namespace {
+const char* const kReadTitle = "Błąd podczas odczytu parametrów systemu";
+const char* const kSource = "source\\user\\vk_system_params";
+
+void logError(const VKException::Info& info) {
+    try {
+        Manager::getInstance().logErrorInfo(info);
+    } catch (...) {
+    }
+}
+}  // namespace
+
 void SystemParams::load(ConnectionDB& connection) {
     try {
         std::unique_ptr<TransactionDB> transaction = connection.newTransaction();
         read(*transaction);
     } catch (...) {
-        try {
-            VKException::Info info;
-            Manager::getInstance().logErrorInfo(info);
-        } catch (...) {
-        }
+        // Fail closed: the defaults would turn off a required external login and the lock.
+        reset();
+        readable_ = false;
+        logError(VKException::Info());
     }
 }
 
@@ -68,14 +85,22 @@ bool SystemParams::read(TransactionDB& transaction) {
     if (!found || text.empty()) return false;
     std::string error;
     if (parseXML(text, &error)) return true;
-    // The parameters stay partly or wholly at their defaults: worth a line in the error log.
-    throw VKEDefault("Błąd podczas odczytu parametrów systemu", error, "source\\user\\vk_system_params",
-                     "SystemParams::read", 0);
+    if (!readable_)
+        throw VKEDefault(kReadTitle, error, kSource, "SystemParams::read", __LINE__);
+    // Some attributes took their defaults: worth a line in the error log, the rest holds.
+    try {
+        throw VKEDefault(kReadTitle, error, kSource, "SystemParams::read", __LINE__);
+    } catch (...) {
+        logError(VKException::Info());
+    }
+    return false;
 }
 
 bool SystemParams::parseXML(const std::string& text, std::string* error) {
+    std::vector<std::string> bad;
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
+        readable_ = false;
         return false;
     };
     xmlLib::XMLBuilder::XercesMan xerces;
@@ -88,30 +113,44 @@ bool SystemParams::parseXML(const std::string& text, std::string* error) {
     }
     if (!root || !core::SameText(root->getName(), "systemParams"))
         return fail("Element główny parametrów nie jest elementem systemParams");
-    try {
-        if (auto* a = attr(*root, "passwordValidity")) passwordValidity_ = integerOf(*a);
-        if (auto* a = attr(*root, "passwordMinLength")) setPasswordMinLength(integerOf(*a));
-        if (auto* a = attr(*root, "passwordCheckChars")) passwordCheckChars_ = flagOf(*a);
-        if (auto* a = attr(*root, "passwordSpecialChars")) passwordSpecialChars_ = flagOf(*a);
-        if (auto* a = attr(*root, "blockUserAccount")) blockUserAccount_ = flagOf(*a);
-        if (auto* a = attr(*root, "blockAccWhenPasswNotChanged")) blockAccWhenPasswNotChanged_ = flagOf(*a);
-        loginWS_.reset();
-        if (auto* seq = dynamic_cast<xmlLib::XMLSequence*>(root)) {
-            const xmlLib::XMLElements& children = seq->getElements();
-            for (int i = 0; i < children.count(); ++i) {
-                const xmlLib::XMLElement* e = children[i];
-                if (!e || !core::SameText(e->getName(), "loginWS")) continue;
-                if (auto* a = attr(*e, "id")) loginWS_.id_ = integerOf(*a);
-                if (auto* a = attr(*e, "url")) loginWS_.url_ = a->valueText();
-                if (auto* a = attr(*e, "nameSpace")) loginWS_.nameSpace_ = a->valueText();
-                if (auto* a = attr(*e, "required")) loginWS_.required_ = flagOf(*a);
-                break;
+    // Each integer on its own: a bad value keeps that field's default and is reported.
+    auto integer = [&](const xmlLib::XMLElement& e, const char* name, auto&& store) {
+        if (auto* a = attr(e, name)) {
+            try {
+                store(integerOf(*a));
+            } catch (const NotInteger& n) {
+                bad.push_back(n.attribute);
             }
         }
-    } catch (const NotInteger& n) {
-        return fail("Wartość atrybutu " + n.attribute + " nie jest liczbą całkowitą");
+    };
+    integer(*root, "passwordValidity", [&](int v) { passwordValidity_ = v; });
+    integer(*root, "passwordMinLength", [&](int v) { setPasswordMinLength(v); });
+    if (auto* a = attr(*root, "passwordCheckChars")) passwordCheckChars_ = flagOf(*a);
+    if (auto* a = attr(*root, "passwordSpecialChars")) passwordSpecialChars_ = flagOf(*a);
+    if (auto* a = attr(*root, "blockUserAccount")) blockUserAccount_ = flagOf(*a);
+    if (auto* a = attr(*root, "blockAccWhenPasswNotChanged")) blockAccWhenPasswNotChanged_ = flagOf(*a);
+    loginWS_.reset();
+    if (auto* seq = dynamic_cast<xmlLib::XMLSequence*>(root)) {
+        const xmlLib::XMLElements& children = seq->getElements();
+        for (int i = 0; i < children.count(); ++i) {
+            const xmlLib::XMLElement* e = children[i];
+            if (!e || !core::SameText(e->getName(), "loginWS")) continue;
+            integer(*e, "id", [&](int v) { loginWS_.id_ = v; });
+            if (auto* a = attr(*e, "url")) loginWS_.url_ = a->valueText();
+            if (auto* a = attr(*e, "nameSpace")) loginWS_.nameSpace_ = a->valueText();
+            if (auto* a = attr(*e, "required")) loginWS_.required_ = flagOf(*a);
+            break;
+        }
     }
-    return true;
+    if (bad.empty()) return true;
+    if (error) {
+        std::string names = bad[0];
+        for (std::size_t i = 1; i < bad.size(); ++i) names += (i + 1 < bad.size() ? ", " : " i ") + bad[i];
+        *error = bad.size() == 1
+                     ? "Wartość atrybutu " + names + " nie jest liczbą całkowitą; przyjęto wartość domyślną"
+                     : "Wartości atrybutów " + names + " nie są liczbami całkowitymi; przyjęto wartości domyślne";
+    }
+    return false;
 }
 
 void SystemParams::setPasswordMinLength(int length) { passwordMinLength_ = std::clamp(length, 0, 15); }

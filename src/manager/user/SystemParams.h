@@ -1,7 +1,9 @@
 #pragma once
 // The operator parameters all systems of one database share: password policy, account
 // locking and the external login service. Read from VK_PARAMS (system 1, set 101, column
-// XML) at construction; a failed read keeps the defaults and is written to the error log.
+// XML) at construction. A bad attribute takes its own default; a row that exists but cannot
+// be read at all makes the object unreadable, and the logins refuse the operator. Both are
+// written to the error log.
 #include <string>
 
 namespace mng {
@@ -30,14 +32,21 @@ public:
     SystemParams() = default;
     explicit SystemParams(ConnectionDB& connection) { load(connection); }
 
+    // Never raises: a failure leaves the object unreadable and is logged.
     void load(ConnectionDB& connection);
-    // False when there is no row or its XML cannot be taken; raises what the query raises.
+    // False when there is no row or its text is empty (defaults hold). Raises VKEDefault
+    // for XML that cannot be read at all, and what the query raises.
     bool read(TransactionDB& transaction);
     void reset() { *this = SystemParams(); }
-    // False for XML that does not parse, a root of another name or a value that is not an
-    // integer (fields before it keep what was read, later ones their defaults). The reason
-    // goes to error() when one is given.
+    // Reads each attribute on its own: a value that is not an integer leaves that field at
+    // its default and the others are still taken. False for XML that does not parse or a
+    // root of another name (nothing taken), and for any bad attribute; the reasons go to
+    // error() when one is given.
     bool parseXML(const std::string& text, std::string* error = nullptr);
+    // False when the row exists but could not be read; the logins then refuse.
+    bool isReadable() const { return readable_; }
+    // The message that tells the operator why a login was refused for that.
+    static const char* unreadableMessage();
 
     int getPasswordValidity() const { return passwordValidity_; }
     int getPasswordMinLength() const { return passwordMinLength_; }
@@ -66,6 +75,7 @@ private:
     bool blockUserAccount_ = false;
     bool blockAccWhenPasswNotChanged_ = false;
     LoginWS loginWS_;
+    bool readable_ = true;
 };
 
 }  // namespace mng

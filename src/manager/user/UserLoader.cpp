@@ -1,117 +1,31 @@
 #include "manager/user/UserLoader.h"
 
-#include "core/Text.h"
-#include "core/Variant.h"
-#include "data/Field.h"
-#include "data/Params.h"
-#include "manager/db/ConnectionDB.h"
-#include "manager/db/QueryDB.h"
-#include "manager/user/UserRules.h"
+#include "manager/db/UserReader.h"
 
 namespace mng {
 
-namespace {
-
-std::string trimmedText(QueryDB& q, const char* name) { return core::Trim(q.fieldByName(name).AsString()); }
-
-std::string optionalText(QueryDB& q, const char* name) {
-    data::Field* f = q.findField(name);
-    return f ? core::Trim(f->AsString()) : std::string();
-}
-
-void addRightsOf(QueryDB& q, User& user) {
-    for (bool ok = q.first(); ok; ok = q.next()) {
-        const int system = q.fieldByName("KOD_SYSTEMU").AsInteger();
-        user.rights().add(system < 0 ? 0 : system, core::Trim(q.fieldByName("KOD_FUNSYS").AsString()));
-    }
-}
-
-}  // namespace
-
-User UserLoader::readUser(UserID id) const {
-    if (id == kUndefinedUserID) return User();
-    auto q = connection_->newQuery();
-    q->setSQL("select * from OP_OPER where KOD_OPER = " + std::to_string(id));
-    q->open();
-    User user = readUserRow(*q, true);
-    q->close();
-    return user;
-}
+User UserLoader::readUser(UserID id) const { return mng::readUser(*connection_, id); }
 
 Users UserLoader::readUsers(bool onlyActive, bool withRights) const {
     Users users;
-    auto q = connection_->newQuery();
-    std::string sql = "SELECT * FROM OP_OPER";
-    if (onlyActive) sql += " WHERE status IN ('A','T')";
-    q->setSQL(sql + " ORDER BY nazwa");
-    q->open();
-    for (bool ok = q->first(); ok; ok = q->next()) users.push_back(readUserRow(*q, withRights));
-    q->close();
+    for (const User& u : mng::readUsers(*connection_, onlyActive, withRights)) users.push_back(u);
     return users;
 }
 
 User UserLoader::readUserRow(QueryDB& row, bool withRights) const {
-    if (row.isEmpty()) return User();
-    User user;
-    user.setID(row.fieldByName("KOD_OPER").AsInteger());
-    user.setName(trimmedText(row, "NAZWA"));
-    user.setPassword(trimmedText(row, "HASLO"));
-    user.setDescription(trimmedText(row, "OPIS"));
-    user.setExternalName(trimmedText(row, "NAZWA_ZEWN"));
-    user.setStatus(User::statusOf(row.fieldByName("STATUS").AsString(), 'U'));
-    user.setShortCode(optionalText(row, "KOD_SKROCONY"));
-    user.setDepartment(optionalText(row, "KOD_WYDZIALU"));
-    if (data::Field* f = row.findField("DATA_ZMH"); f && !f->IsNull()) user.setPasswordChanged(f->AsDateTime());
-    if (withRights) readRights(user);
-    return user;
-}
-
-void UserLoader::readRights(User& user) const {
-    auto q = connection_->newQuery();
-    const std::string id = std::to_string(user.getID());
-    q->setSQL("select * from OP_OPFUN where KOD_OPER = " + id);
-    q->open();
-    addRightsOf(*q, user);
-    q->close();
-    q->setSQL("select grf.* from OP_GRFUN grf where exists(select op.* from OP_OPERGRUP op where op.KOD_OPER = " + id +
-              " and op.KOD_GRUPY = grf.KOD_GRUPY)");
-    q->open();
-    addRightsOf(*q, user);
-    q->close();
+    return mng::readUserRow(*connection_, row, withRights);
 }
 
 UserID UserLoader::findUserByLogin(const std::string& name, const std::string& password) const {
-    const std::string upperName = core::AnsiUpperCase(core::Trim(name));
-    const std::string typed = core::Trim(password);
-    auto q = connection_->newQuery();
-    q->setSQL("select kod_oper from OP_OPER where upper(nazwa) = :NAZWA and haslo = :HASLO");
-    auto lookup = [&](const std::string& stored) {
-        q->paramByName("NAZWA").SetValue(core::Variant(upperName));
-        q->paramByName("HASLO").SetValue(core::Variant(stored));
-        q->open();
-        const UserID id = q->isEmpty() ? kUndefinedUserID : q->fieldByName("KOD_OPER").AsInteger();
-        q->close();
-        return id;
-    };
-    UserID id = lookup(sha1Base64(typed));
-    // A plain-text match counts only for a stored value that is not a digest: the stored
-    // digest typed as the password must not open the account.
-    if (id == kUndefinedUserID && !isPasswordDigest(typed)) {
-        id = lookup(typed);
-        if (id != kUndefinedUserID) updatePasswordHash(id, typed);
-    }
-    return id;
+    return mng::findUserByLogin(*connection_, name, password);
 }
 
 void UserLoader::updatePasswordHash(UserID id, const std::string& password) const {
-    auto q = connection_->newQuery();
-    q->setSQL("update OP_OPER set haslo=:HASLO where kod_oper=" + std::to_string(id));
-    q->paramByName("HASLO").SetValue(core::Variant(sha1Base64(password)));
-    q->execute();
+    mng::updatePasswordHash(*connection_, id, password);
 }
 
 User UserLoader::loginUser(const std::string& name, const std::string& password) const {
-    return readUser(findUserByLogin(name, password));
+    return mng::loginUser(*connection_, name, password);
 }
 
 User UserLoader::readUserByLogin(const User& request) const {

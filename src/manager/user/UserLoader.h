@@ -1,6 +1,6 @@
 #pragma once
-// Reads operators with their rights from OP_OPER, OP_OPFUN, OP_GRFUN and OP_OPERGRUP, and
-// looks an operator up by login name and password. Database errors reach the caller.
+// The operator reader of the database layer (UserReader) over one connection, as the
+// dialogs use it. Database errors reach the caller.
 #include <string>
 
 #include "manager/db/User.h"
@@ -24,16 +24,13 @@ public:
     // The login without a dialog: the same lookup for the name and password the request
     // carries (the password is digested before it is compared).
     User readUserByLogin(const User& request) const;
-    // Name compared in capitals; password as the digest of the trimmed text, or as the
-    // trimmed text itself for an account whose stored value is not yet a digest (that value
-    // is then rewritten as the digest).
+    // See mng::findUserByLogin.
     UserID findUserByLogin(const std::string& name, const std::string& password) const;
     // The operator on the query's current row; with its rights when asked.
     User readUserRow(QueryDB& row, bool withRights) const;
     void updatePasswordHash(UserID id, const std::string& password) const;
 
 private:
-    void readRights(User& user) const;
     ConnectionDB* connection_;
 };
 

@@ -4,15 +4,10 @@
 #include <string>
 
 #include "core/DateTime.h"
+#include "manager/db/PasswordDigest.h"
 #include "manager/db/User.h"
 
 namespace mng {
-
-// The stored form of a password: Base64 of the SHA-1 digest of the text's Windows-1250
-// bytes, 28 characters ending in "=". Other systems read OP_OPER, so the form stays unsalted.
-std::string sha1Base64(const std::string& text);
-// True when the text has the stored digest's form (28 Base64 characters ending in "=").
-bool isPasswordDigest(const std::string& text);
 
 // The stored password equals the text itself (an account not yet converted, whose stored
 // value is not in digest form) or the text's digest. No trimming here.

@@ -39,7 +39,7 @@ struct Recorder : ConnectionObserver {
 };
 
 void setAdminPassword(DbFixture& fx, const std::string& password) {
-    fx.exec("update OP_OPER set STATUS='A', HASLO='" + passwordDigest(password) + "' where KOD_OPER=1");
+    fx.exec("update OP_OPER set STATUS='A', HASLO='" + sha1Base64(password) + "' where KOD_OPER=1");
 }
 
 }  // namespace
@@ -161,7 +161,11 @@ TEST_P(ConnectionManTest, LoginReadsTheOperatorWithRightsAndTellsObservers) {
     // A plain stored password is accepted once and replaced by its digest.
     fx.exec("insert into OP_OPER(KOD_OPER,NAZWA,HASLO,STATUS) values(2,'JAN','plain','A')");
     EXPECT_TRUE(m.login(User("jan", "plain")));
-    EXPECT_EQ(fx.scalar("select HASLO from OP_OPER where KOD_OPER=2").toString(), passwordDigest("plain"));
+    EXPECT_EQ(fx.scalar("select HASLO from OP_OPER where KOD_OPER=2").toString(), sha1Base64("plain"));
+    // Without the operators' module a locked account still stays out.
+    fx.exec("update OP_OPER set STATUS='B' where KOD_OPER=2");
+    EXPECT_FALSE(m.login(User("jan", "plain")));
+    EXPECT_EQ(m.getUser().getID(), 2);  // a refused login keeps the operator logged in before
 }
 
 TEST_P(ConnectionManTest, ConnectionLogWritesItsRows) {

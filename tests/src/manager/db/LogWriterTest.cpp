@@ -28,7 +28,7 @@ TEST_P(LogWriterTest, WritesRowsWithTheOperatorAndSurvivesFailures) {
     }
     EXPECT_EQ(fx.count("LZ_LOG", "ID_SYSTEMU=512 and KOD_OPERACJI=3 and KOD_OPERATORA=-1 and ID_DANYCH=0"), 1);
     EXPECT_EQ(fx.count("LZ_LOG", "ID_SYSTEMU=0 and KOD_OPERACJI=25 and ID_DANYCH=17"), 1);
-    fx.exec("update OP_OPER set STATUS='A', HASLO='" + passwordDigest("x") + "' where KOD_OPER=1");
+    fx.exec("update OP_OPER set STATUS='A', HASLO='" + sha1Base64("x") + "' where KOD_OPER=1");
     ASSERT_TRUE(ManagerDB::instance().login(User("ADMIN", "x")));
     LogWriter w;
     w.write(LogItem(SysID(512), 1, 3, "Po zalogowaniu"));

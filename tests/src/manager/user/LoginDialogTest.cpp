@@ -7,6 +7,7 @@
 #include "core/Format.h"
 #include "manager/Manager.h"
 #include "manager/user/AccountChecks.h"
+#include "manager/user/SystemParams.h"
 #include "manager/user/TPasswordChg.h"
 #include "manager/user/TfmLoginUser.h"
 #include "manager/user/UserLoader.h"
@@ -278,4 +279,18 @@ TEST_F(LoginFixture, AFailingLockIsReportedAndTheLoginStillFails) {
     EXPECT_EQ(errors[0], "Błąd podczas próby zablokowania konta użytkownika 'Operator1'");
     EXPECT_EQ(hook.Shown().size(), 4u);  // no lock warning
     EXPECT_EQ(db.text("select STATUS from OP_OPER where KOD_OPER=10"), "A");
+}
+
+TEST_F(LoginFixture, UnreadableSystemParametersRefuseTheLoginWithAMessage) {
+    db.setParams("<systemParams><loginWS id=\"0\" required=\"T\"");
+    std::vector<std::string> errors;
+    Manager::getInstance().setErrorDialog([&](const VKException::Info&, const std::string* title,
+                                              const std::string* details) {
+        errors.push_back((title ? *title : "") + ": " + (details ? *details : ""));
+    });
+    EXPECT_FALSE(login().isValid());  // no dialog is shown at all
+    Manager::getInstance().setErrorDialog({});
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], std::string("Odmowa logowania: ") + SystemParams::unreadableMessage());
+    EXPECT_TRUE(hook.Shown().empty());
 }

@@ -133,10 +133,21 @@ TEST(SystemParams, ParsesTheXmlWithItsRules) {
     EXPECT_EQ(other.getPasswordValidity(), -1);
     std::string why;
     SystemParams bad;
-    EXPECT_FALSE(bad.parseXML("<systemParams passwordValidity=\"trzy\" blockUserAccount=\"T\"/>", &why));
+    // Each attribute on its own: a bad one takes its default, the ones after it still count.
+    EXPECT_FALSE(bad.parseXML("<systemParams passwordValidity=\"trzy\" passwordMinLength=\"\" blockUserAccount=\"T\">"
+                              "<loginWS id=\"x\" url=\"u\" required=\"T\"/></systemParams>",
+                              &why));
+    EXPECT_TRUE(bad.isReadable());
     EXPECT_EQ(bad.getPasswordValidity(), -1);
-    EXPECT_FALSE(bad.blockUserAccount());
-    EXPECT_NE(why.find("passwordValidity"), std::string::npos);
+    EXPECT_EQ(bad.getPasswordMinLength(), 0);
+    EXPECT_TRUE(bad.blockUserAccount());
+    EXPECT_EQ(bad.getLoginWS().getId(), -1);
+    EXPECT_TRUE(bad.getLoginWS().isRequired());
+    EXPECT_EQ(why, "Wartości atrybutów passwordValidity, passwordMinLength i id nie są liczbami całkowitymi; "
+                   "przyjęto wartości domyślne");
+    SystemParams broken;
+    EXPECT_FALSE(broken.parseXML("<systemParams blockUserAccount=\"T\""));
+    EXPECT_FALSE(broken.isReadable());
     SystemParams neg;
     neg.setPasswordMinLength(-3);
     EXPECT_EQ(neg.getPasswordMinLength(), 0);

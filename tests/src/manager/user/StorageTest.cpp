@@ -4,9 +4,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/CodePage.h"
 #include "core/DateTime.h"
 #include "manager/Manager.h"
 #include "manager/config/VKException.h"
+#include "manager/user/AccountChecks.h"
 #include "manager/user/SystemParams.h"
 #include "manager/user/UserLoader.h"
 #include "manager/user/UserRules.h"
@@ -124,14 +126,21 @@ TEST(SystemParamsDb, AReadingErrorIsWrittenToTheErrorLog) {
         UserDb db;
         db.setParams("<systemParams passwordValidity=\"trzydzieści\" blockUserAccount=\"T\"/>");
         SystemParams p(db.connection());
+        EXPECT_TRUE(p.isReadable());
         EXPECT_EQ(p.getPasswordValidity(), -1);
-        EXPECT_FALSE(p.blockUserAccount());
+        EXPECT_TRUE(p.blockUserAccount());
+        // A row that cannot be read at all: unreadable, and logged too.
+        db.setParams("<systemParams blockUserAccount=\"T\"");
+        EXPECT_FALSE(SystemParams(db.connection()).isReadable());
+        db.setParams("<inne/>");
+        EXPECT_FALSE(SystemParams(db.connection()).isReadable());
     }
     Manager::getInstance().done();
     std::ifstream in(log, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_NE(text.str().find("passwordValidity"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find(core::toCp1250("Element główny parametrów nie jest elementem systemParams")), std::string::npos);
 }
 
 TEST(UserStorage, TheConnectionManagersLoginWithoutDialogRefusesTheStoredDigest) {
@@ -142,4 +151,59 @@ TEST(UserStorage, TheConnectionManagersLoginWithoutDialogRefusesTheStoredDigest)
     EXPECT_FALSE(man.login(User("operator1", digest)));
     EXPECT_TRUE(man.login(User("operator1", " tajne ")));
     EXPECT_EQ(man.getUser().getID(), 10);
+}
+
+// Both login roads share the lookup: an empty password never matches, not even an empty
+// stored one, and the stored digest typed as the password does not either.
+TEST(UserStorage, BothLoginRoadsRefuseAnEmptyPassword) {
+    UserDb db;
+    db.addUser(10, "PUSTY", "");
+    ConnectionMan& man = *ManagerDB::instance().getConnectionMan();
+    for (const char* typed : {"", "  "}) {
+        EXPECT_FALSE(UserLoader(db.connection()).loginUser("pusty", typed).isValid()) << typed;
+        EXPECT_FALSE(man.login(User("pusty", typed))) << typed;
+    }
+}
+
+// The login without a dialog applies the dialog's account checks.
+TEST(UserStorage, TheLoginWithoutDialogAppliesTheAccountChecks) {
+    const auto folder = userTestFolder("account_checks");
+    const std::string log = (folder / "errors_log.xml").string();
+    Manager::getInstance().init(512, 1, log);
+    installUserServices();
+    {
+        UserDb db;
+        const std::string digest = sha1Base64("tajne");
+        db.addUser(10, "AKTYWNY", digest);
+        db.addUser(11, "ZABLOKOWANY", digest, "B");
+        db.addUser(12, "ZAWIESZONY", digest, "N");
+        db.addUser(13, "STARY", digest, "A", "'2020-01-01'");
+        db.setParams("<systemParams passwordValidity=\"30\" blockAccWhenPasswNotChanged=\"T\"/>");
+        ConnectionMan& man = *ManagerDB::instance().getConnectionMan();
+        const struct {
+            const char* name;
+            bool in;
+        } cases[] = {{"aktywny", true}, {"zablokowany", false}, {"zawieszony", false}, {"stary", false}};
+        for (const auto& c : cases) {
+            man.setConnectionInfo(man.getConnectionInfo());  // forgets the operator
+            EXPECT_EQ(man.login(User(c.name, "tajne")), c.in) << c.name;
+            EXPECT_EQ(man.isUserLogged(), c.in) << c.name;
+        }
+        // Without the lock rule an expired password is only offered a change in the dialog.
+        db.setParams("<systemParams passwordValidity=\"30\"/>");
+        EXPECT_TRUE(man.login(User("stary", "tajne")));
+        // Parameters that cannot be read refuse everybody.
+        db.setParams("<systemParams");
+        man.setConnectionInfo(man.getConnectionInfo());
+        EXPECT_FALSE(man.login(User("aktywny", "tajne")));
+        EXPECT_EQ(accountRefusal(db.connection(), User()), SystemParams::unreadableMessage());
+    }
+    ConnectionMan::setUserServices({});
+    Manager::getInstance().done();
+    std::ifstream in(log, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find(core::toCp1250("Konto użytkownika jest zablokowane")), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find(core::toCp1250("Konto użytkownika jest zawieszone")), std::string::npos);
+    EXPECT_NE(text.str().find(core::toCp1250("Minął okres ważności hasła")), std::string::npos);
 }
