@@ -2,6 +2,7 @@
 // Further named driver parameters of a link, and the named settings of an application.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace xmlLib {
@@ -23,7 +24,14 @@ public:
     int getLibType() const { return libType_; }
     bool appliesTo(int libType) const { return libType_ == 0 || libType == 0 || libType_ == libType; }
 
+    // The element written for people (error records, error reports): the value of a key
+    // that names a password is masked.
     std::unique_ptr<xmlLib::XMLSequence> toXML() const;
+
+    // True for a key that names a password ("Password", "RolePassword", "Pwd", "hasło", ...).
+    static bool isPasswordKey(std::string_view key);
+    // The text that stands for a secret wherever a link is written for people.
+    static const char* maskText() { return "*****"; }
 
 private:
     std::string key_;

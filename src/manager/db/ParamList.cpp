@@ -4,6 +4,7 @@
 #include "core/Exception.h"
 #include "core/Files.h"
 #include "core/Text.h"
+#include "manager/config/Parameters.h"
 
 
 namespace mng {
@@ -41,9 +42,11 @@ void ParamList::setValue(std::string_view n, std::string_view v) {
     lines_[static_cast<std::size_t>(i)] = name(static_cast<std::size_t>(i)) + "=" + std::string(v);
 }
 
-ParamList ParamList::masked(std::string_view n) const {
+ParamList ParamList::maskedSecrets() const {
     ParamList copy = *this;
-    if (!copy.value(n).empty()) copy.setValue(n, "*****");
+    for (std::size_t i = 0; i < copy.lines_.size(); ++i)
+        if (Parameter::isPasswordKey(name(i)) && !valueAt(i).empty())
+            copy.lines_[i] = name(i) + "=" + Parameter::maskText();
     return copy;
 }
 

@@ -23,8 +23,9 @@ public:
     std::string name(std::size_t i) const;
     std::string valueAt(std::size_t i) const;
     const std::vector<std::string>& lines() const { return lines_; }
-    // A copy with the value of that entry replaced by asterisks (secrets never reach a file).
-    ParamList masked(std::string_view name) const;
+    // A copy with the value of every entry whose name names a password replaced by
+    // asterisks: the list is written for people, and secrets never reach a file.
+    ParamList maskedSecrets() const;
     // Writes the lines to a text file (Windows-1250, CR LF), replacing it; raises on failure.
     void saveToFile(const std::string& path) const;
 

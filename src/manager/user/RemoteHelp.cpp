@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/CodePage.h"
 #include "core/Exception.h"
 #include "core/PlConv.h"
 #include "core/Process.h"
@@ -10,6 +11,7 @@
 #include "manager/formatki/CursorMan.h"
 #include "manager/formatki/TMessageDlg.h"
 #include "net/HttpClient.h"
+#include "net/Url.h"
 #include "ui/Screen.h"
 #include "user_settings.h"
 
@@ -41,14 +43,8 @@ std::string remoteHelpAddress(const std::string& endpoint, const User& user) {
         text = user.getDescription().empty() ? user.getName() : user.getDescription();
         text = core::PlConv::fromUtf8(text, core::PlConv::PL_NRM);
     }
-    std::string escaped;
-    for (char c : text) {
-        if (c == ' ')
-            escaped += "%20";
-        else
-            escaped += c;
-    }
-    return endpoint + "&user=" + escaped;
+    // The service reads Windows-1250, as the error report's service does.
+    return endpoint + "&user=" + net::percentEncode(core::toCp1250(text));
 }
 
 void showRemoteHelp() {

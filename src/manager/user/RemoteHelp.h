@@ -13,7 +13,7 @@ void setRemoteHelpEndpoint(const std::string& url);
 
 // The request address: the endpoint, "&user=" and the operator's external name (as
 // stored), else the description, else the login name (those two with Polish letters made
-// plain); every blank becomes "%20".
+// plain), in Windows-1250 and percent-encoded (a blank is "%20").
 std::string remoteHelpAddress(const std::string& endpoint, const User& user);
 
 // Asks for the help address for the logged-in operator and opens an http or https answer

@@ -39,8 +39,8 @@ void ConnectionDB_DBX::open(const ConnectionInfo& info) {
     setter.apply(*component_);
     if (const auto* p = link.firstParam("saveParameters"); p && core::SameText(p->value, "true")) {
         try {
-            // The list is saved for diagnosis: the password stays out of the file.
-            component_->Params.masked("Password").saveToFile("ConnectionParams.ini");
+            // The list is saved for diagnosis: no password reaches the file.
+            component_->Params.maskedSecrets().saveToFile("ConnectionParams.ini");
         } catch (...) {
         }
     }

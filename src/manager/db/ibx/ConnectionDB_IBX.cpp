@@ -76,8 +76,8 @@ void ConnectionDB_IBX::open(const ConnectionInfo& info) {
         if (p.libType == 0 || p.libType == 2) setParam(database_->Params, p.key, p.value, p.force);
     if (const auto* p = link.firstParam("saveParameters"); p && core::SameText(p->value, "true")) {
         try {
-            // The list is saved for diagnosis: the password stays out of the file.
-            database_->Params.masked("Password").saveToFile("ConnectionParams.ini");
+            // The list is saved for diagnosis: no password reaches the file.
+            database_->Params.maskedSecrets().saveToFile("ConnectionParams.ini");
         } catch (...) {
         }
     }

@@ -102,4 +102,14 @@ TEST(ConnectionInfoTest, XmlHasNoSecrets)
     EXPECT_EQ(xml.find("Gmina"), std::string::npos);
     EXPECT_NE(xml.find("kind=\"Firebird\""), std::string::npos);
     EXPECT_EQ(ConnectionInfo().toXML()->getCount(), 0);
+
+    // A link parameter whose key names a password is masked in the record made for people.
+    for (const char* key : {"Password", "RolePassword", "server_pwd", "Hasło", "passwd"}) {
+        ConnectionInfo p;
+        p.getParameters().add(Parameter(key, "tajne1", "", false, ""));
+        const std::string text = p.toXML()->ToXML();
+        EXPECT_EQ(text.find("tajne1"), std::string::npos) << text;
+        EXPECT_NE(text.find("value=\"*****\""), std::string::npos) << text;
+    }
+    EXPECT_FALSE(Parameter::isPasswordKey("saveParameters"));
 }

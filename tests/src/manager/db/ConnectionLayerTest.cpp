@@ -316,6 +316,42 @@ TEST(ConnectionDB_DBX, SaveParametersWritesTheListWithThePasswordMasked) {
     });
 }
 
+// Every entry whose name names a password is masked, in the lists of both library kinds.
+TEST(ConnectionParamsIni, BothKindsMaskEveryPasswordNamedEntry) {
+    DbFixture fx;
+    auto link = [&] {
+        ConnectionInfo l = fx.link();
+        l.getParameters().add(Parameter("saveParameters", "true", "", false, ""));
+        l.getParameters().add(Parameter("RoleHaslo", "sekret1", "", true, ""));
+        l.getParameters().add(Parameter("ProxyPassword", "sekret2", "", true, ""));
+        return l;
+    };
+    auto check = [&](const std::filesystem::path& dir) {
+        std::string text = readFile(dir / "ConnectionParams.ini");
+        for (const char* secret : {"masterkey", "sekret1", "sekret2"})
+            EXPECT_EQ(text.find(secret), std::string::npos) << text;
+        for (const char* masked : {"Password=*****", "RoleHaslo=*****", "ProxyPassword=*****"})
+            EXPECT_NE(text.find(masked), std::string::npos) << text;
+    };
+    inTempDir([&](const std::filesystem::path& dir) {
+        ConnectionDB_DBX c;
+        try {
+            c.open(link());
+        } catch (...) {  // the list is written before the connection is tried
+        }
+        check(dir);
+    });
+    inTempDir([&](const std::filesystem::path& dir) {
+        ConnectionDB_IBX c;
+        try {
+            c.open(link());
+        } catch (...) {
+        }
+        check(dir);
+        EXPECT_EQ(c.component().Params.value("Password"), "masterkey");
+    });
+}
+
 // --- InterBase-Express-kind connection ---------------------------------------------------
 
 TEST(ConnectionDB_IBX, ComponentsAreNamedAndStartWithWin1250AndDialect1) {

@@ -146,8 +146,25 @@ TEST(RemoteHelp, TheAddressNamesTheOperator) {
     EXPECT_EQ(remoteHelpAddress("http://h/ntr.php?k=1", u), "http://h/ntr.php?k=1&user=OPERATOR1");
     u.setDescription("Łukasz Żółć");
     EXPECT_EQ(remoteHelpAddress("e?a", u), "e?a&user=Lukasz%20Zolc");
+    // Every value percent-encoded, in Windows-1250 as the error report sends it.
     u.setExternalName("Jan Łoś");
-    EXPECT_EQ(remoteHelpAddress("e?a", u), "e?a&user=Jan%20Łoś");
+    EXPECT_EQ(remoteHelpAddress("e?a", u), "e?a&user=Jan%20%A3o%9C");
+    u.setExternalName("a&user=admin#x");
+    EXPECT_EQ(remoteHelpAddress("e?a", u), "e?a&user=a%26user%3Dadmin%23x");
+}
+
+TEST(RemoteHelp, WithoutAnEndpointNothingIsAskedAndTheOperatorIsTold) {
+    core::RecordingProcessRunner runner;
+    core::ProcessRunnerOverride use(runner);
+    TestHook hook;
+    hook.AnswerResult(ui::mrOk);
+    setRemoteHelpEndpoint("");
+    showRemoteHelp();
+    EXPECT_TRUE(runner.calls.empty());
+    ASSERT_EQ(hook.Shown().size(), 1u);
+    EXPECT_EQ(hook.Shown()[0].caption, "Zdalna pomoc");
+    EXPECT_EQ(hook.Shown()[0].text,
+              "Błąd podczas próby wywołania zdalnej pomocy.\n\nAdres usługi zdalnej pomocy nie został ustawiony");
 }
 
 TEST(RemoteHelp, OpensAWebAddressAnswerAndReportsFailures) {
