@@ -290,3 +290,30 @@ TEST(TransactionSGL, OnlyTheObjectThatBeganTheTransactionEndsIt) {
     }
     m.rollback();
 }
+
+// The shared transaction of the Oracle mode ends as the other kinds do: destroyed while an
+// exception unwinds it rolls back, destroyed normally it commits.
+TEST(TransactionSGL, DestroyedWhileUnwindingRollsBack) {
+    DbFixture fx;
+    SQLConnection c;
+    c.Params.add("Database=" + fx.testDb().path());
+    c.Params.add("User_Name=SYSDBA");
+    c.Params.add("ServerCharSet=WIN1250");
+    c.open();
+    {
+        TransactionDB_SGL t(c);
+        t.startTransaction();
+        t.newQuery(kInsert, nullptr)->execute();
+    }
+    EXPECT_FALSE(c.inTransaction());
+    EXPECT_EQ(fx.count("LZ_OPERACJE", "ID_SYSTEMU=77"), 1);
+    try {
+        TransactionDB_SGL t(c);
+        t.startTransaction();
+        t.newQuery(kInsert2, nullptr)->execute();
+        throw std::runtime_error("przerwane");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(c.inTransaction());
+    EXPECT_EQ(fx.count("LZ_OPERACJE", "ID_SYSTEMU=77"), 1);
+}
