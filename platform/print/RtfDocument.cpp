@@ -400,7 +400,7 @@ void writeNode(std::string& out, const RtfNode& n, std::size_t& lineStart, int u
         {
             const RtfNode& c = kids[i];
             if (c.isWord("uc") && c.hasParam)
-                uc = c.param;
+                uc = std::clamp(c.param, 0, 16);   // as the reader bounds it
             writeNode(out, c, lineStart, uc);
             if (c.kind == RtfNode::Kind::Word)
             {
