@@ -1,11 +1,8 @@
 #include "manager/logExt/forms/TLogRapDziennik.h"
 
-#include "core/Files.h"
-#include "core/Process.h"
 #include "manager/Manager.h"
 #include "manager/config/SystemInfo.h"
 #include "print/Report.h"
-#include "ui/FileDialog.h"
 
 namespace mng::log {
 
@@ -90,16 +87,7 @@ void TLogRapDziennik::exportToPdf(const std::string& path) { report_->ExportToPd
 
 void TLogRapDziennik::showPreview(data::DataSet& rows) {
     bind(rows);
-    ui::FileDialog dialog(nullptr, ui::FileDialog::Kind::Save);
-    dialog.Title = "Wydruk dziennika zdarzeń";
-    dialog.DefaultExt = ".pdf";
-    dialog.FileName = "DziennikZdarzen.pdf";
-    dialog.Filter = "Dokumenty PDF (*.pdf)|*.pdf|Wszystkie pliki (*.*)|*.*";
-    dialog.InitialDir = core::programFolder();
-    dialog.Options |= ui::ofOverwritePrompt;
-    if (!dialog.Execute()) return;
-    exportToPdf(dialog.FileName);
-    core::ShellOpen(dialog.FileName);
+    report_->Preview();
 }
 
 }  // namespace mng::log

@@ -25,7 +25,7 @@ public:
     void setHeader(const std::string& sysName, const std::string& version, const std::string& owner);
     // The printout to a PDF file.
     void exportToPdf(const std::string& path);
-    // Binds, asks where to save the printout as PDF and opens it in the system's viewer.
+    // Binds and shows the printout in the program's preview, which prints and saves PDF.
     void showPreview(data::DataSet& rows);
 
     prn::Report& qrMain() { return *report_; }

@@ -193,8 +193,8 @@ TEST_F(Viewer, ThePrintoutIsAPdfWithItsHeaderRowsAndEnd) {
     for (const char* part : {"DZIENNIK ZDARZEŃ", "Velmora do Windows", "Urząd Gminy Testowo", "Operacja",
                              "Zmiana ścieżki wydruków", "BOLESŁAW", "<< KONIEC WYDRUKU >>", "Strona 1"})
         EXPECT_NE(text.find(part), std::string::npos) << part;
-    // Printing from the dialog asks where to save; a cancel prints nothing.
-    hook.AnswerPath("");
+    // Printing from the dialog opens the preview; closing it prints nothing.
+    hook.AnswerResult(ui::mrCancel);
     dlg.sbPrint->Click();
     EXPECT_EQ(hook.Pending(), 0u);
 }
