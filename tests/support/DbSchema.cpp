@@ -1,6 +1,8 @@
 #include "DbSchema.h"
 
 #include "TestDatabase.h"
+#include "manager/config/ConnectionInfo.h"
+#include "manager/db/ManagerDB.h"
 #include "manager/db/UpdateScript.h"
 
 #include <algorithm>
@@ -24,4 +26,20 @@ std::string buildSchema(TestDatabase& db) {
     if (!udb::runScripts(session, schemaScripts(), 512, done))
         throw std::runtime_error("a version requirement of the project's scripts is not met");
     return done.empty() ? std::string() : done.back();
+}
+
+mng::ConnectionInfo testLink(const TestDatabase& db, int kind) {
+    mng::ConnectionInfo ci;
+    ci.setId("test");
+    ci.setKind(kind);
+    ci.setAlias(db.path());
+    ci.setUser("SYSDBA");
+    ci.setPassword("masterkey");
+    return ci;
+}
+
+void connectManagerDB(const TestDatabase& db) {
+    auto& m = mng::ManagerDB::instance();
+    m.setConnectionInfo(testLink(db));
+    m.connect();
 }

@@ -5,9 +5,16 @@
 #include <vector>
 
 class TestDatabase;
+namespace mng {
+class ConnectionInfo;
+}
 
 // The script files, sorted by version.
 std::vector<std::string> schemaScripts();
 // Runs every script on the database as the updater does (version of system 512 stored
 // after each); returns the last version run ("" when none).
 std::string buildSchema(TestDatabase& db);
+// The link of the test database as the programs name it (embedded, SYSDBA).
+mng::ConnectionInfo testLink(const TestDatabase& db, int kind = 3);
+// Opens ManagerDB's application connection on the test database.
+void connectManagerDB(const TestDatabase& db);

@@ -10,15 +10,7 @@ LedgerDb::LedgerDb() : db_(std::make_unique<TestDatabase>()) {
     buildSchema(*db_);
     mng::Manager& m = mng::Manager::getInstance();
     m.init(512, 1, (std::filesystem::path(db_->folder()) / "errors_log.xml").string());
-    auto& mdb = mng::ManagerDB::instance();
-    mng::ConnectionInfo ci;
-    ci.setId("test");
-    ci.setKind(3);
-    ci.setAlias(db_->path());
-    ci.setUser("SYSDBA");
-    ci.setPassword("masterkey");
-    mdb.setConnectionInfo(ci);
-    mdb.connect();
+    connectManagerDB(*db_);
 }
 
 LedgerDb::~LedgerDb() {

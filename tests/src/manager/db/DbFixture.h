@@ -26,15 +26,7 @@ public:
 
     TestDatabase& testDb() { return *db_; }
 
-    mng::ConnectionInfo link(int kind = 3) const {
-        mng::ConnectionInfo ci;
-        ci.setId("test");
-        ci.setKind(kind);
-        ci.setAlias(db_->path());
-        ci.setUser("SYSDBA");
-        ci.setPassword("masterkey");
-        return ci;
-    }
+    mng::ConnectionInfo link(int kind = 3) const { return testLink(*db_, kind); }
 
     // Opens the application connection with library kind 1 or 2.
     mng::ConnectionMan& start(int libType) {

@@ -39,14 +39,7 @@ public:
         buildSchema(*db_);
         auto& m = mng::ManagerDB::instance();
         m.init(1);
-        mng::ConnectionInfo ci;
-        ci.setId("test");
-        ci.setKind(3);
-        ci.setAlias(db_->path());
-        ci.setUser("SYSDBA");
-        ci.setPassword("masterkey");
-        m.setConnectionInfo(ci);
-        m.connect();
+        connectManagerDB(*db_);
     }
     ~UserDb() {
         auto& m = mng::ManagerDB::instance();
