@@ -29,6 +29,26 @@ constexpr uint8_t kEof = 0x1A;
 
 [[noreturn]] void fail(int code, const std::string& message) { throw EDBEngineError(message, code); }
 
+// Writes all n bytes at off, continuing short writes; false with errno set on failure.
+bool pwriteAll(int fd, const void* data, std::size_t n, uint64_t off)
+{
+    const char* c = static_cast<const char*>(data);
+    while (n > 0) {
+        ssize_t w = ::pwrite(fd, c, n, off_t(off));
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0) {
+            if (w == 0)
+                errno = EIO;
+            return false;
+        }
+        c += w;
+        n -= std::size_t(w);
+        off += uint64_t(w);
+    }
+    return true;
+}
+
 uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
 void put16(uint8_t* p, uint16_t v) { p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); }
@@ -310,17 +330,8 @@ struct DbfFile::Memo {
 
     void writeAll(const void* p, std::size_t n, uint64_t off, const DbfFile&) const
     {
-        const char* c = static_cast<const char*>(p);
-        while (n > 0) {
-            ssize_t w = ::pwrite(fd, c, n, off_t(off));
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0)
-                fail(dbiErrWrite, "Błąd zapisu pliku notatek " + path + ": " + std::strerror(errno));
-            c += w;
-            n -= std::size_t(w);
-            off += uint64_t(w);
-        }
+        if (!pwriteAll(fd, p, n, off))
+            fail(dbiErrWrite, "Błąd zapisu pliku notatek " + path + ": " + std::strerror(errno));
     }
 };
 
@@ -805,17 +816,8 @@ void DbfFile::writeMemos(std::vector<uint8_t>& rec, const std::vector<std::pair<
 
 void DbfFile::writeAt(const void* data, std::size_t n, uint64_t offset)
 {
-    const char* c = static_cast<const char*>(data);
-    while (n > 0) {
-        ssize_t w = ::pwrite(fd_, c, n, off_t(offset));
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            fail(dbiErrWrite, "Błąd zapisu tabeli " + path_ + ": " + std::strerror(errno));
-        c += w;
-        n -= std::size_t(w);
-        offset += uint64_t(w);
-    }
+    if (!pwriteAll(fd_, data, n, offset))
+        fail(dbiErrWrite, "Błąd zapisu tabeli " + path_ + ": " + std::strerror(errno));
 }
 
 void DbfFile::writeHeaderCount(uint32_t count)
