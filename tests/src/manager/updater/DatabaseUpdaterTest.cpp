@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "DbSchema.h"
+#include "ManagerTestLink.h"
 #include "TestDatabase.h"
 #include "manager/Manager.h"
 #include "manager/config/Configuration.h"
@@ -32,20 +33,7 @@ struct UpdaterRoad : ::testing::Test {
         m.setErrorDialog([this](const VKException::Info&, const std::string* title, const std::string* details) {
             errors.push_back((title ? *title : "") + "|" + (details ? *details : ""));
         });
-        Configuration& c = m.getConfiguration();
-        c.clear();
-        Configuration::Application app(512);
-        auto* link = new Configuration::Link();
-        link->setId("L1");
-        ConnectionInfo ci = link->getConnectionInfo();
-        ci.setKind(3);
-        ci.setAlias(db.path());
-        ci.setUser("SYSDBA");
-        link->setConnectionInfo(ci);
-        app.getLinks().append(link);
-        c.getApplications().add(app);
-        EXPECT_TRUE(m.selectLink());
-        m.connect();
+        connectManagerToTestLink(m, db);
     }
     ~UpdaterRoad() override {
         Manager& m = Manager::getInstance();

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "DbSchema.h"
+#include "ManagerTestLink.h"
 #include "TestDatabase.h"
 #include "core/CodePage.h"
 #include "core/Files.h"
@@ -50,20 +51,7 @@ struct Viewer : ::testing::Test {
                                 "KOD_OPERACJI, OPIS) values (") + r + ")");
         Manager& m = Manager::getInstance();
         m.init(512, 1, (fs::path(db.folder()) / "errors_log.xml").string());
-        Configuration& c = m.getConfiguration();
-        c.clear();
-        Configuration::Application app(512);
-        auto* link = new Configuration::Link();
-        link->setId("L1");
-        ConnectionInfo ci = link->getConnectionInfo();
-        ci.setKind(3);
-        ci.setAlias(db.path());
-        ci.setUser("SYSDBA");
-        link->setConnectionInfo(ci);
-        app.getLinks().append(link);
-        c.getApplications().add(app);
-        EXPECT_TRUE(m.selectLink());
-        m.connect();
+        connectManagerToTestLink(m, db);
     }
     ~Viewer() override {
         Manager& m = Manager::getInstance();
