@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "TfmNowaBaza.h"
+#include "PROGMAIN/Platform.h"
 #include "core/Files.h"
 #include "core/Text.h"
 #include "manager/Manager.h"
@@ -12,9 +13,6 @@
 #include "manager/config/SysID.h"
 #include "manager/config/iotypes/ConfigurationIO.h"
 #include "manager/db/DatabaseCreator.h"
-#include "manager/logExt/LogItem.h"
-#include "manager/logExt/LogWriter.h"
-#include "manager/updater/DatabaseUpdater.h"
 #include "sql/ConnectParams.h"
 
 #include <cstdlib>
@@ -30,12 +28,6 @@ bool endsWithNoCase(const std::string& s, const std::string& tail)
 }
 
 bool isLocal(const std::string& path) { return !path.empty() && !sql::isRemotePath(path); }
-
-[[noreturn]] void stopStartup(const std::string& details, int line)
-{
-    throw mng::VKEDefault("Błąd uniemożliwiający pracę", details, "PROGMAIN\\platform", "Platform::initialize",
-                          line);
-}
 
 }  // namespace
 
@@ -115,22 +107,7 @@ bool ensureDatabase(const mng::ConnectionInfo& link)
     return true;
 }
 
-void updateDatabase()
-{
-    udb::DatabaseUpdater updater(mng::SysID(512), scriptFolder());
-    updater.ensureVersionColumn();  // an invalid version is warned of by run
-    std::string done;
-    updater.run(done);
-    if (!done.empty() || updater.failed()) {
-        mng::LogWriter writer;
-        writer.write(mng::LogItem(mng::SysID(512), 0, 3,
-                                  "Skrypty do wersji: " + done + (updater.failed() ? " nast. błąd" : "")));
-    }
-    if (updater.failed())
-        stopStartup("Baza danych nie została zaktualizowana.\n" + updater.errorText(), __LINE__);
-}
-
-void startUp(const std::vector<std::string>& args)
+void loadConfiguration(const std::vector<std::string>& args)
 {
     mng::ConfigSettings::check();  // a wrong cipher key would spoil the configuration's passwords
     mng::Manager& manager = mng::Manager::getInstance();
@@ -138,16 +115,12 @@ void startUp(const std::vector<std::string>& args)
     ensureDefaultConfiguration(config);
     manager.loadConfiguration(config);
     resolveDatabasePaths(manager.getConfiguration(), config);
+}
 
-    if (!manager.selectLink())
-        stopStartup("Nie zostało wybrane żadne łącze do bazy danych", __LINE__);
-    const mng::ConnectionInfo& link = manager.getSystemInfo()->getConnectionInfo();
-    if (!ensureDatabase(link))
-        stopStartup("Nie utworzono bazy danych " + link.getAlias(), __LINE__);
-    manager.connect();
-    updateDatabase();
-    if (!manager.login())
-        stopStartup("Operator nie został zalogowany", __LINE__);
+void preparePlatform(Platform& platform)
+{
+    platform.prepareDatabase = [](const mng::ConnectionInfo& link) { return ensureDatabase(link); };
+    platform.scriptFolder = scriptFolder();
 }
 
 }  // namespace velmora

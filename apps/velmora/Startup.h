@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class Platform;
+
 namespace mng {
 class Configuration;
 class ConnectionInfo;
@@ -30,14 +32,12 @@ std::string scriptFolder();
 // file does not exist, asks for the first administrator's password and creates it. False when the operator gave up.
 bool ensureDatabase(const mng::ConnectionInfo& link);
 
-// After the connection: runs the update scripts newer than the database's version (the
-// updater dialog), records the run in the change log and raises when a script failed.
-void updateDatabase();
+// After Manager::init: the configuration (the embedded default when missing), its local
+// database paths counted from its folder. Raises when it cannot be read.
+void loadConfiguration(const std::vector<std::string>& args);
 
-// After Manager::init: the configuration (the embedded default when missing), the link,
-// a new database when its file is missing, the connection, the database update and the
-// operator's login.
-// Raises where the start-up cannot go on.
-void startUp(const std::vector<std::string>& args);
+// The program's part of the platform's start-up: a missing embedded database is made
+// (asking for the first administrator's password) and the scripts' folder.
+void preparePlatform(Platform& platform);
 
 }  // namespace velmora

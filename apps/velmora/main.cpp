@@ -1,11 +1,12 @@
-// Velmora: the register of stamp-duty fees. Start-up in the framework's order: the
-// Manager for system 512, the configuration, the link, the connection, the operator.
+// Velmora: the register of stamp-duty fees. The framework for system 512 and the
+// configuration, then the program's platform (link, database, update, login, register),
+// then the main window, which ends the program when the platform did not start.
+#include "MenuHandlers.h"
 #include "Startup.h"
-#include "TfmGlowne.h"
+#include "PROGMAIN/Platform.h"
+#include "PROGMAIN/TMenuForm.h"
 #include "core/SystemInfo.h"
 #include "manager/Manager.h"
-#include "manager/config/SystemInfo.h"
-#include "manager/formatki/TMessageDlg.h"
 #include "manager/user/AccountChecks.h"
 #include "ui/Application.h"
 
@@ -16,11 +17,37 @@ namespace {
 constexpr int kSystemId = 512;
 constexpr int kLibraryKind = 1;  // dbExpress
 
-// The Manager's use count, held for the whole run (the last done disconnects).
-class ManagerGuard {
+// The framework for the whole run: started with the configuration loaded, or not at all
+// (the failure logged and shown); at the end the platform and then the Manager stop.
+class ManagerInitializer {
 public:
-    ManagerGuard() { mng::Manager::getInstance().init(mng::SysID(kSystemId), kLibraryKind, ""); }
-    ~ManagerGuard() { mng::Manager::getInstance().done(); }
+    explicit ManagerInitializer(const std::vector<std::string>& args)
+    {
+        mng::Manager& manager = mng::Manager::getInstance();
+        try {
+            manager.init(mng::SysID(kSystemId), kLibraryKind, "");
+            started_ = true;
+            manager.useFrameworkDialogs();
+            mng::installUserServices();
+            velmora::loadConfiguration(args);
+        } catch (...) {
+            manager.handleException(true);
+            if (started_)
+                manager.done();
+            started_ = false;
+        }
+    }
+    ~ManagerInitializer()
+    {
+        if (!started_)
+            return;
+        Platform::getInstance().shutdown();
+        mng::Manager::getInstance().done();
+    }
+    bool isStarted() const { return started_; }
+
+private:
+    bool started_ = false;
 };
 
 }  // namespace
@@ -31,21 +58,17 @@ int main(int argc, char** argv)
     ui::Application& app = ui::Application::instance();
     app.SetTitle("Rejestr Velmora");
 
-    mng::Manager& manager = mng::Manager::getInstance();
-    std::unique_ptr<ManagerGuard> guard;
-    try {
-        guard = std::make_unique<ManagerGuard>();
-        manager.useFrameworkDialogs();
-        mng::installUserServices();
-        velmora::startUp(core::commandLineArgs());
-    } catch (...) {
-        manager.handleException(true);
-        mng::showError("Aplikacja zostanie zamknięta");
-        return 1;
+    int result = 0;
+    {
+        ManagerInitializer manager(core::commandLineArgs());
+        if (manager.isStarted()) {
+            velmora::registerMenuHandlers();
+            velmora::preparePlatform(Platform::getInstance());
+            Platform::getInstance().initialize(true);
+            TMenuForm mainForm;
+            app.SetMainForm(&mainForm);
+            result = app.Run();
+        }
     }
-
-    velmora::TfmGlowne mainForm;
-    mainForm.setStatus(manager.getUserName(), manager.getSystemInfo()->getConnectionInfo().getAlias());
-    app.SetMainForm(&mainForm);
-    return app.Run();
+    return result;
 }

@@ -5,7 +5,11 @@
 #include "DemoData.h"
 #include "DemoForm.h"
 
-#include "TfmGlowne.h"
+#include "PROGMAIN/TMenuForm.h"
+#include "PROGMAIN/TSplashScreen.h"
+#include "PROGMAIN/T_FEDITMULTI.h"
+#include "PROGMAIN/T_FGRID.h"
+#include "PROGMAIN/T_VK_DBInfo.h"
 #include "TfmNowaBaza.h"
 #include "manager/config/Configuration.h"
 #include "manager/formatki/TMessageDlg.h"
@@ -40,6 +44,8 @@ template <class F> std::unique_ptr<ui::Form> dialog()
     return f;
 }
 
+template <class F> std::unique_ptr<ui::Form> form() { return std::make_unique<F>(); }
+
 const mng::Configuration& emptyConfiguration()
 {
     static mng::Configuration c;
@@ -65,7 +71,14 @@ const std::vector<Case>& cases()
         {"TfmNowaBaza", [] { return dialog<velmora::TfmNowaBaza>(); }},
         {"TUpdaterDlg", [] { return std::unique_ptr<ui::Form>(std::make_unique<udb::TUpdaterDlg>()); }},
         {"TLogDetailDlg", [] { return std::unique_ptr<ui::Form>(std::make_unique<mng::log::TLogDetailDlg>()); }},
-        {"TfmGlowne", [] { return std::unique_ptr<ui::Form>(std::make_unique<velmora::TfmGlowne>()); }},
+        {"TMenuForm", [] { return form<TMenuForm>(); }},
+        {"TSplashScreen", [] { return form<TSplashScreen>(); }},
+        {"T_FBASE", [] { return form<T_FBASE>(); }},
+        {"T_FEDITONE", [] { return form<T_FEDITONE>(); }},
+        {"T_FEDITEXT", [] { return form<T_FEDITEXT>(); }},
+        {"T_FGRID", [] { return form<T_FGRID>(); }},
+        {"T_FEDITMULTI", [] { return form<T_FEDITMULTI>(); }},
+        {"T_VK_DBInfo", [] { return form<T_VK_DBInfo>(); }},
         {"ChildForm", [] { return std::unique_ptr<ui::Form>(std::make_unique<demo::ChildForm>(nullptr)); }},
         {"DemoForm",
          [] {

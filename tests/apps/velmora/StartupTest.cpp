@@ -1,5 +1,6 @@
 // The program's start-up road offscreen: the embedded default configuration, a new
-// database with the administrator's password, the connection and the login.
+// database with the administrator's password, the connection, the update and the login,
+// and the stop with "Błąd uniemożliwiający pracę" where the road cannot go on.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "Startup.h"
+#include "PROGMAIN/Platform.h"
 #include "core/Files.h"
 #include "manager/Manager.h"
 #include "manager/config/Configuration.h"
@@ -22,6 +24,7 @@
 #include "ui/ComboBox.h"
 #include "ui/Edit.h"
 #include "ui/Form.h"
+#include "ui/Label.h"
 #include "ui/ModalHook.h"
 
 namespace fs = std::filesystem;
@@ -45,6 +48,7 @@ struct StartupRoad : ::testing::Test {
     }
     ~StartupRoad() override
     {
+        Platform::getInstance().shutdown();
         mng::Manager& m = mng::Manager::getInstance();
         while (m.isInitialised())
             m.done();
@@ -62,6 +66,29 @@ struct StartupRoad : ::testing::Test {
                 f.Find<ui::Button>("bbCancel")->Click();
         });
     }
+    // The program's road from the configuration to the logged-in operator; false when the
+    // platform did not start.
+    bool start()
+    {
+        velmora::loadConfiguration({"velmora", config});
+        velmora::preparePlatform(Platform::getInstance());
+        Platform::getInstance().initialize(false);
+        return Platform::getInstance().isInitialised();
+    }
+    // The error dialog of a failed start: its title and description lines.
+    void answerErrorDialog(std::string& title, std::string& details)
+    {
+        hook.Answer([&title, &details](ui::Form& f) {
+            title = f.Find<ui::Label>("laTitle")->Caption();
+            details = f.Find<ui::Label>("laDetails")->Caption();
+            f.Find<ui::Button>("bbWrite")->Click();
+        });
+    }
+    std::string errorLog() const
+    {
+        std::ifstream in(folder / "errors_log.xml", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
     fs::path folder;
     std::string config;
     ui::ModalHook hook{[](const std::string& m) { ADD_FAILURE() << m; }};
@@ -77,7 +104,7 @@ TEST_F(StartupRoad, ANewInstallationCreatesItsDatabaseAndLogsTheAdministratorIn)
         f.Find<ui::Edit>("edPassw")->SetCaption("Start#2026");
         f.Find<ui::Button>("bbLogin")->Click();
     });
-    velmora::startUp({"velmora", config});
+    ASSERT_TRUE(start());
 
     mng::Manager& m = mng::Manager::getInstance();
     EXPECT_TRUE(core::FileExists((folder / "velmora.fdb").string()));
@@ -91,12 +118,11 @@ TEST_F(StartupRoad, NoDatabaseIsCreatedWithoutAnAgreedPassword)
 {
     answerNewDatabase("jedno", "drugie");
     hook.AnswerResult(ui::mrOk);  // "Hasło i jego potwierdzenie nie są zgodne."
-    try {
-        velmora::startUp({"velmora", config});
-        FAIL() << "the start-up went on without a database";
-    } catch (const mng::VKEDefault& e) {
-        EXPECT_EQ(e.getDetails(), "Nie utworzono bazy danych " + (folder / "velmora.fdb").string());
-    }
+    std::string title, details;
+    answerErrorDialog(title, details);
+    EXPECT_FALSE(start()) << "the start-up went on without a database";
+    EXPECT_EQ(title + "|" + details,
+              "Błąd uniemożliwiający pracę|Nie utworzono bazy danych " + (folder / "velmora.fdb").string());
     EXPECT_FALSE(core::FileExists((folder / "velmora.fdb").string()));
     ASSERT_GE(hook.Shown().size(), 2u);
     EXPECT_EQ(hook.Shown()[1].text, "Hasło i jego potwierdzenie nie są zgodne.");
@@ -107,7 +133,7 @@ TEST_F(StartupRoad, AnInvalidCipherKeySettingStopsTheStartBeforeAnyFileIsTouched
     for (const char* key : {"krotki", "0=x>[?Q}|zs(eC/R{TcO*grbE@ZJ~7S:M!v^f&)kVn,+1qdhHaj'9YB2oN8PA] lK<mX5G.pywW_$-3i%`uDILF6t#4"}) {
         setenv("VELMORA_CIPHER_KEY", key, 1);
         try {
-            velmora::startUp({"velmora", config});
+            velmora::loadConfiguration({"velmora", config});
             ADD_FAILURE() << "started with the key " << key;
         } catch (const mng::VKEDefault& e) {
             EXPECT_EQ(e.getMessage(), "Nieprawidłowe ustawienie klucza szyfru haseł");
@@ -155,6 +181,22 @@ struct OlderDatabase : StartupRoad {
         db.detach();
         return v;
     }
+    void execute(const std::string& sqlText)
+    {
+        sql::ConnectParams p;
+        p.database = database;
+        p.user = "SYSDBA";
+        p.charset = "WIN1250";
+        sql::Database db;
+        db.attach(p);
+        sql::Transaction tx(db);
+        tx.start();
+        sql::Statement st(db, tx);
+        st.prepare(sqlText);
+        st.execute();
+        tx.commit();
+        db.detach();
+    }
     fs::path scripts;
     std::string database;
 };
@@ -176,7 +218,7 @@ TEST_F(OlderDatabase, IsUpdatedAfterTheConnectionAndBeforeTheLogin)
         f.Find<ui::Edit>("edPassw")->SetCaption("Start#2026");
         f.Find<ui::Button>("bbLogin")->Click();
     });
-    velmora::startUp({"velmora", config});
+    EXPECT_TRUE(start());
     EXPECT_TRUE(mng::Manager::getInstance().isUserLogged());
     EXPECT_EQ(order, (std::vector<std::string>{"Aktualizacja bazy danych", "login"}));
     mng::Manager::getInstance().disconnect();
@@ -189,21 +231,19 @@ TEST_F(OlderDatabase, AFailedUpdateStopsTheStartWithItsMessage)
 {
     script("900001.spt", "insert into BRAK_TABELI values (1)\n#C\n");
     hook.Answer([](ui::Form& f) { f.Find<ui::Button>("bbWrite")->Click(); });
-    try {
-        velmora::startUp({"velmora", config});
-        FAIL() << "the start went on";
-    } catch (const mng::VKEDefault& e) {
-        EXPECT_EQ(e.getTitle(), "Błąd uniemożliwiający pracę");
-        EXPECT_NE(e.getDetails().find("Niepoprawny skrypt '" + (scripts / "900001.spt").string() + "' (linia 1)"),
-                  std::string::npos)
-            << e.getDetails();
-        EXPECT_NE(e.getDetails().find("BRAK_TABELI"), std::string::npos);
-    }
+    std::string title, details;
+    answerErrorDialog(title, details);
+    EXPECT_FALSE(start()) << "the start went on";
+    EXPECT_EQ(title, "Błąd uniemożliwiający pracę");
+    EXPECT_EQ(details, "Baza danych nie została zaktualizowana");
+    const std::string log = errorLog();
+    EXPECT_NE(log.find("Niepoprawny skrypt"), std::string::npos) << log;
+    EXPECT_NE(log.find("BRAK_TABELI"), std::string::npos);
     EXPECT_FALSE(mng::Manager::getInstance().isUserLogged());
     mng::Manager::getInstance().disconnect();
     EXPECT_NE(scalar("select DBVERSION from VK_REJESTR where ID_SYSTEMU = 512").toString(), "900001");
-    EXPECT_EQ(scalar("select OPIS from LZ_LOG where ID_SYSTEMU = 512 and KOD_OPERACJI = 3").toString(),
-              "Skrypty do wersji:  nast. błąd");
+    // No version was reached: no change-log row.
+    EXPECT_EQ(scalar("select count(*) from LZ_LOG where ID_SYSTEMU = 512 and KOD_OPERACJI = 3").toInt(), 0);
 }
 
 TEST_F(StartupRoad, ALeftoverOfAnInterruptedCreationIsRemoved)
@@ -217,7 +257,37 @@ TEST_F(StartupRoad, ALeftoverOfAnInterruptedCreationIsRemoved)
         f.Find<ui::Edit>("edPassw")->SetCaption("Start#2026");
         f.Find<ui::Button>("bbLogin")->Click();
     });
-    velmora::startUp({"velmora", config});
-    EXPECT_TRUE(mng::Manager::getInstance().isUserLogged());
+    EXPECT_TRUE(start());
     EXPECT_FALSE(fs::exists(leftover));
+}
+
+TEST_F(OlderDatabase, ACancelledLoginStopsTheStartAndIsLogged)
+{
+    hook.Answer([](ui::Form& f) { f.Find<ui::Button>("bbCancel")->Click(); });
+    std::string title, details;
+    answerErrorDialog(title, details);
+    EXPECT_FALSE(start());
+    EXPECT_EQ(title + "|" + details, "Błąd uniemożliwiający pracę|Operator nie został zalogowany");
+    EXPECT_NE(errorLog().find("Platform::initialize"), std::string::npos);
+    EXPECT_EQ(hook.Pending(), 0u);
+}
+
+TEST_F(OlderDatabase, AnEmptyVersionIsTakenFromTheAdministrationRowWithoutItsDots)
+{
+    // The newest script of the folder, written as the older programs kept it ("00.00.31").
+    std::string newest;
+    for (const auto& e : fs::directory_iterator(scripts))
+        newest = std::max(newest, e.path().stem().string());
+    const std::string dotted = newest.substr(0, 2) + "." + newest.substr(2, 2) + "." + newest.substr(4, 2);
+    execute("update VK_REJESTR set DBVERSION = null where ID_SYSTEMU = 512");
+    execute("update or insert into VK_REJESTR (ID_SYSTEMU, NAZWA, PARAMS) values (2, 'VELMORA', '  " +
+            std::string(23, 'x') + dotted + "xyz  ') matching (ID_SYSTEMU)");
+    hook.Answer([](ui::Form& f) {
+        f.Find<ui::ComboBox>("cbOperator")->SetCaption("admin");
+        f.Find<ui::Edit>("edPassw")->SetCaption("Start#2026");
+        f.Find<ui::Button>("bbLogin")->Click();
+    });
+    ASSERT_TRUE(start());  // no script is newer: no updater dialog
+    mng::Manager::getInstance().disconnect();
+    EXPECT_EQ(scalar("select DBVERSION from VK_REJESTR where ID_SYSTEMU = 512").toString(), newest);
 }

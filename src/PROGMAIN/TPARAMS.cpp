@@ -1,0 +1,92 @@
+#include "TPARAMS.h"
+
+#include "core/Exception.h"
+#include "core/Files.h"
+#include "core/IniFile.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr const char* kPliki = "PLIKI";
+constexpr const char* kKwoty = "KWOTY";
+constexpr const char* kKursy = "KURSY_WALUT";
+constexpr const char* kSalda = "SALDA";
+
+bool readSwitch(const core::IniFile& ini, const char* key)
+{
+    return ini.readString(kPliki, key, "NIE") == "TAK";
+}
+
+}  // namespace
+
+TPARAMS::TPARAMS(const std::string& folder)
+    : fileName_(core::IncludeTrailingPathDelimiter(folder.empty() ? core::programFolder() : folder) + "VELMORA.INI")
+{
+}
+
+bool TPARAMS::read()
+{
+    // The INI class reads an unreadable file as empty, which would put every key back to
+    // its default: such a file is reported and the values in memory stay.
+    if (core::FileExists(fileName_) || core::DirectoryExists(fileName_)) {
+        try {
+            core::readFileBytes(fileName_);
+        } catch (const std::exception& e) {
+            if (!reported_ && reporter_) {
+                reported_ = true;
+                reporter_("Nie można odczytać pliku ustawień programu " + fileName_ + ":\n" + e.what());
+            }
+            return false;
+        }
+    }
+    const core::IniFile ini(fileName_);
+    SciezkaBazyDanych = ini.readString(kPliki, "SciezkaBazyDanych", ".\\DB");
+    NazwaSerweraBazy = ini.readString(kPliki, "NazwaSerweraBazy", "??");
+    SciezkaDoKolejki = ini.readString(kPliki, "SciezkaDoKolejki", ".\\DB");
+    KontoWyciagu = ini.readString(kPliki, "KontoWyciagu", "");
+    KodWyciagu = ini.readInteger(kPliki, "KodWyciagu", 5);
+    MinimalnaKwota = ini.readFloat(kKwoty, "MinimalnaKwota", 100.0);
+    OstatniDokument = ini.readString(kKwoty, "OstatniDokument", "K");
+    KursDolara = ini.readFloat(kKursy, "KursDolara", 0);
+    KursMarki = ini.readFloat(kKursy, "KursMarki", 0);
+    KursEuro = ini.readFloat(kKursy, "KursEuro", 0);
+    SaldoPocz = ini.readFloat(kSalda, "Saldo pocz", 0);
+    Rok = int(std::trunc(ini.readFloat(kSalda, "Rok", 2003)));
+    EdycjaWzorca = readSwitch(ini, "EdycjaWzorca");
+    ZapisDoKolejki = readSwitch(ini, "ZapisDoKolejki");
+    DrukNumeruOperatora = readSwitch(ini, "DrukNumeruOperatora");
+    return true;
+}
+
+bool TPARAMS::write()
+{
+    try {
+        core::IniFile ini(fileName_);
+        auto sw = [](bool on) { return on ? "TAK" : "NIE"; };
+        ini.writeString(kPliki, "SciezkaBazyDanych", SciezkaBazyDanych);
+        ini.writeString(kPliki, "SciezkaDoKolejki", SciezkaDoKolejki);
+        ini.writeInteger(kPliki, "KodWyciagu", KodWyciagu);
+        ini.writeString(kPliki, "KontoWyciagu", KontoWyciagu);
+        ini.writeString(kPliki, "EdycjaWzorca", sw(EdycjaWzorca));
+        ini.writeString(kPliki, "ZapisDoKolejki", sw(ZapisDoKolejki));
+        ini.writeString(kPliki, "DrukNumeruOperatora", sw(DrukNumeruOperatora));
+        ini.writeFloat(kKwoty, "MinimalnaKwota", MinimalnaKwota);
+        ini.writeFloat(kKursy, "KursDolara", KursDolara);
+        ini.writeFloat(kKursy, "KursMarki", KursMarki);
+        ini.writeFloat(kKursy, "KursEuro", KursEuro);
+        ini.writeFloat(kSalda, "Saldo pocz", SaldoPocz);
+        ini.writeFloat(kSalda, "Rok", double(Rok));
+        return true;
+    } catch (const std::exception&) {
+        return false;  // the file keeps its old contents
+    }
+}
+
+TPARAMS& Parametry()
+{
+    static TPARAMS params;
+    static const bool loaded = params.read();
+    (void)loaded;
+    return params;
+}

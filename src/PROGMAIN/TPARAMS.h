@@ -1,0 +1,50 @@
+#pragma once
+// The stamp-duty program's own settings, file "VELMORA.INI" beside the program: queue
+// paths, statement code and account, switches ("TAK" on, anything else off), amounts and
+// the opening balance of the settlement year. One program-wide object, Parametry().
+#include <functional>
+#include <string>
+
+class TPARAMS {
+public:
+    // folder: where "VELMORA.INI" is kept; empty: the program's folder.
+    explicit TPARAMS(const std::string& folder = {});
+
+    // Re-reads every key; false when the file exists but cannot be read (the values in
+    // memory then stay as they were, and the error goes to the reporter once per object).
+    bool read();
+    // Writes the thirteen keys the program changes; false when the file cannot be written.
+    bool write();
+
+    const std::string& fileName() const { return fileName_; }
+    // Where a read error is told (the program shows it in a warning box); called once.
+    void setErrorReporter(std::function<void(const std::string&)> reporter) { reporter_ = std::move(reporter); }
+
+    // PLIKI
+    std::string SciezkaBazyDanych = ".\\";
+    std::string NazwaSerweraBazy;
+    std::string SciezkaDoKolejki;
+    std::string KontoWyciagu;
+    int KodWyciagu = 2;
+    bool EdycjaWzorca = false;
+    bool ZapisDoKolejki = false;
+    bool DrukNumeruOperatora = false;
+    // KWOTY
+    double MinimalnaKwota = 0;
+    std::string OstatniDokument;
+    // KURSY_WALUT
+    double KursDolara = 0;
+    double KursMarki = 0;
+    double KursEuro = 0;
+    // SALDA ("Saldo pocz", "Rok")
+    double SaldoPocz = 0;
+    int Rok = 2007;
+
+private:
+    std::string fileName_;
+    std::function<void(const std::string&)> reporter_;
+    bool reported_ = false;
+};
+
+// The program-wide settings, built on first use (beside the program).
+TPARAMS& Parametry();
