@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-base-dev libqt6printsupport6 qt6-qpa-plugins
   libxerces-c-dev libboost-regex-dev libcurl4-openssl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-liberation fonts-dejavu-core
+  xvfb xauth fonts-liberation fonts-dejavu-core xdotool
   python3 ccache libssl-dev locales
   firebird3.0-server
   python3-dbf python3-dbfread unrtf poppler-utils libxml2-utils

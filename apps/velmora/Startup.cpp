@@ -2,6 +2,7 @@
 
 #include "TfmNowaBaza.h"
 #include "PROGMAIN/Platform.h"
+#include "PROGMAIN/Rights.h"
 #include "core/Files.h"
 #include "core/Text.h"
 #include "manager/Manager.h"
@@ -14,6 +15,9 @@
 #include "manager/config/iotypes/ConfigurationIO.h"
 #include "manager/db/DatabaseCreator.h"
 #include "sql/ConnectParams.h"
+#include "sql/Database.h"
+#include "sql/Statement.h"
+#include "sql/Transaction.h"
 
 #include <cstdlib>
 #include <memory>
@@ -28,6 +32,27 @@ bool endsWithNoCase(const std::string& s, const std::string& tail)
 }
 
 bool isLocal(const std::string& path) { return !path.empty() && !sql::isRemotePath(path); }
+
+// The first administrator of a new database may use every function of the register.
+void grantRegisterRights(const std::string& path, const std::string& user)
+{
+    sql::ConnectParams p;
+    p.database = path;
+    p.user = user;
+    p.charset = "WIN1250";
+    sql::Database db;
+    db.attach(p);
+    sql::Transaction tx(db);
+    tx.start();
+    for (std::string_view code : {rights::VMREJ, rights::VMSLW, rights::VMZST}) {
+        sql::Statement st(db, tx);
+        st.prepare("insert into OP_OPFUN (KOD_OPER, KOD_SYSTEMU, KOD_FUNSYS) values (1, 512, '" + std::string(code) +
+                   "')");
+        st.execute();
+    }
+    tx.commit();
+    db.detach();
+}
 
 }  // namespace
 
@@ -104,6 +129,7 @@ bool ensureDatabase(const mng::ConnectionInfo& link)
     if (dialog.ShowModal() != ui::mrOk)
         return false;
     mng::DatabaseCreator::create(path, scriptFolder(), dialog.password(), link.getUser());
+    grantRegisterRights(path, link.getUser());
     return true;
 }
 

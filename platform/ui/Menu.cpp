@@ -50,7 +50,7 @@ void MenuItem::apply()
     // The shortcut is shown after a tab; the layer's own routing runs it.
     if (sc)
         text += QLatin1Char('\t') + detail::shortcutText(sc);
-    a->setText(text);
+    a->setText(cap == "-" ? QString() : text);  // a separator shows no text
     a->setCheckable(checked_ || (action_ && action_->Checked()));
     a->setChecked(action_ ? action_->Checked() : checked_);
     a->setVisible(action_ ? action_->Visible() && visible_ : visible_);

@@ -10,6 +10,7 @@
 
 #include "Startup.h"
 #include "PROGMAIN/Platform.h"
+#include "PROGMAIN/Rights.h"
 #include "core/Files.h"
 #include "manager/Manager.h"
 #include "manager/config/Configuration.h"
@@ -110,6 +111,8 @@ TEST_F(StartupRoad, ANewInstallationCreatesItsDatabaseAndLogsTheAdministratorIn)
     EXPECT_TRUE(core::FileExists((folder / "velmora.fdb").string()));
     EXPECT_TRUE(m.isUserLogged());
     EXPECT_EQ(m.getUserName(), "ADMIN");
+    for (std::string_view code : {rights::VMREJ, rights::VMSLW, rights::VMZST})
+        EXPECT_TRUE(rights::has(code)) << code << ": the first administrator uses the whole register";
     EXPECT_EQ(m.getSystemInfo()->getConnectionInfo().getAlias(), (folder / "velmora.fdb").string());
     EXPECT_EQ(hook.Pending(), 0u);
 }
