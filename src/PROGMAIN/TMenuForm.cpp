@@ -120,7 +120,7 @@ void TMenuForm::checkPlatform()
         return;
     closing_ = true;
     mng::showError("Aplikacja zostanie zamknięta", Caption());
-    ui::Application::instance().Terminate();
+    Close();  // the main window's end ends the program
 }
 
 void TMenuForm::applyRights()

@@ -7,6 +7,8 @@
 
 #include "PROGMAIN/TMenuForm.h"
 #include "PROGMAIN/TSplashScreen.h"
+#include "PROGMAIN/TStatystyki.h"
+#include "PROGMAIN/T_UstawieniaFRM.h"
 #include "PROGMAIN/T_FEDITMULTI.h"
 #include "PROGMAIN/T_FGRID.h"
 #include "PROGMAIN/T_VK_DBInfo.h"
@@ -79,6 +81,8 @@ const std::vector<Case>& cases()
         {"T_FGRID", [] { return form<T_FGRID>(); }},
         {"T_FEDITMULTI", [] { return form<T_FEDITMULTI>(); }},
         {"T_VK_DBInfo", [] { return form<T_VK_DBInfo>(); }},
+        {"TStatystyki", [] { return form<TStatystyki>(); }},
+        {"T_UstawieniaFRM", [] { return form<T_UstawieniaFRM>(); }},
         {"ChildForm", [] { return std::unique_ptr<ui::Form>(std::make_unique<demo::ChildForm>(nullptr)); }},
         {"DemoForm",
          [] {

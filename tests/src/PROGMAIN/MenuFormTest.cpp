@@ -3,77 +3,22 @@
 // end of the program when the start-up failed.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "DbSchema.h"
-#include "ManagerTestLink.h"
+#include "ProgramDb.h"
 #include "PROGMAIN/MenuActions.h"
 #include "PROGMAIN/Platform.h"
 #include "PROGMAIN/TMenuForm.h"
-#include "PROGMAIN/TPARAMS.h"
-#include "TestDatabase.h"
-#include "core/Files.h"
 #include "manager/Manager.h"
-#include "manager/user/AccountChecks.h"
 #include "ui/Action.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
-#include "ui/ComboBox.h"
-#include "ui/Edit.h"
 #include "ui/Menu.h"
 #include "ui/ModalHook.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
-struct MainWindow : ::testing::Test {
-    MainWindow()
-    {
-        buildSchema(db);
-        mng::Manager& m = mng::Manager::getInstance();
-        m.init(mng::SysID(512), 1, (fs::path(db.folder()) / "errors_log.xml").string());
-        mng::installUserServices();
-        connectManagerToTestLink(m, db);
-    }
-    ~MainWindow() override
-    {
-        fs::remove(settings);
-        menu::clear();
-        mng::Manager& m = mng::Manager::getInstance();
-        while (m.isInitialised())
-            m.done();
-        m.getConfiguration().clear();
-    }
-    // A new operator with the rights (system, code) logged in through the login dialog.
-    void loginWith(const std::vector<std::pair<int, std::string>>& rights)
-    {
-        const std::string name = "OPER" + std::to_string(++lastId);
-        db.exec("insert into OP_OPER (KOD_OPER, NAZWA, HASLO, STATUS) values (" + std::to_string(100 + lastId) +
-                ", '" + name + "', 'haslo', 'A')");
-        for (const auto& [system, code] : rights)
-            db.exec("insert into OP_OPFUN values (" + std::to_string(100 + lastId) + ", " + std::to_string(system) +
-                    ", '" + code + "')");
-        hook.Answer([name](ui::Form& f) {
-            f.Find<ui::ComboBox>("cbOperator")->SetCaption(name);
-            f.Find<ui::Edit>("edPassw")->SetCaption("haslo");
-            f.Find<ui::Button>("bbLogin")->Click();
-        });
-        ASSERT_TRUE(mng::Manager::getInstance().login());
-    }
-    void queueSetting(const char* value)
-    {
-        std::ofstream(settings) << "[PLIKI]\r\nZapisDoKolejki=" << value << "\r\n";
-    }
-
-    TestDatabase db;
-    const fs::path settings = fs::path(core::programFolder()) / "VELMORA.INI";
-    int lastId = 0;
-    ui::ModalHook hook{[](const std::string& m) { ADD_FAILURE() << m; }};
-};
+using MainWindow = ProgramDb;
 
 std::string visibleActions(const TMenuForm& f)
 {
@@ -145,11 +90,13 @@ TEST_F(MainWindow, AFailedStartUpEndsTheProgramAtTheFirstActivation)
     ASSERT_FALSE(Platform::getInstance().isInitialised());
     TMenuForm f;
     hook.AnswerResult(ui::mrOk);
-    f.OnActivate(&f);
+    f.Show();
+    if (hook.Shown().empty())
+        f.OnActivate(&f);  // where showing does not activate
     ASSERT_EQ(hook.Shown().size(), 1u);
     EXPECT_EQ(hook.Shown()[0].text, "Aplikacja zostanie zamknięta");
     EXPECT_EQ(hook.Shown()[0].caption, "Rejestr Velmora");
-    EXPECT_TRUE(ui::Application::instance().Terminated());
+    EXPECT_FALSE(f.IsVisibleWindow()) << "the main window closed";
     f.OnActivate(&f);  // a later activation shows nothing more
     EXPECT_EQ(hook.Shown().size(), 1u);
 }
