@@ -413,7 +413,12 @@ void Control::SetFocus()
     if (!w)
         return;
     if (Form* f = ParentForm())
+    {
         f->setActiveControlTracked(this);
+        // The control left refused to let the focus go (or an OnEnter moved it on).
+        if (f->ActiveControl() != this)
+            return;
+    }
     QWidget* target = w->focusProxy() ? w->focusProxy() : w;
     target->setFocus(Qt::OtherFocusReason);
 }

@@ -78,12 +78,7 @@ std::vector<const FormSource*> FormLibrary::all() { return library(); }
 
 namespace {
 
-struct Value {
-    enum Kind { Str, Int, Ident, List } kind = Ident;
-    std::string text;
-    long long num = 0;
-    std::vector<Value> items;
-};
+using Value = FormValue;
 
 struct Prop {
     std::string name;
@@ -428,6 +423,21 @@ const std::map<std::string, Factory>& kinds()
     return k;
 }
 
+struct ExtraKind {
+    std::string name;
+    FormKind kind;
+};
+std::vector<ExtraKind>& extraKinds()
+{
+    static std::vector<ExtraKind> k;
+    return k;
+}
+std::mutex& extraKindsLock()
+{
+    static std::mutex m;
+    return m;
+}
+
 // ---------------------------------------------------------------- loading
 
 enum class LayoutKind { None, Row, Column, Grid };
@@ -463,6 +473,9 @@ public:
         for (const Prop& p : d_.root.props)
             apply(form_, nullptr, d_.formName, p, unused);
         children(form_, d_.root);
+        for (const auto& [c, k] : loaded)
+            if (k->loaded)
+                k->loaded(*c);
 
         for (FormBinder::Member& m : binder_.members())
         {
@@ -506,6 +519,15 @@ private:
                               std::to_string(line) + "), " + control + ": " + what);
     }
 
+    static const FormKind* extraKind(const std::string& name)
+    {
+        std::lock_guard<std::mutex> g(extraKindsLock());
+        for (const ExtraKind& k : extraKinds())
+            if (k.name == name)
+                return &k.kind;
+        return nullptr;
+    }
+
     void children(Component& parent, const Node& node)
     {
         for (const Node& n : node.children)
@@ -530,9 +552,15 @@ private:
                 if (form_.FindComponentDeep(n.name))
                     fail(n.line, n.name, "a control of that name exists already");
                 auto k = kinds().find(n.kind);
-                if (k == kinds().end())
+                if (k != kinds().end())
+                    c = k->second(form_, &parent);
+                else if (const FormKind* x = extraKind(n.kind))
+                {
+                    c = x->create(&form_, dynamic_cast<Control*>(&parent));
+                    loaded.push_back({c, x});
+                }
+                else
                     fail(n.line, n.name, "unknown kind " + n.kind);
-                c = k->second(form_, &parent);
                 if (!c)
                     fail(n.line, n.name, "a " + n.kind + " cannot be placed in " + parent.Name());
                 c->SetName(n.name);
@@ -715,6 +743,18 @@ private:
     // 0 bound, 1 no such event, 2 the handler's signature does not fit the event.
     static int bindEvent(Component& c, const std::string& ev, const std::any& fn)
     {
+        {
+            std::vector<FormKind> extra;
+            {
+                std::lock_guard<std::mutex> g(extraKindsLock());
+                for (const ExtraKind& k : extraKinds())
+                    extra.push_back(k.kind);
+            }
+            for (const FormKind& k : extra)
+                if (k.event)
+                    if (const int r = k.event(c, ev, fn); r != 1)
+                        return r;
+        }
         if (auto* f = dynamic_cast<Form*>(&c))
         {
             if (ev == "OnCreate") return assign(f->OnCreate, fn);
@@ -792,9 +832,35 @@ private:
             it->used = true;
             return;
         }
-        if (applyLayout(c, parent, ctl, p, cell) || applyKind(c, ctl, p) || applyControl(c, parent, ctl, p, cell))
+        if (applyLayout(c, parent, ctl, p, cell) || applyExtra(c, ctl, p) || applyKind(c, ctl, p) ||
+            applyControl(c, parent, ctl, p, cell))
             return;
         fail(p.line, ctl, "unknown setting " + n);
+    }
+
+    bool applyExtra(Component& c, const std::string& ctl, const Prop& p)
+    {
+        std::vector<FormKind> extra;
+        {
+            std::lock_guard<std::mutex> g(extraKindsLock());
+            for (const ExtraKind& k : extraKinds())
+                extra.push_back(k.kind);
+        }
+        for (const FormKind& k : extra)
+        {
+            if (!k.setting)
+                continue;
+            try
+            {
+                if (k.setting(c, p.name, p.value))
+                    return true;
+            }
+            catch (const std::exception& e)
+            {
+                fail(p.line, ctl, p.name + ": " + e.what());
+            }
+        }
+        return false;
     }
 
     bool applyLayout(Component& c, Component* parent, const std::string& ctl, const Prop& p, Cell& cell)
@@ -1331,6 +1397,7 @@ private:
     const FormSource& src_;
     FormBinder& binder_;
     const Description& d_;
+    std::vector<std::pair<Component*, const FormKind*>> loaded;
 };
 
 }  // namespace
@@ -1344,6 +1411,18 @@ void LoadForm(Control& form, const FormSource& source, FormBinder& binder)
         d = &parsed(source);
     }
     Builder(form, source, binder, *d).run();
+}
+
+void RegisterFormKind(const std::string& name, FormKind kind)
+{
+    std::lock_guard<std::mutex> g(extraKindsLock());
+    for (ExtraKind& k : extraKinds())
+        if (k.name == name)
+        {
+            k.kind = std::move(kind);
+            return;
+        }
+    extraKinds().push_back({name, std::move(kind)});
 }
 
 std::vector<std::string> FormDescriptions(const Control& form)

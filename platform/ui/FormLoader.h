@@ -101,6 +101,39 @@ private:
     std::vector<Source> sources_;
 };
 
+// A setting's value as the description writes it (for kinds registered from outside).
+struct FormValue {
+    enum Kind { Str, Int, Ident, List } kind = Ident;
+    std::string text;  // a text's content, a name, or a number as written
+    long long num = 0;
+    std::vector<FormValue> items;
+};
+
+// A kind of control made above this layer (a component package). `create` makes one owned
+// by the form under its parent; `setting` is offered every setting of a control of any kind
+// before the layer's own settings: it returns false for names it does not know and throws
+// (any std::exception) for a bad value; `event` binds an event the layer does not know
+// (0 bound, 1 no such event, 2 the handler does not fit: see FormEventSlot); `loaded` runs
+// for each such control once its description is applied.
+struct FormKind {
+    std::function<Component*(Component* owner, Control* parent)> create;
+    std::function<bool(Component& c, const std::string& name, const FormValue& v)> setting;
+    std::function<int(Component& c, const std::string& event, const std::any& fn)> event;
+    std::function<void(Component& c)> loaded;
+};
+void RegisterFormKind(const std::string& name, FormKind kind);
+
+// Binds a handler (as the binder holds it) to an event slot: 0 bound, 2 wrong signature.
+template <class E> int FormEventSlot(E& slot, const std::any& fn)
+{
+    if (const E* f = std::any_cast<E>(&fn))
+    {
+        slot = *f;
+        return 0;
+    }
+    return 2;
+}
+
 // Builds the description's controls on `form`, a form or a frame (a description that inherits another one
 // changes the controls its base's description made), binds members and handlers, and sizes
 // the form to its content. Throws core::Exception on any mismatch.

@@ -90,9 +90,14 @@ void Clipboard::SetAsText(const std::string& text)
     QGuiApplication::clipboard()->setText(detail::qs(text));
 }
 
+static int g_beeps = 0;
+
 void MessageBeep(int)
 {
+    ++g_beeps;
     QApplication::beep();
 }
+
+int BeepCount() { return g_beeps; }
 
 }  // namespace ui

@@ -59,5 +59,7 @@ void SetAsText(const std::string& text);
 
 // The sound for a message-box icon (0x10 error, 0x20 question, 0x30 warning, 0x40 info).
 void MessageBeep(int style);
+// Beeps sounded so far (a refused key beeps too), so tests can tell a refusal.
+int BeepCount();
 
 }  // namespace ui

@@ -6,6 +6,7 @@
 #include "ui/Button.h"
 #include "ui/Form.h"
 #include "ui/Menu.h"
+#include "ui/Screen.h"
 #include "ui/detail/ControlImpl.h"
 #include "ui/detail/QtBridge.h"
 
@@ -132,7 +133,7 @@ bool EventRouter::keyPress(QWidget* w, QKeyEvent* ev)
             return true;
         if (ch == 7)
         {
-            QApplication::beep();
+            MessageBeep(0);
             return true;
         }
         if (ch == 13 && vk != VK_RETURN)
