@@ -63,7 +63,12 @@ void Platform::initialize(bool showSplash)
     } catch (...) {
         const mng::VKException::Info info;
         mng::Manager::getInstance().logErrorInfo(info);
-        mng::showErrorDialogMsg(info, "Błąd uniemożliwiający pracę", "");
+        // The dialog shows the exception's message; a server error classified by the
+        // framework has none, so its title and description take its place.
+        std::string details;
+        if (info.getExceptionMessage().empty())
+            details = info.getTitle() + (info.hasDescription() ? "\n" + info.getDescription() : std::string());
+        mng::showErrorDialogMsg(info, "Błąd uniemożliwiający pracę", details);
     }
 }
 

@@ -294,3 +294,18 @@ TEST_F(OlderDatabase, AnEmptyVersionIsTakenFromTheAdministrationRowWithoutItsDot
     mng::Manager::getInstance().disconnect();
     EXPECT_EQ(scalar("select DBVERSION from VK_REJESTR where ID_SYSTEMU = 512").toString(), newest);
 }
+
+TEST_F(StartupRoad, AFailedConnectionStopsTheStartWithTheServersReason)
+{
+    velmora::loadConfiguration({"velmora", config});
+    for (auto& app : mng::Manager::getInstance().getConfiguration().getApplications())
+        for (auto& l : app.getLinks())
+            l->getConnectionInfo().setAlias("127.0.0.1/1:/brak/baza.fdb");  // nothing listens on port 1
+    velmora::preparePlatform(Platform::getInstance());
+    std::string title, details;
+    answerErrorDialog(title, details);
+    Platform::getInstance().initialize(false);
+    EXPECT_FALSE(Platform::getInstance().isInitialised());
+    EXPECT_EQ(title, "Błąd uniemożliwiający pracę");
+    EXPECT_NE(details.find("Błąd podczas nawiązywania połączenia z bazą danych"), std::string::npos) << details;
+}

@@ -97,6 +97,8 @@ TEST_F(MainWindow, AFailedStartUpEndsTheProgramAtTheFirstActivation)
     EXPECT_EQ(hook.Shown()[0].text, "Aplikacja zostanie zamknięta");
     EXPECT_EQ(hook.Shown()[0].caption, "Rejestr Velmora");
     EXPECT_FALSE(f.IsVisibleWindow()) << "the main window closed";
+    EXPECT_EQ(visibleActions(f), "") << "no register function was offered meanwhile";
+    EXPECT_FALSE(f.ToolButton12->Visible());
     f.OnActivate(&f);  // a later activation shows nothing more
     EXPECT_EQ(hook.Shown().size(), 1u);
 }
