@@ -1,0 +1,79 @@
+#include "VirtAccCtrl.h"
+
+#include "Ob2Vxl.h"
+#include "Wyciag.h"
+#include "core/Text.h"
+#include "core/Variant.h"
+#include "data/Field.h"
+#include "manager/Manager.h"
+#include "manager/db/ConnectionMan.h"
+#include "manager/db/ManagerDB.h"
+#include "manager/db/QueryDB.h"
+#include "manager/db/VirtAccountNum.h"
+
+namespace vxl {
+
+VirtAccCtrl::VirtAccCtrl() = default;
+VirtAccCtrl::~VirtAccCtrl() = default;
+
+void VirtAccCtrl::startRun() {
+    query_.reset();
+    shortForm_.reset();
+    failureLogged_ = false;
+    lookups_ = 0;
+}
+
+void VirtAccCtrl::endRun() {
+    query_.reset();
+    shortForm_.reset();
+}
+
+bool VirtAccCtrl::isVirtual(const std::string& nwk) {
+    std::string nrb = nwk;
+    if (core::charLength(nrb) < 26) {
+        if (!shortForm_) shortForm_ = std::make_unique<mng::VirtAccountNumDB>();
+        nrb = shortForm_->buildFromSpeedCollect(nrb);
+    }
+    mng::ConnectionMan* man = mng::ManagerDB::instance().getConnectionMan();
+    if (!query_) {
+        auto q = std::make_unique<mng::QueryDB>();
+        q->setSQL("select ID_SYSTEMU, ID_KONTA_W, NRB from VK_KONTA_W where NRB = :NRB");
+        man->setParamValue(mng::fkString, &q->paramByName("NRB"), core::Variant(nrb));
+        q->prepare();
+        query_ = std::move(q);
+    }
+    ++lookups_;
+    man->setParamValue(mng::fkString, &query_->paramByName("NRB"), core::Variant(nrb));
+    try {
+        query_->open();
+        bool found = false;
+        if (!query_->isEmpty()) {
+            const mng::EntityID id(mng::SysID(query_->fieldByName("ID_SYSTEMU").AsInteger()),
+                                   query_->fieldByName("ID_KONTA_W").AsInteger());
+            found = id.isDefined() && !query_->fieldByName("NRB").AsString().empty();
+        }
+        query_->close();
+        return found;
+    } catch (...) {
+        query_->close();
+        throw;
+    }
+}
+
+void VirtAccCtrl::check(Przelew& line, PrzelewDet& det) {
+    try {
+        if (isVirtual(line.getNwk())) markLine(line, det, kSysOblig);
+    } catch (...) {
+        // The import goes on; the first failure of a run is kept in the error log.
+        query_.reset();
+        if (!failureLogged_) {
+            failureLogged_ = true;
+            try {
+                mng::Manager::getInstance().logError();
+            } catch (...) {
+            }
+        }
+    }
+}
+
+}  // namespace vxl
