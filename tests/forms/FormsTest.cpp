@@ -23,6 +23,8 @@
 #include "manager/user/TPasswordChg.h"
 #include "manager/user/TfmLoginUser.h"
 #include "manager/logExt/forms/TLogDetailDlg.h"
+#include "ImportManager/forms/T_Progress.h"
+#include "ImportManager/forms/T_PrzelewDet.h"
 #include "ui/FormLoader.h"
 
 #include <cstdlib>
@@ -73,6 +75,13 @@ const std::vector<Case>& cases()
         {"TfmNowaBaza", [] { return dialog<velmora::TfmNowaBaza>(); }},
         {"TUpdaterDlg", [] { return std::unique_ptr<ui::Form>(std::make_unique<udb::TUpdaterDlg>()); }},
         {"TLogDetailDlg", [] { return std::unique_ptr<ui::Form>(std::make_unique<mng::log::TLogDetailDlg>()); }},
+        {"T_Progress", [] { return form<vxl::T_Progress>(); }},
+        {"T_PrzelewDet",
+         [] {
+             auto host = std::make_unique<ui::Form>();
+             (new vxl::T_PrzelewDet(host.get(), host.get()))->PlaceInto(host.get());
+             return host;
+         }},
         {"TMenuForm", [] { return form<TMenuForm>(); }},
         {"TSplashScreen", [] { return form<TSplashScreen>(); }},
         {"T_FBASE", [] { return form<T_FBASE>(); }},
@@ -115,6 +124,11 @@ TEST(FormDescriptions, EveryFormLoadsFromItsDescriptionWithMatchingBindings)
         }
         for (const std::string& d : ui::FormDescriptions(*f))
             loaded.insert(d);
+        // Frames placed on the form carry descriptions of their own.
+        for (ui::Component* c : f->Components())
+            if (auto* frame = dynamic_cast<ui::Control*>(c))
+                for (const std::string& d : ui::FormDescriptions(*frame))
+                    loaded.insert(d);
         if (shots)
         {
             std::filesystem::create_directories(shots);
