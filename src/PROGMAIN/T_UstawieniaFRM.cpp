@@ -2,8 +2,8 @@
 
 #include "Rights.h"
 #include "TPARAMS.h"
+#include "components/NumEdit.h"
 #include "core/Convert.h"
-#include "core/NumberFormat.h"
 #include "core/Text.h"
 #include "data/Field.h"
 #include "manager/Manager.h"
@@ -30,23 +30,23 @@ namespace {
 
 constexpr int kLogSettings = 25;  // "Zmiana ustawień programu"
 
-std::string amountText(double v) { return core::FormatFloat("0.00", v); }
-
-// The field's number, or a "Błędne dane" box with the field focused.
-bool readNumber(ui::Edit* edit, double& out, const std::string& what)
+bool readInteger(ui::Edit* edit, int& out, int low, int high, const std::string& what)
 {
-    std::string text = core::Trim(edit->Caption());
-    std::erase(text, ' ');
-    if (core::TryStrToFloat(text, out) && std::isfinite(out))
+    if (core::TryStrToInt(core::Trim(edit->Caption()), out) && out >= low && out <= high)
         return true;
-    mng::showWarning("Nieprawidłowa wartość pola \"" + what + "\": " + edit->Caption(), "Błędne dane");
+    mng::showWarning("Pole \"" + what + "\" wymaga liczby całkowitej od " + std::to_string(low) + " do " +
+                         std::to_string(high) + ".",
+                     "Błędne dane");
     edit->SetFocus();
     return false;
 }
 
-bool readInteger(ui::Edit* edit, int& out, int low, int high, const std::string& what)
+// A number field's whole value within the range, else a "Błędne dane" box (the field's
+// own check runs only when the focus leaves it).
+bool inRange(TNumEdit* edit, int low, int high, const std::string& what)
 {
-    if (core::TryStrToInt(core::Trim(edit->Caption()), out) && out >= low && out <= high)
+    const double v = edit->GetNumValue();
+    if (v >= low && v <= high && v == std::trunc(v))
         return true;
     mng::showWarning("Pole \"" + what + "\" wymaga liczby całkowitej od " + std::to_string(low) + " do " +
                          std::to_string(high) + ".",
@@ -84,7 +84,7 @@ void T_UstawieniaFRM::showNextNumber()
 {
     mng::QueryDB q;
     q.openSQL("SELECT GEN_ID(GEN_ID_UNO, 0) AS GENVAL FROM RDB$DATABASE");
-    edNumer->SetCaption(std::to_string(q.fieldByName("GENVAL").AsInteger() + 1));
+    edNumer->SetIntValue(q.fieldByName("GENVAL").AsInteger() + 1);
     q.close();
 }
 
@@ -98,14 +98,14 @@ void T_UstawieniaFRM::FormShow(ui::Component*)
     showNextNumber();
     TPARAMS& p = Parametry();
     p.read();
-    edMinOplata->SetCaption(amountText(p.MinimalnaKwota));
+    edMinOplata->SetNumValue(p.MinimalnaKwota);
     cbEdWz->SetChecked(p.EdycjaWzorca);
     cbZapisKolejki->SetChecked(p.ZapisDoKolejki);
     edSciezkaKolejki->SetCaption(p.SciezkaDoKolejki);
     edKodWyc->SetCaption(std::to_string(p.KodWyciagu));
     rgUNO->SetItemIndex(p.DrukNumeruOperatora ? 1 : 0);
-    edSaldo->SetCaption(amountText(p.SaldoPocz));
-    edRok->SetCaption(std::to_string(p.Rok));
+    edSaldo->SetNumValue(p.SaldoPocz);
+    edRok->SetIntValue(p.Rok);
     pcUstawienia->SetActivePage(tsTab1);
     cbZapisKolejkiClick(cbZapisKolejki);
 }
@@ -121,20 +121,17 @@ void T_UstawieniaFRM::SpeedButton1Click(ui::Component*)
 
 bool T_UstawieniaFRM::save()
 {
-    double minimum = 0, saldo = 0;
-    int kod = 0, rok = 0;
-    if (!readNumber(edMinOplata, minimum, "Minimalna rejestrowana kwota opłaty") ||
-        !readInteger(edKodWyc, kod, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+    int kod = 0;
+    if (!readInteger(edKodWyc, kod, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
                      "Kod dla wyciągów") ||
-        !readNumber(edSaldo, saldo, "Saldo początkowe roku rozliczeniowego") ||
-        !readInteger(edRok, rok, 2002, 2100, "Rok rozliczeniowy"))
+        !inRange(edRok, 2002, 2100, "Rok rozliczeniowy"))
         return false;
     TPARAMS& p = Parametry();
-    p.MinimalnaKwota = minimum;
+    p.MinimalnaKwota = edMinOplata->GetNumValue();
     p.EdycjaWzorca = cbEdWz->Checked();
     p.DrukNumeruOperatora = rgUNO->ItemIndex() == 1;
-    p.SaldoPocz = saldo;
-    p.Rok = rok;
+    p.SaldoPocz = edSaldo->GetNumValue();
+    p.Rok = edRok->GetIntValue();
     p.ZapisDoKolejki = cbZapisKolejki->Checked();
     p.SciezkaDoKolejki = edSciezkaKolejki->Caption();
     p.KodWyciagu = kod;
@@ -158,9 +155,9 @@ void T_UstawieniaFRM::BitBtn2Click(ui::Component*)
         mng::showWarning("Operator nie posiada uprawnień do ustawiania numeru opłat.", "Uwaga");
         return;
     }
-    int number = 0;
-    if (!readInteger(edNumer, number, 1, 32767, "Kolejna opłata otrzyma numer"))
+    if (!inRange(edNumer, 1, 32767, "Kolejna opłata otrzyma numer"))
         return;
+    const int number = edNumer->GetIntValue();
     // A number at or below one already given would be given twice.
     mng::QueryDB q;
     q.openSQL("SELECT MAX(NUMER_GEN) AS NAJWYZSZY FROM VM_REJESTR");

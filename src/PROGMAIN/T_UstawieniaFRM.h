@@ -3,6 +3,8 @@
 // number the next fee gets. Controls: T_UstawieniaFRM.form.
 #include "T_FEDITONE.h"
 
+class TNumEdit;
+
 namespace ui {
 class CheckBox;
 class Edit;
@@ -25,17 +27,17 @@ public:
 
     ui::PageControl* pcUstawienia;
     ui::TabSheet* tsTab1;
-    ui::Edit* edMinOplata;
+    TNumEdit* edMinOplata;
     ui::CheckBox* cbEdWz;
     ui::CheckBox* cbZapisKolejki;
     ui::Edit* edSciezkaKolejki;
     ui::SpeedButton* SpeedButton1;
     ui::Edit* edKodWyc;
-    ui::Edit* edNumer;
+    TNumEdit* edNumer;
     ui::Button* BitBtn2;
     ui::RadioGroup* rgUNO;
-    ui::Edit* edSaldo;
-    ui::Edit* edRok;
+    TNumEdit* edSaldo;
+    TNumEdit* edRok;
 
 private:
     void FormShow(ui::Component* sender);

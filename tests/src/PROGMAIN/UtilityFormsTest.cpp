@@ -8,6 +8,7 @@
 #include "PROGMAIN/TStatystyki.h"
 #include "PROGMAIN/T_UstawieniaFRM.h"
 #include "ProgramDb.h"
+#include "components/NumEdit.h"
 #include "core/IniFile.h"
 #include "ui/CheckBox.h"
 #include "ui/Label.h"
@@ -105,7 +106,7 @@ TEST_F(SettingsForm, TheNextNumberNeedsTheRightAConfirmationAndANumberAboveTheSt
     EXPECT_EQ(generator(), 120);
 
     loginWith({{512, "ADM"}});
-    for (const char* refused : {"120", "5", "0", "32768", "x"}) {
+    for (const char* refused : {"120", "5", "0", "32768"}) {
         setNumber(refused, ui::mrOk);
         EXPECT_EQ(hook.Shown().back().caption, "Błędne dane") << refused;
         EXPECT_EQ(generator(), 120) << refused;
