@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 #include <QMenuBar>
 
 namespace ui {
@@ -17,7 +18,7 @@ using detail::qs;
 struct MenuItem::Impl {
     QAction* action = nullptr;
     QMenu* menu = nullptr;       // submenu, when the item has children
-    QWidget* container = nullptr;  // where children's actions go (menu bar or menu)
+    QPointer<QWidget> container;  // where children's actions go (menu bar or menu); gone with its form
 };
 
 MenuItem::MenuItem(Component* owner) : Component(owner), d_(std::make_unique<Impl>())

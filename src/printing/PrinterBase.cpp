@@ -13,6 +13,7 @@
 #include "printing/PrinterDCP.h"
 #include "printing/PrinterDOC.h"
 #include "printing/PrinterOTH.h"
+#include "printing/PrinterRTF.h"
 
 #include "printing/PrinterSetup.h"
 
@@ -35,7 +36,7 @@ std::string PrinterBase::unavailableText() const
     return {};
 }
 
-bool PrinterBase::newDocument(const Pattern*) { return unavailable(); }
+bool PrinterBase::newDocument(const ptr::Pattern*) { return unavailable(); }
 bool PrinterBase::printFile(const std::string&) { return unavailable(); }
 bool PrinterBase::printLines(const core::StringList&) { return unavailable(); }
 bool PrinterBase::printBuffer() { return unavailable(); }
@@ -48,18 +49,18 @@ bool PrinterBase::previewBuffer() { return unavailable(); }
 std::string PrinterBase::previewFileCopy(const std::string&, const std::string&) { return unavailableText(); }
 std::string PrinterBase::previewLinesSaved(const core::StringList&, const std::string&) { return unavailableText(); }
 std::string PrinterBase::previewBufferSaved(const std::string&) { return unavailableText(); }
-bool PrinterBase::editFile(const std::string&, const Pattern*) { return unavailable(); }
-bool PrinterBase::editLines(const core::StringList&, const Pattern*) { return unavailable(); }
-bool PrinterBase::editBuffer(const Pattern*) { return unavailable(); }
-std::string PrinterBase::editFileSaved(const std::string&, const std::string&, const Pattern*)
+bool PrinterBase::editFile(const std::string&, const ptr::Pattern*) { return unavailable(); }
+bool PrinterBase::editLines(const core::StringList&, const ptr::Pattern*) { return unavailable(); }
+bool PrinterBase::editBuffer(const ptr::Pattern*) { return unavailable(); }
+std::string PrinterBase::editFileSaved(const std::string&, const std::string&, const ptr::Pattern*)
 {
     return unavailableText();
 }
-std::string PrinterBase::editLinesSaved(const core::StringList&, const std::string&, const Pattern*)
+std::string PrinterBase::editLinesSaved(const core::StringList&, const std::string&, const ptr::Pattern*)
 {
     return unavailableText();
 }
-std::string PrinterBase::editBufferSaved(const std::string&, const Pattern*) { return unavailableText(); }
+std::string PrinterBase::editBufferSaved(const std::string&, const ptr::Pattern*) { return unavailableText(); }
 std::string PrinterBase::bufferText() { return unavailableText(); }
 void PrinterBase::appendToBuffer(const std::string&) { showMessage(11, 'I'); }
 
@@ -87,7 +88,7 @@ std::unique_ptr<PrinterBase> PrinterBase::createForFormat(int code)
     switch (code)
     {
     case 1: return std::make_unique<PrinterDOC>();
-    case 2: return nullptr;
+    case 2: return std::make_unique<PrinterRTF>();
     case 3: return nullptr;
     case 5: return std::make_unique<PrinterDCP>();
     default: return std::make_unique<PrinterOTH>();
@@ -256,7 +257,7 @@ template <class Op> bool runOn(std::unique_ptr<PrinterBase> target, PrinterSetup
 
 bool newDocumentByFormat(int format) { return newDocumentByFormat(format, nullptr, nullptr); }
 
-bool newDocumentByFormat(int format, const Pattern* macros, PrinterSetup* settings)
+bool newDocumentByFormat(int format, const ptr::Pattern* macros, PrinterSetup* settings)
 {
     return runOn(PrinterBase::createForFormat(format), settings,
                  [&](PrinterBase& t) { return t.newDocument(macros); });
@@ -279,7 +280,7 @@ bool previewByTemplate(const core::StringList& lines, const std::string& templat
                  [&](PrinterBase& t) { return t.previewLines(lines); });
 }
 
-bool editByTemplate(const core::StringList& lines, const std::string& templateFile, const Pattern* macros,
+bool editByTemplate(const core::StringList& lines, const std::string& templateFile, const ptr::Pattern* macros,
                     PrinterSetup* settings)
 {
     return runOn(PrinterBase::createForFile(templateFile), settings,

@@ -9,7 +9,9 @@
 #include <memory>
 #include <string>
 
+namespace ptr {
 class Pattern;
+}
 
 namespace prn {
 
@@ -21,7 +23,7 @@ public:
 
     virtual std::string errorTitle() const = 0;
     virtual std::string newFileName() const = 0;
-    virtual bool newDocument(const Pattern* macros);
+    virtual bool newDocument(const ptr::Pattern* macros);
     virtual bool printFile(const std::string& path);
     virtual bool printLines(const core::StringList& lines);
     virtual bool printBuffer();
@@ -34,13 +36,13 @@ public:
     virtual std::string previewFileCopy(const std::string& source, const std::string& target);
     virtual std::string previewLinesSaved(const core::StringList& lines, const std::string& target);
     virtual std::string previewBufferSaved(const std::string& target);
-    virtual bool editFile(const std::string& path, const Pattern* macros);
-    virtual bool editLines(const core::StringList& lines, const Pattern* macros);
-    virtual bool editBuffer(const Pattern* macros);
-    virtual std::string editFileSaved(const std::string& source, const std::string& target, const Pattern* macros);
+    virtual bool editFile(const std::string& path, const ptr::Pattern* macros);
+    virtual bool editLines(const core::StringList& lines, const ptr::Pattern* macros);
+    virtual bool editBuffer(const ptr::Pattern* macros);
+    virtual std::string editFileSaved(const std::string& source, const std::string& target, const ptr::Pattern* macros);
     virtual std::string editLinesSaved(const core::StringList& lines, const std::string& target,
-                                       const Pattern* macros);
-    virtual std::string editBufferSaved(const std::string& target, const Pattern* macros);
+                                       const ptr::Pattern* macros);
+    virtual std::string editBufferSaved(const std::string& target, const ptr::Pattern* macros);
     virtual std::string bufferText();
     virtual void appendToBuffer(const std::string& text);
 
@@ -84,12 +86,12 @@ std::string ensureTempDir();
 
 // Caller-side operations: one target for the format, one operation, the target destroyed.
 bool newDocumentByFormat(int format);
-bool newDocumentByFormat(int format, const Pattern* macros, PrinterSetup* settings);
+bool newDocumentByFormat(int format, const ptr::Pattern* macros, PrinterSetup* settings);
 bool printByFormat(const core::StringList& lines, int format, PrinterSetup* settings);
 // By the template file's name (its extension chooses the format).
 bool printByTemplate(const core::StringList& lines, const std::string& templateFile, PrinterSetup* settings);
 bool previewByTemplate(const core::StringList& lines, const std::string& templateFile, PrinterSetup* settings);
-bool editByTemplate(const core::StringList& lines, const std::string& templateFile, const Pattern* macros,
+bool editByTemplate(const core::StringList& lines, const std::string& templateFile, const ptr::Pattern* macros,
                     PrinterSetup* settings);
 
 }  // namespace prn

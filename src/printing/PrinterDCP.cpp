@@ -40,7 +40,7 @@ std::string PrinterDCP::previewBufferSaved(const std::string& target)
     return saveAnd(bufferLines(), target, &PrinterBase::previewFile);
 }
 
-bool PrinterDCP::editBuffer(const Pattern*) { return previewBuffer(); }
+bool PrinterDCP::editBuffer(const ptr::Pattern*) { return previewBuffer(); }
 
 std::string PrinterDCP::bufferText() { return bufferLines().text(); }
 

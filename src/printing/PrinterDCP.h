@@ -15,7 +15,7 @@ public:
     std::string previewFileCopy(const std::string& source, const std::string& target) override;
     std::string previewLinesSaved(const core::StringList& lines, const std::string& target) override;
     std::string previewBufferSaved(const std::string& target) override;
-    bool editBuffer(const Pattern* macros) override;
+    bool editBuffer(const ptr::Pattern* macros) override;
     std::string bufferText() override;
     void appendToBuffer(const std::string& text) override;
 };

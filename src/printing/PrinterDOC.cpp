@@ -72,7 +72,7 @@ bool PrinterDOC::runLines(const core::StringList& lines, Then then)
     return ok;
 }
 
-bool PrinterDOC::newDocument(const Pattern*)
+bool PrinterDOC::newDocument(const ptr::Pattern*)
 {
     WordProcessor& word = WordProcessor::current();
     if (!word.connect())
@@ -133,9 +133,9 @@ std::string PrinterDOC::previewBufferSaved(const std::string& target)
     return saveAnd(bufferLines(), target, &PrinterBase::previewFile);
 }
 
-bool PrinterDOC::editFile(const std::string& path, const Pattern*) { return run(path, Then::Edit); }
-bool PrinterDOC::editLines(const core::StringList& lines, const Pattern*) { return runLines(lines, Then::Edit); }
-bool PrinterDOC::editBuffer(const Pattern* macros) { return editLines(bufferLines(), macros); }
+bool PrinterDOC::editFile(const std::string& path, const ptr::Pattern*) { return run(path, Then::Edit); }
+bool PrinterDOC::editLines(const core::StringList& lines, const ptr::Pattern*) { return runLines(lines, Then::Edit); }
+bool PrinterDOC::editBuffer(const ptr::Pattern* macros) { return editLines(bufferLines(), macros); }
 
 std::string PrinterDOC::bufferText() { return bufferLines().text(); }
 

@@ -10,7 +10,7 @@ class PrinterDOC : public PrinterBase {
 public:
     std::string errorTitle() const override { return "Błąd formatu DOC:"; }
     std::string newFileName() const override { return uniqueName() + ".DOC"; }
-    bool newDocument(const Pattern* macros) override;
+    bool newDocument(const ptr::Pattern* macros) override;
     bool printFile(const std::string& path) override;
     bool printLines(const core::StringList& lines) override;
     // Takes the page breaks out of the ends of the buffer's own entries, so that all print
@@ -25,9 +25,9 @@ public:
     std::string previewFileCopy(const std::string& source, const std::string& target) override;
     std::string previewLinesSaved(const core::StringList& lines, const std::string& target) override;
     std::string previewBufferSaved(const std::string& target) override;
-    bool editFile(const std::string& path, const Pattern* macros) override;
-    bool editLines(const core::StringList& lines, const Pattern* macros) override;
-    bool editBuffer(const Pattern* macros) override;
+    bool editFile(const std::string& path, const ptr::Pattern* macros) override;
+    bool editLines(const core::StringList& lines, const ptr::Pattern* macros) override;
+    bool editBuffer(const ptr::Pattern* macros) override;
     std::string bufferText() override;
     void appendToBuffer(const std::string& text) override;
 

@@ -25,6 +25,7 @@
 #include "manager/logExt/forms/TLogDetailDlg.h"
 #include "ImportManager/forms/T_Progress.h"
 #include "ImportManager/forms/T_PrzelewDet.h"
+#include "printing/TPrintWPTools.h"
 #include "ui/FormLoader.h"
 
 #include <cstdlib>
@@ -83,6 +84,7 @@ const std::vector<Case>& cases()
              return host;
          }},
         {"TMenuForm", [] { return form<TMenuForm>(); }},
+        {"TPrintWPTools", [] { return form<prn::TPrintWPTools>(); }},
         {"TSplashScreen", [] { return form<TSplashScreen>(); }},
         {"T_FBASE", [] { return form<T_FBASE>(); }},
         {"T_FEDITONE", [] { return form<T_FEDITONE>(); }},

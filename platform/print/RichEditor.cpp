@@ -1,0 +1,525 @@
+#include "print/RichEditor.h"
+
+#include "core/CodePage.h"
+#include "print/RtfModel.h"
+#include "print/RtfRenderer.h"
+#include "ui/FormLoader.h"
+#include "ui/detail/ControlImpl.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QUrl>
+#include <algorithm>
+#include <cmath>
+
+namespace prn {
+
+namespace {
+
+using namespace rtfmodel;
+
+// Twips to the editor's pixels (96 per inch) and back.
+double px(int twips) { return twips / 15.0; }
+int twips(double pixels) { return int(std::lround(pixels * 15.0)); }
+
+QTextCharFormat charFormat(const Doc& d, const CharFmt& f)
+{
+    QTextCharFormat c;
+    auto it = d.fonts.find(f.font);
+    c.setFontFamilies({QString::fromStdString(it != d.fonts.end() && !it->second.empty() ? it->second
+                                                                                          : "Times New Roman")});
+    c.setFontPointSize(f.halfPoints / 2.0);
+    c.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
+    c.setFontItalic(f.italic);
+    c.setFontUnderline(f.underline);
+    if (f.color > 0 && std::size_t(f.color) < d.colors.size())
+    {
+        const ui::Color col = d.colors[std::size_t(f.color)];
+        c.setForeground(QColor(int(col & 0xFF), int((col >> 8) & 0xFF), int((col >> 16) & 0xFF)));
+    }
+    return c;
+}
+
+QTextBlockFormat blockFormat(const ParFmt& p)
+{
+    QTextBlockFormat b;
+    b.setAlignment(p.align == 'c'   ? Qt::AlignHCenter
+                   : p.align == 'r' ? Qt::AlignRight
+                   : p.align == 'j' ? Qt::AlignJustify
+                                    : Qt::AlignLeft);
+    b.setLeftMargin(px(p.li));
+    b.setRightMargin(px(p.ri));
+    b.setTextIndent(px(p.fi));
+    b.setTopMargin(px(p.sb));
+    b.setBottomMargin(px(p.sa));
+    QList<QTextOption::Tab> tabs;
+    for (const Tab& t : p.tabs)
+        tabs.append(QTextOption::Tab(px(t.pos), t.kind == 'r'   ? QTextOption::RightTab
+                                                : t.kind == 'c' ? QTextOption::CenterTab
+                                                                : QTextOption::LeftTab));
+    b.setTabPositions(tabs);
+    return b;
+}
+
+void insertRuns(QTextCursor& cur, const Doc& d, const Para& p)
+{
+    for (const Run& r : p.runs)
+    {
+        const QTextCharFormat f = charFormat(d, r.fmt);
+        if (r.tab)
+            cur.insertText("\t", f);
+        else if (r.text == "\n")
+            cur.insertText(QString(QChar::LineSeparator), f);
+        else
+            cur.insertText(QString::fromStdString(r.text), f);
+    }
+}
+
+void fill(QTextDocument& qd, const Doc& d)
+{
+    QTextCursor cur(&qd);
+    bool first = true, pageBreak = false;
+    auto newBlock = [&](QTextBlockFormat bf) {
+        if (pageBreak)
+            bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        pageBreak = false;
+        if (first)
+            cur.setBlockFormat(bf);
+        else
+            cur.insertBlock(bf);
+        first = false;
+    };
+    for (const Block& b : d.blocks)
+    {
+        switch (b.kind)
+        {
+        case Block::Kind::PageBreak:
+            pageBreak = true;
+            break;
+        case Block::Kind::Para:
+            newBlock(blockFormat(b.para.fmt));
+            cur.setCharFormat(charFormat(d, b.para.endFmt));
+            insertRuns(cur, d, b.para);
+            break;
+        case Block::Kind::Row: {
+            newBlock(QTextBlockFormat());
+            QTextTableFormat tf;
+            tf.setBorder(b.row.cells.empty() || !b.row.cells.front().border ? 0 : 1);
+            tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            tf.setCellPadding(px(b.row.gap));
+            tf.setCellSpacing(0);
+            QList<QTextLength> widths;
+            int left = b.row.left;
+            for (const Cell& c : b.row.cells)
+            {
+                widths.append(QTextLength(QTextLength::FixedLength, px(std::max(1, c.right - left))));
+                left = c.right;
+            }
+            tf.setColumnWidthConstraints(widths);
+            QTextTable* t = cur.insertTable(1, int(b.row.cells.size()), tf);
+            for (std::size_t i = 0; i < b.row.cells.size(); ++i)
+            {
+                QTextCursor cc = t->cellAt(0, int(i)).firstCursorPosition();
+                bool firstPara = true;
+                for (const Para& p : b.row.cells[i].paras)
+                {
+                    if (firstPara)
+                        cc.setBlockFormat(blockFormat(p.fmt));
+                    else
+                        cc.insertBlock(blockFormat(p.fmt));
+                    firstPara = false;
+                    insertRuns(cc, d, p);
+                }
+            }
+            cur = t->lastCursorPosition();
+            cur.movePosition(QTextCursor::NextBlock);
+            break;
+        }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- writing RTF
+
+class Writer {
+public:
+    Writer(const QTextDocument& qd, const Doc& page) : qd_(qd), page_(page) {}
+
+    std::string run()
+    {
+        std::string body;
+        walkFrame(qd_.rootFrame(), body);
+        std::string out = "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl";
+        for (std::size_t i = 0; i < fonts_.size(); ++i)
+            out += "{\\f" + std::to_string(i) + "\\fnil\\fcharset238 " + text(fonts_[i]) + ";}";
+        out += "}{\\colortbl;";
+        for (const QColor& c : colors_)
+            out += "\\red" + std::to_string(c.red()) + "\\green" + std::to_string(c.green()) + "\\blue" +
+                   std::to_string(c.blue()) + ";";
+        out += "}\r\n\\paperw" + std::to_string(page_.paperw) + "\\paperh" + std::to_string(page_.paperh) +
+               "\\margl" + std::to_string(page_.margl) + "\\margr" + std::to_string(page_.margr) + "\\margt" +
+               std::to_string(page_.margt) + "\\margb" + std::to_string(page_.margb) + "\\deftab" +
+               std::to_string(page_.deftab) + (page_.landscape ? "\\landscape" : "") + "\r\n";
+        return out + body + "}";
+    }
+
+private:
+    void walkFrame(QTextFrame* frame, std::string& out)
+    {
+        for (auto it = frame->begin(); !it.atEnd(); ++it)
+        {
+            if (QTextFrame* child = it.currentFrame())
+            {
+                if (auto* table = qobject_cast<QTextTable*>(child))
+                    writeTable(table, out);
+                else
+                    walkFrame(child, out);
+            }
+            else if (it.currentBlock().isValid())
+            {
+                writeBlock(it.currentBlock(), out, false);
+                out += "\\par\r\n";
+            }
+        }
+    }
+
+    void writeTable(QTextTable* t, std::string& out)
+    {
+        const QTextTableFormat tf = t->format();
+        const QList<QTextLength> widths = tf.columnWidthConstraints();
+        for (int r = 0; r < t->rows(); ++r)
+        {
+            out += "\\trowd\\trgaph" + std::to_string(twips(tf.cellPadding()));
+            int right = 0;
+            for (int c = 0; c < t->columns(); ++c)
+            {
+                const double w = c < widths.size() && widths[c].type() == QTextLength::FixedLength
+                                     ? widths[c].rawValue()
+                                     : 9638.0 / 15 / t->columns();
+                right += twips(w);
+                if (tf.border() > 0)
+                    out += "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs";
+                out += "\\cellx" + std::to_string(right);
+            }
+            out += "\r\n";
+            for (int c = 0; c < t->columns(); ++c)
+            {
+                const QTextTableCell cell = t->cellAt(r, c);
+                bool first = true;
+                for (auto it = cell.begin(); !it.atEnd(); ++it)
+                {
+                    if (!it.currentBlock().isValid())
+                        continue;
+                    if (!first)
+                        out += "\\par ";
+                    first = false;
+                    writeBlock(it.currentBlock(), out, true);
+                }
+                out += "\\cell ";
+            }
+            out += "\\row\r\n";
+        }
+    }
+
+    void writeBlock(const QTextBlock& block, std::string& out, bool inTable)
+    {
+        const QTextBlockFormat bf = block.blockFormat();
+        if (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+            out += "\\page\r\n";
+        out += "\\pard";
+        if (inTable)
+            out += "\\intbl";
+        const Qt::Alignment a = bf.alignment();
+        out += a & Qt::AlignHCenter ? "\\qc" : a & Qt::AlignRight ? "\\qr" : a & Qt::AlignJustify ? "\\qj" : "\\ql";
+        auto tw = [&](const char* w, double v) {
+            if (std::abs(v) > 0.01)
+                out += std::string("\\") + w + std::to_string(twips(v));
+        };
+        tw("li", bf.leftMargin());
+        tw("ri", bf.rightMargin());
+        tw("fi", bf.textIndent());
+        tw("sb", bf.topMargin());
+        tw("sa", bf.bottomMargin());
+        for (const QTextOption::Tab& t : bf.tabPositions())
+        {
+            if (t.type == QTextOption::RightTab)
+                out += "\\tqr";
+            else if (t.type == QTextOption::CenterTab)
+                out += "\\tqc";
+            out += "\\tx" + std::to_string(twips(t.position));
+        }
+        out += ' ';
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+        {
+            const QTextFragment frag = it.fragment();
+            if (!frag.isValid())
+                continue;
+            const QTextCharFormat cf = frag.charFormat();
+            if (cf.isImageFormat())
+            {
+                picture(cf.toImageFormat(), out);
+                continue;
+            }
+            out += '{';
+            out += charWords(cf);
+            out += ' ';
+            const QString s = frag.text();
+            for (QChar ch : s)
+            {
+                if (ch == QChar::LineSeparator)
+                    out += "\\line ";
+                else if (ch == '\t')
+                    out += "\\tab ";
+                else if (ch == QChar::ObjectReplacementCharacter || ch == QChar::ParagraphSeparator)
+                    continue;
+                else
+                    out += text(QString(ch).toStdString());
+            }
+            out += "}";
+        }
+    }
+
+    std::string charWords(const QTextCharFormat& cf)
+    {
+        std::string w;
+        const QStringList fam = cf.fontFamilies().toStringList();
+        const std::string family = fam.isEmpty() ? std::string("Times New Roman") : fam.front().toStdString();
+        auto f = std::find(fonts_.begin(), fonts_.end(), family);
+        if (f == fonts_.end())
+            f = fonts_.insert(fonts_.end(), family);
+        w += "\\f" + std::to_string(f - fonts_.begin());
+        const double pt = cf.fontPointSize() > 0 ? cf.fontPointSize() : 12;
+        w += "\\fs" + std::to_string(int(std::lround(pt * 2)));
+        if (cf.fontWeight() >= QFont::Bold)
+            w += "\\b";
+        if (cf.fontItalic())
+            w += "\\i";
+        if (cf.fontUnderline())
+            w += "\\ul";
+        if (cf.hasProperty(QTextFormat::ForegroundBrush))
+        {
+            const QColor c = cf.foreground().color();
+            if (c != Qt::black)
+            {
+                auto it = std::find(colors_.begin(), colors_.end(), c);
+                if (it == colors_.end())
+                    it = colors_.insert(colors_.end(), c);
+                w += "\\cf" + std::to_string(it - colors_.begin() + 1);
+            }
+        }
+        return w;
+    }
+
+    void picture(const QTextImageFormat& f, std::string& out)
+    {
+        const QVariant res = qd_.resource(QTextDocument::ImageResource, QUrl(f.name()));
+        QImage img = res.value<QImage>();
+        if (img.isNull())
+            img.load(f.name());
+        if (img.isNull())
+            return;
+        QByteArray png;
+        QBuffer buf(&png);
+        buf.open(QIODevice::WriteOnly);
+        img.save(&buf, "PNG");
+        const double w = f.width() > 0 ? f.width() : img.width(), h = f.height() > 0 ? f.height() : img.height();
+        out += "{\\pict\\pngblip\\picw" + std::to_string(img.width()) + "\\pich" + std::to_string(img.height()) +
+               "\\picwgoal" + std::to_string(twips(w)) + "\\pichgoal" + std::to_string(twips(h)) + "\r\n";
+        out += png.toHex().toStdString() + "}";
+    }
+
+    // ASCII as it stands (RTF's specials escaped), Windows-1250 letters as \'hh, any other
+    // character as \uN with '?' for readers that do not know it.
+    static std::string text(const std::string& utf8)
+    {
+        static const char* hex = "0123456789abcdef";
+        std::string o;
+        for (QChar ch : QString::fromStdString(utf8))
+        {
+            const std::string one = QString(ch).toStdString();
+            if (ch.unicode() < 0x80)
+            {
+                if (ch == '\\' || ch == '{' || ch == '}')
+                    o += '\\';
+                o += one;
+            }
+            else if (core::fitsCp1250(one))
+            {
+                const unsigned char b = static_cast<unsigned char>(core::toCp1250(one)[0]);
+                o += "\\'";
+                o += hex[b >> 4];
+                o += hex[b & 15];
+            }
+            else
+                o += "\\u" + std::to_string(int(short(ch.unicode()))) + "?";
+        }
+        return o;
+    }
+
+    const QTextDocument& qd_;
+    const Doc& page_;
+    std::vector<std::string> fonts_;
+    std::vector<QColor> colors_;
+};
+
+}  // namespace
+
+struct RichEditor::Impl {
+    QTextEdit* edit = nullptr;
+    RtfDocument source = RtfDocument::blank();
+    Doc page;   // the page set-up of the loaded document
+    bool loading = false;
+    bool changedSinceLoad = false;
+};
+
+RichEditor::RichEditor(ui::Component* owner, ui::Control* parent) : ui::Control(owner), d_(std::make_unique<Impl>())
+{
+    d_->edit = new QTextEdit;
+    d_->edit->setAcceptRichText(true);
+    d_->edit->setFocusPolicy(Qt::StrongFocus);
+    d_->edit->setTabChangesFocus(false);
+    d_->edit->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    ui::detail::ControlAccess::setWidget(*this, d_->edit);
+    QObject::connect(d_->edit->document(), &QTextDocument::contentsChanged, d_->edit, [this] {
+        if (d_->loading)
+            return;
+        d_->changedSinceLoad = true;
+        if (OnChange)
+            OnChange(this);
+    });
+    SetParent(parent);
+    Clear();
+}
+
+RichEditor::~RichEditor() = default;
+
+void RichEditor::RegisterKind()
+{
+    ui::FormKind kind;
+    kind.create = [](ui::Component* owner, ui::Control* parent) -> ui::Component* {
+        return new RichEditor(owner, parent);
+    };
+    ui::RegisterFormKind("RichEditor", std::move(kind));
+}
+
+void RichEditor::Clear() { LoadRtf(RtfDocument::blank()); }
+
+void RichEditor::LoadRtf(const RtfDocument& doc)
+{
+    d_->loading = true;
+    d_->source = doc;
+    d_->page = rtfmodel::Collect(doc);
+    QTextDocument* qd = d_->edit->document();
+    qd->clear();
+    qd->setUndoRedoEnabled(false);
+    fill(*qd, d_->page);
+    qd->setUndoRedoEnabled(true);
+    // The text column as wide as the page's.
+    d_->edit->setLineWrapColumnOrWidth(int(px(std::max(1440, d_->page.paperw - d_->page.margl - d_->page.margr))));
+    qd->setModified(false);
+    d_->changedSinceLoad = false;
+    d_->loading = false;
+}
+
+RtfDocument RichEditor::Document() const
+{
+    if (!d_->changedSinceLoad)
+        return d_->source;
+    return RtfDocument::parse(Writer(*d_->edit->document(), d_->page).run(), "dokument");
+}
+
+std::string RichEditor::PlainText() const { return d_->edit->toPlainText().toStdString(); }
+
+PageList RichEditor::Render(const std::string& title) const { return RenderRtf(Document(), title); }
+
+bool RichEditor::Modified() const { return d_->edit->document()->isModified(); }
+void RichEditor::SetModified(bool on) { d_->edit->document()->setModified(on); }
+
+void RichEditor::SetZoom(int percent)
+{
+    percent = std::clamp(percent, 10, 500);
+    const int steps = (percent - zoom_) / 10;
+    if (steps > 0)
+        d_->edit->zoomIn(steps);
+    else if (steps < 0)
+        d_->edit->zoomOut(-steps);
+    zoom_ = percent;
+}
+
+void RichEditor::Undo() { d_->edit->undo(); }
+void RichEditor::Cut() { d_->edit->cut(); }
+void RichEditor::Copy() { d_->edit->copy(); }
+void RichEditor::Paste() { d_->edit->paste(); }
+void RichEditor::SelectAll() { d_->edit->selectAll(); }
+void RichEditor::SetFocus() { d_->edit->setFocus(); }
+
+void RichEditor::SetPageLayout(bool page)
+{
+    d_->edit->setLineWrapMode(page ? QTextEdit::FixedPixelWidth : QTextEdit::WidgetWidth);
+}
+
+void RichEditor::InsertText(const std::string& text) { d_->edit->textCursor().insertText(QString::fromStdString(text)); }
+
+void RichEditor::InsertPageBreak()
+{
+    QTextCursor cur = d_->edit->textCursor();
+    QTextBlockFormat bf = cur.blockFormat();
+    cur.insertBlock(bf);
+    bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    cur.setBlockFormat(bf);
+    d_->edit->setTextCursor(cur);
+}
+
+bool RichEditor::InsertPicture(const std::string& path)
+{
+    QImage img(QString::fromStdString(path));
+    if (img.isNull())
+        return false;
+    const QString name = QString::fromStdString(path);
+    d_->edit->document()->addResource(QTextDocument::ImageResource, QUrl(name), img);
+    QTextImageFormat f;
+    f.setName(name);
+    f.setWidth(img.width());
+    f.setHeight(img.height());
+    d_->edit->textCursor().insertImage(f);
+    return true;
+}
+
+void RichEditor::ToggleBold()
+{
+    QTextCharFormat f;
+    f.setFontWeight(d_->edit->fontWeight() >= QFont::Bold ? QFont::Normal : QFont::Bold);
+    d_->edit->mergeCurrentCharFormat(f);
+}
+
+void RichEditor::ToggleItalic()
+{
+    QTextCharFormat f;
+    f.setFontItalic(!d_->edit->fontItalic());
+    d_->edit->mergeCurrentCharFormat(f);
+}
+
+void RichEditor::ToggleUnderline()
+{
+    QTextCharFormat f;
+    f.setFontUnderline(!d_->edit->fontUnderline());
+    d_->edit->mergeCurrentCharFormat(f);
+}
+
+void RichEditor::SetParagraphAlignment(ui::Alignment a, bool justify)
+{
+    d_->edit->setAlignment(justify                         ? Qt::AlignJustify
+                           : a == ui::Alignment::Center    ? Qt::AlignHCenter
+                           : a == ui::Alignment::Right     ? Qt::AlignRight
+                                                           : Qt::AlignLeft);
+}
+
+}  // namespace prn

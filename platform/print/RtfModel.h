@@ -1,0 +1,78 @@
+#pragma once
+// What an RTF document says, as the renderer and the editor read it: the font and colour
+// tables, the page set-up and the body as paragraphs of formatted runs, table rows and page
+// breaks.
+#include "ui/Graphics.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace prn {
+
+class RtfDocument;
+
+namespace rtfmodel {
+
+struct CharFmt {
+    int font = 0;
+    int halfPoints = 24;
+    bool bold = false, italic = false, underline = false;
+    int color = 0;
+};
+
+struct Tab {
+    int pos = 0;   // twips
+    char kind = 'l';
+};
+
+struct ParFmt {
+    char align = 'l';
+    int li = 0, ri = 0, fi = 0, sb = 0, sa = 0;
+    std::vector<Tab> tabs;
+    char nextTabKind = 'l';
+    bool intbl = false;
+};
+
+struct Run {
+    std::string text;
+    CharFmt fmt;
+    bool tab = false;
+};
+
+struct Para {
+    ParFmt fmt;
+    std::vector<Run> runs;
+    CharFmt endFmt;
+};
+
+struct Cell {
+    std::vector<Para> paras;
+    int right = 0;
+    bool border = false;
+};
+
+struct Row {
+    std::vector<Cell> cells;
+    int left = 0, gap = 108;
+};
+
+struct Block {
+    enum class Kind { Para, Row, PageBreak } kind;
+    Para para;
+    Row row;
+};
+
+struct Doc {
+    std::map<int, std::string> fonts;
+    std::vector<ui::Color> colors;
+    int deff = 0, deftab = 720;
+    int paperw = 11906, paperh = 16838, margl = 1800, margr = 1800, margt = 1440, margb = 1440;
+    bool landscape = false;
+    std::vector<Block> blocks;
+};
+
+Doc Collect(const RtfDocument& doc);
+
+}  // namespace rtfmodel
+}  // namespace prn

@@ -1,0 +1,200 @@
+#include "PrintingFixture.h"
+#include "core/CodePage.h"
+#include "core/Files.h"
+#include "print/RichEditor.h"
+#include "print/RtfDocument.h"
+#include "print/RtfRenderer.h"
+#include "printing/PrinterRTF.h"
+#include "printing/TPrintWPTools.h"
+#include "ui/Button.h"
+#include "ui/ComboBox.h"
+#include "ui/Menu.h"
+#include "ui/Panel.h"
+#include "ui/PrintPage.h"
+
+#include <regex>
+
+using namespace prn;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fee confirmation as the template engine hands it over: one RTF document in lines.
+core::StringList confirmation()
+{
+    core::StringList l;
+    l.add("{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss Liberation Sans;}}");
+    l.add("\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1134\\margb1134");
+    l.add("\\pard\\qc\\b\\fs28 Potwierdzenie wp\\'b3aty op\\'b3aty skarbowej\\b0\\par");
+    l.add("\\pard\\ql\\fs22 Wp\\'b3acaj\\'b1cy: Grzegorz \\'8cwi\\'eatoch\\'b3owski\\par");
+    l.add("\\pard Kwota: 17,00 z\\'b3\\par}");
+    return l;
+}
+
+struct RtfTarget : PrintingFixture {
+    RtfTarget() { ui::SetPrintToFile(tmp.file("printer.pdf")); }
+    ~RtfTarget() override { ui::SetPrintToFile(""); }
+    std::string printed() const { return pdfText(tmp.file("printer.pdf"), false); }
+};
+
+TEST_F(RtfTarget, LinesPrintWithoutAWindow)
+{
+    PrinterRTF rtf;
+    ASSERT_TRUE(rtf.printLines(confirmation()));
+    EXPECT_TRUE(hook.Shown().empty());
+    const std::string text = printed();
+    EXPECT_NE(text.find("Potwierdzenie wpłaty opłaty skarbowej"), std::string::npos) << text;
+    EXPECT_NE(text.find("Grzegorz Świętochłowski"), std::string::npos) << text;
+}
+
+TEST_F(RtfTarget, PreviewCaptionsNameTheFile)
+{
+    const std::string file = tmp.file("potw.rtf");
+    core::StringList lines = confirmation();
+    lines.saveToFile(file);
+    std::string pageText;
+    hook.Answer([&](ui::Form& f) {
+        pageText = f.Find<ui::Control>("StatusBar1") ? "ok" : "";
+        f.SetModalResult(ui::mrCancel);
+    });
+    hook.AnswerResult(ui::mrCancel);
+    PrinterRTF rtf;
+    ASSERT_TRUE(rtf.previewFile(file));
+    ASSERT_TRUE(rtf.previewLines(lines));
+    ASSERT_EQ(hook.Shown().size(), 2u);
+    EXPECT_EQ(hook.Shown()[0].caption, "Podgląd wydruku - potw.rtf");
+    EXPECT_EQ(hook.Shown()[1].caption, "Podgląd wydruku");
+    EXPECT_EQ(pageText, "ok");
+}
+
+TEST_F(RtfTarget, FailuresNameTheStep)
+{
+    PrinterRTF rtf;
+    EXPECT_FALSE(rtf.printFile(tmp.file("none.rtf")));
+    core::StringList broken;
+    broken.add("{\\rtf1 never closed");
+    EXPECT_FALSE(rtf.previewLines(broken));
+    EXPECT_EQ(rtf.editFileSaved(tmp.file("none.rtf"), tmp.file(""), nullptr), "");
+    ui::SetPrintToFile(tmp.file("no/such/folder/x.pdf"));
+    EXPECT_FALSE(rtf.printLines(confirmation()));
+    EXPECT_TRUE(hook.Shown().empty());   // no window was shown for any of them
+    EXPECT_EQ(errors, (std::vector<std::string>{"Błąd formatu RTF: Błąd podczas otwierania pliku ",
+                                                "Błąd formatu RTF: Błąd podczas otwierania bufora ",
+                                                "Błąd formatu RTF: Błąd podczas otwierania pliku ",
+                                                "Błąd formatu RTF: Błąd drukowania "}));
+}
+
+TEST_F(RtfTarget, CopyIntoAFolderThenPrint)
+{
+    const std::string src = tmp.file("a.rtf");
+    confirmation().saveToFile(src);
+    fs::create_directories(tmp.file("kopie"));
+    PrinterRTF rtf;
+    const std::string made = rtf.printFileCopy(src, tmp.file("kopie") + "/");
+    EXPECT_TRUE(std::regex_match(core::ExtractFileName(made), std::regex("[a-z]{3}[0-9]{14}\\.RTF"))) << made;
+    EXPECT_TRUE(fs::exists(made));
+    EXPECT_NE(printed().find("Kwota: 17,00 zł"), std::string::npos);
+    EXPECT_EQ(rtf.printFileCopy(tmp.file("missing.rtf"), tmp.file("kopie") + "/"), "");
+    EXPECT_EQ(errors, std::vector<std::string>{"Błąd formatu RTF: Błąd podczas zapisywania pliku "});
+}
+
+TEST_F(RtfTarget, NewDocumentHidesTheMacroListWithoutMacros)
+{
+    hook.Answer([](ui::Form& f) {
+        EXPECT_EQ(f.Caption(), "Nowy dokument");
+        EXPECT_FALSE(f.Find<ui::ComboBox>("cbTools")->Visible());
+        EXPECT_EQ(f.Find<ui::Panel>("WPToolBar2")->Height(), 8);
+        f.SetModalResult(ui::mrCancel);
+    });
+    PrinterRTF rtf;
+    EXPECT_TRUE(rtf.newDocument(nullptr));
+    EXPECT_EQ(hook.Pending(), 0u);
+}
+
+TEST_F(RtfTarget, EditAndSaveWritesTheTargetOnlyWhenPrinted)
+{
+    fs::create_directories(tmp.file("zapis"));
+    const std::string folder = tmp.file("zapis") + "/";
+    // printed from the menu, the print dialog cancelled: the target is written all the same
+    hook.Answer([](ui::Form& f) {
+        EXPECT_EQ(f.Caption(), "Edycja dokumentu");
+        f.Find<ui::MenuItem>("tmiPrint")->Click();
+        f.SetModalResult(ui::mrCancel);
+    });
+    hook.AnswerResult(ui::mrCancel);   // the print dialog
+    PrinterRTF rtf;
+    const std::string made = rtf.editLinesSaved(confirmation(), folder, nullptr);
+    ASSERT_EQ(made.substr(0, folder.size()), folder);
+    EXPECT_TRUE(std::regex_match(made.substr(folder.size()), std::regex("[a-z]{3}[0-9]{14}\\.RTF"))) << made;
+    ASSERT_TRUE(fs::exists(made));
+    EXPECT_NE(RtfDocument::load(made).plainText().find("Świętochłowski"), std::string::npos);
+
+    // closed without printing: nothing
+    hook.AnswerResult(ui::mrCancel);
+    EXPECT_EQ(rtf.editLinesSaved(confirmation(), tmp.file("inny.rtf"), nullptr), "");
+    EXPECT_FALSE(fs::exists(tmp.file("inny.rtf")));
+}
+
+using RtfWindow = PrintingFixture;
+
+TEST_F(RtfWindow, PrintWithoutTargetWritesNothingAndRulersFollowTheirTick)
+{
+    TPrintWPTools w;
+    w.loadLines(confirmation());
+    hook.AnswerResult(ui::mrCancel);
+    w.Find<ui::MenuItem>("tmiPrint")->Click();
+    EXPECT_FALSE(w.isSaved());
+    w.Find<ui::MenuItem>("tmiLinijka")->Click();
+    EXPECT_FALSE(w.WPRuler1->Visible());
+    EXPECT_FALSE(w.WPVertRuler1->Visible());
+    w.Find<ui::MenuItem>("tmiLinijka")->Click();
+    EXPECT_TRUE(w.WPRuler1->Visible() && w.WPVertRuler1->Visible());
+}
+
+TEST_F(RtfWindow, EditedDocumentIsSavedAsRtfOthersRead)
+{
+    TPrintWPTools w;
+    w.loadLines(confirmation());
+    w.m_MainED->SelectAll();
+    w.m_MainED->InsertText("");
+    w.m_MainED->InsertText("Zażółć gęślą jaźń");
+    w.m_MainED->InsertPageBreak();
+    w.m_MainED->InsertText("Druga strona");
+    EXPECT_TRUE(w.m_MainED->Modified());
+    // Save of a new document asks for the name; the caption then names the file.
+    w.m_MainED->LastFileName = "0";
+    const std::string file = tmp.file("nowy.rtf");
+    hook.AnswerPath(file);
+    w.Find<ui::MenuItem>("FileSave")->Click();
+    EXPECT_FALSE(w.m_MainED->Modified());
+    EXPECT_EQ(w.Caption(), "Edycja dokumentu do wydruku - nowy.rtf");
+    int rc = -1;
+    EXPECT_NE(runCommand("unrtf --text '" + file + "' 2>/dev/null", &rc).find("Druga strona"), std::string::npos);
+    EXPECT_EQ(rc, 0);
+    const RtfDocument saved = RtfDocument::load(file);
+    EXPECT_EQ(saved.plainText().rfind("Zażółć gęślą jaźń\n", 0), 0u) << saved.plainText();
+    EXPECT_EQ(RenderRtf(saved).Count(), 2);
+
+    // a new document, Save As cancelled: the caption stays and the document counts as saved
+    w.Find<ui::MenuItem>("FileNew")->Click();
+    EXPECT_EQ(w.Caption(), "Nowy dokument");
+    w.m_MainED->InsertText("x");
+    hook.AnswerPath("");
+    w.Find<ui::MenuItem>("FileSave")->Click();
+    EXPECT_EQ(w.Caption(), "Nowy dokument");
+    EXPECT_FALSE(w.m_MainED->Modified());
+}
+
+TEST_F(RtfWindow, FailedTargetWriteIsReportedAndNotCountedAsSaved)
+{
+    TPrintWPTools w;
+    w.loadLines(confirmation());
+    w.setTargetFile(tmp.file("no/folder/x.rtf"));
+    hook.AnswerResult(ui::mrCancel);
+    w.Find<ui::MenuItem>("tmiPrint")->Click();
+    EXPECT_FALSE(w.isSaved());
+    EXPECT_EQ(errors, std::vector<std::string>{"Błąd formatu RTF: Błąd podczas zapisywania pliku " +
+                                               tmp.file("no/folder/x.rtf")});
+}
+
+}  // namespace
