@@ -1,5 +1,8 @@
 #include "print/PageList.h"
 
+#include "core/CodePage.h"
+#include "print/RtfDocument.h"
+
 #include "core/Exception.h"
 #include "ui/Canvas.h"
 #include "ui/detail/CanvasImpl.h"
@@ -96,6 +99,109 @@ std::string PageList::PageText(int index) const
     }
     if (!first)
         out += '\n';
+    return out;
+}
+
+namespace {
+
+// The texts of a page in reading order, grouped in lines.
+std::vector<std::vector<std::string>> pageLines(const Page& page)
+{
+    std::vector<const PageItem*> texts;
+    for (const PageItem& it : page.items)
+        if (it.kind == PageItem::Kind::Text && !it.text.empty())
+            texts.push_back(&it);
+    std::stable_sort(texts.begin(), texts.end(), [](const PageItem* a, const PageItem* b) {
+        if (std::fabs(a->y - b->y) > 0.5)
+            return a->y < b->y;
+        return a->x < b->x;
+    });
+    std::vector<std::vector<std::string>> lines;
+    double lineY = -1e9;
+    for (const PageItem* t : texts)
+    {
+        if (lines.empty() || std::fabs(t->y - lineY) > 0.5)
+        {
+            lines.emplace_back();
+            lineY = t->y;
+        }
+        lines.back().push_back(t->text);
+    }
+    return lines;
+}
+
+std::string xmlText(const std::string& s)
+{
+    std::string o;
+    for (char c : s)
+        o += c == '<' ? std::string("&lt;") : c == '>' ? std::string("&gt;") : c == '&' ? std::string("&amp;")
+             : c == '"' ? std::string("&quot;") : std::string(1, c);
+    return o;
+}
+
+std::string joined(const std::vector<std::string>& cells)
+{
+    std::string o;
+    for (const std::string& c : cells)
+        o += (o.empty() ? "" : " ") + c;
+    return o;
+}
+
+}  // namespace
+
+std::string PagesToRtf(const PageList& pages)
+{
+    RtfDocument doc = RtfDocument::blank();
+    for (int i = 0; i < pages.Count(); ++i)
+    {
+        bool first = true;
+        for (const auto& line : pageLines(pages.Pages[std::size_t(i)]))
+        {
+            std::vector<RtfNode> fmt;
+            if (first && i > 0)
+                fmt.push_back(RtfNode::control("page"));
+            doc.addParagraph(joined(line), fmt);
+            first = false;
+        }
+    }
+    return doc.write();
+}
+
+std::string PagesToXml(const PageList& pages)
+{
+    std::string out = "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\r\n<report title=\"" + xmlText(pages.Title) +
+                      "\">\r\n";
+    for (int i = 0; i < pages.Count(); ++i)
+    {
+        out += "<page number=\"" + std::to_string(i + 1) + "\">\r\n";
+        for (const auto& line : pageLines(pages.Pages[std::size_t(i)]))
+        {
+            out += "<line>";
+            for (const std::string& c : line)
+                out += "<text>" + xmlText(c) + "</text>";
+            out += "</line>\r\n";
+        }
+        out += "</page>\r\n";
+    }
+    out += "</report>\r\n";
+    return core::toCp1250(out);
+}
+
+std::string PagesToSpreadsheet(const PageList& pages)
+{
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<?mso-application progid=\"Excel.Sheet\"?>\r\n"
+                      "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" "
+                      "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\r\n<Worksheet ss:Name=\"Raport\">"
+                      "<Table>\r\n";
+    for (int i = 0; i < pages.Count(); ++i)
+        for (const auto& line : pageLines(pages.Pages[std::size_t(i)]))
+        {
+            out += "<Row>";
+            for (const std::string& c : line)
+                out += "<Cell><Data ss:Type=\"String\">" + xmlText(c) + "</Data></Cell>";
+            out += "</Row>\r\n";
+        }
+    out += "</Table></Worksheet>\r\n</Workbook>\r\n";
     return out;
 }
 

@@ -54,6 +54,13 @@ void SavePdf(const PageList& pages, const std::string& path);
 // Plain text of all pages, pages separated by a form feed (text export).
 std::string PagesToText(const PageList& pages);
 
+// The pages as an RTF document (one paragraph per line of text, a page break between
+// pages), as an XML document (windows-1250) and as a spreadsheet (Excel 2003 XML, one
+// row per line, the line's texts in its cells from left to right).
+std::string PagesToRtf(const PageList& pages);
+std::string PagesToXml(const PageList& pages);
+std::string PagesToSpreadsheet(const PageList& pages);
+
 // Layout metrics of a font in millimetres (the same metrics the PDF uses).
 double TextWidthMm(const ui::Font& font, const std::string& text);
 double LineHeightMm(const ui::Font& font);

@@ -128,6 +128,7 @@ PreviewForm::PreviewForm(const PageList& pages, ui::Component* owner) : ui::Form
     btnSave = button(ToolBar1, "btnSave", "Zapisz", "Zapisz raport");
     btnPrint = button(ToolBar1, "btnPrint", "Drukuj", "Drukuj raport");
     btnPrintPage = button(ToolBar1, "btnPrintPage", "Drukuj stronę", "Drukuj bieżącą stronę");
+    btnPrintPack = button(ToolBar1, "btnPrintPack", "Drukuj paczkami", "Drukuj raport paczkami");
     btnPrinterSetup = button(ToolBar1, "btnPrinterSetup", "Ustawienia", "Ustawienia wydruku");
     ToolBar1->AddSeparator();
     cbDuplex = new ui::ComboBox(this, ToolBar1);
@@ -135,7 +136,7 @@ PreviewForm::PreviewForm(const PageList& pages, ui::Component* owner) : ui::Form
     cbDuplex->SetStyle(ui::ComboStyle::DropDownList);
     cbDuplex->SetItems({"Druk jednostronny", "Duplex wertykalny", "Duplex horyzontalny"});
     cbDuplex->SetItemIndex(0);
-    cbDuplex->SetBounds(420, 3, 160, 22);
+    cbDuplex->SetBounds(540, 3, 160, 22);
 
     ToolBar2 = new ui::ToolBar(this, this);
     ToolBar2->SetName("ToolBar2");
@@ -184,13 +185,19 @@ PreviewForm::PreviewForm(const PageList& pages, ui::Component* owner) : ui::Form
         dlg.Title = "Zapisz";
         dlg.DefaultExt = "PDF";
         dlg.Filter = "Acrobat Reader(*.PDF)|*.PDF|Raporty tekstowy(*.TXT)|*.TXT|Raporty html(*.HTM)|*.HTM|"
-                     "Raporty html(*.HTML)|*.HTML";
-        if (dlg.Execute())
-            ExportToFile(dlg.FileName);
+                     "Raporty html(*.HTML)|*.HTML|MS Excel(*.XLS)|*.XLS|RTF(*.RTF)|*.RTF|XML (*.XML)|*.XML";
+        if (dlg.Execute() && !ExportToFile(dlg.FileName))
+            ui::MessageBox("Nie zapisano raportu: nieznany format pliku " + core::ExtractFileName(dlg.FileName) +
+                               ".\nWybierz plik PDF, TXT, HTM, HTML, XLS, RTF lub XML.",
+                           "Zapisz", ui::MB_OK | ui::MB_ICONWARNING);
     };
     btnPrint->OnClick = [this](ui::Component*) {
         if (ui::MessageBox("Wydrukować cały dokument?", "Pytanie", ui::MB_YESNO | ui::MB_ICONQUESTION) == ui::IDYES)
             PrintPages(1, 0);
+    };
+    btnPrintPack->OnClick = [this](ui::Component*) {
+        if (ui::MessageBox("Wydrukować cały dokument?", "Pytanie", ui::MB_YESNO | ui::MB_ICONQUESTION) == ui::IDYES)
+            PrintInBatches();
     };
     btnPrintPage->OnClick = [this](ui::Component*) {
         if (ui::MessageBox("Wydrukować bieżącą stronę?", "Pytanie", ui::MB_YESNO | ui::MB_ICONQUESTION) == ui::IDYES)
@@ -305,6 +312,12 @@ bool PreviewForm::ExportToFile(const std::string& path)
         SavePdf(pages_, path);
     else if (ext == ".TXT")
         core::writeFileBytes(path, PagesToText(pages_));
+    else if (ext == ".RTF")
+        core::writeFileBytes(path, PagesToRtf(pages_));
+    else if (ext == ".XML")
+        core::writeFileBytes(path, PagesToXml(pages_));
+    else if (ext == ".XLS")
+        core::writeFileBytes(path, PagesToSpreadsheet(pages_));
     else if (ext == ".HTM" || ext == ".HTML")
     {
         std::string html = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>";
@@ -333,7 +346,31 @@ void PreviewForm::PrintPages(int from, int to)
     printer.PrintPages(pages_, from, to);
 }
 
-void PreviewForm::Preview(const PageList& pages, bool modal)
+void PreviewForm::PrintInBatches()
+{
+    for (int start = 1; start <= pages_.Count(); start += 10)
+        PrintPages(start, std::min(pages_.Count(), start + 9));
+}
+
+namespace {
+PreviewForm::PreviewHandler& previewHandler()
+{
+    static PreviewForm::PreviewHandler h;
+    return h;
+}
+}  // namespace
+
+void PreviewForm::SetPreviewHandler(PreviewHandler handler) { previewHandler() = std::move(handler); }
+
+void PreviewForm::Preview(const PageList& pages, bool modal, Report* report)
+{
+    if (previewHandler())
+        previewHandler()(pages, report, modal);
+    else
+        ShowWindow(pages, modal);
+}
+
+void PreviewForm::ShowWindow(const PageList& pages, bool modal)
 {
     auto* f = new PreviewForm(pages);
     f->SetCaption("Podgląd wydruku " + pages.Title);

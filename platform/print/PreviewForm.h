@@ -5,6 +5,8 @@
 #include "print/PageList.h"
 #include "ui/Form.h"
 
+#include <functional>
+
 namespace ui {
 class ComboBox;
 class Edit;
@@ -30,18 +32,27 @@ public:
     void ZoomToWidth();
     void ZoomToFit();
 
-    // Writes the pages by the file's extension: .PDF, .TXT, .HTM/.HTML; false (nothing
-    // written) for any other extension. Errors of writing reach the caller.
+    // Writes the pages by the file's extension: .PDF, .TXT, .HTM/.HTML, .RTF, .XML, .XLS;
+    // false (nothing written) for any other extension. Errors of writing reach the caller.
     bool ExportToFile(const std::string& path);
-    // Prints pages from..to (0: the last) on the printer with the copies and duplex chosen.
-    void PrintPages(int from, int to);
+    // Prints pages from..to (0: the last) on the printer with the copies and duplex chosen,
+    // as one job.
+    virtual void PrintPages(int from, int to);
+    // Every page in jobs of ten pages.
+    void PrintInBatches();
 
-    // The program's own preview: what Report previews and RTF previews call.
-    static void Preview(const PageList& pages, bool modal = true);
+    // The preview every report asks for: the program registers its choice once; without
+    // one the pages show in this window. The report is the one previewed, when there is one.
+    using PreviewHandler = std::function<void(const PageList& pages, class Report* report, bool modal)>;
+    static void SetPreviewHandler(PreviewHandler handler);
+    static void Preview(const PageList& pages, bool modal = true, class Report* report = nullptr);
+    // The window itself, without the registered handler.
+    static void ShowWindow(const PageList& pages, bool modal);
 
     ui::ToolBar* ToolBar1 = nullptr;
     ui::ToolBar* ToolBar2 = nullptr;
     ui::SpeedButton *btnSave = nullptr, *btnPrint = nullptr, *btnPrintPage = nullptr, *btnPrinterSetup = nullptr;
+    ui::SpeedButton* btnPrintPack = nullptr;
     ui::ComboBox* cbDuplex = nullptr;
     ui::Edit* edNoPage = nullptr;
     ui::SpeedButton *btnFirstPage = nullptr, *btnPrevPage = nullptr, *btnNextPage = nullptr, *btnLastPage = nullptr;

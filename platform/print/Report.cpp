@@ -633,7 +633,7 @@ void Report::Print()
 
 void Report::Preview()
 {
-    PreviewForm::Preview(Prepare());
+    PreviewForm::Preview(Prepare(), true, this);
 }
 
 }  // namespace prn
