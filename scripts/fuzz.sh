@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
 # Builds a libFuzzer target with clang (address and undefined-behaviour sanitizers) and
 # runs it for a short time. Not part of CI.
-#   scripts/fuzz.sh xml|config|rtf|dbf [seconds]      default 60
+#   scripts/fuzz.sh xml|config|rtf|dbf|statement [seconds]      default 60
 # The fuzz build lives outside the checkout (FUZZ_BUILD_DIR, default ~/.cache/velmora-fuzz):
 # new inputs go to its corpus-<target>, crashing inputs to its artifacts-<target>.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-target=${1:?usage: scripts/fuzz.sh xml|config|rtf|dbf [seconds]}
+target=${1:?usage: scripts/fuzz.sh xml|config|rtf|dbf|statement [seconds]}
 seconds=${2:-60}
 build=${FUZZ_BUILD_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/velmora-fuzz}
 case "$target" in
-  xml|config|rtf|dbf) ;;
-  *) echo "unknown fuzz target: $target (xml, config, rtf or dbf)" >&2; exit 2 ;;
+  xml|config|rtf|dbf|statement) ;;
+  *) echo "unknown fuzz target: $target (xml, config, rtf, dbf or statement)" >&2; exit 2 ;;
 esac
 
 if ! command -v clang++ >/dev/null; then

@@ -14,6 +14,7 @@ PACKAGES=(
   firebird3.0-server
   python3-dbf python3-dbfread unrtf poppler-utils libxml2-utils
   libreoffice-writer-nogui libreoffice-calc-nogui
+  aqbanking-tools nodejs bc
 )
 
 missing=()

@@ -32,11 +32,13 @@ public:
     virtual Wyciag& run(const std::string& path) = 0;
 };
 
-// The program INI file the import settings come from (section WYCIAGI).
+// The program INI file the import settings come from (section WYCIAGI): the file of
+// kyutils::TMyIni, read here through the core INI layer so that the readers stay free of
+// the window layer that TMyIni's layouts bring.
 class ImportIni {
 public:
     // The file in use: set by the program (or a test); empty means the program's name
-    // with ".ini" beside it.
+    // with ".INI" beside it.
     static void setFileName(const std::string& path);
     static std::string fileName();
     int readInteger(const std::string& section, const std::string& key, int def) const;

@@ -1,7 +1,5 @@
 #include "ImportBase.h"
 
-#include <filesystem>
-
 #include "FileReader.h"
 #include "ImportText.h"
 #include "core/Exception.h"
@@ -28,7 +26,7 @@ void ImportIni::setFileName(const std::string& path) { iniName() = path; }
 
 std::string ImportIni::fileName() {
     if (!iniName().empty()) return iniName();
-    return std::filesystem::path(core::programFile()).replace_extension(".ini").string();
+    return core::ChangeFileExt(core::programFile(), ".INI");
 }
 
 int ImportIni::readInteger(const std::string& section, const std::string& key, int def) const {
@@ -56,6 +54,8 @@ Wyciag& ImportBase::run(const std::string& path) {
         }
     } finish{*this};
     virt_.startRun();
+    // Read once per run: a long file does not open the settings file for every record.
+    virtualOn_ = ini_.readInteger("WYCIAGI", "VIRTUAL", 0) == 1;
     try {
         doRun(path);
     } catch (const core::EConvertError& e) {
@@ -103,6 +103,7 @@ void ImportBase::startProgress(const std::string& path) {
     progress_ = progressMaker() ? progressMaker()() : nullptr;
     if (progress_) progress_->show();
     total_ = FCounter().count(path);
+    wyciag_.reserve(static_cast<std::size_t>(total_));
 }
 
 void ImportBase::tick() {
@@ -113,7 +114,7 @@ void ImportBase::tick() {
     progress_->processMessages();
 }
 
-bool ImportBase::virtualOn() const { return ini_.readInteger("WYCIAGI", "VIRTUAL", 0) == 1; }
+bool ImportBase::virtualOn() const { return virtualOn_; }
 
 void ImportBase::setAmount(Currency amount) {
     det_.setKwota(amount);

@@ -78,6 +78,7 @@ private:
     std::string rest_;
     std::unique_ptr<IProgress> progress_;
     bool running_ = false;
+    bool virtualOn_ = false;
 };
 
 }  // namespace vxl

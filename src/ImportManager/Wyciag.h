@@ -159,6 +159,7 @@ public:
     void setData(TDateTime v) { data_ = v; }
 
     void add(const Przelew& line) { lines_.push_back(line); }
+    void reserve(std::size_t lines) { lines_.reserve(lines); }
     // Removes the lines; the header stays.
     void clear() { lines_.clear(); }
 
