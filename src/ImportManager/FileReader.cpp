@@ -1,8 +1,10 @@
 #include "FileReader.h"
 
+#include <cerrno>
 #include <cstring>
+#include <vector>
 
-#include "core/Files.h"
+#include "core/Exception.h"
 
 namespace vxl {
 
@@ -77,25 +79,34 @@ bool FileReader::readLine() {
     return true;
 }
 
+// Streams the file: a statement of tens of megabytes is not held twice in memory.
 int FCounter::count(const std::string& path) {
-    const std::string bytes = core::readFileBytes(path);
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) throw core::EInOutError("Nie można otworzyć pliku '" + path + "'", errno);
     int n = 0;
-    std::size_t i = 0;
-    const std::size_t size = bytes.size();
-    while (i < size) {
-        const char* p = bytes.data() + i;
-        std::size_t rest = size - i;
-        const void* lf = std::memchr(p, '\n', rest);
-        const void* cr = std::memchr(p, '\r', rest);
-        const char* e = nullptr;
-        if (lf && cr) e = static_cast<const char*>(lf) < static_cast<const char*>(cr) ? static_cast<const char*>(lf) : static_cast<const char*>(cr);
-        else e = static_cast<const char*>(lf ? lf : cr);
-        ++n;
-        if (!e) break;
-        i = static_cast<std::size_t>(e - bytes.data()) + 1;
-        if (*e == '\r' && i < size && bytes[i] == '\n') ++i;
+    bool open = false;      // a line has begun and not ended
+    bool afterCr = false;   // the last byte was CR: an LF right after it ends nothing more
+    std::vector<char> buf(1 << 16);
+    std::size_t got;
+    while ((got = std::fread(buf.data(), 1, buf.size(), f)) > 0) {
+        for (std::size_t i = 0; i < got; ++i) {
+            const char c = buf[i];
+            if (c == '\n') {
+                if (!afterCr) ++n;
+                open = false;
+                afterCr = false;
+            } else if (c == '\r') {
+                ++n;
+                open = false;
+                afterCr = true;
+            } else {
+                open = true;
+                afterCr = false;
+            }
+        }
     }
-    return n;
+    std::fclose(f);
+    return n + (open ? 1 : 0);
 }
 
 }  // namespace vxl
