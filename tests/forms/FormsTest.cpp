@@ -27,6 +27,15 @@
 #include "ImportManager/forms/T_PrzelewDet.h"
 #include "printing/TPrintWPTools.h"
 #include "ui/FormLoader.h"
+#include "ui/Frame.h"
+
+#include "DbSchema.h"
+#include "TestDatabase.h"
+#include "NOMARIS/ConnectionNM.h"
+#include "NOMARIS/screens/TNMFrameFiz.h"
+#include "NOMARIS/screens/TNMGridSelect.h"
+#include "NOMARIS/screens/TNMSelectDlg.h"
+#include "manager/db/ManagerDB.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -55,6 +64,41 @@ const mng::Configuration& emptyConfiguration()
 {
     static mng::Configuration c;
     return c;
+}
+
+// The register's windows need a database link: one test database for all of them.
+nms::ConnectionNM* registerConnection()
+{
+    static std::unique_ptr<TestDatabase> db;
+    static std::unique_ptr<nms::ConnectionNM> connection;
+    if (!connection)
+    {
+        db = std::make_unique<TestDatabase>();
+        buildSchema(*db);
+        mng::ManagerDB::instance().init(1);
+        connectManagerDB(*db);
+        connection = std::make_unique<nms::ConnectionNM>(mng::ManagerDB::instance().getConnectionMan());
+    }
+    return connection.get();
+}
+
+// A frame shown on a plain form of its size.
+template <class F> std::unique_ptr<ui::Form> framed()
+{
+    auto f = std::make_unique<ui::Form>();
+    auto* frame = new F(f.get());
+    f->SetClientSize(frame->Width(), frame->Height());
+    frame->PlaceInto(f.get(), ui::Align::Client);
+    return f;
+}
+
+void collectDescriptions(const ui::Component& c, std::set<std::string>& out)
+{
+    if (auto* ctl = dynamic_cast<const ui::Control*>(&c))
+        for (const std::string& d : ui::FormDescriptions(*ctl))
+            out.insert(d);
+    for (const ui::Component* child : c.Components())
+        collectDescriptions(*child, out);
 }
 
 const std::vector<Case>& cases()
@@ -101,6 +145,13 @@ const std::vector<Case>& cases()
              static auto kinds = makeKinds();
              return std::unique_ptr<ui::Form>(std::make_unique<demo::DemoForm>(*fees, *kinds));
          }},
+        {"TNMGridSelect",
+         [] { return std::unique_ptr<ui::Form>(std::make_unique<nms::TNMGridSelect>(nullptr, registerConnection())); }},
+        {"TNMSelectDlg",
+         [] { return std::unique_ptr<ui::Form>(std::make_unique<nms::TNMSelectDlg>(nullptr, registerConnection())); }},
+        {"TNMAppendDlg", [] { return std::unique_ptr<ui::Form>(std::make_unique<nms::TNMAppendDlg>(nullptr)); }},
+        {"TNMFrameFizSimple", [] { return framed<nms::TNMFrameFizSimple>(); }},
+        {"TNMFrameFizExtend", [] { return framed<nms::TNMFrameFizExtend>(); }},
     };
     return all;
 }
@@ -124,13 +175,8 @@ TEST(FormDescriptions, EveryFormLoadsFromItsDescriptionWithMatchingBindings)
             ADD_FAILURE() << e.what();
             continue;
         }
-        for (const std::string& d : ui::FormDescriptions(*f))
-            loaded.insert(d);
         // Frames placed on the form carry descriptions of their own.
-        for (ui::Component* c : f->Components())
-            if (auto* frame = dynamic_cast<ui::Control*>(c))
-                for (const std::string& d : ui::FormDescriptions(*frame))
-                    loaded.insert(d);
+        collectDescriptions(*f, loaded);
         if (shots)
         {
             std::filesystem::create_directories(shots);

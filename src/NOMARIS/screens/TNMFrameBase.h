@@ -1,0 +1,89 @@
+#pragma once
+// Base of the register's edit frames: binding to an entity's datasets, caption, edit or
+// view look, validation and storing of values that are not data-aware; the key handlers
+// that move on Enter and upper-case what is typed; observers of entities picked in a frame.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/DataSource.h"
+#include "manager/formatki/ControlSetter.h"
+#include "ui/Frame.h"
+
+namespace nms {
+
+class ConnectionNM;
+class Podmiot;
+class PodmiotDB;
+class TNMFrameBase;
+
+class FrameObserver {
+public:
+    virtual ~FrameObserver() = default;
+    virtual void frameChanged(TNMFrameBase*) {}
+    virtual void entityChosen(TNMFrameBase*, const Podmiot&) {}
+};
+
+class TNMFrameBase : public ui::Frame {
+public:
+    explicit TNMFrameBase(ui::Component* owner);
+    ~TNMFrameBase() override;
+
+    void SetFocus() override = 0;
+    virtual void bindData() = 0;
+    virtual void setConnection(ConnectionNM* connection);
+    virtual std::string getCaption(bool edit) = 0;
+    virtual void setMode(bool edit, bool upperCase);
+    virtual bool validate() = 0;
+    virtual void storeControls() = 0;
+
+    void setPodmiotDB(PodmiotDB* podmiotDB);
+    PodmiotDB* getPodmiotDB() const { return podmiotDB_; }
+    void showCheckWarning(const std::string& caption, const std::string& text);
+    void addObserver(FrameObserver* observer, bool owned);
+    void notifyObservers(const Podmiot& podmiot);
+    void clearObservers();
+    bool isUpperCase() const { return upperCase_; }
+
+    void on_key_press(ui::Component* sender, char32_t& key);
+    void on_key_press_uc(ui::Component* sender, char32_t& key);
+    void on_key_press_uc_all(ui::Component* sender, char32_t& key);
+
+    data::DataSource dsData{"dsData"};
+
+protected:
+    // Detaches a data source, or points it at one of the entity's datasets.
+    void bindSource(data::DataSource& source, int index);
+    // The data source field's text, empty when missing or null.
+    static std::string fieldText(data::DataSource& source, const std::string& name);
+    mng::ControlSetterVec modeControls;
+    mng::ControlSetterVec caseControls;
+    bool upperCase_ = false;
+
+private:
+    bool moveOnEnter(ui::Component* sender, char32_t& key);
+    std::vector<std::pair<FrameObserver*, bool>> observers_;
+    PodmiotDB* podmiotDB_ = nullptr;
+};
+
+// Summary frames: one entity read-only in a few boxes.
+class TNMFramePodmiotBase : public ui::Frame {
+public:
+    explicit TNMFramePodmiotBase(ui::Component* owner) : ui::Frame(owner) {}
+    virtual void showPodmiot(const Podmiot& podmiot) = 0;
+    void on_key_press(ui::Component* sender, char32_t& key);
+};
+
+// The frame classes of one person kind.
+class FactoryNM {
+public:
+    virtual ~FactoryNM() = default;
+    virtual TNMFrameBase* createStandardFrame(ui::Component* owner, bool simple) = 0;
+    virtual TNMFramePodmiotBase* createSummaryFrame(ui::Component* owner) = 0;
+    virtual std::string getName() = 0;
+    static FactoryNM* create(char kind);
+};
+
+TNMFrameBase* createFrame(char kind, ui::Component* owner, bool simple);
+
+}  // namespace nms

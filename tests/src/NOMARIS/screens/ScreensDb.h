@@ -1,0 +1,28 @@
+#pragma once
+// The register's test database with an operator logged in, the register started on it and
+// the screens installed.
+#include <memory>
+
+#include "NOMARIS/ConnectionNM.h"
+#include "NOMARIS/PlatformNM.h"
+#include "NOMARIS/screens/ScreensImpl.h"
+#include "NomarisDb.h"
+
+class ScreensDb {
+public:
+    explicit ScreensDb(const std::string& rights = "$NMIF;$NMAD;$NMOS;$NMAM") {
+        db.addOperator(5, "JAN", rights);
+        db.addOperator(6, "EWA", "$NMIF");
+        EXPECT_TRUE(db.login("JAN"));
+        nms::Platform::instance().start(db.man(), nms::ParamsNM(), false);
+        nms::installScreens();
+    }
+    ~ScreensDb() {
+        nms::removeScreens();
+        while (nms::Platform::instance().isStarted()) nms::Platform::instance().stop();
+    }
+    nms::ConnectionNM* connection() {
+        return nms::Platform::instance().getManager()->impl().getConnectionNM();
+    }
+    NomarisDb db;
+};
