@@ -237,7 +237,10 @@ void DrawPage(ui::Canvas& c, const Page& page, double dpi, int ox, int oy)
                 tx = it.align == ui::Alignment::Right ? x + w - tw : x + (w - tw) / 2;
             }
             const int h = std::max(px(it.h, dpi), c.TextHeight(it.text));
-            c.TextRect(ui::Rect{x, y, x + w, y + h}, tx, y, it.text);
+            // Hinted screen fonts run a little wider than the layout's metrics: on a screen
+            // the box lets a left-aligned text's last letter through.
+            const int slack = it.align == ui::Alignment::Left && dpi < 200 ? 2 + w / 30 : 0;
+            c.TextRect(ui::Rect{x, y, x + w + slack, y + h}, tx, y, it.text);
             break;
         }
         case PageItem::Kind::Line:

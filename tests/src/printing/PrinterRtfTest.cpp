@@ -26,7 +26,7 @@ core::StringList confirmation()
     l.add("{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss Liberation Sans;}}");
     l.add("\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1134\\margb1134");
     l.add("\\pard\\qc\\b\\fs28 Potwierdzenie wp\\'b3aty op\\'b3aty skarbowej\\b0\\par");
-    l.add("\\pard\\ql\\fs22 Wp\\'b3acaj\\'b1cy: Grzegorz \\'8cwi\\'eatoch\\'b3owski\\par");
+    l.add("\\pard\\ql\\fs22 Wp\\'b3acaj\\'b9cy: Grzegorz \\'8cwi\\'eatoch\\'b3owski\\par");
     l.add("\\pard Kwota: 17,00 z\\'b3\\par}");
     return l;
 }
