@@ -3,4 +3,6 @@
 set -euo pipefail
 BUILD=$(cd "${1:-build}" && pwd)
 shift || true
-exec "$BUILD/apps/velmora/velmora" "$@"
+# From the program's folder: the print templates are looked up in the current folder.
+cd "$BUILD/apps/velmora"
+exec ./velmora "$@"

@@ -1,6 +1,8 @@
 #include "MenuHandlers.h"
 
 #include "PROGMAIN/MenuActions.h"
+#include "PROGMAIN/NowaVmCtrl.h"
+#include "PROGMAIN/TPARAMS.h"
 #include "PROGMAIN/TStatystyki.h"
 #include "PROGMAIN/T_UstawieniaFRM.h"
 
@@ -9,6 +11,12 @@
 namespace velmora {
 
 namespace {
+
+#ifdef VELMORA_REDUCED
+constexpr bool kReduced = true;
+#else
+constexpr bool kReduced = false;
+#endif
 
 // A window made for one modal showing and destroyed when it closes.
 template <class F> void showModal()
@@ -23,6 +31,15 @@ void registerMenuHandlers()
 {
     menu::set("Ustawieniaprogramu1", [] { showModal<T_UstawieniaFRM>(); });
     menu::set("acStatystyki", [] { showModal<TStatystyki>(); });
+    NowaVmCtrl::queueSettings = [] {
+        TPARAMS& p = Parametry();
+        p.read();
+        return NowaVmCtrl::QueueSettings{p.ZapisDoKolejki, p.SciezkaDoKolejki};
+    };
+    menu::set("acRejestruj", [] {
+        NowaVmCtrl ctrl(kReduced);
+        ctrl.run();
+    });
 }
 
 }  // namespace velmora

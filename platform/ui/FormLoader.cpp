@@ -775,6 +775,11 @@ private:
             if (ev == "OnDropDown") return assign(cb->OnDropDown, fn);
         }
         if (auto* pc = dynamic_cast<PageControl*>(&c); pc && ev == "OnChange") return assign(pc->OnChange, fn);
+        if (auto* dp = dynamic_cast<DateTimePicker*>(&c))
+        {
+            if (ev == "OnChange") return assign(dp->OnChange, fn);
+            if (ev == "OnCloseUp") return assign(dp->OnCloseUp, fn);
+        }
         if (auto* g = dynamic_cast<DBGrid*>(&c))
         {
             if (ev == "OnDrawColumnCell") return assign(g->OnDrawColumnCell, fn);

@@ -11,6 +11,8 @@
 #include "PROGMAIN/T_UstawieniaFRM.h"
 #include "PROGMAIN/T_FEDITMULTI.h"
 #include "PROGMAIN/T_FGRID.h"
+#include "PROGMAIN/T_NowaVmFRM.h"
+#include "PROGMAIN/TmsgGetNumOplat.h"
 #include "PROGMAIN/T_VK_DBInfo.h"
 #include "TfmNowaBaza.h"
 #include "manager/config/Configuration.h"
@@ -135,6 +137,8 @@ const std::vector<Case>& cases()
         {"T_FEDITEXT", [] { return form<T_FEDITEXT>(); }},
         {"T_FGRID", [] { return form<T_FGRID>(); }},
         {"T_FEDITMULTI", [] { return form<T_FEDITMULTI>(); }},
+        {"T_NowaVmFRM", [] { return form<T_NowaVmFRM>(); }},
+        {"TmsgGetNumOplat", [] { return form<TmsgGetNumOplat>(); }},
         {"T_VK_DBInfo", [] { return form<T_VK_DBInfo>(); }},
         {"TStatystyki", [] { return form<TStatystyki>(); }},
         {"T_UstawieniaFRM", [] { return form<T_UstawieniaFRM>(); }},
