@@ -31,6 +31,9 @@ public:
     int Run();
     void Terminate();
     bool Terminated() const { return terminated_; }
+    // For tests that end the program: the next one in the same process starts afresh
+    // (Run does the same).
+    void ResetTerminated() { terminated_ = false; }
 
     // Handles pending window events inside long work. Nested calls are not an error,
     // but work started from a handler should take a BusyGuard to refuse a second start.

@@ -22,6 +22,7 @@
 #include "ui/ComboBox.h"
 #include "ui/Edit.h"
 #include "ui/Form.h"
+#include "ui/Application.h"
 #include "ui/ModalHook.h"
 
 struct ProgramDb : ::testing::Test {
@@ -37,6 +38,7 @@ struct ProgramDb : ::testing::Test {
     {
         std::filesystem::remove(settings);
         menu::clear();
+        ui::Application::instance().ResetTerminated();
         mng::Manager& m = mng::Manager::getInstance();
         while (m.isInitialised())
             m.done();
