@@ -57,6 +57,7 @@ int main(int argc, char** argv)
     ui::Application::Initialize(argc, argv);
     ui::Application& app = ui::Application::instance();
     app.SetTitle("Rejestr Velmora");
+    mng::Manager::endOnTerminationSignals();
 
     int result = 0;
     {

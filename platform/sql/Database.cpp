@@ -2,6 +2,7 @@
 
 #include "core/CodePage.h"
 #include "core/Files.h"
+#include "core/TerminationSignals.h"
 #include "sql/EIBInterBaseError.h"
 #include "sql/FbInternal.h"
 #include "sql/Statement.h"
@@ -12,6 +13,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <mutex>
+#include <set>
 #include <vector>
 
 namespace sql {
@@ -31,6 +34,43 @@ void chooseEngineRoot()
     const std::string root = core::programFolder() + "firebird";
     if (core::FileExists(root + "/firebird.conf"))
         ::setenv("FIREBIRD", root.c_str(), 1);
+}
+
+// A server that cannot be reached or refuses the login is named in Polish before the
+// engine's own text.
+[[noreturn]] void raiseAttachError(FbStatus& st, const ConnectParams& p)
+{
+    try {
+        st.check(nullptr);
+    } catch (const EIBInterBaseError& e) {
+        if (isRemotePath(p.database)) {
+            const std::string host = p.database.substr(0, p.database.find(':'));
+            if (e.iscCode() == isc_network_error || e.iscCode() == isc_net_connect_err ||
+                e.iscCode() == isc_net_read_err || e.iscCode() == isc_net_write_err)
+                throw EIBInterBaseError("Nie można połączyć się z serwerem bazy danych " + host +
+                                            ": serwer nie działa albo jest nieosiągalny.\n" + e.what(),
+                                        e.iscCode(), e.sqlCode());
+            if (e.iscCode() == isc_login)
+                throw EIBInterBaseError("Serwer bazy danych " + host + " odrzucił nazwę użytkownika lub hasło.\n" +
+                                            e.what(),
+                                        e.iscCode(), e.sqlCode());
+        }
+        throw;
+    }
+    throw EIBClientError("Nie można połączyć się z bazą danych " + p.database);
+}
+
+// The attached databases, for detachAll.
+std::mutex g_attachedMutex;
+std::set<Database*> g_attached;
+
+void registerAttached(Database* db, bool attached)
+{
+    std::lock_guard lock(g_attachedMutex);
+    if (attached)
+        g_attached.insert(db);
+    else
+        g_attached.erase(db);
 }
 
 } // namespace
@@ -185,6 +225,8 @@ bool charsetConverts(const std::string& charset)
     throw EIBClientError("Nieobsługiwany zestaw znaków połączenia: " + charset);
 }
 
+constexpr int kServerConnectTimeout = 10;  // seconds
+
 IXpbBuilder* buildDpb(FbStatus& st, const ConnectParams& p, bool forCreate)
 {
     IXpbBuilder* dpb = fbUtil()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
@@ -198,6 +240,9 @@ IXpbBuilder* buildDpb(FbStatus& st, const ConnectParams& p, bool forCreate)
         dpb->insertString(&st, isc_dpb_sql_role_name, p.role.c_str());
     dpb->insertString(&st, isc_dpb_lc_ctype, charset.c_str());
     dpb->insertInt(&st, isc_dpb_sql_dialect, p.dialect);
+    // A server that does not answer ends in an error, not in the engine's three-minute wait.
+    if (isRemotePath(p.database))
+        dpb->insertInt(&st, isc_dpb_connect_timeout, kServerConnectTimeout);
     if (forCreate) {
         dpb->insertString(&st, isc_dpb_set_db_charset, charset.c_str());
         if (p.pageSize > 0)
@@ -223,6 +268,23 @@ Database::~Database()
     } catch (...) {
         // Destruction must not throw; the engine frees the attachment anyway.
     }
+    registerAttached(this, false);
+}
+
+void Database::detachAll()
+{
+    std::vector<Database*> all;
+    {
+        std::lock_guard lock(g_attachedMutex);
+        all.assign(g_attached.begin(), g_attached.end());
+    }
+    for (Database* db : all) {
+        try {
+            db->detach();
+        } catch (...) {
+            // The attachment is dropped either way; the others still get their turn.
+        }
+    }
 }
 
 void Database::attach(const ConnectParams& params)
@@ -235,10 +297,14 @@ void Database::attach(const ConnectParams& params)
     const std::string path = core::toCp1250(params.database);
     IAttachment* att = fbProvider()->attachDatabase(&st, path.c_str(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
     dpb->dispose();
-    st.check(nullptr);
+    if (st.failed())
+        raiseAttachError(st, params);
     impl_->att = att;
     impl_->params = params;
     impl_->convert1250 = convert;
+    registerAttached(this, true);
+    // The engine puts its own handlers on SIGTERM/SIGINT at its first attachment.
+    core::reclaimTerminationSignals();
 }
 
 void Database::create(const ConnectParams& params)
@@ -251,10 +317,14 @@ void Database::create(const ConnectParams& params)
     const std::string path = core::toCp1250(params.database);
     IAttachment* att = fbProvider()->createDatabase(&st, path.c_str(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
     dpb->dispose();
-    st.check(nullptr);
+    if (st.failed())
+        raiseAttachError(st, params);
     impl_->att = att;
     impl_->params = params;
     impl_->convert1250 = convert;
+    registerAttached(this, true);
+    // The engine puts its own handlers on SIGTERM/SIGINT at its first attachment.
+    core::reclaimTerminationSignals();
 }
 
 void DatabaseImpl::releaseChildren()
@@ -267,6 +337,7 @@ void Database::detach()
 {
     if (!impl_->att)
         return;
+    registerAttached(this, false);
     impl_->releaseChildren();
     releaseStatementHandles(*impl_);
     FbStatus st;
@@ -291,6 +362,7 @@ void Database::drop()
     if (st.failed()) {
         st.check(impl_.get());
     }
+    registerAttached(this, false);
     impl_->att = nullptr;
 }
 

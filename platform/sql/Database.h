@@ -65,6 +65,11 @@ public:
     std::vector<ProcedureParam> procedureParams(const std::string& procedure);
     bool procedureExists(const std::string& procedure);
 
+    // Every attached database of the program: open transactions rolled back, then detached
+    // (the program's end on a termination signal). Errors of single attachments are passed
+    // over so that each of them is tried.
+    static void detachAll();
+
     // Internal: shared with transactions and statements so they can check the attachment.
     const std::shared_ptr<DatabaseImpl>& impl() const { return impl_; }
 

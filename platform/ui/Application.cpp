@@ -6,11 +6,14 @@
 #include "ui/detail/QtBridge.h"
 
 #include "core/Exception.h"
+#include "core/TerminationSignals.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QSocketNotifier>
 #include <QThread>
 #include <set>
+#include <unistd.h>
 
 namespace ui {
 
@@ -54,6 +57,31 @@ void Application::Terminate()
 {
     terminated_ = true;
     QCoreApplication::exit(0);
+}
+
+void Application::WatchTerminationSignals(std::function<void(int)> onSignal)
+{
+    const int fd = core::watchTerminationSignals();
+    static QSocketNotifier* notifier = nullptr;
+    delete notifier;
+    notifier = new QSocketNotifier(fd, QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [this, fd, onSignal] {
+        unsigned char sig = 0;
+        if (::read(fd, &sig, 1) != 1)
+            return;
+        if (onSignal)
+        {
+            try
+            {
+                onSignal(sig);
+            }
+            catch (...)
+            {
+                // Ending the program goes on whatever the clean-up raised.
+            }
+        }
+        Terminate();
+    });
 }
 
 void Application::ProcessMessages()

@@ -35,6 +35,11 @@ public:
     // (Run does the same).
     void ResetTerminated() { terminated_ = false; }
 
+    // SIGTERM and SIGINT end the program through its loop: `onSignal` runs on the GUI
+    // thread (it closes what must be closed), then Terminate ends every modal loop with
+    // mrCancel and the message loop, so Run returns. See core/TerminationSignals.h.
+    void WatchTerminationSignals(std::function<void(int signal)> onSignal);
+
     // Handles pending window events inside long work. Nested calls are not an error,
     // but work started from a handler should take a BusyGuard to refuse a second start.
     void ProcessMessages();

@@ -12,6 +12,7 @@
 #include "manager/formatki/TfmOProgramie.h"
 #include "manager/logExt/LogWriter.h"
 #include "data/DataSet.h"
+#include "sql/Database.h"
 #include "ui/Application.h"
 
 namespace mng {
@@ -137,5 +138,18 @@ bool Manager::hasSystemRight(SysID system, const std::string& function) const
     return impl_->hasSystemRight(system, function);
 }
 std::string Manager::getSystemCaption() const { return impl_->getSystemName(); }
+
+void Manager::endOnTerminationSignals()
+{
+    ui::Application::instance().WatchTerminationSignals([](int) {
+        try {
+            if (ManagerDB::instance().isConnected())
+                ManagerDB::instance().disconnect();
+        } catch (...) {
+            // The attachment is detached below in any case.
+        }
+        sql::Database::detachAll();
+    });
+}
 
 }  // namespace mng

@@ -94,6 +94,12 @@ public:
 
     ManagerImpl& impl() { return *impl_; }
 
+    // SIGTERM and SIGINT end the program cleanly: what is not committed is rolled back, the
+    // application connection and every other attachment are detached, the modal windows
+    // close with "cancel" and the message loop ends, so main returns. Programs with a user
+    // interface call it in main before the first connection.
+    static void endOnTerminationSignals();
+
 private:
     Manager();
     ~Manager();
