@@ -13,6 +13,7 @@
 #include "ui/DBRadioGroup.h"
 #include "ui/DateTimePicker.h"
 #include "ui/Edit.h"
+#include "ui/FileDialog.h"
 #include "ui/Form.h"
 #include "ui/Image.h"
 #include "ui/Label.h"
@@ -419,6 +420,10 @@ const std::map<std::string, Factory>& kinds()
              return new Action(list ? static_cast<Component*>(list) : &form);
          }},
         {"Timer", [](Control& form, Component*) -> Component* { return new Timer(&form); }},
+        {"OpenDialog",
+         [](Control& form, Component*) -> Component* { return new FileDialog(&form, FileDialog::Kind::Open); }},
+        {"SaveDialog",
+         [](Control& form, Component*) -> Component* { return new FileDialog(&form, FileDialog::Kind::Save); }},
     };
     return k;
 }
@@ -665,6 +670,27 @@ private:
         for (const auto& [n, e] : names)
             list += (list.empty() ? "" : ", ") + std::string(n);
         fail(p.line, ctl, p.name + " expects one of: " + list);
+    }
+
+    // [flagA, flagB, ...]: the flags or-ed together.
+    unsigned flags(const Prop& p, const std::string& ctl, std::initializer_list<std::pair<const char*, unsigned>> names) const
+    {
+        if (p.value.kind != Value::List)
+            fail(p.line, ctl, p.name + " expects a list");
+        unsigned out = 0;
+        for (const Value& v : p.value.items)
+        {
+            bool found = false;
+            for (const auto& [n, f] : names)
+                if (v.kind == Value::Ident && v.text == n)
+                {
+                    out |= f;
+                    found = true;
+                }
+            if (!found)
+                fail(p.line, ctl, p.name + ": unknown flag " + v.text);
+        }
+        return out;
     }
 
     Color color(const Prop& p, const std::string& ctl) const
@@ -1343,6 +1369,20 @@ private:
         if (auto* x = dynamic_cast<DBGrid*>(&c))
         {
             if (n == "DefaultDrawing") return x->DefaultDrawing = boolean(p, ctl), true;
+            if (n == "Options")
+                return x->SetOptions(flags(p, ctl,
+                                           {{"dgEditing", dgEditing},
+                                            {"dgTitles", dgTitles},
+                                            {"dgIndicator", dgIndicator},
+                                            {"dgColumnResize", dgColumnResize},
+                                            {"dgColLines", dgColLines},
+                                            {"dgRowLines", dgRowLines},
+                                            {"dgTabs", dgTabs},
+                                            {"dgRowSelect", dgRowSelect},
+                                            {"dgAlwaysShowSelection", dgAlwaysShowSelection},
+                                            {"dgConfirmDelete", dgConfirmDelete},
+                                            {"dgCancelOnExit", dgCancelOnExit}})),
+                       true;
             if (n == "ReadOnly") return x->SetReadOnly(boolean(p, ctl)), true;
             if (n == "Columns")
             {
@@ -1389,6 +1429,23 @@ private:
             if (n == "Enabled") return x->SetEnabled(boolean(p, ctl)), true;
             if (n == "Checked") return x->SetChecked(boolean(p, ctl)), true;
             if (n == "ImageIndex") return x->ImageIndex = num(p, ctl), true;
+        }
+        if (auto* x = dynamic_cast<DateTimePicker*>(&c); x && n == "ShowCheckbox")
+            return x->SetShowCheckbox(boolean(p, ctl)), true;
+        if (auto* x = dynamic_cast<FileDialog*>(&c))
+        {
+            if (n == "Filter") return x->Filter = str(p, ctl), true;
+            if (n == "FileName") return x->FileName = str(p, ctl), true;
+            if (n == "DefaultExt") return x->DefaultExt = str(p, ctl), true;
+            if (n == "Title") return x->Title = str(p, ctl), true;
+            if (n == "Options")
+                return x->Options = flags(p, ctl,
+                                          {{"ofOverwritePrompt", ofOverwritePrompt},
+                                           {"ofHideReadOnly", ofHideReadOnly},
+                                           {"ofNoChangeDir", ofNoChangeDir},
+                                           {"ofFileMustExist", ofFileMustExist},
+                                           {"ofEnableSizing", ofEnableSizing}}),
+                       true;
         }
         if (auto* x = dynamic_cast<Timer*>(&c))
         {

@@ -2,6 +2,7 @@
 
 #include "ui/Application.h"
 #include "ui/Button.h"
+#include "ui/FormLoader.h"
 #include "ui/Image.h"
 #include "ui/Label.h"
 #include "ui/ModalHook.h"
@@ -11,38 +12,27 @@
 #include <algorithm>
 #include <vector>
 
-namespace ui {
+VELMORA_FORM(MessageDlg);
 
-namespace {
-struct ButtonDef {
-    const char* name;
-    const char* caption;
-    int result;
-};
-}  // namespace
+namespace ui {
 
 MessageDlg::MessageDlg(const std::string& text, const std::string& caption, int style)
     : Form(nullptr), text_(text), style_(style)
 {
-    SetName("MessageDlg");
+    Image* img = nullptr;
+    Label* lab = nullptr;
+    Panel* buttons = nullptr;
+    FormBinder b;
+    b.member(img, "imgImage").member(lab, "laMessage").member(buttons, "paButtons");
+    LoadForm(*this, velmora_forms::MessageDlg, b);
     SetCaption(caption);
-    SetBorderStyle(BorderStyle::Dialog);
-    SetBorderIcons(biSystemMenu);
-    SetPosition(Position::ScreenCenter);
 
     const int icon = style & 0xF0;
-    auto* img = new Image(this, this);
-    img->SetName("imgImage");
-    img->SetBounds(14, 16, 32, 32);
     img->SetIcon(icon == MB_ICONERROR      ? StdIcon::Error
                  : icon == MB_ICONQUESTION ? StdIcon::Question
                  : icon == MB_ICONWARNING  ? StdIcon::Warning
                                            : StdIcon::Information);
 
-    auto* lab = new Label(this, this);
-    lab->SetName("laMessage");
-    lab->SetLeft(60);
-    lab->SetTop(18);
     lab->SetCaption(text);
     if (lab->Width() > 500)
     {
@@ -53,40 +43,34 @@ MessageDlg::MessageDlg(const std::string& text, const std::string& caption, int 
     const int textW = std::max(lab->Width(), 240);
     const int textH = std::min(std::max(lab->Height(), 32), 400);
 
-    std::vector<ButtonDef> defs;
+    std::vector<const char*> shown;
     switch (style & 0x0F)
     {
-    case MB_OKCANCEL: defs = {{"btOk", "OK", IDOK}, {"btCancel", "Anuluj", IDCANCEL}}; break;
-    case MB_ABORTRETRYIGNORE:
-        defs = {{"btAbort", "Przerwij", IDABORT}, {"btRetry", "Ponów", IDRETRY}, {"btIgnore", "Ignoruj", IDIGNORE}};
-        break;
-    case MB_YESNOCANCEL:
-        defs = {{"btYes", "Tak", IDYES}, {"btNo", "Nie", IDNO}, {"btCancel", "Anuluj", IDCANCEL}};
-        break;
-    case MB_YESNO: defs = {{"btYes", "Tak", IDYES}, {"btNo", "Nie", IDNO}}; break;
-    case MB_RETRYCANCEL: defs = {{"btRetry", "Ponów", IDRETRY}, {"btCancel", "Anuluj", IDCANCEL}}; break;
-    default: defs = {{"btOk", "OK", IDOK}}; break;
+    case MB_OKCANCEL: shown = {"btOk", "btCancel"}; break;
+    case MB_ABORTRETRYIGNORE: shown = {"btAbort", "btRetry", "btIgnore"}; break;
+    case MB_YESNOCANCEL: shown = {"btYes", "btNo", "btCancel"}; break;
+    case MB_YESNO: shown = {"btYes", "btNo"}; break;
+    case MB_RETRYCANCEL: shown = {"btRetry", "btCancel"}; break;
+    default: shown = {"btOk"}; break;
     }
-    const int defIndex = std::min<int>((style >> 8) & 0x0F, int(defs.size()) - 1);
-    const int bw = 90, bh = 27, gap = 8;
-    const int rowW = int(defs.size()) * bw + (int(defs.size()) - 1) * gap;
-    const int clientW = std::max(textW + 60 + 16, rowW + 32);
-    const int clientH = 18 + textH + 20 + bh + 12;
-    SetClientSize(clientW, clientH);
-    int x = (clientW - rowW) / 2;
-    for (int i = 0; i < int(defs.size()); ++i)
+    // Buttons of other styles go, so that only the style's buttons answer Esc and Enter.
+    for (const char* name : {"btOk", "btYes", "btNo", "btAbort", "btRetry", "btIgnore", "btCancel"})
+        if (std::find_if(shown.begin(), shown.end(), [&](const char* n) { return std::string(n) == name; }) ==
+            shown.end())
+            delete Find<Button>(name);
+    const int defIndex = std::min<int>((style >> 8) & 0x0F, int(shown.size()) - 1);
+    int rowW = 0;
+    for (int i = 0; i < int(shown.size()); ++i)
     {
-        auto* b = new Button(this, this);
-        b->SetName(defs[std::size_t(i)].name);
-        b->SetCaption(defs[std::size_t(i)].caption);
-        b->ModalResult = defs[std::size_t(i)].result;
-        b->SetBounds(x, clientH - bh - 12, bw, bh);
-        b->Cancel = b->ModalResult == IDCANCEL || defs.size() == 1;
-        b->Default = i == defIndex;
+        auto* button = Find<Button>(shown[std::size_t(i)]);
+        button->SetVisible(true);
+        button->Cancel = button->ModalResult == IDCANCEL || shown.size() == 1;
+        button->Default = i == defIndex;
         if (i == defIndex)
-            SetActiveControl(b);
-        x += bw + gap;
+            SetActiveControl(button);
+        rowW += button->Width() + (i ? 8 : 0);
     }
+    SetClientSize(std::max(textW + lab->Left() + 16, rowW + 32), lab->Top() + textH + 8 + buttons->Height());
 }
 
 void MessageDlg::describeModal(ModalRecord& record) const

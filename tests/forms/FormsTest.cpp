@@ -14,8 +14,13 @@
 #include "PROGMAIN/T_NowaVmFRM.h"
 #include "PROGMAIN/TmsgGetNumOplat.h"
 #include "PROGMAIN/T_VK_DBInfo.h"
+#include "DbSchema.h"
+#include "ManagerTestLink.h"
+#include "TestDatabase.h"
 #include "TfmNowaBaza.h"
 #include "manager/config/Configuration.h"
+#include "manager/formatki/TExcDetailsDef.h"
+#include "manager/formatki/TMessageButtonsYesNoCancel.h"
 #include "manager/formatki/TMessageDlg.h"
 #include "manager/formatki/TfmError.h"
 #include "manager/formatki/TfmKonfigSel.h"
@@ -28,6 +33,8 @@
 #include "ImportManager/forms/T_Progress.h"
 #include "ImportManager/forms/T_PrzelewDet.h"
 #include "printing/TPrintWPTools.h"
+#include "manager/logExt/forms/TLogInfoDlg.h"
+#include "manager/Manager.h"
 #include "ui/FormLoader.h"
 #include "ui/Frame.h"
 
@@ -38,6 +45,7 @@
 #include "NOMARIS/screens/TNMGridSelect.h"
 #include "NOMARIS/screens/TNMSelectDlg.h"
 #include "manager/db/ManagerDB.h"
+#include "ui/MessageBox.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -61,6 +69,24 @@ template <class F> std::unique_ptr<ui::Form> dialog()
 }
 
 template <class F> std::unique_ptr<ui::Form> form() { return std::make_unique<F>(); }
+// The Manager connected to a database with the project's schema, for the windows that
+// read it when they open.
+void connectManager()
+{
+    static TestDatabase db;
+    static bool built = false;
+    if (!built)
+    {
+        buildSchema(db);
+        built = true;
+    }
+    mng::Manager& m = mng::Manager::getInstance();
+    if (!m.isInitialised())
+    {
+        m.init(512, 1, db.folder() + "/errors_log.xml");
+        connectManagerToTestLink(m, db);
+    }
+}
 
 const mng::Configuration& emptyConfiguration()
 {
@@ -142,6 +168,25 @@ const std::vector<Case>& cases()
         {"T_VK_DBInfo", [] { return form<T_VK_DBInfo>(); }},
         {"TStatystyki", [] { return form<TStatystyki>(); }},
         {"T_UstawieniaFRM", [] { return form<T_UstawieniaFRM>(); }},
+        {"TLogInfoDlg",
+         [] {
+             connectManager();
+             return std::unique_ptr<ui::Form>(std::make_unique<mng::log::TLogInfoDlg>(nullptr));
+         }},
+        {"TLogInfoDlg (administration)",
+         [] {
+             connectManager();
+             return std::unique_ptr<ui::Form>(std::make_unique<mng::log::TLogInfoDlg>(nullptr, mng::SysID(1)));
+         }},
+        {"MessageDlg",
+         [] {
+             return std::unique_ptr<ui::Form>(std::make_unique<ui::MessageDlg>(
+                 "Czy usunąć zapis?", "Pytanie", ui::MB_YESNOCANCEL | ui::MB_ICONQUESTION));
+         }},
+        {"TMessageButtonsOK", [] { return framed<mng::TMessageButtonsOK>(); }},
+        {"TMessageButtonsYesNo", [] { return framed<mng::TMessageButtonsYesNo>(); }},
+        {"TMessageButtonsYesNoCancel", [] { return framed<mng::TMessageButtonsYesNoCancel>(); }},
+        {"TExcDetailsDef", [] { return framed<mng::TExcDetailsDef>(); }},
         {"ChildForm", [] { return std::unique_ptr<ui::Form>(std::make_unique<demo::ChildForm>(nullptr)); }},
         {"DemoForm",
          [] {
@@ -187,6 +232,9 @@ TEST(FormDescriptions, EveryFormLoadsFromItsDescriptionWithMatchingBindings)
             EXPECT_TRUE(f->RenderToPng((std::filesystem::path(shots) / (std::string(c.name) + ".png")).string()));
         }
     }
+    mng::Manager& m = mng::Manager::getInstance();
+    while (m.isInitialised())
+        m.done();
     // A description that no class above loads is either new and untested or dead.
     for (const char* const* n = kAllForms; *n; ++n)
     {

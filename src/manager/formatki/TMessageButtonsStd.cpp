@@ -2,13 +2,18 @@
 
 #include "manager/formatki/TMessageButtonsYesNoCancel.h"
 #include "ui/Button.h"
+#include "ui/FormLoader.h"
+
+VELMORA_FORM(TMessageButtonsStd);
+VELMORA_FORM(TMessageButtonsOK);
+VELMORA_FORM(TMessageButtonsYesNo);
 
 namespace mng {
 
 TMessageButtonsStd::TMessageButtonsStd(ui::Component* owner) : ui::Frame(owner)
 {
-    SetName("MessageButtons");
-    SetBounds(0, 0, 320, 38);
+    ui::FormBinder b;
+    ui::LoadForm(*this, velmora_forms::TMessageButtonsStd, b);
 }
 
 void TMessageButtonsStd::setGlyph(int index, ui::Button* button)
@@ -38,14 +43,6 @@ void TMessageButtonsStd::setGlyph(int index, ui::Button* button)
     button->Cancel = isCancel;
 }
 
-ui::Button* TMessageButtonsStd::makeButton(const char* name, int left)
-{
-    auto* b = new ui::Button(this, this);
-    b->SetName(name);
-    b->SetBounds(left, kButtonTop, kButtonWidth, kButtonHeight);
-    return b;
-}
-
 void TMessageButtonsStd::placeInto(ui::Control* parent, ui::Button* first, ui::Button* last)
 {
     SetAlign(ui::Align::None);
@@ -63,9 +60,9 @@ void TMessageButtonsStd::placeInto(ui::Control* parent, ui::Button* first, ui::B
 
 TMessageButtonsOK::TMessageButtonsOK(ui::Component* owner) : TMessageButtonsStd(owner)
 {
-    btOk = makeButton("btOk", 8);
-    btOk->SetCaption("Gotowe");
-    btOk->ModalResult = 1;
+    ui::FormBinder b;
+    b.member(btOk, "btOk");
+    ui::LoadForm(*this, velmora_forms::TMessageButtonsOK, b);
 }
 
 void TMessageButtonsOK::setup(ui::Control* parent, int)
@@ -84,12 +81,9 @@ void TMessageButtonsOK::setup(ui::Control* parent, int)
 
 TMessageButtonsYesNo::TMessageButtonsYesNo(ui::Component* owner) : TMessageButtonsStd(owner)
 {
-    btYes = makeButton("btYes", 8);
-    btNo = makeButton("btNo", 8 + kButtonWidth + 8);
-    btYes->SetCaption("Tak");
-    btYes->ModalResult = 6;
-    btNo->SetCaption("Nie");
-    btNo->ModalResult = 7;
+    ui::FormBinder b;
+    b.member(btYes, "btYes").member(btNo, "btNo");
+    ui::LoadForm(*this, velmora_forms::TMessageButtonsYesNo, b);
 }
 
 void TMessageButtonsYesNo::setup(ui::Control* parent, int style)

@@ -27,12 +27,7 @@ public:
     // Puts picture `index` on the button.
     static void setGlyph(int index, ui::Button* button);
 
-    static constexpr int kButtonWidth = 90;
-    static constexpr int kButtonHeight = 27;
-    static constexpr int kButtonTop = 5;
-
 protected:
-    ui::Button* makeButton(const char* name, int left);
     // Size of the parent, then the buttons shifted so that both margins are equal; the
     // frame then fills the parent.
     void placeInto(ui::Control* parent, ui::Button* first, ui::Button* last);

@@ -1,16 +1,18 @@
 #include "manager/formatki/TMessageButtonsYesNoCancel.h"
 
 #include "ui/Button.h"
+#include "ui/FormLoader.h"
+
+VELMORA_FORM(TMessageButtonsYesNoCancel);
 
 namespace mng {
 
 TMessageButtonsYesNoCancel::TMessageButtonsYesNoCancel(ui::Component* owner) : TMessageButtonsStd(owner)
 {
-    btYes = makeButton("btYes", 8);
-    btNo = makeButton("btNo", 8 + (kButtonWidth + 8));
-    btCancel = makeButton("btCancel", 8 + 2 * (kButtonWidth + 8));
+    ui::FormBinder b;
+    b.member(btYes, "btYes").member(btNo, "btNo").member(btCancel, "btCancel");
+    ui::LoadForm(*this, velmora_forms::TMessageButtonsYesNoCancel, b);
     setButtons(3);
-    btCancel->Cancel = true;  // Esc
 }
 
 void TMessageButtonsYesNoCancel::setup(ui::Control* parent, int style)

@@ -7,20 +7,14 @@
 #include "ui/Button.h"
 #include "ui/ComboBox.h"
 #include "ui/Form.h"
+#include "ui/FormLoader.h"
 #include "ui/Panel.h"
 
-namespace mng::log {
+VELMORA_FORM(TFrmLogSysOperBase);
+VELMORA_FORM(TFrmLogSysOperOther);
+VELMORA_FORM(TFrmLogSysOperAdmin);
 
-namespace {
-// Enter moves to the next control and is swallowed.
-void enterMovesOn(ui::Control* c) {
-    c->OnKeyPress = [c](ui::Component*, char32_t& key) {
-        if (key != 13) return;
-        key = 0;
-        if (ui::Form* f = c->ParentForm()) f->SelectNext(c);
-    };
-}
-}  // namespace
+namespace mng::log {
 
 CheckState checkStateOf(const DictionaryChecks<int>& list) {
     CheckState s;
@@ -31,7 +25,10 @@ CheckState checkStateOf(const DictionaryChecks<int>& list) {
 }
 
 TFrmLogSysOperBase::TFrmLogSysOperBase(ui::Component* owner, ConnectionMan& connection)
-    : ui::Frame(owner), connection_(connection) {}
+    : ui::Frame(owner), connection_(connection) {
+    ui::FormBinder b;
+    ui::LoadForm(*this, velmora_forms::TFrmLogSysOperBase, b);
+}
 
 TFrmLogSysOperBase::~TFrmLogSysOperBase() = default;
 
@@ -45,43 +42,34 @@ void TFrmLogSysOperBase::addFilter(Query& query) const {
     }
 }
 
-ui::ListBox* TFrmLogSysOperBase::checkGroup(const char* groupName, const char* caption, const char* listName,
-                                            int left, int width, std::function<void(bool)> setAll) {
-    auto* group = new ui::GroupBox(this, this);
-    group->SetName(groupName);
-    group->SetCaption(caption);
-    group->SetBounds(left, 0, width, 176);
-    auto* list = new ui::ListBox(this, group);
-    list->SetName(listName);
-    list->SetBounds(8, 20, width - 48, 148);
-    enterMovesOn(list);
-    auto button = [&](const char* name, const char* text, const char* hint, int top, bool on) {
-        auto* b = new ui::SpeedButton(this, group);
-        b->SetName(name);
-        b->SetCaption(text);
-        b->SetHint(hint);
-        b->SetBounds(width - 34, top, 26, 24);
-        b->OnClick = [setAll, on](ui::Component*) { setAll(on); };
-    };
-    const std::string base = listName;
-    button((base + "Zazn").c_str(), "+", "Zaznacz wszystkie rodzaje operacji", 20, true);
-    button((base + "Odzn").c_str(), "-", "Odznacz wszystkie rodzaje operacji", 48, false);
-    return list;
+void TFrmLogSysOperBase::ListKeyPress(ui::Component* sender, char32_t& key) {
+    if (key != 13) return;
+    key = 0;
+    auto* c = dynamic_cast<ui::Control*>(sender);
+    if (ui::Form* f = c ? c->ParentForm() : nullptr) f->SelectNext(c);
 }
 
 TFrmLogSysOperOther::TFrmLogSysOperOther(ui::Component* owner, ConnectionMan& connection, SysID system)
     : TFrmLogSysOperBase(owner, connection), system_(system) {
-    SetName("FrmLogSysOperOther");
-    SetBounds(0, 0, 880, 176);
-    cklRodzOperSel = checkGroup("gbRodzOperSel", " Rodzaje operacji wybranego systemu ", "cklRodzOperSel", 0, 436,
-                                [this](bool on) { on ? own_->checkAll() : own_->uncheckAll(); });
-    cklRodzOperAdm = checkGroup("gbRodzOperAdm", " Rodzaje operacji systemu Admin ", "cklRodzOperAdm", 444, 436,
-                                [this](bool on) { on ? admin_->checkAll() : admin_->uncheckAll(); });
+    ui::FormBinder b;
+    b.member(cklRodzOperSel, "cklRodzOperSel")
+        .member(cklRodzOperAdm, "cklRodzOperAdm")
+        .handler("ListKeyPress", this, &TFrmLogSysOperOther::ListKeyPress)
+        .handler("SelCheckAllClick", this, &TFrmLogSysOperOther::SelCheckAllClick)
+        .handler("SelUncheckAllClick", this, &TFrmLogSysOperOther::SelUncheckAllClick)
+        .handler("AdmCheckAllClick", this, &TFrmLogSysOperOther::AdmCheckAllClick)
+        .handler("AdmUncheckAllClick", this, &TFrmLogSysOperOther::AdmUncheckAllClick);
+    ui::LoadForm(*this, velmora_forms::TFrmLogSysOperOther, b);
     own_ = std::make_unique<SlwOperacje::CheckList>(cklRodzOperSel, connection, system);
     admin_ = std::make_unique<SlwOperacje::CheckList>(cklRodzOperAdm, connection, SysID(1));
 }
 
 TFrmLogSysOperOther::~TFrmLogSysOperOther() = default;
+
+void TFrmLogSysOperOther::SelCheckAllClick(ui::Component*) { own_->checkAll(); }
+void TFrmLogSysOperOther::SelUncheckAllClick(ui::Component*) { own_->uncheckAll(); }
+void TFrmLogSysOperOther::AdmCheckAllClick(ui::Component*) { admin_->checkAll(); }
+void TFrmLogSysOperOther::AdmUncheckAllClick(ui::Component*) { admin_->uncheckAll(); }
 
 Predicate* TFrmLogSysOperOther::condition() const {
     return otherSystemFilter(system_, checkStateOf(*own_), checkStateOf(*admin_));
@@ -89,25 +77,23 @@ Predicate* TFrmLogSysOperOther::condition() const {
 
 TFrmLogSysOperAdmin::TFrmLogSysOperAdmin(ui::Component* owner, ConnectionMan& connection)
     : TFrmLogSysOperBase(owner, connection) {
-    SetName("FrmLogSysOperAdmin");
-    SetBounds(0, 0, 880, 176);
-    auto* group = new ui::GroupBox(this, this);
-    group->SetName("gbSystemy");
-    group->SetCaption(" Systemy ");
-    group->SetBounds(0, 0, 300, 176);
-    lbSystemy = new ui::ListBox(this, group);
-    lbSystemy->SetName("lbSystemy");
-    lbSystemy->SetBounds(8, 20, 284, 148);
-    enterMovesOn(lbSystemy);
-    lbSystemy->OnClick = [this](ui::Component* s) { lbSystemyClick(s); };
-    cklRodzOper = checkGroup("gbRodzOper", " Rodzaje operacji wybranego systemu ", "cklRodzOper", 308, 572,
-                             [this](bool on) { on ? operations_->checkAll() : operations_->uncheckAll(); });
+    ui::FormBinder b;
+    b.member(lbSystemy, "lbSystemy")
+        .member(cklRodzOper, "cklRodzOper")
+        .handler("ListKeyPress", this, &TFrmLogSysOperAdmin::ListKeyPress)
+        .handler("lbSystemyClick", this, &TFrmLogSysOperAdmin::lbSystemyClick)
+        .handler("CheckAllClick", this, &TFrmLogSysOperAdmin::CheckAllClick)
+        .handler("UncheckAllClick", this, &TFrmLogSysOperAdmin::UncheckAllClick);
+    ui::LoadForm(*this, velmora_forms::TFrmLogSysOperAdmin, b);
     systems_ = std::make_unique<SlwSystemy::ListBox>(lbSystemy, connection);
     operations_ = std::make_unique<SlwOperacje::CheckList>(cklRodzOper, connection, SysID(1));
     systems_->select(SysID(1));
 }
 
 TFrmLogSysOperAdmin::~TFrmLogSysOperAdmin() = default;
+
+void TFrmLogSysOperAdmin::CheckAllClick(ui::Component*) { operations_->checkAll(); }
+void TFrmLogSysOperAdmin::UncheckAllClick(ui::Component*) { operations_->uncheckAll(); }
 
 void TFrmLogSysOperAdmin::lbSystemyClick(ui::Component*) {
     operations_->setSystem(connection_, systems_->getSelected());

@@ -46,9 +46,8 @@ public:
     virtual SlwOperacje::CheckList& viewedOperations() = 0;
 
 protected:
-    // A group with a check list and its two buttons.
-    ui::ListBox* checkGroup(const char* groupName, const char* caption, const char* listName, int left, int width,
-                            std::function<void(bool)> setAll);
+    // Enter in a list moves to the next control and is swallowed.
+    void ListKeyPress(ui::Component* sender, char32_t& key);
     ConnectionMan& connection_;
 };
 
@@ -64,6 +63,11 @@ public:
     ui::ListBox* cklRodzOperAdm;
 
 private:
+    void SelCheckAllClick(ui::Component*);
+    void SelUncheckAllClick(ui::Component*);
+    void AdmCheckAllClick(ui::Component*);
+    void AdmUncheckAllClick(ui::Component*);
+
     SysID system_;
     std::unique_ptr<SlwOperacje::CheckList> own_;
     std::unique_ptr<SlwOperacje::CheckList> admin_;
@@ -82,6 +86,9 @@ public:
     ui::ListBox* cklRodzOper;
 
 private:
+    void CheckAllClick(ui::Component*);
+    void UncheckAllClick(ui::Component*);
+
     std::unique_ptr<SlwSystemy::ListBox> systems_;
     std::unique_ptr<SlwOperacje::CheckList> operations_;
 };

@@ -30,8 +30,11 @@
 #include "ui/DateTimePicker.h"
 #include "ui/Edit.h"
 #include "ui/FileDialog.h"
+#include "ui/FormLoader.h"
 #include "ui/Panel.h"
 #include "ui/Screen.h"
+
+VELMORA_FORM(TLogInfoDlg);
 
 namespace mng::log {
 
@@ -42,166 +45,72 @@ TLogInfoDlg::TLogInfoDlg(ui::Component* owner, SysID system, ConnectionMan* conn
     if (!connection_)
         throw VKEDefault("Błąd wykonania programu", "Połączenie z bazą danych nie zostało zainicjowane",
                          "source\\logExt\\log_info_dlg", "TLogInfoDlg::TLogInfoDlg", __LINE__);
-    SetName("LogInfoDlg");
-    SetCaption(" Dziennik zdarzeń");
-    SetPosition(ui::Position::DesktopCenter);
-    SetClientSize(900, 640);
-    KeyPreview = true;
-    OnKeyPress = [this](ui::Component* s, char32_t& key) { FormKeyPress(s, key); };
-
-    paTop = new ui::Panel(this, this);
-    paTop->SetName("paTop");
-    paTop->SetBounds(0, 0, 900, 322);
-
-    gbOperatorzy = new ui::GroupBox(this, paTop);
-    gbOperatorzy->SetName("gbOperatorzy");
-    gbOperatorzy->SetCaption(" Operatorzy ");
-    gbOperatorzy->SetBounds(8, 4, 300, 136);
-    cklOperatorzy = new ui::ListBox(this, gbOperatorzy);
-    cklOperatorzy->SetName("cklOperatorzy");
-    cklOperatorzy->SetBounds(8, 20, 250, 108);
-    auto speed = [this](ui::Control* parent, const char* name, const char* text, const char* hint, int x, int y,
-                        int w) {
-        auto* b = new ui::SpeedButton(this, parent);
-        b->SetName(name);
-        b->SetCaption(text);
-        b->SetHint(hint);
-        b->SetBounds(x, y, w, 24);
-        return b;
-    };
-    sbSelectAllUsr = speed(gbOperatorzy, "sbSelectAllUsr", "+", "Zaznacz wszystkich operatorów", 266, 20, 26);
-    sbUnselectUsr = speed(gbOperatorzy, "sbUnselectUsr", "-", "Odznacz wszystkich operatorów", 266, 48, 26);
-
-    gbDaty = new ui::GroupBox(this, paTop);
-    gbDaty->SetName("gbDaty");
-    gbDaty->SetCaption(" Zakres dat wpisu ");
-    gbDaty->SetBounds(316, 4, 200, 84);
-    dtDataOD = new ui::DateTimePicker(this, gbDaty);
-    dtDataOD->SetName("dtDataOD");
-    dtDataOD->SetBounds(8, 22, 184, 24);
-    dtDataDO = new ui::DateTimePicker(this, gbDaty);
-    dtDataDO->SetName("dtDataDO");
-    dtDataDO->SetBounds(8, 52, 184, 24);
-
-    gbSort = new ui::GroupBox(this, paTop);
-    gbSort->SetName("gbSort");
-    gbSort->SetCaption(" Sposób uporządkowania danych ");
-    gbSort->SetBounds(524, 4, 240, 84);
-    cbSort = new ui::ComboBox(this, gbSort);
-    cbSort->SetName("cbSort");
-    cbSort->SetBounds(8, 22, 224, 24);
-    ckDescending = new ui::CheckBox(this, gbSort);
-    ckDescending->SetName("ckDescending");
-    ckDescending->SetCaption("Malejąco");
-    ckDescending->SetBounds(8, 54, 200, 20);
-    ckDescending->SetChecked(true);
-
-    gbDane = new ui::GroupBox(this, paTop);
-    gbDane->SetName("gbDane");
-    gbDane->SetCaption(" Zakres identyfikatorów danych ");
-    gbDane->SetBounds(316, 92, 448, 48);
-    edDaneOD = new ui::Edit(this, gbDane);
-    edDaneOD->SetName("edDaneOD");
-    edDaneOD->SetBounds(8, 18, 140, 22);
-    edDaneDO = new ui::Edit(this, gbDane);
-    edDaneDO->SetName("edDaneDO");
-    edDaneDO->SetBounds(160, 18, 140, 22);
-
-    bbSearch = new ui::Button(this, paTop);
-    bbSearch->SetName("bbSearch");
-    bbSearch->SetCaption("Wczytaj");
-    bbSearch->SetBounds(776, 12, 116, 30);
-    bbSearch->OnClick = [this](ui::Component* s) { bbSearchClick(s); };
-
-    paFrame = new ui::Panel(this, paTop);
-    paFrame->SetName("paFrame");
-    paFrame->SetBounds(8, 144, 884, 176);
-
-    dgrLog = new ui::DBGrid(this, this);
-    dgrLog->SetName("dgrLog");
-    dgrLog->SetBounds(8, 326, 884, 268);
-    dgrLog->SetOptions(ui::dgTitles | ui::dgColLines | ui::dgRowLines | ui::dgRowSelect | ui::dgAlwaysShowSelection |
-                       ui::dgColumnResize);
-    dgrLog->SetReadOnly(true);
-    auto column = [this](const char* field, const char* title, int width, ui::Alignment a) {
-        dgrLog->AddColumn(field, title, width).SetAlignment(a);
-    };
-    column("DATA", "Data wpisu", 140, ui::Alignment::Center);
-    column("OP_NAZWA", "Operator", 120, ui::Alignment::Center);
-    column("OPER_OPIS", "Rodzaj operacji", 190, ui::Alignment::Left);
-    column("OPIS", "Opis", 250, ui::Alignment::Left);
-    column("ID_DANYCH", "Id danych", 70, ui::Alignment::Right);
-    column("SYS_NAZWA", "System", 90, ui::Alignment::Center);
-    dgrLog->OnDblClick = [this](ui::Component* s) { sbInfoClick(s); };
-
-    paBottom = new ui::Panel(this, this);
-    paBottom->SetName("paBottom");
-    paBottom->SetBounds(0, 598, 900, 42);
-    sbFirst = speed(paBottom, "sbFirst", "|<", "Pierwszy rekord", 8, 9, 32);
-    sbPrev = speed(paBottom, "sbPrev", "<", "Poprzedni rekord", 42, 9, 32);
-    sbNext = speed(paBottom, "sbNext", ">", "Następny rekord", 76, 9, 32);
-    sbLast = speed(paBottom, "sbLast", ">|", "Ostatni rekord", 110, 9, 32);
-    sbPrint = speed(paBottom, "sbPrint", "Drukuj", "Drukuj", 160, 9, 80);
-    sbSave = speed(paBottom, "sbSave", "Zapisz", "Zapisz do pliku", 244, 9, 80);
-    sbInfo = speed(paBottom, "sbInfo", "Szczegóły", "Informacja o wybranym zdarzeniu", 328, 9, 90);
-    bbClose = new ui::Button(this, paBottom);
-    bbClose->SetName("bbClose");
-    bbClose->SetCaption("Zamknij");
-    bbClose->Cancel = true;
-    bbClose->ModalResult = ui::mrCancel;
-    bbClose->SetBounds(800, 7, 92, 28);
-
-    odsDialog = new ui::FileDialog(this, ui::FileDialog::Kind::Save);
-    odsDialog->SetName("odsDialog");
-    odsDialog->DefaultExt = ".txt";
-    odsDialog->FileName = "DziennikZdarzen.txt";
-    odsDialog->Filter = "Pliki tekstowe (*.txt)|*.txt|Wszystkie pliki (*.*)|*.*";
-    odsDialog->Options |= ui::ofOverwritePrompt;
-
+    stream_ = connection_->createStream();
+    dsLog_ = std::make_unique<data::DataSource>("dsLog", &stream_->dataSet());
+    ui::FormBinder b;
+    b.member(paTop, "paTop")
+        .member(gbOperatorzy, "gbOperatorzy")
+        .member(cklOperatorzy, "cklOperatorzy")
+        .member(sbSelectAllUsr, "sbSelectAllUsr")
+        .member(sbUnselectUsr, "sbUnselectUsr")
+        .member(gbDaty, "gbDaty")
+        .member(dtDataOD, "dtDataOD")
+        .member(dtDataDO, "dtDataDO")
+        .member(gbSort, "gbSort")
+        .member(cbSort, "cbSort")
+        .member(ckDescending, "ckDescending")
+        .member(gbDane, "gbDane")
+        .member(edDaneOD, "edDaneOD")
+        .member(edDaneDO, "edDaneDO")
+        .member(bbSearch, "bbSearch")
+        .member(paFrame, "paFrame")
+        .member(dgrLog, "dgrLog")
+        .member(paBottom, "paBottom")
+        .member(sbFirst, "sbFirst")
+        .member(sbPrev, "sbPrev")
+        .member(sbNext, "sbNext")
+        .member(sbLast, "sbLast")
+        .member(sbPrint, "sbPrint")
+        .member(sbSave, "sbSave")
+        .member(sbInfo, "sbInfo")
+        .member(bbClose, "bbClose")
+        .member(odsDialog, "odsDialog")
+        .source("dsLog", dsLog_.get())
+        .handler("FormKeyPress", this, &TLogInfoDlg::FormKeyPress)
+        .handler("FormShow", this, &TLogInfoDlg::FormShow)
+        .handler("FormCloseQuery", this, &TLogInfoDlg::FormCloseQuery)
+        .handler("sbSelectAllUsrClick", this, &TLogInfoDlg::sbSelectAllUsrClick)
+        .handler("sbUnselectUsrClick", this, &TLogInfoDlg::sbUnselectUsrClick)
+        .handler("bbSearchClick", this, &TLogInfoDlg::bbSearchClick)
+        .handler("sbFirstClick", this, &TLogInfoDlg::sbFirstClick)
+        .handler("sbPrevClick", this, &TLogInfoDlg::sbPrevClick)
+        .handler("sbNextClick", this, &TLogInfoDlg::sbNextClick)
+        .handler("sbLastClick", this, &TLogInfoDlg::sbLastClick)
+        .handler("sbPrintClick", this, &TLogInfoDlg::sbPrintClick)
+        .handler("sbSaveClick", this, &TLogInfoDlg::sbSaveClick)
+        .handler("sbInfoClick", this, &TLogInfoDlg::sbInfoClick);
     try {
-        stream_ = connection_->createStream();
+        ui::LoadForm(*this, velmora_forms::TLogInfoDlg, b);
         frame_ = createSysOperFrame(nullptr, *connection_, system_);
         operators_ = std::make_unique<SlwOperatorzy::CheckList>(cklOperatorzy, *connection_, false);
         sort_ = std::make_unique<SlwSortowania::Combo>(cbSort);
-        dsLog_ = std::make_unique<data::DataSource>("dsLog", &stream_->dataSet());
-        dgrLog->SetDataSource(dsLog_.get());
     } catch (...) {
-        dgrLog->SetDataSource(nullptr);
+        // The grid outlives the data source it was given.
+        if (auto* grid = Find<ui::DBGrid>("dgrLog")) grid->SetDataSource(nullptr);
         throw;
     }
     dsLog_->OnDataChange = [this](data::DataSource&, data::Field* field) {
         if (!field) updateButtons();
     };
-    sbSelectAllUsr->OnClick = [this](ui::Component*) { operators_->checkAll(); };
-    sbUnselectUsr->OnClick = [this](ui::Component*) { operators_->uncheckAll(); };
-    sbFirst->OnClick = [this](ui::Component*) { stream_->first(); };
-    sbPrev->OnClick = [this](ui::Component*) { stream_->prior(); };
-    sbNext->OnClick = [this](ui::Component*) { stream_->next(); };
-    sbLast->OnClick = [this](ui::Component*) { stream_->last(); };
-    sbInfo->OnClick = [this](ui::Component* s) { sbInfoClick(s); };
-    sbPrint->OnClick = [this](ui::Component* s) { sbPrintClick(s); };
-    sbSave->OnClick = [this](ui::Component* s) { sbSaveClick(s); };
 
     if (system_.getID() != 1) SetCaption(Caption() + " (" + system_.getName() + ")");
     sort_->select(Defines::skDate);
     frame_->placeInto(paFrame);
     const core::TDateTime today = core::Date();
     for (ui::DateTimePicker* p : {dtDataOD, dtDataDO}) {
-        p->SetShowCheckbox(true);
         p->SetDate(today);
         p->SetChecked(false);
     }
-    OnShow = [this](ui::Component*) {
-        if (Tag == 1) {
-            Tag = 0;
-            search();
-        }
-        bbSearch->SetFocus();
-    };
-    OnCloseQuery = [this](ui::Component*, bool& canClose) {
-        Tag = 0;
-        canClose = true;
-    };
     updateButtons();
 }
 
@@ -209,6 +118,26 @@ TLogInfoDlg::~TLogInfoDlg() {
     dgrLog->SetDataSource(nullptr);
     if (frame_) frame_->detach();
 }
+
+void TLogInfoDlg::FormShow(ui::Component*) {
+    if (Tag == 1) {
+        Tag = 0;
+        search();
+    }
+    bbSearch->SetFocus();
+}
+
+void TLogInfoDlg::FormCloseQuery(ui::Component*, bool& canClose) {
+    Tag = 0;
+    canClose = true;
+}
+
+void TLogInfoDlg::sbSelectAllUsrClick(ui::Component*) { operators_->checkAll(); }
+void TLogInfoDlg::sbUnselectUsrClick(ui::Component*) { operators_->uncheckAll(); }
+void TLogInfoDlg::sbFirstClick(ui::Component*) { stream_->first(); }
+void TLogInfoDlg::sbPrevClick(ui::Component*) { stream_->prior(); }
+void TLogInfoDlg::sbNextClick(ui::Component*) { stream_->next(); }
+void TLogInfoDlg::sbLastClick(ui::Component*) { stream_->last(); }
 
 void TLogInfoDlg::FormKeyPress(ui::Component*, char32_t& key) {
     if (key != 13) return;

@@ -99,6 +99,14 @@ public:
 private:
     void updateButtons();
     void FormKeyPress(ui::Component* sender, char32_t& key);
+    void FormShow(ui::Component* sender);
+    void FormCloseQuery(ui::Component* sender, bool& canClose);
+    void sbSelectAllUsrClick(ui::Component* sender);
+    void sbUnselectUsrClick(ui::Component* sender);
+    void sbFirstClick(ui::Component* sender);
+    void sbPrevClick(ui::Component* sender);
+    void sbNextClick(ui::Component* sender);
+    void sbLastClick(ui::Component* sender);
 
     ConnectionMan* connection_;
     SysID system_;
