@@ -879,6 +879,12 @@ private:
         }
         for (const FormKind& k : extra)
         {
+            if (k.source && (p.name == "DataSource" || p.name == "ListSource"))
+            {
+                data::DataSource* ds = dataSource(p, ctl);
+                if (k.source(c, p.name, ds))
+                    return true;
+            }
             if (!k.setting)
                 continue;
             try

@@ -113,12 +113,14 @@ struct FormValue {
 // by the form under its parent; `setting` is offered every setting of a control of any kind
 // before the layer's own settings: it returns false for names it does not know and throws
 // (any std::exception) for a bad value; `event` binds an event the layer does not know
-// (0 bound, 1 no such event, 2 the handler does not fit: see FormEventSlot); `loaded` runs
-// for each such control once its description is applied.
+// (0 bound, 1 no such event, 2 the handler does not fit: see FormEventSlot); `source` takes
+// a data source setting (DataSource, ListSource) resolved by the class's binder; `loaded`
+// runs for each such control once its description is applied.
 struct FormKind {
     std::function<Component*(Component* owner, Control* parent)> create;
     std::function<bool(Component& c, const std::string& name, const FormValue& v)> setting;
     std::function<int(Component& c, const std::string& event, const std::any& fn)> event;
+    std::function<bool(Component& c, const std::string& name, data::DataSource* source)> source;
     std::function<void(Component& c)> loaded;
 };
 void RegisterFormKind(const std::string& name, FormKind kind);

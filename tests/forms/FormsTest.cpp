@@ -46,6 +46,9 @@
 #include "NOMARIS/screens/TNMSelectDlg.h"
 #include "manager/db/ManagerDB.h"
 #include "ui/MessageBox.h"
+#include "utils/forms/TKALKULATOR.h"
+#include "utils/forms/TfmColumner.h"
+#include "utils/forms/TfmOpenDir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -187,6 +190,10 @@ const std::vector<Case>& cases()
         {"TMessageButtonsYesNo", [] { return framed<mng::TMessageButtonsYesNo>(); }},
         {"TMessageButtonsYesNoCancel", [] { return framed<mng::TMessageButtonsYesNoCancel>(); }},
         {"TExcDetailsDef", [] { return framed<mng::TExcDetailsDef>(); }},
+        {"TKALKULATOR", [] { return std::unique_ptr<ui::Form>(std::make_unique<kyutils::TKALKULATOR>()); }},
+        {"TfmOpenDir", [] { return std::unique_ptr<ui::Form>(std::make_unique<kyutils::TfmOpenDir>()); }},
+        {"TfmColumner",
+         [] { return std::unique_ptr<ui::Form>(std::make_unique<kyutils::TfmColumner>(nullptr, nullptr)); }},
         {"ChildForm", [] { return std::unique_ptr<ui::Form>(std::make_unique<demo::ChildForm>(nullptr)); }},
         {"DemoForm",
          [] {

@@ -1,0 +1,160 @@
+#include "utils/forms/TKALKULATOR.h"
+
+#include "components/NumEdit.h"
+#include "ui/Memo.h"
+#include "ui/MessageBox.h"
+#include "ui/ModalHook.h"
+#include "ui/Screen.h"
+#include "ui/UserInput.h"
+
+#include <QApplication>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+using kyutils::TKALKULATOR;
+
+namespace {
+
+struct TestHook : ui::ModalHook {
+    TestHook() : ui::ModalHook([](const std::string& m) { ADD_FAILURE() << m; }) {}
+};
+
+// Presses the calculator's buttons by their captions, one per character ("s" is sqrt,
+// "r" the reciprocal, "p" percent, "n" the sign, "=" the result).
+void press(TKALKULATOR& k, const std::string& keys)
+{
+    for (char c : keys)
+    {
+        if (c >= '0' && c <= '9')
+            k.sbDigitClick(c - '0');
+        else if (c == ',')
+            k.sbDecClick(nullptr);
+        else if (c == '+')
+            k.sbPClick(nullptr);
+        else if (c == '-')
+            k.sbRClick(nullptr);
+        else if (c == '*')
+            k.sbMClick(nullptr);
+        else if (c == '/')
+            k.sbDClick(nullptr);
+        else if (c == '=')
+            k.sbWYNIKClick(nullptr);
+        else if (c == 's')
+            k.sbSQRTClick(nullptr);
+        else if (c == 'r')
+            k.sbODWRClick(nullptr);
+        else if (c == 'p')
+            k.sbPROCClick(nullptr);
+        else if (c == 'n')
+            k.sbPMClick(nullptr);
+    }
+}
+
+}  // namespace
+
+TEST(Calculator, TapeAndResults)
+{
+    TKALKULATOR k;
+    press(k, "12+3=");
+    EXPECT_DOUBLE_EQ(k.edValue->GetNumValue(), 15);
+    const std::vector<std::string> lines = k.mValue->Lines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "  12");
+    EXPECT_EQ(lines[1], "+  3");
+    EXPECT_EQ(lines[2], " = " + k.edValue->Caption());
+    EXPECT_EQ(lines[3], "__________________");
+
+    const struct {
+        const char* keys;
+        double value;
+    } cases[] = {
+        {"5+20p=", 5.2},        // the percentage is the second operand
+        {"7*6-2=", 40},
+        {"1,5*4=", 6},
+        {"9s", 3},
+        {"4r", 0.25},
+        {"8/2*3=", 12},
+    };
+    for (const auto& c : cases)
+    {
+        k.sbCClick(nullptr);
+        press(k, c.keys);
+        EXPECT_DOUBLE_EQ(k.edValue->GetNumValue(), c.value) << c.keys;
+    }
+
+    // "=" without a pending operator copies the display into the accumulator.
+    k.sbCClick(nullptr);
+    k.sbCTClick(nullptr);
+    press(k, "42=");
+    EXPECT_DOUBLE_EQ(k.Accumulator(), 42);
+    EXPECT_EQ(k.mValue->Lines(), (std::vector<std::string>{" = " + k.edValue->Caption(), "__________________"}));
+}
+
+TEST(Calculator, MemoryBackAndClearing)
+{
+    TKALKULATOR k;
+    press(k, "25");
+    k.sbMSClick(nullptr);
+    k.sbMPClick(nullptr);
+    k.sbMMClick(nullptr);
+    k.sbMPClick(nullptr);
+    EXPECT_DOUBLE_EQ(k.Memory(), 50);
+    k.sbCEClick(nullptr);
+    EXPECT_DOUBLE_EQ(k.edValue->GetNumValue(), 0);
+    k.sbMRClick(nullptr);
+    EXPECT_DOUBLE_EQ(k.edValue->GetNumValue(), 50);
+    k.sbMCClick(nullptr);
+    EXPECT_DOUBLE_EQ(k.Memory(), 0);
+    k.sbCClick(nullptr);
+    press(k, "123");
+    k.sbBackClick(nullptr);
+    EXPECT_DOUBLE_EQ(k.edValue->GetNumValue(), 12);
+    k.sbPMClick(nullptr);
+    EXPECT_DOUBLE_EQ(k.edValue->GetNumValue(), -12);
+}
+
+TEST(Calculator, DivisionByZeroIsReported)
+{
+    TestHook hook;
+    TKALKULATOR k;
+    for (const char* keys : {"5/0=", "0r", "4ns"})
+    {
+        hook.AnswerResult(ui::IDOK);
+        k.sbCClick(nullptr);
+        press(k, keys);
+        EXPECT_EQ(hook.Pending(), 0u) << keys;
+        EXPECT_TRUE(std::isfinite(k.edValue->GetNumValue())) << keys;
+        EXPECT_DOUBLE_EQ(k.edValue->GetNumValue(), 0) << keys;
+        EXPECT_TRUE(k.PendingOperator().empty()) << keys;
+    }
+    EXPECT_EQ(hook.Shown()[0].text, "Nie można dzielić przez zero");
+    EXPECT_EQ(hook.Shown()[1].text, "Nie można dzielić przez zero");
+    EXPECT_EQ(hook.Shown()[2].text, "Nie można obliczyć pierwiastka z liczby ujemnej");
+    // The calculator goes on after a report.
+    press(k, "6*7=");
+    EXPECT_DOUBLE_EQ(k.edValue->GetNumValue(), 42);
+}
+
+TEST(Calculator, KeysAndExport)
+{
+    TKALKULATOR k;
+    k.Show();
+    QApplication::processEvents();
+    int key = 96 + 9;  // numeric pad 9
+    k.FormKeyDown(&k, key, 0);
+    key = 187;
+    k.FormKeyDown(&k, key, ui::ssShift);  // "+"
+    key = 50;
+    k.FormKeyDown(&k, key, 0);
+    key = 187;
+    k.FormKeyDown(&k, key, 0);  // "=" without Shift is Enter
+    EXPECT_DOUBLE_EQ(k.edValue->GetNumValue(), 11);
+    key = 67;
+    k.FormKeyDown(&k, key, ui::ssCtrl);
+    EXPECT_EQ(ui::Clipboard::AsText(), k.edValue->Caption());
+
+    if (const char* dir = std::getenv("VELMORA_SHOTS"))
+    {
+        k.RenderToPng(std::string(dir) + "/calculator.png");
+    }
+}
