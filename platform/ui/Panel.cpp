@@ -150,6 +150,11 @@ void ScrollBox::SetContentSize(int width, int height)
     realign();
 }
 
+int ScrollBox::ViewportWidth() const
+{
+    return static_cast<QScrollArea*>(detail::widgetOf(this))->viewport()->width();
+}
+
 void ScrollBox::SetHorzScrollBarVisible(bool on)
 {
     static_cast<QScrollArea*>(detail::widgetOf(this))

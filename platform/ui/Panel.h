@@ -39,6 +39,8 @@ public:
     explicit ScrollBox(Component* owner, Control* parent = nullptr);
     // Size of the scrolled area; children are placed inside it.
     void SetContentSize(int width, int height);
+    // Width of the visible area (without frame and vertical scroll bar).
+    int ViewportWidth() const;
     void SetHorzScrollBarVisible(bool on);
     int VertScrollPosition() const;
     void SetVertScrollPosition(int pos);

@@ -35,6 +35,7 @@
 #include "printing/TPrintWPTools.h"
 #include "manager/logExt/forms/TLogInfoDlg.h"
 #include "manager/Manager.h"
+#include "utils/ptr/TEditMacrosWin.h"
 #include "ui/FormLoader.h"
 #include "ui/Frame.h"
 
@@ -150,6 +151,13 @@ const std::vector<Case>& cases()
         {"TfmOProgramie", [] { return std::unique_ptr<ui::Form>(std::make_unique<mng::TfmOProgramie>()); }},
         {"TfmNowaBaza", [] { return dialog<velmora::TfmNowaBaza>(); }},
         {"TUpdaterDlg", [] { return std::unique_ptr<ui::Form>(std::make_unique<udb::TUpdaterDlg>()); }},
+        {"TEditMacrosWin",
+         [] {
+             auto f = std::make_unique<ptr::TEditMacrosWin>();
+             f->addValue("Urząd Gminy Żółkiewka\nul. Łąkowa 5", "Adres płatnika");
+             f->addValue("125,00", "Kwota opłaty");
+             return std::unique_ptr<ui::Form>(std::move(f));
+         }},
         {"TLogDetailDlg", [] { return std::unique_ptr<ui::Form>(std::make_unique<mng::log::TLogDetailDlg>()); }},
         {"T_Progress", [] { return form<vxl::T_Progress>(); }},
         {"T_PrzelewDet",
