@@ -2,6 +2,7 @@
 
 #include "PROGMAIN/MenuActions.h"
 #include "PROGMAIN/NowaVmCtrl.h"
+#include "PROGMAIN/SLOWNIKI/SlownikVmCtrl.h"
 #include "PROGMAIN/TPARAMS.h"
 #include "PROGMAIN/TStatystyki.h"
 #include "PROGMAIN/T_UstawieniaFRM.h"
@@ -38,6 +39,10 @@ void registerMenuHandlers()
     };
     menu::set("acRejestruj", [] {
         NowaVmCtrl ctrl(kReduced);
+        ctrl.run();
+    });
+    menu::set("acSlownikOplaty", [] {
+        SlownikVmCtrl ctrl;
         ctrl.run();
     });
 }

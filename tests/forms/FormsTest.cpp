@@ -13,6 +13,8 @@
 #include "PROGMAIN/T_FGRID.h"
 #include "PROGMAIN/T_NowaVmFRM.h"
 #include "PROGMAIN/TmsgGetNumOplat.h"
+#include "PROGMAIN/SLOWNIKI/T_EdycjaSlowVmFRM.h"
+#include "PROGMAIN/SLOWNIKI/T_SlownikVmFRM.h"
 #include "PROGMAIN/T_VK_DBInfo.h"
 #include "DbSchema.h"
 #include "ManagerTestLink.h"
@@ -176,6 +178,8 @@ const std::vector<Case>& cases()
         {"T_FEDITMULTI", [] { return form<T_FEDITMULTI>(); }},
         {"T_NowaVmFRM", [] { return form<T_NowaVmFRM>(); }},
         {"TmsgGetNumOplat", [] { return form<TmsgGetNumOplat>(); }},
+        {"T_SlownikVmFRM", [] { return form<T_SlownikVmFRM>(); }},
+        {"T_EdycjaSlowVmFRM", [] { return form<T_EdycjaSlowVmFRM>(); }},
         {"T_VK_DBInfo", [] { return form<T_VK_DBInfo>(); }},
         {"TStatystyki", [] { return form<TStatystyki>(); }},
         {"T_UstawieniaFRM", [] { return form<T_UstawieniaFRM>(); }},

@@ -1,0 +1,32 @@
+#include "T_EdycjaSlowVmFRM.h"
+
+#include "ui/Button.h"
+#include "ui/DBCheckBox.h"
+#include "ui/DBEdit.h"
+#include "ui/Edit.h"
+#include "ui/FormLoader.h"
+
+VELMORA_FORM(T_EdycjaSlowVmFRM);
+
+T_EdycjaSlowVmFRM::T_EdycjaSlowVmFRM(ui::Component* owner) : ui::Form(owner)
+{
+    ui::FormBinder b;
+    b.member(edNazwa, "edNazwa")
+        .member(m_KwotaOplNE, "m_KwotaOplNE")
+        .member(DBCheckBox1, "DBCheckBox1")
+        .member(DBCheckBox2, "DBCheckBox2")
+        .member(edKodZobow, "edKodZobow")
+        .member(m_AnulujBB, "m_AnulujBB")
+        .member(m_ZapiszBB, "m_ZapiszBB")
+        .source("m_DS", &m_DS);
+    ui::LoadForm(*this, velmora_forms::T_EdycjaSlowVmFRM, b);
+    for (ui::DBCheckBox* c : {DBCheckBox1, DBCheckBox2}) {
+        c->ValueChecked = "1";
+        c->ValueUnchecked = "0";
+    }
+}
+
+T_EdycjaSlowVmFRM::~T_EdycjaSlowVmFRM()
+{
+    m_DS.SetDataSet(nullptr);
+}
