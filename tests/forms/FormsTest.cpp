@@ -126,13 +126,20 @@ template <class F> std::unique_ptr<ui::Form> framed()
     return f;
 }
 
+// The descriptions applied to a form and to every frame on it, whether the form owns the
+// frame or only holds it as a child control.
 void collectDescriptions(const ui::Component& c, std::set<std::string>& out)
 {
-    if (auto* ctl = dynamic_cast<const ui::Control*>(&c))
+    auto* ctl = dynamic_cast<const ui::Control*>(&c);
+    if (ctl)
         for (const std::string& d : ui::FormDescriptions(*ctl))
             out.insert(d);
     for (const ui::Component* child : c.Components())
         collectDescriptions(*child, out);
+    if (ctl)
+        for (const ui::Control* child : ctl->Controls())
+            if (child->Owner() != &c)
+                collectDescriptions(*child, out);
 }
 
 const std::vector<Case>& cases()

@@ -20,9 +20,11 @@ T_EdycjaSlowVmFRM::T_EdycjaSlowVmFRM(ui::Component* owner) : ui::Form(owner)
         .member(m_ZapiszBB, "m_ZapiszBB")
         .source("m_DS", &m_DS);
     ui::LoadForm(*this, velmora_forms::T_EdycjaSlowVmFRM, b);
+    // The flags are stored as 1 and 0.
+    const std::string one = "1", zero = "0";
     for (ui::DBCheckBox* c : {DBCheckBox1, DBCheckBox2}) {
-        c->ValueChecked = "1";
-        c->ValueUnchecked = "0";
+        c->ValueChecked = one;
+        c->ValueUnchecked = zero;
     }
 }
 

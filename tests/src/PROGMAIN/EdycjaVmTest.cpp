@@ -8,6 +8,8 @@
 #include "NOMARIS/Podmiot.h"
 #include "PROGMAIN/EdycjaVmCtrl.h"
 #include "PROGMAIN/FeeDocument.h"
+#include "core/NumberFormat.h"
+#include "print/RtfDocument.h"
 #include "PROGMAIN/NowaVmCtrl.h"
 #include "PROGMAIN/T_NowaVmFRM.h"
 #include "VmDb.h"

@@ -7,6 +7,7 @@
 #include "PROGMAIN/SLOWNIKI/T_EdycjaSlowVmFRM.h"
 #include "PROGMAIN/SLOWNIKI/T_SlownikVmFRM.h"
 #include "data/Field.h"
+#include "manager/config/VKException.h"
 #include "ui/Button.h"
 #include "ui/DBCheckBox.h"
 #include "ui/DBEdit.h"
@@ -14,8 +15,6 @@
 #include "ui/ModalHook.h"
 
 namespace {
-
-core::Currency zl(long long grosze) { return core::Currency::fromRaw(grosze * 100); }
 
 struct KindDictionary : ::testing::Test {
     VmDb vm;
@@ -61,11 +60,11 @@ TEST_F(KindDictionary, AddedAndChangedKindsWrittenOnSave)
     ASSERT_TRUE(f.m_Client.Locate("ID_OPLATY", core::Variant(1)));
     answerEdit("Pełnomocnictwo", "17,00", false, "PX");
     f.m_ZmienBB->Click();
-    EXPECT_EQ(kinds(), "1:Pełnomocnictwo:17:0:0:PE");
+    EXPECT_EQ(kinds(), "1:Pełnomocnictwo:17.00:0:0:PE");
 
     f.m_ZapiszBB->Click();
     EXPECT_EQ(f.ModalResult(), ui::mrOk);
-    EXPECT_EQ(kinds(), "1:Pełnomocnictwo:17:0:0:PX;41:Zaświadczenie o niezaleganiu:21.5:1:0:ZN");
+    EXPECT_EQ(kinds(), "1:Pełnomocnictwo:17.00:0:0:PX;41:Zaświadczenie o niezaleganiu:21.50:1:0:ZN");
 }
 
 TEST_F(KindDictionary, CancelledAddLeavesNoRowAndEscWritesNothing)
