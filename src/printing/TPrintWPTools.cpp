@@ -18,10 +18,7 @@
 #include "ui/SpinEdit.h"
 #include "ui/StatusBar.h"
 #include "ui/Screen.h"
-#if __has_include("utils/ptr/Pattern.h")
 #include "utils/ptr/Pattern.h"
-#define VK_HAS_PATTERN 1
-#endif
 
 VELMORA_FORM(TPrintWPTools);
 
@@ -29,23 +26,9 @@ namespace prn {
 
 namespace {
 
-std::vector<std::string> macroList([[maybe_unused]] const ptr::Pattern& p)
-{
-#ifdef VK_HAS_PATTERN
-    return p.selectMacro().lines();
-#else
-    return {};
-#endif
-}
+std::vector<std::string> macroList(const ptr::Pattern& p) { return p.selectMacro().lines(); }
 
-std::string macroCall([[maybe_unused]] const ptr::Pattern& p, [[maybe_unused]] int n)
-{
-#ifdef VK_HAS_PATTERN
-    return p.macroInsertText(n);
-#else
-    return {};
-#endif
-}
+std::string macroCall(const ptr::Pattern& p, int n) { return p.macroInsertText(n); }
 
 // The editor's file name of a document that belongs to no file.
 const std::string kNoFile(1, '0');

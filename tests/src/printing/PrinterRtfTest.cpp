@@ -11,6 +11,7 @@
 #include "ui/Menu.h"
 #include "ui/Panel.h"
 #include "ui/PrintPage.h"
+#include "utils/ptr/Pattern.h"
 
 #include <regex>
 
@@ -108,6 +109,27 @@ TEST_F(RtfTarget, NewDocumentHidesTheMacroListWithoutMacros)
     });
     PrinterRTF rtf;
     EXPECT_TRUE(rtf.newDocument(nullptr));
+    EXPECT_EQ(hook.Pending(), 0u);
+}
+
+std::string macroValue(std::string) { return "17,00"; }
+
+TEST_F(RtfTarget, NewDocumentListsTheTemplatesMacros)
+{
+    ptr::Pattern macros;
+    macros.addMacro("@KWOTA", macroValue, "Kwota opłaty");
+    macros.addMacro("@NAZWA", macroValue, "Nazwa płatnika");
+    const std::vector<std::string> expected = macros.selectMacro().lines();
+    ASSERT_GE(expected.size(), 2u);
+    hook.Answer([&](ui::Form& f) {
+        auto* tools = f.Find<ui::ComboBox>("cbTools");
+        EXPECT_TRUE(tools->Visible());
+        EXPECT_EQ(tools->Items(), expected);
+        EXPECT_EQ(f.Find<ui::Panel>("WPToolBar2")->Height(), 28);
+        f.SetModalResult(ui::mrCancel);
+    });
+    PrinterRTF rtf;
+    EXPECT_TRUE(rtf.newDocument(&macros));
     EXPECT_EQ(hook.Pending(), 0u);
 }
 
