@@ -13,6 +13,8 @@
 #include "manager/logExt/LogWriter.h"
 #include "manager/updater/DatabaseUpdater.h"
 #include "data/Field.h"
+#include "printing/PrintOutput.h"
+#include "printing/TfrmNetPrev.h"
 
 #include <chrono>
 #include <memory>
@@ -75,6 +77,7 @@ void Platform::initialize(bool showSplash)
 void Platform::run(bool showSplash)
 {
     mng::Manager& manager = mng::Manager::getInstance();
+    prn::initPrintOutput();
     {
         LogoManager logo(showSplash);
         if (!manager.selectLink())
@@ -90,8 +93,7 @@ void Platform::run(bool showSplash)
         nms::init(true);
         registerStarted_ = true;
         logo.step();
-        // The print output's preview needs no registration here: the program's own preview
-        // is the only one.
+        prn::registerReportPreview();
         logo.step();
     }
     initialised_ = true;

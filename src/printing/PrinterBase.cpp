@@ -39,19 +39,52 @@ std::string PrinterBase::unavailableText() const
 bool PrinterBase::newDocument(const ptr::Pattern*) { return unavailable(); }
 bool PrinterBase::printFile(const std::string&) { return unavailable(); }
 bool PrinterBase::printLines(const core::StringList&) { return unavailable(); }
-bool PrinterBase::printBuffer() { return unavailable(); }
-std::string PrinterBase::printFileCopy(const std::string&, const std::string&) { return unavailableText(); }
-std::string PrinterBase::printLinesSaved(const core::StringList&, const std::string&) { return unavailableText(); }
-std::string PrinterBase::printBufferSaved(const std::string&) { return unavailableText(); }
+
+bool PrinterBase::printBuffer() { return offers() & offPrint ? printLines(bufferLines()) : unavailable(); }
+
+std::string PrinterBase::printFileCopy(const std::string& source, const std::string& target)
+{
+    return offers() & offPrint ? copyAnd(source, target, &PrinterBase::printFile) : unavailableText();
+}
+
+std::string PrinterBase::printLinesSaved(const core::StringList& lines, const std::string& target)
+{
+    return offers() & offPrint ? saveAnd(lines, target, &PrinterBase::printFile) : unavailableText();
+}
+
+std::string PrinterBase::printBufferSaved(const std::string& target)
+{
+    return offers() & offPrint ? saveAnd(bufferLines(), target, &PrinterBase::printFile) : unavailableText();
+}
+
 bool PrinterBase::previewFile(const std::string&) { return unavailable(); }
 bool PrinterBase::previewLines(const core::StringList&) { return unavailable(); }
-bool PrinterBase::previewBuffer() { return unavailable(); }
-std::string PrinterBase::previewFileCopy(const std::string&, const std::string&) { return unavailableText(); }
-std::string PrinterBase::previewLinesSaved(const core::StringList&, const std::string&) { return unavailableText(); }
-std::string PrinterBase::previewBufferSaved(const std::string&) { return unavailableText(); }
+
+bool PrinterBase::previewBuffer() { return offers() & offPreview ? previewLines(bufferLines()) : unavailable(); }
+
+std::string PrinterBase::previewFileCopy(const std::string& source, const std::string& target)
+{
+    return offers() & offPreview ? copyAnd(source, target, &PrinterBase::previewFile) : unavailableText();
+}
+
+std::string PrinterBase::previewLinesSaved(const core::StringList& lines, const std::string& target)
+{
+    return offers() & offPreview ? saveAnd(lines, target, &PrinterBase::previewFile) : unavailableText();
+}
+
+std::string PrinterBase::previewBufferSaved(const std::string& target)
+{
+    return offers() & offPreview ? saveAnd(bufferLines(), target, &PrinterBase::previewFile) : unavailableText();
+}
+
 bool PrinterBase::editFile(const std::string&, const ptr::Pattern*) { return unavailable(); }
 bool PrinterBase::editLines(const core::StringList&, const ptr::Pattern*) { return unavailable(); }
-bool PrinterBase::editBuffer(const ptr::Pattern*) { return unavailable(); }
+
+bool PrinterBase::editBuffer(const ptr::Pattern* macros)
+{
+    return offers() & offEdit ? editLines(bufferLines(), macros) : unavailable();
+}
+
 std::string PrinterBase::editFileSaved(const std::string&, const std::string&, const ptr::Pattern*)
 {
     return unavailableText();
@@ -61,7 +94,7 @@ std::string PrinterBase::editLinesSaved(const core::StringList&, const std::stri
     return unavailableText();
 }
 std::string PrinterBase::editBufferSaved(const std::string&, const ptr::Pattern*) { return unavailableText(); }
-std::string PrinterBase::bufferText() { return unavailableText(); }
+std::string PrinterBase::bufferText() { return offers() & offBuffer ? bufferLines().text() : unavailableText(); }
 void PrinterBase::appendToBuffer(const std::string&) { showMessage(11, 'I'); }
 
 // ---------------------------------------------------------------- formats and factory
@@ -194,6 +227,15 @@ std::string PrinterBase::saveAnd(const core::StringList& lines, const std::strin
     if (!made.empty())
         (this->*op)(made);
     return made;
+}
+
+void PrinterBase::appendRtfToBuffer(const std::string& text)
+{
+    PrintBuffer& buffer = PrintBuffer::getInstance();
+    if (buffer.isEmpty())
+        buffer.add(text, true);
+    else
+        buffer.add(PrintBuffer::cutRtfHeader(text), false);
 }
 
 bool PrinterBase::shellOpen(const std::string& path) const

@@ -67,6 +67,12 @@ public:
     static void giveBackSettings(PrinterSetup* settings);
 
 protected:
+    // What a target offers. With printing (preview, editing) offered, the base's buffer,
+    // copy and save variants of it follow the standard rules on the target's own
+    // operations; with the buffer offered, bufferText is the buffer without its final page
+    // break. Whatever is not offered is unavailable.
+    enum Offer { offPrint = 1, offPreview = 2, offEdit = 4, offBuffer = 8 };
+    virtual int offers() const { return 0; }
     using FileOp = bool (PrinterBase::*)(const std::string& path);
     // The buffer's documents without the final page break.
     static core::StringList bufferLines();
@@ -74,6 +80,9 @@ protected:
     // made is the result whatever the operation did.
     std::string copyAnd(const std::string& source, const std::string& target, FileOp op);
     std::string saveAnd(const core::StringList& lines, const std::string& target, FileOp op);
+    // An RTF document into the buffer: whole when the buffer is empty, else without its
+    // header, joined to the document before it.
+    static void appendRtfToBuffer(const std::string& text);
     bool unavailable() const;
     std::string unavailableText() const;
     // Opens the file with its associated program; failures are reported (false).

@@ -11,13 +11,11 @@ public:
     std::string newFileName() const override { return uniqueName() + ".DCP"; }
     bool previewFile(const std::string& path) override;
     bool previewLines(const core::StringList& lines) override;
-    bool previewBuffer() override;
-    std::string previewFileCopy(const std::string& source, const std::string& target) override;
-    std::string previewLinesSaved(const core::StringList& lines, const std::string& target) override;
-    std::string previewBufferSaved(const std::string& target) override;
     bool editBuffer(const ptr::Pattern* macros) override;
-    std::string bufferText() override;
     void appendToBuffer(const std::string& text) override;
+
+protected:
+    int offers() const override { return offPreview | offBuffer; }
 };
 
 // The temporary document of the DOC and DCP targets, its folder created when missing.

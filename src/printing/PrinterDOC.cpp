@@ -99,53 +99,12 @@ bool PrinterDOC::printBuffer()
     return printLines(buffer.lines());
 }
 
-std::string PrinterDOC::printFileCopy(const std::string& source, const std::string& target)
-{
-    return copyAnd(source, target, &PrinterBase::printFile);
-}
-
-std::string PrinterDOC::printLinesSaved(const core::StringList& lines, const std::string& target)
-{
-    return saveAnd(lines, target, &PrinterBase::printFile);
-}
-
-std::string PrinterDOC::printBufferSaved(const std::string& target)
-{
-    return saveAnd(bufferLines(), target, &PrinterBase::printFile);
-}
-
 bool PrinterDOC::previewFile(const std::string& path) { return run(path, Then::Preview); }
 bool PrinterDOC::previewLines(const core::StringList& lines) { return runLines(lines, Then::Preview); }
-bool PrinterDOC::previewBuffer() { return previewLines(bufferLines()); }
-
-std::string PrinterDOC::previewFileCopy(const std::string& source, const std::string& target)
-{
-    return copyAnd(source, target, &PrinterBase::previewFile);
-}
-
-std::string PrinterDOC::previewLinesSaved(const core::StringList& lines, const std::string& target)
-{
-    return saveAnd(lines, target, &PrinterBase::previewFile);
-}
-
-std::string PrinterDOC::previewBufferSaved(const std::string& target)
-{
-    return saveAnd(bufferLines(), target, &PrinterBase::previewFile);
-}
 
 bool PrinterDOC::editFile(const std::string& path, const ptr::Pattern*) { return run(path, Then::Edit); }
 bool PrinterDOC::editLines(const core::StringList& lines, const ptr::Pattern*) { return runLines(lines, Then::Edit); }
-bool PrinterDOC::editBuffer(const ptr::Pattern* macros) { return editLines(bufferLines(), macros); }
 
-std::string PrinterDOC::bufferText() { return bufferLines().text(); }
-
-void PrinterDOC::appendToBuffer(const std::string& text)
-{
-    PrintBuffer& buffer = PrintBuffer::getInstance();
-    if (buffer.isEmpty())
-        buffer.add(text, true);
-    else
-        buffer.add(PrintBuffer::cutRtfHeader(text), false);
-}
+void PrinterDOC::appendToBuffer(const std::string& text) { appendRtfToBuffer(text); }
 
 }  // namespace prn

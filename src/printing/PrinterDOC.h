@@ -16,20 +16,14 @@ public:
     // Takes the page breaks out of the ends of the buffer's own entries, so that all print
     // as one continuous document.
     bool printBuffer() override;
-    std::string printFileCopy(const std::string& source, const std::string& target) override;
-    std::string printLinesSaved(const core::StringList& lines, const std::string& target) override;
-    std::string printBufferSaved(const std::string& target) override;
     bool previewFile(const std::string& path) override;
     bool previewLines(const core::StringList& lines) override;
-    bool previewBuffer() override;
-    std::string previewFileCopy(const std::string& source, const std::string& target) override;
-    std::string previewLinesSaved(const core::StringList& lines, const std::string& target) override;
-    std::string previewBufferSaved(const std::string& target) override;
     bool editFile(const std::string& path, const ptr::Pattern* macros) override;
     bool editLines(const core::StringList& lines, const ptr::Pattern* macros) override;
-    bool editBuffer(const ptr::Pattern* macros) override;
-    std::string bufferText() override;
     void appendToBuffer(const std::string& text) override;
+
+protected:
+    int offers() const override { return offPrint | offPreview | offEdit | offBuffer; }
 
 private:
     enum class Then { Print, Preview, Edit };

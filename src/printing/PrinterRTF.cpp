@@ -1,7 +1,6 @@
 #include "printing/PrinterRTF.h"
 
 #include "core/Files.h"
-#include "printing/PrintBuffer.h"
 #include "printing/TPrintWPTools.h"
 
 namespace prn {
@@ -119,22 +118,6 @@ bool PrinterRTF::newDocument(const ptr::Pattern* macros)
 
 bool PrinterRTF::printFile(const std::string& path) { return openFile(path) && printAndClose(); }
 bool PrinterRTF::printLines(const core::StringList& lines) { return openLines(&lines) && printAndClose(); }
-bool PrinterRTF::printBuffer() { return printLines(bufferLines()); }
-
-std::string PrinterRTF::printFileCopy(const std::string& source, const std::string& target)
-{
-    return copyAnd(source, target, &PrinterBase::printFile);
-}
-
-std::string PrinterRTF::printLinesSaved(const core::StringList& lines, const std::string& target)
-{
-    return saveAnd(lines, target, &PrinterBase::printFile);
-}
-
-std::string PrinterRTF::printBufferSaved(const std::string& target)
-{
-    return saveAnd(bufferLines(), target, &PrinterBase::printFile);
-}
 
 bool PrinterRTF::previewFile(const std::string& path)
 {
@@ -152,23 +135,6 @@ bool PrinterRTF::previewLines(const core::StringList& lines)
     return previewAndClose();
 }
 
-bool PrinterRTF::previewBuffer() { return previewLines(bufferLines()); }
-
-std::string PrinterRTF::previewFileCopy(const std::string& source, const std::string& target)
-{
-    return copyAnd(source, target, &PrinterBase::previewFile);
-}
-
-std::string PrinterRTF::previewLinesSaved(const core::StringList& lines, const std::string& target)
-{
-    return saveAnd(lines, target, &PrinterBase::previewFile);
-}
-
-std::string PrinterRTF::previewBufferSaved(const std::string& target)
-{
-    return saveAnd(bufferLines(), target, &PrinterBase::previewFile);
-}
-
 bool PrinterRTF::editFile(const std::string& path, const ptr::Pattern* macros)
 {
     if (!openFile(path))
@@ -184,8 +150,6 @@ bool PrinterRTF::editLines(const core::StringList& lines, const ptr::Pattern* ma
     window_->SetCaption("Edycja dokumentu");
     return editAndClose(macros);
 }
-
-bool PrinterRTF::editBuffer(const ptr::Pattern* macros) { return editLines(bufferLines(), macros); }
 
 std::string PrinterRTF::editSaved(const std::string& target, const ptr::Pattern* macros)
 {
@@ -222,15 +186,6 @@ std::string PrinterRTF::editBufferSaved(const std::string& target, const ptr::Pa
     return editLinesSaved(bufferLines(), target, macros);
 }
 
-std::string PrinterRTF::bufferText() { return bufferLines().text(); }
-
-void PrinterRTF::appendToBuffer(const std::string& text)
-{
-    PrintBuffer& buffer = PrintBuffer::getInstance();
-    if (buffer.isEmpty())
-        buffer.add(text, true);
-    else
-        buffer.add(PrintBuffer::cutRtfHeader(text), false);
-}
+void PrinterRTF::appendToBuffer(const std::string& text) { appendRtfToBuffer(text); }
 
 }  // namespace prn

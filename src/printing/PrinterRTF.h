@@ -20,26 +20,19 @@ public:
     bool newDocument(const ptr::Pattern* macros) override;
     bool printFile(const std::string& path) override;
     bool printLines(const core::StringList& lines) override;
-    bool printBuffer() override;
-    std::string printFileCopy(const std::string& source, const std::string& target) override;
-    std::string printLinesSaved(const core::StringList& lines, const std::string& target) override;
-    std::string printBufferSaved(const std::string& target) override;
     bool previewFile(const std::string& path) override;
     bool previewLines(const core::StringList& lines) override;
-    bool previewBuffer() override;
-    std::string previewFileCopy(const std::string& source, const std::string& target) override;
-    std::string previewLinesSaved(const core::StringList& lines, const std::string& target) override;
-    std::string previewBufferSaved(const std::string& target) override;
     bool editFile(const std::string& path, const ptr::Pattern* macros) override;
     bool editLines(const core::StringList& lines, const ptr::Pattern* macros) override;
-    bool editBuffer(const ptr::Pattern* macros) override;
     std::string editFileSaved(const std::string& source, const std::string& target,
                               const ptr::Pattern* macros) override;
     std::string editLinesSaved(const core::StringList& lines, const std::string& target,
                                const ptr::Pattern* macros) override;
     std::string editBufferSaved(const std::string& target, const ptr::Pattern* macros) override;
-    std::string bufferText() override;
     void appendToBuffer(const std::string& text) override;
+
+protected:
+    int offers() const override { return offPrint | offPreview | offEdit | offBuffer; }
 
 private:
     bool openWindow();

@@ -21,6 +21,9 @@
 #include "sql/Statement.h"
 #include "sql/Transaction.h"
 #include "manager/user/AccountChecks.h"
+#include "print/PreviewForm.h"
+#include "utils/kyutils/TMyIni.h"
+#include "utils/ptr/Pattern.h"
 #include "ui/Button.h"
 #include "ui/ComboBox.h"
 #include "ui/Edit.h"
@@ -115,6 +118,37 @@ TEST_F(StartupRoad, ANewInstallationCreatesItsDatabaseAndLogsTheAdministratorIn)
         EXPECT_TRUE(rights::has(code)) << code << ": the first administrator uses the whole register";
     EXPECT_EQ(m.getSystemInfo()->getConnectionInfo().getAlias(), (folder / "velmora.fdb").string());
     EXPECT_EQ(hook.Pending(), 0u);
+}
+
+TEST_F(StartupRoad, AStartedProgramPreviewsFilledTemplatesAndHasChosenItsReportPreview)
+{
+    kyutils::TMyIni ini;
+    ini.file().eraseSection("frmNetPrev");
+    answerNewDatabase("Start#2026", "Start#2026");
+    hook.Answer([](ui::Form& f) {
+        f.Find<ui::ComboBox>("cbOperator")->SetCaption("admin");
+        f.Find<ui::Edit>("edPassw")->SetCaption("Start#2026");
+        f.Find<ui::Button>("bbLogin")->Click();
+    });
+    ASSERT_TRUE(start());
+    EXPECT_EQ(ini.readString("frmNetPrev", "VIEW", ""), "STD");
+
+    const fs::path file = folder / "POTW.RTF";
+    std::ofstream(file, std::ios::binary) << "{\\rtf1\\ansi\\ansicpg1250 Op\\'b3ata skarbowa\\par}";
+    std::string caption, text;
+    hook.Answer([&](ui::Form& f) {
+        caption = f.Caption();
+        if (auto* preview = dynamic_cast<prn::PreviewForm*>(&f))
+            text = preview->Pages().PageText(0);
+        f.SetModalResult(ui::mrCancel);
+    });
+    ptr::Pattern pattern;
+    pattern.fileName = file.string();
+    EXPECT_TRUE(pattern.processEx());
+    EXPECT_EQ(caption, "Podgląd wydruku");
+    EXPECT_NE(text.find("Opłata skarbowa"), std::string::npos) << text;
+    EXPECT_EQ(hook.Pending(), 0u);
+    ini.file().eraseSection("frmNetPrev");
 }
 
 TEST_F(StartupRoad, NoDatabaseIsCreatedWithoutAnAgreedPassword)

@@ -51,11 +51,23 @@ TEST_F(Targets, UnavailableOperationsSayWhichFormat)
     PrinterDCP dcp;
     PrinterDOC doc;
     core::StringList lines;
+    lines.add("x");
+    const std::string source = tmp.file("a.pdf");
+    std::ofstream(source) << "x";
+    const std::string out = tmp.file("out") + "/";
+    std::filesystem::create_directories(out);
+    prn::PrintBuffer::getInstance().add("{\\rtf1 a}", true);
     const std::vector<Case> cases = {
         {[&] { return oth.previewLines(lines); }, "Błąd nieznanego formatu:|Funkcja niedostępna dla tego formatu "},
         {[&] { return dcp.printLines(lines); }, "Błąd formatu DCP:|Funkcja niedostępna dla tego formatu "},
         {[&] { return !doc.editFileSaved("a", "b", nullptr).empty(); },
          "Błąd formatu DOC:|Funkcja niedostępna dla tego formatu "},
+        // the variants of an operation not offered copy and save nothing
+        {[&] { return !dcp.printFileCopy(source, out).empty(); }, "Błąd formatu DCP:|Funkcja niedostępna dla tego formatu "},
+        {[&] { return !oth.previewLinesSaved(lines, out).empty(); },
+         "Błąd nieznanego formatu:|Funkcja niedostępna dla tego formatu "},
+        {[&] { return oth.previewBuffer(); }, "Błąd nieznanego formatu:|Funkcja niedostępna dla tego formatu "},
+        {[&] { return !oth.bufferText().empty(); }, "Błąd nieznanego formatu:|Funkcja niedostępna dla tego formatu "},
     };
     for (const Case& c : cases)
     {
@@ -66,6 +78,7 @@ TEST_F(Targets, UnavailableOperationsSayWhichFormat)
         EXPECT_EQ(h.Shown()[0].caption + "|" + h.Shown()[0].text, c.box);
     }
     EXPECT_TRUE(runner.calls.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(out));
 }
 
 TEST_F(Targets, OtherFormatCopiesIntoAFolderUnderAGeneratedNameAndOpensTheCopy)
