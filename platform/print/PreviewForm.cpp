@@ -96,9 +96,12 @@ public:
         page_->pages = &pages;
         area_->setWidget(page_);
         ui::detail::ControlAccess::setWidget(*this, area_);
+        // presses on the page are the control's
+        page_->setProperty("uiControl", QVariant::fromValue(static_cast<void*>(static_cast<ui::Control*>(this))));
         SetParent(parent);
         page_->refresh();
     }
+    ~PreviewControl() override { page_->setProperty("uiControl", QVariant()); }
     PageWidget* page() const { return page_; }
     QScrollArea* area() const { return area_; }
 
@@ -295,6 +298,29 @@ void PreviewForm::ZoomToFit()
     const int aw = preview_->area()->viewport()->width() - 40, ah = preview_->area()->viewport()->height() - 40;
     SetZoom(int(std::min(aw * 100 / (p.width / 25.4 * dpi), ah * 100 / (p.height / 25.4 * dpi))));
 }
+
+void PreviewForm::SetPages(const PageList& pages)
+{
+    pages_ = pages;
+    preview_->page()->page = 0;
+    preview_->page()->refresh();
+    updatePage();
+}
+
+ui::Control* PreviewForm::PageView() const { return preview_; }
+
+namespace {
+QScrollBar* scrollBar(QScrollArea* area, bool vertical)
+{
+    return vertical ? area->verticalScrollBar() : area->horizontalScrollBar();
+}
+}  // namespace
+
+int PreviewForm::ScrollPos(bool vertical) const { return scrollBar(preview_->area(), vertical)->value(); }
+
+void PreviewForm::SetScrollPos(bool vertical, int pos) { scrollBar(preview_->area(), vertical)->setValue(pos); }
+
+int PreviewForm::ScrollStep(bool vertical) const { return scrollBar(preview_->area(), vertical)->singleStep(); }
 
 void PreviewForm::updatePage()
 {

@@ -9,6 +9,7 @@
 
 namespace ui {
 class ComboBox;
+class Control;
 class Edit;
 class SpeedButton;
 class StatusBar;
@@ -31,6 +32,14 @@ public:
     void SetZoom(int percent);       // clamped to 10..500
     void ZoomToWidth();
     void ZoomToFit();
+    // Shows other pages (a saved page file opened in the window) from page 1.
+    void SetPages(const PageList& pages);
+    // The page view (QRPreview1): mouse presses on the page reach its mouse events; scroll
+    // positions and steps in pixels.
+    ui::Control* PageView() const;
+    int ScrollPos(bool vertical) const;
+    void SetScrollPos(bool vertical, int pos);
+    int ScrollStep(bool vertical) const;
 
     // Writes the pages by the file's extension: .PDF, .TXT, .HTM/.HTML, .RTF, .XML, .XLS;
     // false (nothing written) for any other extension. Errors of writing reach the caller.

@@ -628,6 +628,9 @@ void Report::ExportToPdf(const std::string& path)
 void Report::Print()
 {
     Printer printer;
+    printer.SetDuplex(!PrinterSettings.Duplex             ? Duplex::Simplex
+                      : PrinterSettings.ExtendedDuplex == 3 ? Duplex::Horizontal
+                                                            : Duplex::Vertical);
     printer.PrintPages(Prepare());
 }
 

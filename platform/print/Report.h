@@ -117,6 +117,13 @@ struct PageSetup {
     double pageHeight() const { return Orientation == prn::Orientation::poPortrait ? PaperHeight : PaperWidth; }
 };
 
+// What a report asks of the printer: duplex, and its kind as the printer codes it
+// (ExtendedDuplex 1 simplex, 2 vertical, 3 horizontal; 0 none in particular: vertical).
+struct ReportPrinterSettings {
+    bool Duplex = false;
+    int ExtendedDuplex = 0;
+};
+
 class Report {
 public:
     explicit Report(std::string name = {});
@@ -132,6 +139,7 @@ public:
     bool FirstPageHeader = true;    // the page header on the first page too
     bool LastPageFooter = true;     // the page footer on the last page too
     ui::Font Font;                  // default font of new controls
+    ReportPrinterSettings PrinterSettings;
 
     // Before each run: clear PrintReport to produce no pages.
     std::function<void(Report& sender, bool& PrintReport)> BeforePrint;

@@ -4,6 +4,8 @@
 #include "ui/Button.h"
 #include "ui/detail/ControlImpl.h"
 
+#include <algorithm>
+
 namespace ui {
 
 ToolBar::ToolBar(Component* owner, Control* parent) : Panel(owner, parent)
@@ -28,6 +30,13 @@ SpeedButton* ToolBar::AddButton(const std::string& name, Action* action)
 void ToolBar::AddSeparator()
 {
     items_.push_back(nullptr);
+    Arrange();
+}
+
+void ToolBar::Insert(Control* item, Control* before)
+{
+    items_.erase(std::remove(items_.begin(), items_.end(), item), items_.end());
+    items_.insert(before ? std::find(items_.begin(), items_.end(), before) : items_.end(), item);
     Arrange();
 }
 

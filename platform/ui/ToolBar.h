@@ -14,6 +14,9 @@ public:
     explicit ToolBar(Component* owner, Control* parent = nullptr);
     SpeedButton* AddButton(const std::string& name, Action* action = nullptr);
     void AddSeparator();
+    // A control made elsewhere (by a form description) placed among the items, before
+    // `before` (nullptr: at the end).
+    void Insert(Control* item, Control* before = nullptr);
     // Places the buttons again (after showing or hiding some).
     void Arrange();
     int ButtonWidth = 28;

@@ -35,6 +35,7 @@
 #include "ImportManager/forms/T_Progress.h"
 #include "ImportManager/forms/T_PrzelewDet.h"
 #include "printing/TPrintWPTools.h"
+#include "printing/TfrmNetPrev.h"
 #include "manager/logExt/forms/TLogInfoDlg.h"
 #include "manager/Manager.h"
 #include "utils/ptr/TEditMacrosWin.h"
@@ -177,6 +178,20 @@ const std::vector<Case>& cases()
          }},
         {"TMenuForm", [] { return form<TMenuForm>(); }},
         {"TPrintWPTools", [] { return form<prn::TPrintWPTools>(); }},
+        {"TfrmNetPrev",
+         [] {
+             prn::PageList pages;
+             pages.Title = "Wykaz opłat";
+             prn::PageItem line;
+             line.x = 20;
+             line.y = 20;
+             line.w = 170;
+             line.h = 6;
+             line.text = "Opłata skarbowa – Łódź, Żółkiewka";
+             pages.Pages.resize(2);
+             pages.Pages[0].items.push_back(line);
+             return std::unique_ptr<ui::Form>(std::make_unique<kyutils::TfrmNetPrev>(pages));
+         }},
         {"TSplashScreen", [] { return form<TSplashScreen>(); }},
         {"T_FBASE", [] { return form<T_FBASE>(); }},
         {"T_FEDITONE", [] { return form<T_FEDITONE>(); }},

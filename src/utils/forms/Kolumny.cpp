@@ -25,6 +25,22 @@ void KolAtrib::read(const core::IniFile& ini, const std::string& s)
     Font.StrikeOut = ini.readBool(s, "StyleStrikeOut", false);
 }
 
+void KolAtrib::write(core::IniFile& ini, const std::string& s) const
+{
+    ini.writeInteger(s, "Left", Left);
+    ini.writeInteger(s, "Width", Width);
+    ini.writeInteger(s, "Charset", Charset);
+    ini.writeInteger(s, "Color", int(Font.Color));
+    ini.writeInteger(s, "Height", Height);
+    ini.writeString(s, "Name", Font.Name);
+    ini.writeInteger(s, "Pitch", Pitch);
+    ini.writeInteger(s, "Size", Font.Size);
+    ini.writeBool(s, "StyleBold", Font.Bold);
+    ini.writeBool(s, "StyleItalic", Font.Italic);
+    ini.writeBool(s, "StyleUnderline", Font.Underline);
+    ini.writeBool(s, "StyleStrikeOut", Font.StrikeOut);
+}
+
 prn::ReportControl* Kolumna::getCtrl(std::size_t index) const
 {
     if (index >= ctrls_.size())
@@ -77,6 +93,13 @@ void Kolumny::readAll()
 {
     const core::IniFile ini(TMyIni::programIniName());
     readAll(ini);
+}
+
+void Kolumny::save() const
+{
+    core::IniFile ini(TMyIni::programIniName());
+    for (const auto& [name, k] : columns_)
+        k.Atrib().write(ini, name);
 }
 
 ActiveRap& ActiveRap::getInstance()

@@ -29,6 +29,8 @@ struct KolAtrib {
 
     // Fills the attributes from the section; missing keys take the defaults.
     void read(const core::IniFile& ini, const std::string& section);
+    // Writes every key that read() takes.
+    void write(core::IniFile& ini, const std::string& section) const;
 };
 
 class Kolumna {
@@ -67,6 +69,8 @@ public:
     void readAll(const core::IniFile& ini);
     // The same from the program INI file (TMyIni).
     void readAll();
+    // Every column's attributes to its section of the program INI file.
+    void save() const;
 
     std::string Text;
 
