@@ -5,7 +5,11 @@
 #include "PROGMAIN/SLOWNIKI/SlownikVmCtrl.h"
 #include "PROGMAIN/TPARAMS.h"
 #include "PROGMAIN/TStatystyki.h"
+#include "PROGMAIN/TWykazRozliczenia.h"
+#include "PROGMAIN/WykazVmCtrl.h"
 #include "PROGMAIN/T_UstawieniaFRM.h"
+#include "printing/PrinterBase.h"
+#include "utils/ptr/PatternOutput.h"
 
 #include <memory>
 
@@ -41,6 +45,13 @@ void registerMenuHandlers()
         NowaVmCtrl ctrl(kReduced);
         ctrl.run();
     });
+    // A new empty RTF document in the editor, for writing print templates.
+    menu::set("Tworzeniewzorcwwydrukw1", [] { prn::newDocumentByFormat(ptr::fmtRTF); });
+    menu::set("acWykaz", [] {
+        WykazVmCtrl ctrl(kReduced);
+        ctrl.run();
+    });
+    menu::set("acRejRozliczenia", [] { showModal<TWykazRozliczenia>(); });
     menu::set("acSlownikOplaty", [] {
         SlownikVmCtrl ctrl;
         ctrl.run();

@@ -2,9 +2,11 @@
 
 #include "EdycjaVmModel.h"
 #include "FeeDocument.h"
+#include "utils/ptr/Pattern.h"
 #include "NOMARIS/Podmiot.h"
 #include "NowaVmCtrl.h"
 #include "T_NowaVmFRM.h"
+#include "components/NumEdit.h"
 #include "data/Field.h"
 #include "manager/db/ManagerDB.h"
 #include "manager/db/User.h"
@@ -130,9 +132,21 @@ void EdycjaVmCtrl::choosePayer()
     f.m_AdresTE->SetEnabled(false);
 }
 
+ptr::Pattern& EdycjaVmCtrl::pattern()
+{
+    static ptr::Pattern p;  // made at the first printout, kept for the program's run
+    return p;
+}
+
+ptr::Pattern& EdycjaVmCtrl::buildMacros()
+{
+    FeeDocument::buildMacros(pattern(), fee());
+    return pattern();
+}
+
 bool EdycjaVmCtrl::printDocument(const std::string& templateName, const std::string& question)
 {
-    return FeeDocument::offer(templateName, question, fee());
+    return FeeDocument::offer(pattern(), templateName, question, fee());
 }
 
 void EdycjaVmCtrl::onSave(ui::Component*) { save(); }

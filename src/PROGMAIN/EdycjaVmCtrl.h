@@ -10,6 +10,9 @@ class T_NowaVmFRM;
 namespace data {
 class DataSet;
 }
+namespace ptr {
+class Pattern;
+}
 namespace ui {
 class Component;
 }
@@ -29,6 +32,10 @@ public:
     bool save();
     void choosePayer();
     bool printDocument(const std::string& templateName, const std::string& question);
+    // The fee's values bound and the confirmation's macros registered on this kind's template.
+    ptr::Pattern& buildMacros();
+    // The template object of this controller kind.
+    static ptr::Pattern& pattern();
 
     T_NowaVmFRM& form() { return *form_; }
 

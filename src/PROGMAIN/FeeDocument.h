@@ -1,28 +1,24 @@
 #pragma once
 // The fee's confirmation or refund request: offered after a save, filled from its
-// template with the fee's macros and shown in the print preview.
-#include <functional>
+// template by the template engine with the fee's macros and shown in the print preview.
 #include <string>
-#include <vector>
 
 namespace data {
 class DataSet;
 }
-namespace prn {
-class RtfDocument;
+namespace ptr {
+class Pattern;
 }
 
 namespace FeeDocument {
 
-// The template file ("OPLATA.RTF", "ZWROT.RTF") filled with the macros of the fee bound
-// last (OplMK); the names of macros the template uses and the fee lacks go to `unknown`.
-prn::RtfDocument fill(const std::string& path, std::vector<std::string>* unknown = nullptr);
+// Binds the fee's values (OplMK) and registers the confirmation's macros on the pattern;
+// a macro registered on it already keeps its registration.
+void buildMacros(ptr::Pattern& pattern, data::DataSet& fee);
 
 // Missing template: false without a word; a question not answered Yes: false; otherwise
-// the fee's values are bound, the template filled and previewed, and true.
-bool offer(const std::string& templateName, const std::string& question, data::DataSet& fee);
-
-// Shows a filled template (the print preview); tests replace it.
-extern std::function<void(const std::string& path)> process;
+// the macros are built, the template filled and handed to its print preview, and true.
+bool offer(ptr::Pattern& pattern, const std::string& templateName, const std::string& question,
+           data::DataSet& fee);
 
 }  // namespace FeeDocument

@@ -1,10 +1,12 @@
 #include "NowaVmCtrl.h"
 
 #include "FeeDocument.h"
+#include "utils/ptr/Pattern.h"
 #include "NOMARIS/PlatformNM.h"
 #include "NOMARIS/Podmiot.h"
 #include "NowaVmModel.h"
 #include "T_NowaVmFRM.h"
+#include "components/NumEdit.h"
 #include "TmsgGetNumOplat.h"
 #include "core/Files.h"
 #include "data/Field.h"
@@ -157,9 +159,21 @@ void NowaVmCtrl::choosePayer()
     }
 }
 
+ptr::Pattern& NowaVmCtrl::pattern()
+{
+    static ptr::Pattern p;  // made at the first printout, kept for the program's run
+    return p;
+}
+
+ptr::Pattern& NowaVmCtrl::buildMacros()
+{
+    FeeDocument::buildMacros(pattern(), form_->m_OplataCD);
+    return pattern();
+}
+
 bool NowaVmCtrl::printDocument(const std::string& templateName, const std::string& question)
 {
-    return FeeDocument::offer(templateName, question, form_->m_OplataCD);
+    return FeeDocument::offer(pattern(), templateName, question, form_->m_OplataCD);
 }
 
 void NowaVmCtrl::writeCashQueue()

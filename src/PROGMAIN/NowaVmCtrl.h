@@ -12,6 +12,9 @@ class T_NowaVmFRM;
 namespace nms {
 class Podmiot;
 }
+namespace ptr {
+class Pattern;
+}
 namespace ui {
 class Component;
 }
@@ -30,6 +33,10 @@ public:
     void saveMany();
     void choosePayer();
     bool printDocument(const std::string& templateName, const std::string& question);
+    // The fee's values bound and the confirmation's macros registered on this kind's template.
+    ptr::Pattern& buildMacros();
+    // The template object of this controller kind.
+    static ptr::Pattern& pattern();
     void writeCashQueue();
 
     T_NowaVmFRM& form() { return *form_; }

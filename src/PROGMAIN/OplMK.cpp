@@ -41,28 +41,43 @@ std::string OplMK::amountField(core::Currency amount)
     return core::padLeft(s, std::max<long>(11, long(core::charLength(s))));
 }
 
-std::vector<OplMK::Macro> OplMK::macros()
+namespace {
+
+// Braces and backslashes of a value would otherwise end up as RTF control words.
+std::string rtf(const std::string& text)
 {
-    auto fixed = [](const std::string& v) { return [v](const std::string&) { return v; }; };
-    const Values& v = values_;
-    const core::Currency total = v.amount + v.interest;
-    return {
-        {"NAZWA", "Pokazuje nazwę płatnika", fixed(v.name)},
-        {"ADRES", "Pokazuje adres płatnika", fixed(v.address)},
-        {"KWOTA", "Kwota opłaty", fixed(amountField(v.amount))},
-        {"NIP", "NIP płatnika", fixed("")},
-        {"ODSETKI", "Odsetki od opłaty", fixed(amountField(v.interest))},
-        {"NRDOK", "Numer dokumentu", fixed(v.document)},
-        {"NRLICZ", "Numer dokumentu wg licznika", fixed(v.number)},
-        {"RODZAJ", "Rodzaj opłaty", fixed(v.kind)},
-        {"INFO", "Informacje o opłacie", fixed(v.info)},
-        {"IDENT", "Identyfikator opłaty", fixed(v.ident)},
-        {"DATAOP", "Data zarejestrowania opłaty", fixed(v.date)},
-        {"RAZEM", "Kwota opłaty + odsetki", fixed(amountField(total))},
-        {"DATA", "Pokazuje aktualna datę", [](const std::string&) { return core::DateToStr(core::Now()); }},
-        {"SLOWKWO", "Kwota opłaty  słownie", fixed(AmountInWords(v.amount))},
-        {"SLOWODS", "Kwota odsetek słownie", fixed(AmountInWords(v.interest))},
-        {"SLOWRAZ", "Kwota razem   słownie", fixed(AmountInWords(total))},
-        {"OPER", "Operator", [](const std::string&) { return operatorName ? operatorName() : std::string(); }},
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '\\' || c == '{' || c == '}') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+const std::vector<OplMK::Macro>& OplMK::macros()
+{
+    using S = std::string;
+    static const std::vector<Macro> table = {
+        {"@NAZWA", "Pokazuje nazwę płatnika", [](S) { return rtf(values_.name); }},
+        {"@ADRES", "Pokazuje adres płatnika", [](S) { return rtf(values_.address); }},
+        {"@KWOTA", "Kwota opłaty", [](S) { return amountField(values_.amount); }},
+        {"@NIP", "NIP płatnika", [](S) { return S(); }},
+        {"@ODSETKI", "Odsetki od opłaty", [](S) { return amountField(values_.interest); }},
+        {"@NRDOK", "Numer dokumentu", [](S) { return rtf(values_.document); }},
+        {"@NRLICZ", "Numer dokumentu wg licznika", [](S) { return values_.number; }},
+        {"@RODZAJ", "Rodzaj opłaty", [](S) { return rtf(values_.kind); }},
+        {"@INFO", "Informacje o opłacie", [](S) { return rtf(values_.info); }},
+        {"@IDENT", "Identyfikator opłaty", [](S) { return values_.ident; }},
+        {"@DATAOP", "Data zarejestrowania opłaty", [](S) { return values_.date; }},
+        {"@RAZEM", "Kwota opłaty + odsetki", [](S) { return amountField(values_.amount + values_.interest); }},
+        {"@DATA", "Pokazuje aktualna datę", [](S) { return core::DateToStr(core::Now()); }},
+        {"@SLOWKWO", "Kwota opłaty  słownie", [](S) { return AmountInWords(values_.amount); }},
+        {"@SLOWODS", "Kwota odsetek słownie", [](S) { return AmountInWords(values_.interest); }},
+        {"@SLOWRAZ", "Kwota razem   słownie", [](S) { return AmountInWords(values_.amount + values_.interest); }},
+        {"@OPER", "Operator", [](S) { return operatorName ? rtf(operatorName()) : S(); }},
     };
+    return table;
 }

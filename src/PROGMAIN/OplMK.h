@@ -1,7 +1,8 @@
 #pragma once
 // Values of the fee confirmation's @-macros: bound from the fee's record just before a
-// template is filled; one set for the whole program.
+// template is filled; one set for the whole program, read by the macros' providers.
 #include "core/Currency.h"
+#include "utils/ptr/StandardParser.h"
 
 #include <functional>
 #include <string>
@@ -17,12 +18,13 @@ public:
     static void bind(data::DataSet& fee);
 
     struct Macro {
-        std::string name;
-        std::string description;
-        std::function<std::string(const std::string& arg)> value;
+        const char* name;   // with its "@"
+        const char* description;
+        ptr::MacroFunction value;
     };
-    // The confirmation's macros with their descriptions and value providers.
-    static std::vector<Macro> macros();
+    // The confirmation's macros with their descriptions and value providers. The texts
+    // they give are escaped for RTF sources (the templates are RTF documents).
+    static const std::vector<Macro>& macros();
 
     // An amount in the pattern "###,###,###,##0.00", right-aligned in 11 characters; a
     // longer text is kept whole.

@@ -1,6 +1,7 @@
 #include "T_NowaVmFRM.h"
 
 #include "NowaVmModel.h"
+#include "components/NumEdit.h"
 #include "core/Currency.h"
 #include "core/NumberFormat.h"
 #include "core/Text.h"
@@ -62,29 +63,22 @@ T_NowaVmFRM::~T_NowaVmFRM()
     m_RodzajDS.SetDataSet(nullptr);
 }
 
-core::Currency T_NowaVmFRM::amountOf(ui::Edit& edit)
+core::Currency T_NowaVmFRM::amountOf(TNumEdit& edit)
 {
-    std::string t;
-    for (char c : edit.Caption())
-        if (c != ' ') t += c;
-    core::Currency v;
-    if (t.empty() || !core::Currency::tryParse(t, v)) return core::Currency();
-    return v.roundHalfEven(2);
+    return edit.GetCurValue().roundHalfEven(2);
 }
 
-void T_NowaVmFRM::setAmount(ui::Edit& edit, core::Currency value)
+void T_NowaVmFRM::setAmount(TNumEdit& edit, core::Currency value)
 {
-    edit.SetCaption(core::FormatCurr("0.00", value));
+    edit.SetCurValue(value);
 }
 
 bool T_NowaVmFRM::checkAmounts()
 {
-    for (ui::Edit* e : {m_PodstawaNE, m_StawkaNE, m_NalNE, m_KwotaNE, m_OdsNE}) {
-        std::string t;
-        for (char c : e->Caption())
-            if (c != ' ') t += c;
-        core::Currency v;
-        if (!t.empty() && !core::Currency::tryParse(t, v)) {
+    for (TNumEdit* e : {m_PodstawaNE, m_StawkaNE, m_NalNE, m_KwotaNE, m_OdsNE}) {
+        try {
+            e->StrToDouble(e->Caption());
+        } catch (const std::exception&) {
             mng::showWarning("Niepoprawna wartość liczbowa: " + e->Caption(), "Błąd");
             if (e->Visible()) SetActiveControl(e);
             return false;

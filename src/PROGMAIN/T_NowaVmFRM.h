@@ -18,6 +18,7 @@ class GroupBox;
 class Label;
 class Panel;
 }  // namespace ui
+class TNumEdit;
 
 class T_NowaVmFRM : public ui::Form {
 public:
@@ -28,8 +29,8 @@ public:
     bool validate();
 
     // Values of the amount edits (two decimals); set shows the amount in them.
-    static core::Currency amountOf(ui::Edit& edit);
-    static void setAmount(ui::Edit& edit, core::Currency value);
+    static core::Currency amountOf(TNumEdit& edit);
+    static void setAmount(TNumEdit& edit, core::Currency value);
     // Checks that every amount edit holds a number; false after a warning.
     bool checkAmounts();
 
@@ -50,11 +51,11 @@ public:
     ui::DBRadioGroup* dbFormaWplaty;
     ui::DBEdit* DBEdit3;
     ui::Panel* m_WekselTP;
-    ui::Edit* m_PodstawaNE;
-    ui::Edit* m_StawkaNE;
-    ui::Edit* m_NalNE;
-    ui::Edit* m_KwotaNE;
-    ui::Edit* m_OdsNE;
+    TNumEdit* m_PodstawaNE;
+    TNumEdit* m_StawkaNE;
+    TNumEdit* m_NalNE;
+    TNumEdit* m_KwotaNE;
+    TNumEdit* m_OdsNE;
     ui::DBEdit* DBEdit4;
     ui::Label* lbOperator;
     ui::Label* lbOstatnia;

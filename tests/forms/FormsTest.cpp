@@ -16,6 +16,10 @@
 #include "PROGMAIN/SLOWNIKI/T_EdycjaSlowVmFRM.h"
 #include "PROGMAIN/SLOWNIKI/T_SlownikVmFRM.h"
 #include "PROGMAIN/T_VK_DBInfo.h"
+#include "PROGMAIN/TOpisRozliczenia.h"
+#include "PROGMAIN/TWykazRozliczenia.h"
+#include "PROGMAIN/T_WybDodOpcFRM.h"
+#include "PROGMAIN/T_WykazVmFRM.h"
 #include "DbSchema.h"
 #include "ManagerTestLink.h"
 #include "TestDatabase.h"
@@ -205,6 +209,18 @@ const std::vector<Case>& cases()
         {"T_VK_DBInfo", [] { return form<T_VK_DBInfo>(); }},
         {"TStatystyki", [] { return form<TStatystyki>(); }},
         {"T_UstawieniaFRM", [] { return form<T_UstawieniaFRM>(); }},
+        {"T_WykazVmFRM", [] { return form<T_WykazVmFRM>(); }},
+        {"TOpisRozliczenia", [] { return form<TOpisRozliczenia>(); }},
+        {"TWykazRozliczenia",
+         [] {
+             registerConnection();
+             return form<TWykazRozliczenia>();
+         }},
+        {"T_WybDodOpcFRM",
+         [] {
+             registerConnection();
+             return form<T_WybDodOpcFRM>();
+         }},
         {"TLogInfoDlg",
          [] {
              connectManager();

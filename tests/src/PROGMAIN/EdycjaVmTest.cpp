@@ -7,11 +7,12 @@
 
 #include "NOMARIS/Podmiot.h"
 #include "PROGMAIN/EdycjaVmCtrl.h"
-#include "PROGMAIN/FeeDocument.h"
+#include "CapturedDocuments.h"
 #include "core/NumberFormat.h"
 #include "print/RtfDocument.h"
 #include "PROGMAIN/NowaVmCtrl.h"
 #include "PROGMAIN/T_NowaVmFRM.h"
+#include "components/NumEdit.h"
 #include "VmDb.h"
 #include "data/ClientDataSet.h"
 #include "data/Field.h"
@@ -35,7 +36,8 @@ struct FeeEdit : ::testing::Test {
     ui::ModalHook hook{[](const std::string& m) { ADD_FAILURE() << m; }};
     fs::path oldCwd = fs::current_path();
     mng::StreamDB list;
-    std::vector<std::string> printed;
+    CapturedDocuments documents;
+    std::vector<std::string>& printed = documents.texts;   // the filled documents' text
 
     FeeEdit()
     {
@@ -51,9 +53,6 @@ struct FeeEdit : ::testing::Test {
                 "'2026-03-02', 'Kowal Jan', 'Ełk', 21, 0, 'K', 'B2', 1, 0, 7, 'ADMIN', 1, 501, 0)");
         vm.login(8, "KONTROLER");
         fs::current_path(vm.db().folder());
-        FeeDocument::process = [this](const std::string& path) {
-            printed.push_back(FeeDocument::fill(path).plainText());
-        };
         list.openSQL("SELECT R.*, S.NAZ_OPLATY FROM VM_REJESTR R JOIN VM_SLOW S ON S.ID_OPLATY = R.ID_OPLATY "
                      "ORDER BY R.LP");
     }
@@ -87,7 +86,7 @@ TEST_F(FeeEdit, KeepsNumbersAndPayerAndStoresTheEditingOperator)
     EXPECT_EQ(f.lbOstatnia->Caption(), "LP: 10,  nr: 500");
     EXPECT_EQ(f.lbOperator->Caption(), "Operator: ADMIN");
     EXPECT_FALSE(f.m_NazwiskoTE->Enabled());
-    EXPECT_EQ(f.m_KwotaNE->Caption(), core::FormatCurr("0.00", zl(1700)));
+    EXPECT_EQ(f.m_KwotaNE->GetCurValue(), zl(1700));
 
     list.dataSet().Edit();
     list.fieldByName("OPIS").SetAsString("poprawiona");

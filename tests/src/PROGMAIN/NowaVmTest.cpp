@@ -8,11 +8,12 @@
 #include <unistd.h>
 
 #include "NOMARIS/Podmiot.h"
-#include "PROGMAIN/FeeDocument.h"
+#include "CapturedDocuments.h"
 #include "PROGMAIN/NowaVmCtrl.h"
 #include "PROGMAIN/NowaVmModel.h"
 #include "PROGMAIN/OplMK.h"
 #include "PROGMAIN/T_NowaVmFRM.h"
+#include "components/NumEdit.h"
 #include "VmDb.h"
 #include "core/Files.h"
 #include "core/NumberFormat.h"
@@ -44,7 +45,8 @@ struct NewFee : ::testing::Test {
     VmDb vm;
     ui::ModalHook hook{[](const std::string& m) { ADD_FAILURE() << m; }};
     fs::path oldCwd = fs::current_path();
-    std::vector<std::string> printed;   // the filled documents' text
+    CapturedDocuments documents;
+    std::vector<std::string>& printed = documents.texts;   // the filled documents' text
 
     NewFee()
     {
@@ -53,9 +55,6 @@ struct NewFee : ::testing::Test {
         vm.exec("insert into VM_SLOW values (3, 'Od czynności', 0, 0, 1, 'CZ')");
         vm.login(7, "KASJER");
         fs::current_path(vm.db().folder());
-        FeeDocument::process = [this](const std::string& path) {
-            printed.push_back(FeeDocument::fill(path).plainText());
-        };
         NowaVmCtrl::selectPayer = [] { return nms::Podmiot(); };
     }
     ~NewFee() override
@@ -180,7 +179,7 @@ TEST_F(NewFee, RefundBeforeKindIsStoredNegative)
     c.prepare();
     c.form().m_ZwrotDBCB->Click();
     c.form().cbRodzaj->SelectItem(kindIndex(c, "Pełnomocnictwo"));
-    EXPECT_EQ(c.form().m_KwotaNE->Caption(), core::FormatCurr("0.00", zl(-1700)));
+    EXPECT_EQ(c.form().m_KwotaNE->GetCurValue(), zl(-1700));
     ASSERT_TRUE(c.save());
     EXPECT_EQ(vm.scalar("select KWOTA from VM_REJESTR").toCurrency(), zl(-1700));
     EXPECT_EQ(vm.scalar("select ZWROT from VM_REJESTR").toInt(), 1);
@@ -266,7 +265,8 @@ TEST_F(NewFee, PrintoutOfferedOnlyForStoredFeeAndNoMeansNoDocument)
     EXPECT_EQ(hook.Shown().size(), shown);   // no question for a fee that was not stored
 }
 
-// Our templates use only the confirmation's macros; the refund request gets its own.
+// Our templates use only the confirmation's macros; the refund request gets its own, and
+// what the payer's name holds reaches the document as typed, RTF's own marks included.
 TEST_F(NewFee, TemplatesFilledFromTheFee)
 {
     copyTemplates();
@@ -274,18 +274,24 @@ TEST_F(NewFee, TemplatesFilledFromTheFee)
     c.prepare();
     c.form().m_ZwrotDBCB->Click();
     fill(c, "Pełnomocnictwo", "-50,00", false);
+    c.form().m_OplataCD.FieldByName("NAZWA").SetAsString("Firma {Łąka} \\par B");
     hook.AnswerResult(ui::mrYes);
     ASSERT_TRUE(c.save());
     EXPECT_EQ(hook.Shown().back().text, "Wydrukować wniosek o zwrot opłaty ?");
-    std::vector<std::string> unknown;
-    for (const char* t : {"OPLATA.RTF", "ZWROT.RTF"}) {
-        FeeDocument::fill(t, &unknown);
-        EXPECT_TRUE(unknown.empty()) << t << ": " << unknown.front();
-    }
     ASSERT_EQ(printed.size(), 1u);
     EXPECT_NE(printed[0].find("pięćdziesiąt  zł"), std::string::npos) << printed[0];
-    EXPECT_NE(printed[0].find("Jan Kowalski"), std::string::npos);
+    EXPECT_NE(printed[0].find("Firma {Łąka} \\par B"), std::string::npos) << printed[0];
     EXPECT_NE(printed[0].find("KASJER"), std::string::npos);
+    EXPECT_NE(printed[0].find("Numer: " + std::to_string(c.lastNumber()) + " "), std::string::npos);
+
+    const std::size_t shown = hook.Shown().size();
+    ptr::Pattern& pattern = c.buildMacros();
+    for (const char* t : {"OPLATA.RTF", "ZWROT.RTF"}) {
+        pattern.fileName = t;
+        EXPECT_TRUE(pattern.processEx()) << t;
+    }
+    EXPECT_EQ(hook.Shown().size(), shown);   // no unknown macro reported
+    EXPECT_EQ(&pattern, &NowaVmCtrl::pattern());
 }
 
 TEST(OplMKAmount, PaddedToElevenNeverCut)
