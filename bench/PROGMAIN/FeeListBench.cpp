@@ -51,7 +51,7 @@ struct Register {
         buildSchema(*db);
         for (int k = 1; k <= 10; ++k)
             db->exec("insert into VM_SLOW values (" + std::to_string(k) + ", 'Rodzaj opłaty " + std::to_string(k) +
-                     "', 17, 0, 0, 'K" + std::to_string(k) + "')");
+                     "', 17, 0, 0, 'K" + std::to_string(k - 1) + "')");
         db->exec(kBlock);
         db->exec("SET STATISTICS INDEX VM_REJESTR_DATA_DESC");
         auto& m = mng::ManagerDB::instance();
