@@ -6,6 +6,7 @@
 #include "PROGMAIN/TPARAMS.h"
 #include "PROGMAIN/TStatystyki.h"
 #include "PROGMAIN/TWykazRozliczenia.h"
+#include "PROGMAIN/T_ImportZKasyFRM.h"
 #include "PROGMAIN/WykazVmCtrl.h"
 #include "PROGMAIN/T_UstawieniaFRM.h"
 #include "printing/PrinterBase.h"
@@ -52,6 +53,10 @@ void registerMenuHandlers()
         ctrl.run();
     });
     menu::set("acRejRozliczenia", [] { showModal<TWykazRozliczenia>(); });
+    menu::set("asDaneZKasy", [] {
+        auto form = std::make_unique<T_ImportZKasyFRM>(nullptr, kReduced);
+        form->ShowModal();
+    });
     menu::set("acSlownikOplaty", [] {
         SlownikVmCtrl ctrl;
         ctrl.run();

@@ -892,4 +892,63 @@ void DbfFile::setDeleted(uint32_t index, bool deleted)
     writeHeaderCount(count);
 }
 
+bool DbfFile::replaceWhenEmpty(const std::string& templatePath)
+{
+    requireWritable();
+    if (memo_)
+        fail(dbiErrWrite, "Tabeli z notatkami " + path_ + " nie można odnowić ze wzorca");
+    std::vector<uint8_t> fresh;
+    {
+        const std::string native = core::nativePath(templatePath);
+        int t = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+        if (t < 0)
+            fail(errno == ENOENT ? dbiErrNotFound : dbiErrOpen,
+                 "Nie można otworzyć wzorca tabeli " + templatePath + ": " + std::strerror(errno));
+        struct stat st {};
+        bool ok = ::fstat(t, &st) == 0 && st.st_size < (1 << 20);
+        if (ok) {
+            fresh.resize(std::size_t(st.st_size));
+            ok = ::pread(t, fresh.data(), fresh.size(), 0) == ssize_t(fresh.size());
+        }
+        ::close(t);
+        if (!ok)
+            fail(dbiErrOpen, "Błąd odczytu wzorca tabeli " + templatePath);
+    }
+    std::vector<FieldDesc> fields;
+    Header h = parseHeader(fresh.data(), fresh.size(), fields);
+    bool same = h.recordCount == 0 && h.headerLength == header_.headerLength &&
+                h.recordLength == header_.recordLength && fields.size() == fields_.size();
+    for (std::size_t i = 0; same && i < fields.size(); ++i)
+        same = fields[i].name == fields_[i].name && fields[i].type == fields_[i].type &&
+               fields[i].length == fields_[i].length && fields[i].decimals == fields_[i].decimals;
+    if (!same)
+        fail(dbiErrCorrupt, "Wzorzec " + templatePath + " nie jest pustą tabelą o układzie tabeli " + path_);
+
+    Lock lock(*this, F_WRLCK);
+    const uint32_t count = currentCount(true);
+    for (uint32_t i = 0; i < count; ++i) {
+        uint8_t flag = 0;
+        if (::pread(fd_, &flag, 1, off_t(uint64_t(header_.headerLength) + uint64_t(i) * header_.recordLength)) != 1)
+            fail(dbiErrCorrupt, "Uszkodzona tabela " + path_ + ": brak rekordu " + std::to_string(i + 1));
+        if (flag != '*')
+            return false;
+    }
+    std::vector<uint8_t> old(fresh.size());
+    const ssize_t had = ::pread(fd_, old.data(), old.size(), 0);
+    if (had < 0)
+        fail(dbiErrOpen, "Błąd odczytu tabeli " + path_ + ": " + std::strerror(errno));
+    old.resize(std::size_t(had));
+    auto restore = [&](const char* what) {
+        const std::string reason = std::strerror(errno);
+        pwriteAll(fd_, old.data(), old.size(), 0);
+        fail(dbiErrWrite, std::string(what) + " " + path_ + ": " + reason);
+    };
+    if (!pwriteAll(fd_, fresh.data(), fresh.size(), 0))
+        restore("Błąd zapisu tabeli");
+    if (::ftruncate(fd_, off_t(fresh.size())) != 0)
+        restore("Nie można skrócić tabeli");
+    header_ = h;
+    return true;
+}
+
 } // namespace dbf

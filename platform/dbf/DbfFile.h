@@ -101,6 +101,12 @@ public:
     // Rewrites the fields of a record; its deletion flag stays.
     void update(uint32_t index, const std::vector<core::Variant>& values);
     void setDeleted(uint32_t index, bool deleted);
+    // Puts the bytes of an empty template table of the same layout in place of this one's
+    // when, counted again under the exclusive lock, every record is deleted; other programs
+    // holding the file open see the emptied table. False (nothing written) when a record
+    // is left. Raises EDBEngineError when the template is missing, not empty or laid out
+    // otherwise, or when a write fails; the table's own bytes are then put back.
+    bool replaceWhenEmpty(const std::string& templatePath);
 
     // Values by name in field order (for callers that name their columns).
     std::vector<core::Variant> byName(const NamedValues& values) const;

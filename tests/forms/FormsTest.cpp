@@ -12,6 +12,8 @@
 #include "PROGMAIN/T_FEDITMULTI.h"
 #include "PROGMAIN/T_FGRID.h"
 #include "PROGMAIN/T_NowaVmFRM.h"
+#include "PROGMAIN/T_ImportWycFRM.h"
+#include "PROGMAIN/T_ImportZKasyFRM.h"
 #include "PROGMAIN/TmsgGetNumOplat.h"
 #include "PROGMAIN/SLOWNIKI/T_EdycjaSlowVmFRM.h"
 #include "PROGMAIN/SLOWNIKI/T_SlownikVmFRM.h"
@@ -203,6 +205,12 @@ const std::vector<Case>& cases()
         {"T_FGRID", [] { return form<T_FGRID>(); }},
         {"T_FEDITMULTI", [] { return form<T_FEDITMULTI>(); }},
         {"T_NowaVmFRM", [] { return form<T_NowaVmFRM>(); }},
+        {"T_ImportWycFRM", [] { return form<T_ImportWycFRM>(); }},
+        {"T_ImportZKasyFRM",
+         [] {
+             connectManager();
+             return form<T_ImportZKasyFRM>();
+         }},
         {"TmsgGetNumOplat", [] { return form<TmsgGetNumOplat>(); }},
         {"T_SlownikVmFRM", [] { return form<T_SlownikVmFRM>(); }},
         {"T_EdycjaSlowVmFRM", [] { return form<T_EdycjaSlowVmFRM>(); }},

@@ -1,0 +1,290 @@
+#include "ImportZKasyModel.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "NOMARIS/PlatformNM.h"
+#include "NowaVmModel.h"
+#include "core/DateTime.h"
+#include "core/Files.h"
+#include "core/Text.h"
+#include "data/ClientDataSet.h"
+#include "data/Field.h"
+#include "data/Params.h"
+#include "dbf/DbfFile.h"
+#include "manager/db/QueryDB.h"
+
+namespace {
+
+std::string dateLiteral(core::TDateTime date)
+{
+    int y = 0, m = 0, d = 0;
+    core::DecodeDate(date, y, m, d);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", m, d, y);
+    return buf;
+}
+
+std::string text(data::DataSet& ds, const char* name)
+{
+    data::Field* f = ds.FindField(name);
+    return f && !f->IsNull() ? core::TrimRight(f->AsString()) : std::string();
+}
+
+void setText(data::Param& p, const std::string& v) { p.SetAsString(v); }
+
+void setNull(data::Param& p, data::FieldType type)
+{
+    p.SetDataType(type);
+    p.Clear();
+}
+
+}  // namespace
+
+ImportZKasyModel::ImportZKasyModel(std::string folder)
+    : folder_(std::move(folder)), fees_(std::make_unique<NowaVmModel>()), fee_(std::make_unique<data::ClientDataSet>())
+{
+    NowaVmModel::defineFee(*fee_);
+}
+
+ImportZKasyModel::~ImportZKasyModel() = default;
+
+std::string ImportZKasyModel::descriptionPattern(const std::string& description)
+{
+    std::string pattern(1, '%');
+    pattern += core::AnsiUpperCase(core::Trim(description));
+    pattern += '%';
+    return pattern;
+}
+
+std::string ImportZKasyModel::buildFilter(core::TDateTime date, bool byDescription, const std::string& description,
+                                          Origin origin)
+{
+    std::vector<std::string> conditions;
+    if (date != 0) {
+        std::string c = "DATA = '";
+        c += dateLiteral(date);
+        c += '\'';
+        conditions.push_back(c);
+    }
+    if (byDescription && !description.empty()) conditions.push_back("UPPER(OPIS) LIKE :OPIS");
+    switch (origin) {
+    case kWyciag: conditions.push_back("OPERATOR = 'WB-AUTO'"); break;
+    case kInkaso: conditions.push_back("OPERATOR = 'INK-AUTO'"); break;
+    case kKasa: conditions.push_back("NOT OPERATOR LIKE '%AUTO'"); break;
+    case kRazem: break;
+    }
+    std::string where;
+    for (const std::string& c : conditions) where += (where.empty() ? " WHERE " : " AND ") + c;
+    return where;
+}
+
+ImportZKasyModel::Renewal ImportZKasyModel::renewQueue()
+{
+    if (!core::FileExists(templatePath())) return Renewal::kNoTemplate;
+    dbf::DbfFile queue(queuePath(), dbf::DbfFile::ReadWrite);
+    return queue.replaceWhenEmpty(templatePath()) ? Renewal::kRenewed : Renewal::kNotEmpty;
+}
+
+ImportZKasyModel::Row ImportZKasyModel::Row::read(data::DataSet& q)
+{
+    Row r;
+    if (data::Field* f = q.FindField("DATA"); f && !f->IsNull()) {
+        r.hasData = true;
+        r.data = std::floor(f->AsDateTime());
+    }
+    auto amount = [&](const char* name, bool& has, core::Currency& v) {
+        data::Field* f = q.FindField(name);
+        has = f && !f->IsNull();
+        if (has) v = f->AsCurrency();
+    };
+    amount("KWOTA", r.hasKwota, r.kwota);
+    amount("ODSETKI", r.hasOdsetki, r.odsetki);
+    if (data::Field* f = q.FindField("ID_OPLATY"); f && !f->IsNull()) {
+        r.hasIdOplaty = true;
+        r.idOplaty = f->AsInteger();
+    }
+    r.nazwa = text(q, "NAZWA");
+    r.adres = text(q, "ADRES");
+    r.opis = text(q, "OPIS");
+    r.numerDok = text(q, "NUMERDOK");
+    r.operatorText = text(q, "OPERATOR");
+    r.nip = text(q, "NIP");
+    r.dokument = text(q, "DOKUMENT");
+    return r;
+}
+
+std::string ImportZKasyModel::Row::key() const
+{
+    std::string k;
+    k += hasData ? std::to_string(static_cast<long long>(data)) : "-";
+    k += '\x1f';
+    k += hasKwota ? std::to_string(kwota.raw()) : "-";
+    k += '\x1f';
+    k += hasOdsetki ? std::to_string(odsetki.raw()) : "-";
+    k += '\x1f';
+    k += hasIdOplaty ? std::to_string(idOplaty) : "-";
+    for (const std::string* s : {&nazwa, &adres, &opis, &numerDok, &operatorText, &nip, &dokument}) {
+        k += '\x1f';
+        k += *s;
+    }
+    return k;
+}
+
+ImportZKasyModel::Payer ImportZKasyModel::findPayer(const Row& row, bool byNip)
+{
+    Payer p;
+    p.nazwa = row.nazwa;
+    p.adres = row.adres;
+    if (!byNip || row.nip.empty()) return p;
+    mng::QueryDB q;
+    q.setSQL(
+        "SELECT BM.ID_OSOBY, BA.ID_ADRESU FROM NM_MAIN BM LEFT OUTER JOIN NM_ADRES BA ON (BM.ID_OSOBY = BA.ID_OSOBY) "
+        "WHERE BM.NIP LIKE :NIP");
+    q.prepare();
+    q.paramByName("NIP").SetAsString(row.nip);
+    q.open();
+    if (!q.isEof()) {
+        data::Field& adr = q.fieldByName("ID_ADRESU");
+        p.id.set(q.fieldByName("ID_OSOBY").AsInteger(), adr.IsNull() ? -1 : adr.AsInteger());
+    }
+    q.close();
+    if (p.id.isDefined()) {
+        const nms::Podmiot entity = nms::load(p.id, false);
+        p.nazwa = entity.getNazwa();
+        p.adres = entity.getAdresText(false);
+    }
+    return p;
+}
+
+int ImportZKasyModel::newLp() { return fees_->newLp(); }
+
+void ImportZKasyModel::insertFee(const Row& row, const Payer& payer, int lp, int session, const Options& o)
+{
+    data::ClientDataSet& f = *fee_;
+    f.EmptyDataSet();
+    f.Append();
+    auto set = [&](const char* name) -> data::Field& { return f.FieldByName(name); };
+    set("LP").SetAsInteger(lp);
+    if (o.ownDate)
+        set("DATA").SetAsDateTime(o.nowaData);
+    else if (row.hasData)
+        set("DATA").SetAsDateTime(row.data);
+    set("DATA_DOK").SetAsDateTime(o.dataDok);
+    set("NAZWA").SetAsString(payer.nazwa);
+    set("ADRES").SetAsString(payer.adres);
+    set("KWOTA").SetAsCurrency(row.kwota);
+    set("ODSETKI").SetAsCurrency(row.odsetki);
+    set("ID_OSOBY").SetAsInteger(payer.id.isDefined() ? payer.id.getIdOsoby() : 0);
+    set("ID_ADRESU").SetAsInteger(payer.id.isDefined() && payer.id.hasAddress() ? payer.id.getIdAdresu() : 0);
+    const bool statement = row.operatorText == "WB-AUTO";
+    set("DOKUMENT").SetAsString(statement ? "U" : "A");
+    set("NUMERDOK").SetAsString(row.numerDok);
+    if (o.ownKind)
+        set("ID_OPLATY").SetAsInteger(o.kind);
+    else if (row.hasIdOplaty)
+        set("ID_OPLATY").SetAsInteger(row.idOplaty);
+    set("ZWROT").SetAsInteger(row.kwota < core::Currency() ? 1 : 0);
+    set("OPIS").SetAsString(row.opis);
+    set("OPERATOR").SetAsString(row.operatorText);
+    set("SESJA").SetAsInteger(session);
+    set("WYCIAG").SetAsString(statement ? row.numerDok : row.operatorText == "INK-AUTO" ? "INKASO" : "TORV");
+    f.Post();
+    fees_->insert(f);
+}
+
+void ImportZKasyModel::loadRemembered()
+{
+    remembered_.clear();
+    mng::QueryDB q;
+    q.openSQL(
+        "SELECT ID, DATA, NAZWA, ADRES, KWOTA, ODSETKI, OPIS, NUMERDOK, ID_OPLATY, OPERATOR, NIP, DOKUMENT "
+        "FROM VM_KOL_ZAREJ ORDER BY ID");
+    for (; !q.isEof(); q.next()) {
+        Row r;
+        auto field = [&](const char* n) -> data::Field& { return q.fieldByName(n); };
+        if ((r.hasData = !field("DATA").IsNull())) r.data = std::floor(field("DATA").AsDateTime());
+        if ((r.hasKwota = !field("KWOTA").IsNull())) r.kwota = field("KWOTA").AsCurrency();
+        if ((r.hasOdsetki = !field("ODSETKI").IsNull())) r.odsetki = field("ODSETKI").AsCurrency();
+        if ((r.hasIdOplaty = !field("ID_OPLATY").IsNull())) r.idOplaty = field("ID_OPLATY").AsInteger();
+        r.nazwa = field("NAZWA").AsString();
+        r.adres = field("ADRES").AsString();
+        r.opis = field("OPIS").AsString();
+        r.numerDok = field("NUMERDOK").AsString();
+        r.operatorText = field("OPERATOR").AsString();
+        r.nip = field("NIP").AsString();
+        r.dokument = field("DOKUMENT").AsString();
+        remembered_.push_back({field("ID").AsInteger(), r.key(), false});
+    }
+    q.close();
+}
+
+int ImportZKasyModel::findRemembered(const Row& row)
+{
+    const std::string k = row.key();
+    for (Remembered& r : remembered_)
+        if (!r.used && r.key == k) {
+            r.used = true;
+            return r.id;
+        }
+    return 0;
+}
+
+void ImportZKasyModel::remember(const Row& row, int lp)
+{
+    mng::QueryDB id;
+    id.openSQL("SELECT GEN_ID(GEN_VM_KOL_ZAREJ, 1) AS ID FROM RDB$DATABASE");
+    const int newId = id.fieldByName("ID").AsInteger();
+    id.close();
+    mng::QueryDB q;
+    q.setSQL(
+        "INSERT INTO VM_KOL_ZAREJ (ID, LP, ZAPISANO, DATA, NAZWA, ADRES, KWOTA, ODSETKI, OPIS, NUMERDOK, ID_OPLATY, "
+        "OPERATOR, NIP, DOKUMENT) VALUES (:ID, :LP, :ZAPISANO, :DATA, :NAZWA, :ADRES, :KWOTA, :ODSETKI, :OPIS, "
+        ":NUMERDOK, :ID_OPLATY, :OPERATOR, :NIP, :DOKUMENT)");
+    q.prepare();
+    q.paramByName("ID").SetAsInteger(newId);
+    q.paramByName("LP").SetAsInteger(lp);
+    q.paramByName("ZAPISANO").SetAsDateTime(core::Now());
+    if (row.hasData)
+        q.paramByName("DATA").SetAsDateTime(row.data);
+    else
+        setNull(q.paramByName("DATA"), data::FieldType::ftDate);
+    auto amount = [&](const char* n, bool has, core::Currency v) {
+        if (has)
+            q.paramByName(n).SetAsCurrency(v);
+        else
+            setNull(q.paramByName(n), data::FieldType::ftCurrency);
+    };
+    amount("KWOTA", row.hasKwota, row.kwota);
+    amount("ODSETKI", row.hasOdsetki, row.odsetki);
+    if (row.hasIdOplaty)
+        q.paramByName("ID_OPLATY").SetAsInteger(row.idOplaty);
+    else
+        setNull(q.paramByName("ID_OPLATY"), data::FieldType::ftInteger);
+    setText(q.paramByName("NAZWA"), row.nazwa);
+    setText(q.paramByName("ADRES"), row.adres);
+    setText(q.paramByName("OPIS"), row.opis);
+    setText(q.paramByName("NUMERDOK"), row.numerDok);
+    setText(q.paramByName("OPERATOR"), row.operatorText);
+    setText(q.paramByName("NIP"), row.nip);
+    setText(q.paramByName("DOKUMENT"), row.dokument);
+    q.execute();
+}
+
+void ImportZKasyModel::forget(int id)
+{
+    mng::QueryDB q;
+    q.setSQL("DELETE FROM VM_KOL_ZAREJ WHERE ID = :ID");
+    q.prepare();
+    q.paramByName("ID").SetAsInteger(id);
+    q.execute();
+}
+
+void ImportZKasyModel::forgetUpTo(core::TDateTime when)
+{
+    mng::QueryDB q;
+    q.setSQL("DELETE FROM VM_KOL_ZAREJ WHERE ZAPISANO <= :KIEDY");
+    q.prepare();
+    q.paramByName("KIEDY").SetAsDateTime(when);
+    q.execute();
+}

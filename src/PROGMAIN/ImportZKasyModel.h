@@ -1,0 +1,99 @@
+#pragma once
+// The cash-desk queue "VM_KOL.DBF" turned into fees: its files, the selection's WHERE
+// text, the queue's renewal from its empty template, the payer found by tax number, the
+// fee row of a queue row, and the queue rows whose fee is stored but whose deletion from
+// the queue failed (table VM_KOL_ZAREJ): such a row is later only deleted, never
+// registered a second time.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Currency.h"
+#include "core/DateTime.h"
+#include "manager/user/PodmiotID.h"
+
+namespace data {
+class ClientDataSet;
+class DataSet;
+}  // namespace data
+class NowaVmModel;
+
+class ImportZKasyModel {
+public:
+    // folder: the setting's text; a file's path is the folder followed by its name.
+    explicit ImportZKasyModel(std::string folder);
+    ~ImportZKasyModel();
+    ImportZKasyModel(const ImportZKasyModel&) = delete;
+    ImportZKasyModel& operator=(const ImportZKasyModel&) = delete;
+
+    std::string queuePath() const { return folder_ + "VM_KOL.DBF"; }
+    std::string templatePath() const { return folder_ + "EMPTYKOL.DBF"; }
+    std::string programPath() const { return folder_ + "TESSARO.EXE"; }
+
+    // Rows by origin: every row, the cash desk's own, a collector's, a bank statement's.
+    enum Origin { kRazem, kKasa, kInkaso, kWyciag };
+    // "WHERE" and the conditions joined by AND (empty when none): DATA of a date that is
+    // not 0, UPPER(OPIS) LIKE :OPIS when a description is given (its pattern from
+    // descriptionPattern), and the origin.
+    static std::string buildFilter(core::TDateTime date, bool byDescription, const std::string& description,
+                                   Origin origin);
+    static std::string descriptionPattern(const std::string& description);
+
+    // The empty queue replaced by its template: counted again under the table's lock and
+    // replaced only when still empty. Raises when the replacement fails (the queue stays).
+    enum class Renewal { kRenewed, kNotEmpty, kNoTemplate };
+    Renewal renewQueue();
+
+    // One queue row as read from the queue's current record.
+    struct Row {
+        bool hasData = false;
+        core::TDateTime data = 0;
+        std::string nazwa, adres, opis, numerDok, operatorText, nip, dokument;
+        bool hasKwota = false, hasOdsetki = false, hasIdOplaty = false;
+        core::Currency kwota, odsetki;
+        int idOplaty = 0;
+        static Row read(data::DataSet& queue);
+        // The row's whole content, for finding a remembered row.
+        std::string key() const;
+    };
+
+    // The payer of a row: the first entity whose NIP is LIKE the row's NIP, loaded from the
+    // register; undefined (and the row's own name and address) when none.
+    struct Payer {
+        mng::PodmiotID id;
+        std::string nazwa, adres;
+    };
+    Payer findPayer(const Row& row, bool byNip);
+
+    // What the operator set for the fees of a run.
+    struct Options {
+        bool ownDate = false;           // DATA from nowaData instead of the row's
+        core::TDateTime nowaData = 0;
+        core::TDateTime dataDok = 0;    // DATA_DOK in every case
+        bool ownKind = false;           // ID_OPLATY from kind instead of the row's
+        int kind = 0;
+    };
+    int newLp();
+    // Inserts the fee of a row (its own transaction); errors reach the caller.
+    void insertFee(const Row& row, const Payer& payer, int lp, int session, const Options& options);
+
+    // Remembered rows: read once per run, then matched by content and used up one by one.
+    void loadRemembered();
+    // The id of a remembered row with the row's content that is not used up; 0 when none.
+    int findRemembered(const Row& row);
+    void remember(const Row& row, int lp);
+    void forget(int id);
+    // Drops what was remembered up to the time: the queue was found empty after it.
+    void forgetUpTo(core::TDateTime when);
+
+private:
+    std::string folder_;
+    std::unique_ptr<NowaVmModel> fees_;
+    std::unique_ptr<data::ClientDataSet> fee_;
+    struct Remembered {
+        int id;
+        std::string key;
+        bool used;
+    };
+    std::vector<Remembered> remembered_;
+};

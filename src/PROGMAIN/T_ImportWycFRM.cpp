@@ -1,0 +1,104 @@
+#include "T_ImportWycFRM.h"
+
+#include "ImportManager/ImportFact.h"
+#include "ImportManager/Wyciag.h"
+#include "ImportWycModel.h"
+#include "TPARAMS.h"
+#include "core/Files.h"
+#include "core/NumberFormat.h"
+#include "manager/formatki/TMessageDlg.h"
+#include "ui/Button.h"
+#include "ui/CheckBox.h"
+#include "ui/Edit.h"
+#include "ui/FileDialog.h"
+#include "ui/FormLoader.h"
+#include "ui/Label.h"
+
+VELMORA_FORM(T_ImportWycFRM);
+
+T_ImportWycFRM::T_ImportWycFRM(ui::Component* owner, bool reducedEdition)
+    : T_FEDITONE(owner), reduced_(reducedEdition), wyciag_(std::make_unique<vxl::Wyciag>())
+{
+    ui::FormBinder b;
+    b.member(edWyciag, "edWyciag")
+        .member(btWybierzPlik, "btWybierzPlik")
+        .member(lbOpisWyciagu, "lbOpisWyciagu")
+        .member(edKonto, "edKonto")
+        .member(btImportujWyciag, "btImportujWyciag")
+        .member(cbPokazPomijane, "cbPokazPomijane")
+        .member(cbStaDisp, "cbStaDisp")
+        .member(odWyciag, "odWyciag")
+        .handler("FormActivate", this, &T_ImportWycFRM::FormActivate)
+        .handler("btWybierzPlikClick", this, &T_ImportWycFRM::btWybierzPlikClick)
+        .handler("btImportujWyciagClick", this, &T_ImportWycFRM::btImportujWyciagClick);
+    ui::LoadForm(*this, velmora_forms::T_ImportWycFRM, b);
+    setViewOnly(true);
+}
+
+T_ImportWycFRM::~T_ImportWycFRM() = default;
+
+void T_ImportWycFRM::setDataSet(data::DataSet* dataSet) { m_DS.SetDataSet(dataSet); }
+
+void T_ImportWycFRM::FormActivate(ui::Component*)
+{
+    if (activated_) return;
+    activated_ = true;
+    TPARAMS& p = Parametry();
+    p.read();
+    edKonto->SetCaption(p.KontoWyciagu);
+    edWyciag->SetCaption({});
+    lbOpisWyciagu->SetCaption({});
+    btImportujWyciag->SetEnabled(false);
+}
+
+void T_ImportWycFRM::btWybierzPlikClick(ui::Component*)
+{
+    odWyciag->Filter = "Wyciągi bankowe (*.sta, *.csv)|*.STA;*.CSV|Pliki inkasenta(*.txt)|*.TXT|Wszystkie pliki (*.*)|*.*";
+    if (!odWyciag->Execute()) return;
+    path_ = core::ExpandFileName(odWyciag->FileName);
+    edWyciag->SetCaption(path_);
+    btImportujWyciag->SetEnabled(true);
+}
+
+void T_ImportWycFRM::btImportujWyciagClick(ui::Component*)
+{
+    TPARAMS& p = Parametry();
+    p.read();
+    p.KontoWyciagu = edKonto->Caption();
+    p.write();
+    importFile();
+}
+
+void T_ImportWycFRM::importFile()
+{
+    vxl::IImport* reader = vxl::ImportFact(reduced_).create(path_);
+    if (!reader) {
+        // No reader knows the file: nothing is read and nothing appended.
+        mng::showError("Nieznany rodzaj pliku z wyciągiem bankowym:\n" + path_ +
+                           "\nNie wczytano żadnej opłaty.",
+                       "Błąd");
+        return;
+    }
+    *wyciag_ = reader->run(path_);
+    count_ = 0;
+    total_ = core::Currency();
+    appendTransfers();
+    const std::string text = "Zaimportowano " + std::to_string(count_) + " opłat z pliku " + path_ +
+                             " na łączną kwotę " + core::FormatCurr("###,###,##0.00", total_) + " zł.";
+    mng::showInfo(text, "Rezultat");
+    lbOpisWyciagu->SetCaption(mng::literalCaption(text));
+    btImportujWyciag->SetEnabled(false);
+    if (mng::showQuestion("Usunąć zaimportowany plik z wyciagiem bankowym ?", "Pytanie") == 6 &&
+        !core::DeleteFile(path_))
+        mng::showError("Plik nie został usunięty!\n(sprawdź ustawienia atrybutów pliku)", "Niepowodzenie!");
+}
+
+void T_ImportWycFRM::appendTransfers()
+{
+    data::DataSet* queue = m_DS.GetDataSet();
+    if (!queue) return;
+    const ImportWycModel::Result r =
+        ImportWycModel::appendTransfers(*wyciag_, *queue, edKonto->Caption(), Parametry().KodWyciagu, path_);
+    count_ = r.count;
+    total_ = r.total;
+}

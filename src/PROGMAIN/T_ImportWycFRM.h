@@ -1,0 +1,55 @@
+#pragma once
+// Reads one statement or collector's file with the statement readers and appends a row
+// per credit line to the dataset its caller points it at (the cash-desk queue, whose
+// caller writes the rows when the window has closed). Controls: T_ImportWycFRM.form.
+#include <memory>
+#include <string>
+
+#include "T_FEDITONE.h"
+#include "core/Currency.h"
+#include "data/DataSource.h"
+
+namespace ui {
+class CheckBox;
+class Edit;
+class FileDialog;
+class Label;
+}  // namespace ui
+namespace vxl {
+class Wyciag;
+}
+
+class T_ImportWycFRM : public T_FEDITONE {
+public:
+    explicit T_ImportWycFRM(ui::Component* owner = nullptr, bool reducedEdition = false);
+    ~T_ImportWycFRM() override;
+
+    void setDataSet(data::DataSet* dataSet);
+    void importFile();
+    void appendTransfers();
+
+    const std::string& filePath() const { return path_; }
+    int count() const { return count_; }
+
+    ui::Edit* edWyciag;
+    ui::Button* btWybierzPlik;
+    ui::Label* lbOpisWyciagu;
+    ui::Edit* edKonto;
+    ui::Button* btImportujWyciag;
+    ui::CheckBox* cbPokazPomijane;
+    ui::CheckBox* cbStaDisp;
+    ui::FileDialog* odWyciag;
+    data::DataSource m_DS;
+
+private:
+    void FormActivate(ui::Component* sender);
+    void btWybierzPlikClick(ui::Component* sender);
+    void btImportujWyciagClick(ui::Component* sender);
+
+    bool reduced_;
+    bool activated_ = false;
+    std::string path_;
+    int count_ = 0;
+    core::Currency total_;
+    std::unique_ptr<vxl::Wyciag> wyciag_;
+};

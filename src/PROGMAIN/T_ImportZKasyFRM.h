@@ -1,0 +1,120 @@
+#pragma once
+// The cash-desk queue "VM_KOL.DBF" shown under the operator's conditions and turned into
+// fees of the register: the whole selection in one run or the current row; rows deleted
+// without registering; the queue program started; a bank statement appended through the
+// statement window. Controls: T_ImportZKasyFRM.form.
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "T_FGRID.h"
+#include "core/Currency.h"
+#include "core/DateTime.h"
+#include "data/DataSource.h"
+#include "dbf/Query.h"
+
+class ImportZKasyModel;
+namespace mng {
+class StreamDB;
+}
+namespace ui {
+class CheckBox;
+class ComboBox;
+class DateTimePicker;
+class Edit;
+class Label;
+class MenuItem;
+class PopupMenu;
+class ProgressBar;
+class RadioButton;
+}  // namespace ui
+
+class T_ImportZKasyFRM : public T_FGRID {
+public:
+    explicit T_ImportZKasyFRM(ui::Component* owner = nullptr, bool reducedEdition = false);
+    ~T_ImportZKasyFRM() override;
+
+    bool canClose() override { return true; }
+    void loadFeeKinds();
+    std::string buildFilter(core::TDateTime date);
+    void openQueue(core::TDateTime date);
+    void describeSelection();
+    // True when the fee of the current row was written.
+    bool registerCurrent();
+
+    ImportZKasyModel& model() { return *model_; }
+    int selectedCount() const { return selected_; }
+    int runCount() const { return runCount_; }
+    core::Currency runTotal() const { return runTotal_; }
+    int session() const { return session_; }
+
+    ui::CheckBox* cbSprawdzNIP;
+    ui::ProgressBar* mePostep;
+    ui::Label* lbCnt;
+    ui::Label* lbOpisWyboru;
+    ui::RadioButton* rbRazem;
+    ui::RadioButton* rbKasa;
+    ui::RadioButton* rbInkaso;
+    ui::RadioButton* rbWyciag;
+    ui::CheckBox* cdWyborDaty;
+    ui::DateTimePicker* edDataZKolejki;
+    ui::CheckBox* cbFiltrOpisu;
+    ui::Edit* edTekstOpisu;
+    ui::CheckBox* cbIdOplaty;
+    ui::ComboBox* cbRodzaje;
+    ui::CheckBox* cbZapisDaty;
+    ui::DateTimePicker* edNowaData;
+    ui::DateTimePicker* edDataDok;
+    ui::Button* btRejestruj;
+    ui::Button* btDopiszWyciag;
+    ui::Button* Button1;
+    ui::PopupMenu* pmObslugaKolejki;
+    ui::MenuItem* miZarejestrujOplate;
+    ui::MenuItem* miUsunJedno;
+    ui::MenuItem* miUsunWszystkie;
+
+    dbf::Query m_Query;
+    dbf::Query m_CountQ;
+    data::DataSource m_DS;
+
+    // Handlers (public so that the menu and tests reach them as the operator would).
+    void btRejestrujClick(ui::Component* sender);
+    void miZarejestrujOplateClick(ui::Component* sender);
+    void miUsunJednoClick(ui::Component* sender);
+    void miUsunWszystkieClick(ui::Component* sender);
+    void btDopiszWyciagClick(ui::Component* sender);
+    void Button1Click(ui::Component* sender);
+
+private:
+    void FormActivate(ui::Component* sender);
+    void rbRazemClick(ui::Component* sender);
+    void cdWyborDatyClick(ui::Component* sender);
+    void edDataZKolejkiExit(ui::Component* sender);
+    void cbFiltrOpisuClick(ui::Component* sender);
+    void edTekstOpisuExit(ui::Component* sender);
+    void cbIdOplatyClick(ui::Component* sender);
+    void cbRodzajeChange(ui::Component* sender);
+    void cbZapisDatyClick(ui::Component* sender);
+
+    core::TDateTime selectionDate() const;
+    void setFilterParams(dbf::Query& q);
+    void renewEmptyQueue();
+    // Moves past the row of the record index (after a failed deletion put it back).
+    void skipRecord(int64_t index);
+    // A row whose fee an earlier run stored: it only leaves the queue.
+    void removeRegistered(int rememberedId, const std::string& nazwa, const std::string& adres);
+
+    bool reduced_;
+    bool activated_ = false;
+    std::unique_ptr<ImportZKasyModel> model_;
+    std::unique_ptr<mng::StreamDB> kinds_;
+    std::string filter_;
+    int selected_ = 0;
+    int kind_ = 0;
+    int session_ = 0;
+    int runCount_ = 0;
+    core::Currency runTotal_;
+    // Record indices of the rows a run tried and left in the queue: each is tried once.
+    std::set<int64_t> tried_;
+};

@@ -1,0 +1,151 @@
+// A bank statement read into the cash-desk queue through the queue window: credit lines
+// only, as "WB-AUTO" rows of the statement kind with the name and address split at 80
+// characters, written to the real queue table; a file no reader knows appends nothing.
+#include "ImportManager/IImport.h"
+#include "PROGMAIN/ImportWycModel.h"
+#include "PROGMAIN/T_ImportWycFRM.h"
+#include "PROGMAIN/T_ImportZKasyFRM.h"
+#include "QueueFixture.h"
+#include "core/NumberFormat.h"
+#include "ui/Button.h"
+#include "ui/Edit.h"
+#include "ui/Label.h"
+
+namespace {
+
+std::string lines(const std::vector<std::string>& l)
+{
+    std::string s;
+    for (const std::string& x : l) s += x + "\r\n";
+    return s;
+}
+
+// A credit line, a debit, both reversals, a zero credit and a credit with a long
+// counterparty text.
+const std::vector<std::string> kStatement = {
+    ":20:1",
+    ":25:/PL61109010140000071219812874",
+    ":28C:1/1",
+    ":60F:C240301PLN1000,00",
+    ":61:2403010301C150,25NTRFNONREF//X1",
+    ":86:^00PRZELEW^20OPLATA SKARBOWA^32FIRMA^33ALFA^62UL. PROSTA 1^6300-001 WARSZAWA",
+    ":61:2403010301D20,00NTRF//B1",
+    ":86:^00OBCIAZENIE^20DEBET^32BANK",
+    ":61:2403010301RC5,00NTRF//B2",
+    ":86:^20STORNO UZNANIA^32BANK",
+    ":61:2403010301RD6,00NTRF//B3",
+    ":86:^20STORNO OBCIAZENIA^32BANK",
+    ":61:2403010301C0,00NTRF//B4",
+    ":86:^20ZEROWA^32BANK",
+    ":61:2403020302C17,00NTRF//B5",
+    ":86:^00PRZELEW^20OPLATA 2^32PRZEDSIEBIORSTWO USLUG KOMUNALNYCH^33SPOLKA Z O.O.^62UL. DLUGA 15 LOK. 7"
+    "^6300-950 WARSZAWA",
+    ":62F:C240302PLN1136,25",
+    "-",
+};
+
+struct StatementImport : QueueFixture {
+    StatementImport()
+    {
+        const std::string ini = (dir / "program.ini").string();
+        std::ofstream(ini) << "[WYCIAGI]\n";
+        vxl::ImportIni::setFileName(ini);
+    }
+    ~StatementImport() override { vxl::ImportIni::setFileName({}); }
+
+    // The queue window's "Wyciąg": the statement window picks the file, reads it (the
+    // result box answered OK, the question whether to delete the file with `removeFile`).
+    void importThroughQueue(const std::string& file, const std::string& konto, int deleteAnswer,
+                            std::string* label = nullptr)
+    {
+        hook.Answer([](ui::Form& f) {
+            static_cast<T_ImportZKasyFRM&>(f).btDopiszWyciag->Click();
+            f.SetModalResult(ui::mrOk);
+        });
+        hook.Answer([konto, label](ui::Form& f) {
+            auto& w = static_cast<T_ImportWycFRM&>(f);
+            w.edKonto->SetCaption(konto);
+            w.btWybierzPlik->Click();
+            w.btImportujWyciag->Click();
+            if (label) *label = w.lbOpisWyciagu->Caption();
+            const char* shot = std::getenv("VELMORA_FORM_SHOTS");
+            if (shot) w.RenderToPng(std::string(shot) + "/T_ImportWycFRM_read.png");
+            w.SetModalResult(ui::mrOk);
+        });
+        hook.AnswerPath(file);
+        hook.AnswerResult(ui::mrOk);
+        if (deleteAnswer) hook.AnswerResult(deleteAnswer);
+        T_ImportZKasyFRM queueWindow;
+        queueWindow.ShowModal();
+    }
+};
+
+}  // namespace
+
+TEST(StatementRows, NameAndAddressSplitAtTheLastBlankWithinEightyCharacters)
+{
+    const std::string a78(78, 'a');
+    std::string z80;  // Polish letters count as one character each
+    for (int i = 0; i < 80; ++i) z80 += "ż";
+    struct Case {
+        std::string text, nazwa, adres;
+    } cases[] = {
+        {"Jan Nowak, Ełk", "Jan Nowak, Ełk", ""},
+        {z80, z80, ""},
+        {z80 + "ł", "", z80},
+        {a78 + " bc", a78 + " ", "bc"},
+        {"ab " + std::string(200, 'y'), "ab ", std::string(80, 'y')},
+    };
+    for (const Case& c : cases) {
+        const auto [nazwa, adres] = ImportWycModel::splitNameAddress(c.text);
+        EXPECT_EQ(nazwa, c.nazwa) << c.text;
+        EXPECT_EQ(adres, c.adres) << c.text;
+    }
+    EXPECT_EQ(ImportWycModel::statementNumber("/a/b.sta"), "/a/b.sta");
+    EXPECT_EQ(ImportWycModel::statementNumber("/dane/wyciagi/2024/WYC0301.STA"), "/WYC0301.STA");
+}
+
+TEST_F(StatementImport, OnlyCreditLinesBecomeStatementRowsOfTheQueue)
+{
+    makeQueue({{core::EncodeDate(2024, 2, 28), "Jan Nowak", "Ełk", 10.00, "KASA1", "K/1"}});
+    const std::string file = (dir / "WYC0301.STA").string();
+    std::ofstream(file, std::ios::binary) << lines(kStatement);
+    std::string label;
+    importThroughQueue(file, "", ui::mrNo, &label);
+
+    const std::string summary = "Zaimportowano 2 opłat z pliku " + file + " na łączną kwotę " +
+                                core::FormatCurr("###,###,##0.00", core::StrToCurr("167.25")) + " zł.";
+    EXPECT_EQ(messages(), (std::vector<std::string>{"Rezultat: " + summary,
+                                                    "Pytanie: Usunąć zaimportowany plik z wyciagiem bankowym ?"}));
+    EXPECT_EQ(label, summary);
+    EXPECT_TRUE(fs::exists(file));
+
+    const std::vector<std::string> rows = live(dump(queue()));
+    ASSERT_EQ(rows.size(), 3u);
+    // DATA|NAZWA|ADRES|KWOTA|ODSETKI|OPIS|NUMERDOK|ID_OPLATY|OPERATOR|NIP|DOKUMENT
+    EXPECT_EQ(rows[1], "datetime.date(2024, 3, 1)|'FIRMA ALFAUL. PROSTA 1 00-001 WARSZAWA'|''|150.25|None|"
+                       "'OPLATA SKARBOWA'|'/WYC0301.STA'|7|'WB-AUTO'|''|'PRZELEW'")
+        << rows[1];
+    EXPECT_EQ(rows[2], "datetime.date(2024, 3, 2)|'PRZEDSIEBIORSTWO USLUG KOMUNALNYCH SPOLKA Z O.O.UL. DLUGA 15 "
+                       "LOK. 7 00-950'|'WARSZAWA'|17.0|None|'OPLATA 2'|'/WYC0301.STA'|7|'WB-AUTO'|''|'PRZELEW'")
+        << rows[2];
+}
+
+TEST_F(StatementImport, AnAccountOfBlanksTakesNoLineAndAFileWithoutAReaderAppendsNothing)
+{
+    makeQueue({{core::EncodeDate(2024, 2, 28), "Jan Nowak", "Ełk", 10.00, "KASA1", "K/1"}});
+    const std::string file = (dir / "WYC0301.STA").string();
+    std::ofstream(file, std::ios::binary) << lines(kStatement);
+    importThroughQueue(file, "   ", ui::mrYes);
+    EXPECT_EQ(messages().at(0).rfind("Rezultat: Zaimportowano 0 opłat", 0), 0u) << messages().at(0);
+    EXPECT_FALSE(fs::exists(file));  // deleted on the operator's yes
+
+    const std::string unknown = (dir / "wplaty.xyz").string();
+    std::ofstream(unknown) << lines(kStatement);
+    importThroughQueue(unknown, "", 0);
+    const std::vector<std::string> shown = messages();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[2], "Błąd: Nieznany rodzaj pliku z wyciągiem bankowym:\n" + unknown +
+                            "\nNie wczytano żadnej opłaty.");
+    EXPECT_EQ(live(dump(queue())).size(), 1u);
+}

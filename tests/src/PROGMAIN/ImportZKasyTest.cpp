@@ -1,0 +1,222 @@
+// The cash-desk queue window over a real queue table and a real database: one run turns
+// the selection into fees as each origin needs, a bad row is warned about once and stays,
+// a stored fee whose row cannot leave the queue is never registered twice, the empty queue
+// is renewed only under the table's lock, and the queue program gets the path as one
+// argument.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "NOMARIS/PlatformNM.h"
+#include "PROGMAIN/ImportZKasyModel.h"
+#include "PROGMAIN/T_ImportZKasyFRM.h"
+#include "QueueFixture.h"
+#include "core/NumberFormat.h"
+#include "core/Process.h"
+#include "ui/Button.h"
+#include "ui/CheckBox.h"
+#include "ui/DBGrid.h"
+#include "ui/Edit.h"
+#include "ui/Label.h"
+
+namespace {
+
+core::TDateTime day(int d) { return core::EncodeDate(2024, 3, d); }
+core::Currency zl(const char* text) { return core::StrToCurr(text); }
+
+struct QueueImport : QueueFixture {
+    // Shows the window; `fn` works in it as the operator would, then it is closed. The
+    // message boxes shown meanwhile are answered OK.
+    int show(const std::function<void(T_ImportZKasyFRM&)>& fn, int boxes = 0)
+    {
+        hook.Answer([fn](ui::Form& f) {
+            fn(static_cast<T_ImportZKasyFRM&>(f));
+            if (f.ModalResult() == ui::mrNone) f.SetModalResult(ui::mrOk);
+        });
+        for (int i = 0; i < boxes; ++i) hook.AnswerResult(ui::mrOk);
+        T_ImportZKasyFRM w;
+        return w.ShowModal();
+    }
+    // One fee by its document number: the columns the origin decides, "|"-joined.
+    std::string fee(const std::string& numerDok)
+    {
+        return vm.scalar(
+                     "select NAZWA || '|' || ADRES || '|' || cast(KWOTA * 100 as integer) || '|' || "
+                     "coalesce(ID_OSOBY, 'NULL') || '|' || coalesce(ID_ADRESU, 'NULL') || '|' || DOKUMENT || '|' || "
+                     "WYCIAG || '|' || ZWROT || '|' || ID_OPLATY || '|' || OPERATOR "
+                     "from VM_REJESTR where NUMERDOK = '" + numerDok + "'")
+            .toString();
+    }
+    std::string result(int count, const char* total)
+    {
+        return "Rezultat: Zarejestrowano " + std::to_string(count) + " opłat na łączną kwotę " +
+               core::FormatCurr("###,###,##0.00", zl(total)) + " zł.";
+    }
+};
+
+}  // namespace
+
+TEST_F(QueueImport, ARunRegistersEveryOriginAndLeavesABadRowInTheQueueAfterOneWarning)
+{
+    vm.exec("insert into NM_MAIN (ID_OSOBY, RODZAJ_OSB, OS_FIZYCZNA, NAZWA, NIP) values "
+            "(41, 'P', 'N', 'Firma Beta', '5260001246')");
+    vm.exec("insert into NM_PRAWNE (ID_OSOBY, NAZWA, NAZWA_SKR) values (41, 'Firma Beta', 'FB')");
+    vm.exec("insert into NM_ADRES (ID_ADRESU, ID_OSOBY, MIASTO, ULICA, DOM, KOD, POCZTA, TYP_ADRESU) values "
+            "(42, 41, 'Ełk', 'Długa', '5', '19-300', 'Ełk', 'M')");
+    vm.exec("create exception E_KOLEJKA 'zly zapis'");
+    vm.exec("create trigger VM_REJESTR_TEST for VM_REJESTR before insert as begin "
+            "if (NEW.NAZWA = 'BŁĄD') then exception E_KOLEJKA; end");
+    nms::init(true);
+    makeQueue({{day(1), "Jan Nowak", "Ełk, Wąska 1", 10.00, "KASA1", "K/1"},
+               {day(2), "Anna Lis", "Olecko", -5.00, "INK-AUTO", "I/2"},
+               {day(3), "Urząd X", "", 0.00, "WB-AUTO", "WYC0001.STA", "", "", 7},
+               {day(4), "Beta z kasy", "stary adres", 1234.50, "KASA2", "K/4", "5260001246"},
+               {day(5), "BŁĄD", "nigdzie", 3.00, "KASA1", "K/5"}});
+
+    show([](T_ImportZKasyFRM& f) {
+        EXPECT_EQ(f.selectedCount(), 5);
+        f.cbSprawdzNIP->SetChecked(true);
+        f.btRejestruj->Click();
+    }, 2);
+
+    EXPECT_EQ(messages(), (std::vector<std::string>{
+                              "Błędne dane: Niepoprawne dane w kolejce, pominięto księgowanie: \n\nBŁĄD,\nnigdzie",
+                              result(4, "1239.50")}));
+    const std::string betaAddress = nms::load(mng::PodmiotID(41, 42), false).getAdresText(false);
+    nms::close();
+    struct Case {
+        const char* numerDok;
+        std::string row;
+    } cases[] = {
+        {"K/1", "Jan Nowak|Ełk, Wąska 1|1000|NULL|NULL|A|TORV|0|1|KASA1"},
+        {"I/2", "Anna Lis|Olecko|-500|NULL|NULL|A|INKASO|1|1|INK-AUTO"},
+        {"WYC0001.STA", "Urząd X||0|NULL|NULL|U|WYC0001.STA|0|7|WB-AUTO"},
+        {"K/4", "Firma Beta|" + betaAddress + "|123450|41|42|A|TORV|0|1|KASA2"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fee(c.numerDok), c.row) << c.numerDok;
+    EXPECT_FALSE(betaAddress.empty());
+    EXPECT_EQ(vm.count("VM_REJESTR"), 4);
+    // One session: the LP of the run's first fee; DATA_DOK the date of the queue's last row.
+    EXPECT_EQ(vm.count("VM_REJESTR", "SESJA = (select min(LP) from VM_REJESTR)"), 4);
+    EXPECT_EQ(vm.count("VM_REJESTR", "DATA_DOK = '2024-03-05' and DATA <> DATA_DOK"), 4);
+
+    const std::vector<std::string> left = live(dump(queue()));
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_NE(left[0].find("'BŁĄD'"), std::string::npos) << left[0];
+}
+
+TEST_F(QueueImport, AFeeWhoseRowCannotLeaveTheQueueIsRememberedAndNeverRegisteredTwice)
+{
+    makeQueue({{day(1), "Jan Nowak", "Ełk", 10.00, "KASA1", "K/1"},
+               {day(1), "Jan Nowak", "Ełk", 10.00, "KASA1", "K/1"},
+               {day(2), "Ewa Kos", "Gołdap", 7.25, "KASA1", "K/2"}});
+    show([&](T_ImportZKasyFRM& f) {
+        // The cash desk reads the queue: it cannot be written for a while.
+        const int other = ::open(queue().c_str(), O_RDONLY);
+        struct flock fl {};
+        fl.l_type = F_RDLCK;
+        fl.l_whence = SEEK_SET;
+        ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &fl), 0);
+        f.m_Query.SetLockTimeout(50);
+        f.btRejestruj->Click();
+        ::close(other);
+        EXPECT_EQ(vm.count("VM_KOL_ZAREJ"), 3);
+        EXPECT_EQ(vm.count("VM_KOL_ZAREJ", "LP in (select LP from VM_REJESTR)"), 3);
+        f.btRejestruj->Click();
+    }, 5);  // three rows stayed in the queue, three fees written, then none
+
+    const std::vector<std::string> shown = messages();
+    ASSERT_EQ(shown.size(), 5u);
+    EXPECT_EQ(shown[0], "Błąd: Błąd usuwania zapisu z kolejki - zablokowana baza?\n\nJan Nowak,\nEłk");
+    EXPECT_EQ(shown[3], result(3, "27.25"));
+    EXPECT_EQ(shown[4], result(0, "0"));
+    EXPECT_EQ(vm.count("VM_REJESTR"), 3);
+    EXPECT_EQ(vm.count("VM_KOL_ZAREJ"), 0);
+    EXPECT_TRUE(live(dump(queue())).empty());
+}
+
+TEST_F(QueueImport, TheEmptyQueueIsRenewedOnlyWithoutConditionsAndAFailedRenewalIsTold)
+{
+    makeQueue({});
+    makeQueue({{day(1), "Jan Nowak", "Ełk", 10.00, "KASA1", "K/1"}}, "FULL.DBF");
+    const auto emptyQueue = [&] {
+        fs::remove(queue());
+        makeQueue({{day(1), "Jan Nowak", "Ełk", 10.00, "KASA1", "K/1"}, {day(2), "Ewa Kos", "", 1, "X", "K/2"}});
+        dbf::DbfFile q(queue(), dbf::DbfFile::ReadWrite);
+        q.setDeleted(0, true);
+        q.setDeleted(1, true);
+    };
+    fs::rename(queue(), dir / "EMPTYKOL.DBF");
+    const auto size = [&] { return fs::file_size(queue()); };
+
+    emptyQueue();
+    const auto full = size();
+    show([&](T_ImportZKasyFRM& f) {
+        EXPECT_EQ(size(), fs::file_size(dir / "EMPTYKOL.DBF"));  // renewed at opening
+        emptyQueue();
+        f.rbKasa->SetChecked(true);                                // a condition: left alone
+        EXPECT_EQ(size(), full);
+    });
+
+    // A template that is not empty: the queue stays and the operator is told.
+    fs::remove(dir / "EMPTYKOL.DBF");
+    fs::copy_file(dir / "FULL.DBF", dir / "EMPTYKOL.DBF");
+    emptyQueue();
+    show([](T_ImportZKasyFRM&) {}, 1);
+    EXPECT_EQ(size(), full);
+    const std::vector<std::string> shown = messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("Uwaga: Nie udało się odnowić pustej kolejki", 0), 0u) << shown[0];
+    EXPECT_NE(shown[0].find("Kolejka pozostała bez zmian."), std::string::npos);
+}
+
+TEST_F(QueueImport, ConditionsSelectTheRowsTheirOriginDateAndDescriptionSay)
+{
+    makeQueue({{day(1), "A", "", 1, "KASA1", "1", "", "opłata skarbowa"},
+               {day(1), "B", "", 1, "WB-AUTO", "2", "", "Przelew OPŁATA"},
+               {day(2), "C", "", 1, "INK-AUTO", "3", "", "inkaso"},
+               {day(2), "D", "", 1, "XAUTO", "4", "", "opłata"},
+               {day(2), "E", "", 1, "", "5", "", ""}});
+    show([](T_ImportZKasyFRM& f) {
+        struct Case {
+            ImportZKasyModel::Origin origin;
+            core::TDateTime date;
+            const char* opis;
+            int selected;
+        } cases[] = {
+            {ImportZKasyModel::kRazem, 0, "", 5},       {ImportZKasyModel::kKasa, 0, "", 2},
+            {ImportZKasyModel::kWyciag, 0, "", 1},      {ImportZKasyModel::kInkaso, 0, "", 1},
+            {ImportZKasyModel::kRazem, day(2), "", 3},  {ImportZKasyModel::kRazem, 0, " opłata ", 3},
+            {ImportZKasyModel::kKasa, day(1), "OPŁ", 1},
+        };
+        for (const Case& c : cases) {
+            f.rbRazem->SetChecked(c.origin == ImportZKasyModel::kRazem);
+            f.rbKasa->SetChecked(c.origin == ImportZKasyModel::kKasa);
+            f.rbWyciag->SetChecked(c.origin == ImportZKasyModel::kWyciag);
+            f.rbInkaso->SetChecked(c.origin == ImportZKasyModel::kInkaso);
+            f.cbFiltrOpisu->SetChecked(*c.opis != 0);
+            f.edTekstOpisu->SetCaption(c.opis);
+            f.openQueue(c.date);
+            EXPECT_EQ(f.selectedCount(), c.selected) << f.buildFilter(c.date);
+            EXPECT_EQ(f.m_Query.RecordCount(), c.selected) << f.buildFilter(c.date);
+        }
+        const std::string shot = std::getenv("VELMORA_FORM_SHOTS") ? std::getenv("VELMORA_FORM_SHOTS") : "";
+        if (!shot.empty()) f.RenderToPng(shot + "/T_ImportZKasyFRM_filled.png");
+    });
+}
+
+TEST_F(QueueImport, AMissingQueueIsReportedAndTheQueueProgramGetsThePathAsOneArgument)
+{
+    core::RecordingProcessRunner runner;
+    core::ProcessRunnerOverride use(runner);
+    EXPECT_EQ(show([](T_ImportZKasyFRM&) {}, 1), ui::mrOk);
+    EXPECT_EQ(messages(), std::vector<std::string>{"Uwaga: Nie znaleziono kolejki z TORV:\n\r" + queue()});
+    EXPECT_TRUE(runner.calls.empty());
+
+    std::ofstream(dir / "TESSARO.EXE") << "x";
+    makeQueue({});
+    show([](T_ImportZKasyFRM&) {});
+    ASSERT_EQ(runner.calls.size(), 1u);
+    EXPECT_EQ(runner.calls[0].kind, "start");
+    EXPECT_EQ(runner.calls[0].program, (dir / "TESSARO.EXE").string());
+    EXPECT_EQ(runner.calls[0].args, std::vector<std::string>{queue()});
+}
