@@ -1,8 +1,9 @@
 // The fee list opening on a register of 1 000 000 fees (300 a day, about nine years, a
 // third of them from bank statements): the controller builds its window and dialogs, reads
-// the statement numbers and the latest day's fees, and the window is shown with its rows
-// painted. Limit 200 ms. The parts are timed as well: the latest day's query alone (the
-// MAX(DATA) sub-select on the descending index) and the statement numbers.
+// the latest day's fees, and the window is shown with its rows painted. Limit 200 ms. The
+// parts are timed as well: the latest day's query alone (the MAX(DATA) sub-select on the
+// descending index) and the statement numbers the statement combo reads at its first
+// drop-down (a scan of the whole register).
 #include "DbSchema.h"
 #include "TestDatabase.h"
 
@@ -28,16 +29,18 @@ constexpr int kFees = 1000000;
 const char* kBlock = R"(
 EXECUTE BLOCK AS
   DECLARE I INTEGER = 1;
+  DECLARE D INTEGER;
 BEGIN
   WHILE (I <= 1000000) DO
   BEGIN
+    D = CAST((:I - 1 - MOD(:I - 1, 250)) / 250 AS INTEGER);
     INSERT INTO VM_REJESTR (LP, DATA, DATA_DOK, NAZWA, ADRES, KWOTA, ODSETKI, DOKUMENT, NUMERDOK, ID_OPLATY, ZWROT,
                             OPIS, ID_ROZL, OPERATOR, ID_OPERATOR, NUMER_GEN, SESJA, WYCIAG)
-      VALUES (:I, DATEADD(:I / 300 DAY TO DATE '2017-01-02'), DATEADD(:I / 300 DAY TO DATE '2017-01-02'),
+      VALUES (:I, CAST('2017-01-02' AS DATE) + :D, CAST('2017-01-02' AS DATE) + :D,
               'Płatnik ' || MOD(:I, 5000), 'Łódź, ul. Długa ' || MOD(:I, 200), 17 + MOD(:I, 40), 0,
               DECODE(MOD(:I, 3), 0, 'B', 1, 'K', 'A'), 'D/' || :I, 1 + MOD(:I, 10), 0, 'opłata skarbowa',
               IIF(:I < 990000, 1, NULL), 'KASJER', 1, :I, 0,
-              IIF(MOD(:I, 3) = 0, 'WB/' || (:I / 300), NULL));
+              IIF(MOD(:I, 3) = 0, 'WB/' || :D, NULL));
     I = I + 1;
   END
 END
@@ -117,14 +120,23 @@ void BM_StatementNumbers(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_FeeListOpensOnTheLatestDay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FeeListOpensOnTheLatestDay)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_LatestDayQuery)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StatementNumbers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StatementNumbers)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ui::Application::Initialize(argc, argv);
+    // The first opening also parses the form descriptions.
+    {
+        reg();
+        const auto t0 = std::chrono::steady_clock::now();
+        WykazVmCtrl c;
+        c.prepare();
+        const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        std::printf("first opening of the fee list (descriptions parsed): %.1f ms\n", ms);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -2,6 +2,7 @@
 
 #include "FeeReports.h"
 #include "TOpisRozliczenia.h"
+#include "WykazVmModel.h"
 #include "core/DateTimeFormat.h"
 #include "data/ClientDataSet.h"
 #include "data/DataSet.h"
@@ -70,6 +71,7 @@ void TWykazRozliczenia::open()
     settlements_->setSQL(kSettlements + where_);
     for (const auto& [name, date] : params_) settlements_->paramByName(name).SetAsDateTime(date);
     settlements_->open();
+    WykazVmModel::showAmounts(settlements());
 }
 
 void TWykazRozliczenia::FormActivate(ui::Component*)

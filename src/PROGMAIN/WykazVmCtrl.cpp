@@ -56,6 +56,8 @@ WykazVmCtrl::WykazVmCtrl(bool reducedEdition)
     f.m_RozliczBB->OnClick = [this](ui::Component*) { settle(); };
     f.m_DodOpcjeBB->OnClick = [this](ui::Component*) { filter(); };
     f.m_ZestawieniaBB->OnClick = [this](ui::Component*) { listings(); };
+    // Reading the distinct statements scans the whole register: done when first needed.
+    f.cbWyciag->OnDropDown = [this](ui::Component*) { fillStatements(); };
 }
 
 WykazVmCtrl::~WykazVmCtrl()
@@ -73,13 +75,9 @@ void WykazVmCtrl::run()
 void WykazVmCtrl::prepare()
 {
     T_WykazVmFRM& f = *form_;
-    data::DataSet& statements = model_->statements();
-    f.m_WyciagDS.SetDataSet(&statements);
     f.m_DS.SetDataSet(&model_->lastDay());
+    statementsRead_ = false;
     f.cbWyciag->ClearItems();
-    for (statements.First(); !statements.Eof(); statements.Next())
-        f.cbWyciag->AddItem(statements.FieldByName("WYCIAG").AsString());
-    statements.First();
 
     // An empty register has no first fee: the pickers show today.
     data::DataSet& fees = model_->fees();
@@ -90,6 +88,19 @@ void WykazVmCtrl::prepare()
     f.dtDataPocz->SetChecked(true);
     f.dtDataKon->SetChecked(true);
     f.m_DSDataChange();
+}
+
+void WykazVmCtrl::fillStatements()
+{
+    if (statementsRead_) return;
+    T_WykazVmFRM& f = *form_;
+    data::DataSet& statements = model_->statements();
+    f.m_WyciagDS.SetDataSet(&statements);
+    f.cbWyciag->ClearItems();
+    for (statements.First(); !statements.Eof(); statements.Next())
+        f.cbWyciag->AddItem(statements.FieldByName("WYCIAG").AsString());
+    statements.First();
+    statementsRead_ = true;
 }
 
 std::string WykazVmCtrl::orderBy()

@@ -24,8 +24,11 @@ public:
 
     // prepare(), then the window modally.
     void run();
-    // The statements and the latest day's fees in the window, the pickers on its date.
+    // The latest day's fees in the window, the pickers on its date.
     void prepare();
+    // The statement combo filled from the distinct statement numbers (once, at its first
+    // drop-down).
+    void fillStatements();
 
     // "Zastosuj": the list re-read with the current choices and its summary shown.
     void apply();
@@ -56,6 +59,7 @@ private:
     std::unique_ptr<WykazVmModel> model_;
     std::unique_ptr<T_WybDodOpcFRM> filter_;
     std::unique_ptr<FeeReports::Listings> listings_;
+    bool statementsRead_ = false;
     bool byKinds_ = false;
     bool byDate_ = false;
 };

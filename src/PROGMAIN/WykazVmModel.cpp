@@ -60,10 +60,17 @@ const std::string& WykazVmModel::baseSelect()
 
 data::DataSet& WykazVmModel::fees() { return list_->dataSet(); }
 
+void WykazVmModel::showAmounts(data::DataSet& d)
+{
+    for (const char* name : {"KWOTA", "ODSETKI", "PODSTAWA", "KWOTA_1"})
+        if (data::Field* f = d.FindField(name)) f->SetDisplayFormat("###,###,##0.00");
+}
+
 data::DataSet& WykazVmModel::lastDay()
 {
     list_->close();
     list_->openSQL(baseSelect() + " WHERE RO.DATA = (SELECT MAX(DATA) FROM VM_REJESTR )");
+    showAmounts(fees());
     return fees();
 }
 
@@ -73,6 +80,7 @@ data::DataSet& WykazVmModel::select(const FeeConditions& where, const std::strin
     list_->setSQL(baseSelect() + " " + where.where() + " " + order);
     where.bindTo(list_->query().params());
     list_->open();
+    showAmounts(fees());
     return fees();
 }
 
@@ -83,7 +91,11 @@ data::DataSet& WykazVmModel::statements()
     return statements_->dataSet();
 }
 
-void WykazVmModel::refresh() { list_->refresh(); }
+void WykazVmModel::refresh()
+{
+    list_->refresh();
+    showAmounts(fees());
+}
 
 void WykazVmModel::erase(int lp)
 {

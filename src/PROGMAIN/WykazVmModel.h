@@ -35,6 +35,9 @@ public:
     void refresh();
     data::DataSet& fees();
 
+    // Amount columns of the dataset shown as the register shows amounts ("###,###,##0.00").
+    static void showAmounts(data::DataSet& d);
+
     static void erase(int lp);
     static int newSettlementId();
 

@@ -80,7 +80,10 @@ TEST_F(FeeList, OpensOnTheLatestDayOrEmpty)
     EXPECT_TRUE(c.form().dtDataPocz->Checked() && c.form().dtDataKon->Checked());
     EXPECT_TRUE(c.form().m_ZmienBB->Enabled() && c.form().m_UsunBB->Enabled());
     EXPECT_FALSE(c.form().m_RozliczBB->Enabled());
-    // Statements: one item per distinct value, the NULL one empty.
+    // Statements: read at the first drop-down, one item per distinct value, the NULL one empty.
+    EXPECT_EQ(c.form().cbWyciag->Count(), 0);
+    c.form().cbWyciag->DropDown();
+    c.form().cbWyciag->CloseUp();
     ASSERT_EQ(c.form().cbWyciag->Count(), 4);
     EXPECT_EQ(c.form().cbWyciag->Item(0), "");
 
@@ -182,11 +185,15 @@ TEST_F(FeeList, FilterDialogConditionsSelectTheirFees)
          {2, 4, 6}},
         {"statement",
          [](WykazVmCtrl& c, T_WybDodOpcFRM&) {
+             c.fillStatements();
              c.form().cbWyciag->SetItemIndex(c.form().cbWyciag->IndexOf("W1/26"));
          },
          {1, 4}},
         {"empty statement item",
-         [](WykazVmCtrl& c, T_WybDodOpcFRM&) { c.form().cbWyciag->SetItemIndex(0); },
+         [](WykazVmCtrl& c, T_WybDodOpcFRM&) {
+             c.fillStatements();
+             c.form().cbWyciag->SetItemIndex(0);
+         },
          {1, 2, 4}},
     };
     for (const Case& k : cases) {
