@@ -1,4 +1,4 @@
-// The fee list opening on a register of 1 000 000 fees (300 a day, about nine years, a
+// The fee list opening on a register of 1 000 000 fees (250 a day, about eleven years, a
 // third of them from bank statements): the controller builds its window and dialogs, reads
 // the latest day's fees, and the window is shown with its rows painted. Limit 200 ms. The
 // parts are timed as well: the latest day's query alone (the MAX(DATA) sub-select on the
