@@ -2,6 +2,7 @@
 
 #include "SlownikVmModel.h"
 #include "T_EdycjaSlowVmFRM.h"
+#include "components/NumEdit.h"
 #include "core/NumberFormat.h"
 #include "data/DataSet.h"
 #include "data/Field.h"
@@ -27,7 +28,7 @@ void EdycjaSlowVmCtrl::add()
     kinds_.FieldByName("ROZLICZ").SetAsInteger(0);
     kinds_.FieldByName("WEKSEL").SetAsInteger(0);
     kinds_.FieldByName("STAN").SetAsString("IN");
-    form_->m_KwotaOplNE->SetCaption("");
+    form_->m_KwotaOplNE->SetCurValue(core::Currency());
     show();
 }
 
@@ -36,7 +37,7 @@ void EdycjaSlowVmCtrl::change()
     adding_ = false;
     form_->SetCaption("Edycja rodzaju Velmora");
     kinds_.Edit();
-    form_->m_KwotaOplNE->SetCaption(core::FormatCurr("0.00", kinds_.FieldByName("KWOTA").AsCurrency()));
+    form_->m_KwotaOplNE->SetCurValue(kinds_.FieldByName("KWOTA").AsCurrency());
     if (kinds_.FieldByName("STAN").AsString() != "IN") kinds_.FieldByName("STAN").SetAsString("ED");
     show();
 }
@@ -51,15 +52,7 @@ void EdycjaSlowVmCtrl::show()
 
 void EdycjaSlowVmCtrl::onSave(ui::Component*)
 {
-    std::string t;
-    for (char c : form_->m_KwotaOplNE->Caption())
-        if (c != ' ') t += c;
-    core::Currency amount;
-    if (!t.empty() && !core::Currency::tryParse(t, amount)) {
-        mng::showWarning("Niepoprawna wartość liczbowa: " + form_->m_KwotaOplNE->Caption(), "Błąd");
-        form_->SetActiveControl(form_->m_KwotaOplNE);
-        return;
-    }
+    const core::Currency amount = form_->m_KwotaOplNE->GetCurValue();
     if (adding_) kinds_.FieldByName("ID_OPLATY").SetAsInteger(SlownikVmModel::newId());
     kinds_.FieldByName("KWOTA").SetAsCurrency(amount.roundHalfEven(2));
     kinds_.Post();

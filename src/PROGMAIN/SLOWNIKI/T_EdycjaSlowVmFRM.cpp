@@ -4,6 +4,7 @@
 #include "ui/DBCheckBox.h"
 #include "ui/DBEdit.h"
 #include "ui/Edit.h"
+#include "components/NumEdit.h"
 #include "ui/FormLoader.h"
 
 VELMORA_FORM(T_EdycjaSlowVmFRM);

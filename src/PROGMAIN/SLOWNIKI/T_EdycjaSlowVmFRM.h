@@ -9,6 +9,7 @@ class DBCheckBox;
 class DBEdit;
 class Edit;
 }  // namespace ui
+class TNumEdit;
 
 class T_EdycjaSlowVmFRM : public ui::Form {
 public:
@@ -18,7 +19,7 @@ public:
     data::DataSource m_DS;
 
     ui::DBEdit* edNazwa;
-    ui::Edit* m_KwotaOplNE;
+    TNumEdit* m_KwotaOplNE;
     ui::DBCheckBox* DBCheckBox1;
     ui::DBCheckBox* DBCheckBox2;
     ui::DBEdit* edKodZobow;

@@ -6,6 +6,7 @@
 #include "PROGMAIN/SLOWNIKI/SlownikVmCtrl.h"
 #include "PROGMAIN/SLOWNIKI/T_EdycjaSlowVmFRM.h"
 #include "PROGMAIN/SLOWNIKI/T_SlownikVmFRM.h"
+#include "components/NumEdit.h"
 #include "data/Field.h"
 #include "manager/config/VKException.h"
 #include "ui/Button.h"
