@@ -466,6 +466,97 @@ void RichEditor::SetPageLayout(bool page)
     d_->edit->setLineWrapMode(page ? QTextEdit::FixedPixelWidth : QTextEdit::WidgetWidth);
 }
 
+RichEditor::PageSetup RichEditor::Page() const
+{
+    const Doc& d = d_->page;
+    return {d.paperw, d.paperh, d.margl, d.margr, d.margt, d.margb, d.landscape};
+}
+
+void RichEditor::SetPage(const PageSetup& p)
+{
+    Doc& d = d_->page;
+    d.paperw = p.paperWidth;
+    d.paperh = p.paperHeight;
+    d.margl = p.left;
+    d.margr = p.right;
+    d.margt = p.top;
+    d.margb = p.bottom;
+    d.landscape = p.landscape;
+    const int width = (p.landscape ? p.paperHeight : p.paperWidth) - p.left - p.right;
+    d_->edit->setLineWrapColumnOrWidth(int(px(std::max(1440, width))));
+    d_->changedSinceLoad = true;
+    d_->edit->document()->setModified(true);
+    if (OnChange)
+        OnChange(this);
+}
+
+namespace {
+
+// The list mark a paragraph starts with ("•", "12.", "c)" and its tab), or 0 characters.
+int listMarkLength(const QString& text)
+{
+    const int tab = text.indexOf(QLatin1Char('\t'));
+    if (tab <= 0 || tab > 4)
+        return 0;
+    const QString mark = text.left(tab);
+    if (mark == QString::fromUtf8("•"))
+        return tab + 1;
+    bool number = false;
+    mark.left(mark.size() - 1).toInt(&number);
+    if (number && mark.endsWith(QLatin1Char('.')))
+        return tab + 1;
+    if (mark.size() == 2 && mark[0].isLower() && mark[1] == QLatin1Char(')'))
+        return tab + 1;
+    return 0;
+}
+
+}  // namespace
+
+void RichEditor::SetListStyle(int style)
+{
+    constexpr int indent = 360;   // twips
+    QTextCursor sel = d_->edit->textCursor();
+    QTextDocument* qd = d_->edit->document();
+    const QTextBlock first = qd->findBlock(sel.selectionStart());
+    const QTextBlock last = qd->findBlock(sel.selectionEnd());
+    QTextCursor cur(qd);
+    cur.beginEditBlock();
+    int n = 0;
+    for (QTextBlock b = first; b.isValid(); b = b.next())
+    {
+        const int old = listMarkLength(b.text());
+        cur.setPosition(b.position());
+        if (old)
+        {
+            cur.setPosition(b.position() + old, QTextCursor::KeepAnchor);
+            cur.removeSelectedText();
+        }
+        QTextBlockFormat bf = b.blockFormat();
+        if (style >= 1 && style <= 3)
+        {
+            const QString mark = style == 1   ? QString::fromUtf8("•")
+                                 : style == 2 ? QString::number(n + 1) + QLatin1Char('.')
+                                              : QString(QChar(char16_t(u'a' + n % 26))) + QLatin1Char(')');
+            cur.insertText(mark + QLatin1Char('\t'));
+            bf.setLeftMargin(px(indent));
+            bf.setTextIndent(-px(indent));
+            bf.setTabPositions({QTextOption::Tab(px(indent), QTextOption::LeftTab)});
+        }
+        else if (old)
+        {
+            bf.setLeftMargin(0);
+            bf.setTextIndent(0);
+            bf.setTabPositions({});
+        }
+        cur.setPosition(b.position());
+        cur.setBlockFormat(bf);
+        ++n;
+        if (b == last)
+            break;
+    }
+    cur.endEditBlock();
+}
+
 void RichEditor::InsertText(const std::string& text) { d_->edit->textCursor().insertText(QString::fromStdString(text)); }
 
 void RichEditor::InsertPageBreak()

@@ -53,6 +53,20 @@ public:
     // Lines broken at the page's text width (page layout) or at the window's.
     void SetPageLayout(bool page);
 
+    // The document's page: paper (as for portrait) and margins in twips.
+    struct PageSetup {
+        int paperWidth = 11906, paperHeight = 16838;
+        int left = 1800, right = 1800, top = 1440, bottom = 1440;
+        bool landscape = false;
+    };
+    PageSetup Page() const;
+    // The document changes with it (printing and the preview follow).
+    void SetPage(const PageSetup& page);
+    // The paragraphs of the selection (or the cursor's) as a list: 0 none, 1 bullets "•",
+    // 2 numbers "1.", 3 letters "a)", each mark followed by a tab at the hanging indent.
+    // A mark set before is replaced.
+    void SetListStyle(int style);
+
     ui::NotifyEvent OnChange;
 
 private:

@@ -794,6 +794,7 @@ private:
         }
         if (auto* e = dynamic_cast<Edit*>(&c); e && ev == "OnChange") return assign(e->OnChange, fn);
         if (auto* m = dynamic_cast<Memo*>(&c); m && ev == "OnChange") return assign(m->OnChange, fn);
+        if (auto* sp = dynamic_cast<SpinEdit*>(&c); sp && ev == "OnChange") return assign(sp->OnChange, fn);
         if (auto* cb = dynamic_cast<ComboBox*>(&c))
         {
             if (ev == "OnChange") return assign(cb->OnChange, fn);

@@ -1,4 +1,7 @@
 #include "printing/TPrintWPTools.h"
+#include "printing/TwpPageProp.h"
+#include "printing/TwpParPkt.h"
+#include "printing/TwpSymbol.h"
 
 #include "core/CodePage.h"
 #include "core/Exception.h"
@@ -57,6 +60,8 @@ TPrintWPTools::TPrintWPTools(ui::Component* owner) : ui::Form(owner)
         .handler("tmiPrintClick", this, &TPrintWPTools::tmiPrintClick)
         .handler("tbPrintClick", this, &TPrintWPTools::tbPrintClick)
         .handler("tmiUstStrClick", this, &TPrintWPTools::tmiUstStrClick)
+        .handler("EditFontClick", this, &TPrintWPTools::EditFontClick)
+        .handler("tmiPktClick", this, &TPrintWPTools::tmiPktClick)
         .handler("tmiUstDruClick", this, &TPrintWPTools::tmiUstDruClick)
         .handler("FileExitClick", this, &TPrintWPTools::FileExitClick)
         .handler("EditUndoClick", this, &TPrintWPTools::EditUndoClick)
@@ -276,9 +281,24 @@ void TPrintWPTools::tbPrintClick(ui::Component*)
 
 void TPrintWPTools::tmiUstStrClick(ui::Component*)
 {
-    // Page size and margins come with the document; orientation and printer are chosen
-    // when printing.
-    tmiUstDruClick(this);
+    TwpPageProp dlg(this);
+    dlg.setPage(m_MainED->Page());
+    if (dlg.ShowModal() == ui::mrOk)
+        m_MainED->SetPage(dlg.page());
+}
+
+void TPrintWPTools::EditFontClick(ui::Component*)
+{
+    TwpSymbol dlg(this);
+    if (dlg.ShowModal() == ui::mrOk && !dlg.symbol().empty())
+        m_MainED->InsertText(dlg.symbol());
+}
+
+void TPrintWPTools::tmiPktClick(ui::Component*)
+{
+    TwpParPkt dlg(this);
+    if (dlg.ShowModal() == ui::mrOk)
+        m_MainED->SetListStyle(dlg.style());
 }
 
 void TPrintWPTools::tmiUstDruClick(ui::Component*)

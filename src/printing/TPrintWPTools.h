@@ -68,7 +68,9 @@ private:
     void EditCutClick(ui::Component*);
     void EditCopyClick(ui::Component*);
     void EditPasteClick(ui::Component*);
+    void EditFontClick(ui::Component*);
     void EditPictureClick(ui::Component*);
+    void tmiPktClick(ui::Component*);
     void NewPageClick(ui::Component*);
     void tmiNormalClick(ui::Component*);
     void tmiUklStrClick(ui::Component*);

@@ -42,6 +42,9 @@
 #include "ImportManager/forms/T_PrzelewDet.h"
 #include "printing/TPrintWPTools.h"
 #include "printing/TfrmNetPrev.h"
+#include "printing/TwpPageProp.h"
+#include "printing/TwpParPkt.h"
+#include "printing/TwpSymbol.h"
 #include "manager/logExt/forms/TLogInfoDlg.h"
 #include "manager/Manager.h"
 #include "utils/ptr/TEditMacrosWin.h"
@@ -184,6 +187,9 @@ const std::vector<Case>& cases()
          }},
         {"TMenuForm", [] { return form<TMenuForm>(); }},
         {"TPrintWPTools", [] { return form<prn::TPrintWPTools>(); }},
+        {"TwpSymbol", [] { return form<prn::TwpSymbol>(); }},
+        {"TwpParPkt", [] { return form<prn::TwpParPkt>(); }},
+        {"TwpPageProp", [] { return form<prn::TwpPageProp>(); }},
         {"TfrmNetPrev",
          [] {
              prn::PageList pages;

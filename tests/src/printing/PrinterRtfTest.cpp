@@ -10,7 +10,10 @@
 #include "ui/ComboBox.h"
 #include "ui/Menu.h"
 #include "ui/Panel.h"
+#include "ui/MessageBox.h"
 #include "ui/PrintPage.h"
+#include "ui/RadioGroup.h"
+#include "ui/SpinEdit.h"
 #include "utils/ptr/Pattern.h"
 
 #include <regex>
@@ -217,6 +220,76 @@ TEST_F(RtfWindow, FailedTargetWriteIsReportedAndNotCountedAsSaved)
     EXPECT_FALSE(w.isSaved());
     EXPECT_EQ(errors, std::vector<std::string>{"Błąd formatu RTF: Błąd podczas zapisywania pliku " +
                                                tmp.file("no/folder/x.rtf")});
+}
+
+
+TEST_F(RtfWindow, SymbolsListsAndThePageGoIntoTheDocument)
+{
+    TPrintWPTools w;
+    w.loadLines(confirmation());
+    w.m_MainED->SelectAll();
+    w.m_MainED->InsertText("");
+    w.m_MainED->InsertText("Opłata\nZwrot\nKwota ");
+
+    hook.Answer([](ui::Form& f) {
+        EXPECT_EQ(f.Caption(), "Wstaw symbol");
+        auto* list = f.Find<ui::ListBox>("lbSymbols");
+        list->SetItemIndex(5);
+        f.Find<ui::Button>("bbOK")->Click();
+    });
+    w.Find<ui::MenuItem>("EditFont")->Click();
+    hook.AnswerResult(ui::mrCancel);
+    w.Find<ui::MenuItem>("EditFont")->Click();
+    EXPECT_EQ(w.m_MainED->PlainText(), "Opłata\nZwrot\nKwota €");
+
+    auto list = [&](int style) {
+        hook.Answer([style](ui::Form& f) {
+            f.Find<ui::RadioGroup>("rgStyle")->SetItemIndex(style);
+            f.Find<ui::Button>("bbOK")->Click();
+        });
+        w.m_MainED->SelectAll();
+        w.Find<ui::MenuItem>("tmiPkt")->Click();
+        return w.m_MainED->PlainText();
+    };
+    EXPECT_EQ(list(2), "1.\tOpłata\n2.\tZwrot\n3.\tKwota €");
+    EXPECT_EQ(list(3), "a)\tOpłata\nb)\tZwrot\nc)\tKwota €") << "a mark set before is replaced";
+    EXPECT_EQ(list(1), "•\tOpłata\n•\tZwrot\n•\tKwota €");
+
+    // margins leaving no room are refused with a word; A5 across is taken
+    hook.Answer([](ui::Form& f) {
+        f.Find<ui::SpinEdit>("edLeft")->SetValue(180);
+        f.Find<ui::Button>("bbOK")->Click();
+        EXPECT_EQ(f.ModalResult(), ui::mrNone);
+        auto* paper = f.Find<ui::ComboBox>("cbPaper");
+        paper->SetItemIndex(1);
+        paper->OnChange(paper);
+        f.Find<ui::RadioGroup>("rgOrientation")->SetItemIndex(1);
+        f.Find<ui::SpinEdit>("edLeft")->SetValue(10);
+        f.Find<ui::Button>("bbOK")->Click();
+    });
+    hook.AnswerResult(ui::IDOK);
+    w.Find<ui::MenuItem>("tmiUstStr")->Click();
+    EXPECT_EQ(hook.Pending(), 0u);
+    ASSERT_EQ(hook.Shown().size(), 7u);
+    EXPECT_TRUE(std::any_of(hook.Shown().begin(), hook.Shown().end(), [](const ui::ModalRecord& r) {
+        return r.text.find("Marginesy nie zostawiają miejsca na tekst") != std::string::npos;
+    }));
+
+    // what is written and printed carries it all
+    const std::string file = tmp.file("lista.rtf");
+    w.m_MainED->LastFileName = file;
+    w.Find<ui::MenuItem>("FileSave")->Click();
+    const RtfDocument saved = RtfDocument::load(file);
+    EXPECT_EQ(saved.plainText().rfind("•\tOpłata\n•\tZwrot\n•\tKwota €", 0), 0u) << saved.plainText();
+    const PageList pages = RenderRtf(saved);
+    ASSERT_EQ(pages.Count(), 1);
+    EXPECT_NEAR(pages.Pages[0].width, 210, 0.5);
+    EXPECT_NEAR(pages.Pages[0].height, 148, 0.5);
+    double left = 1000;
+    for (const PageItem& i : pages.Pages[0].items)
+        if (i.kind == PageItem::Kind::Text && !i.text.empty())
+            left = std::min(left, i.x);
+    EXPECT_NEAR(left, 10, 0.5) << "the text starts at the new left margin";
 }
 
 }  // namespace
