@@ -5,10 +5,13 @@
 #include "PROGMAIN/SLOWNIKI/SlownikVmCtrl.h"
 #include "PROGMAIN/TPARAMS.h"
 #include "PROGMAIN/TStatystyki.h"
+#include "PROGMAIN/TWykazKontrah.h"
 #include "PROGMAIN/TWykazRozliczenia.h"
 #include "PROGMAIN/T_ImportZKasyFRM.h"
-#include "PROGMAIN/WykazVmCtrl.h"
 #include "PROGMAIN/T_UstawieniaFRM.h"
+#include "PROGMAIN/TfmPrzegladanieOplat.h"
+#include "PROGMAIN/TfmZestWplywow.h"
+#include "PROGMAIN/WykazVmCtrl.h"
 #include "printing/PrinterBase.h"
 #include "utils/ptr/PatternOutput.h"
 
@@ -61,6 +64,10 @@ void registerMenuHandlers()
         SlownikVmCtrl ctrl;
         ctrl.run();
     });
+    if (!kReduced)
+        menu::set("acWykazKontrahentow", [] { showModal<TWykazKontrah>(); });
+    menu::set("Przegldanieopat1", [] { showModal<TfmPrzegladanieOplat>(); });
+    menu::set("miZestawienieWplywow", [] { showModal<TfmZestWplywow>(); });
 }
 
 }  // namespace velmora

@@ -7,6 +7,12 @@
 
 #include "PROGMAIN/TMenuForm.h"
 #include "PROGMAIN/TSplashScreen.h"
+#include "PROGMAIN/TOpcjeWydrukow.h"
+#include "PROGMAIN/TWykazDlaPlatnika.h"
+#include "PROGMAIN/TWykazKontrah.h"
+#include "PROGMAIN/T_fmBaseZest.h"
+#include "PROGMAIN/TfmPrzegladanieOplat.h"
+#include "PROGMAIN/TfmZestWplywow.h"
 #include "PROGMAIN/TStatystyki.h"
 #include "PROGMAIN/T_UstawieniaFRM.h"
 #include "PROGMAIN/T_FEDITMULTI.h"
@@ -221,6 +227,12 @@ const std::vector<Case>& cases()
         {"T_SlownikVmFRM", [] { return form<T_SlownikVmFRM>(); }},
         {"T_EdycjaSlowVmFRM", [] { return form<T_EdycjaSlowVmFRM>(); }},
         {"T_VK_DBInfo", [] { return form<T_VK_DBInfo>(); }},
+        {"TOpcjeWydrukow", [] { return form<TOpcjeWydrukow>(); }},
+        {"TWykazDlaPlatnika", [] { return form<TWykazDlaPlatnika>(); }},
+        {"TWykazKontrah", [] { return form<TWykazKontrah>(); }},
+        {"T_fmBaseZest", [] { return form<T_fmBaseZest>(); }},
+        {"TfmPrzegladanieOplat", [] { return form<TfmPrzegladanieOplat>(); }},
+        {"TfmZestWplywow", [] { return form<TfmZestWplywow>(); }},
         {"TStatystyki", [] { return form<TStatystyki>(); }},
         {"T_UstawieniaFRM", [] { return form<T_UstawieniaFRM>(); }},
         {"T_WykazVmFRM", [] { return form<T_WykazVmFRM>(); }},

@@ -1,0 +1,27 @@
+#pragma once
+// "WYKAZ VELMORA": three lines per fee (number, amounts and payer; kind and address;
+// date, channel mark and description) and a final footer with the total, the sum of each
+// payment channel and the refunds, shown positive. Refunds count in no channel.
+#include "RegisterChannels.h"
+#include "T_ReportForm.h"
+
+class TRP_WykazOS : public T_ReportForm {
+public:
+    TRP_WykazOS();
+
+    // The field printed as the fee's number (LP or NUMER_GEN) and the caption over it.
+    void setNumberColumn(const std::string& field, const std::string& caption);
+    // Only the final footer; the sums still count every row.
+    void setSummaryOnly(bool on) { summaryOnly_ = on; }
+    bool summaryOnly() const { return summaryOnly_; }
+
+    prn::ReportControl* lbNrTyt;
+
+protected:
+    void beforeRun() override;
+
+private:
+    bool summaryOnly_ = false;
+    core::Currency total_, odsetki_, zwroty_;
+    core::Currency channel_[kRegisterChannelCount];
+};

@@ -1,0 +1,23 @@
+#pragma once
+// "ROZSZERZONY WYKAZ VELMORA" (landscape): four lines per fee with the calculation base,
+// rate, amount due, amount and interest, and a final footer with the totals, the refunds
+// (positive) and the sum of each payment channel.
+#include "RegisterChannels.h"
+#include "T_ReportForm.h"
+
+class TRP_WykazRO : public T_ReportForm {
+public:
+    TRP_WykazRO();
+
+    // The field printed as the fee's number (LP or NUMER_GEN) and the caption over it.
+    void setNumberColumn(const std::string& field, const std::string& caption);
+
+    prn::ReportControl* lbNrTyt;
+
+protected:
+    void beforeRun() override;
+
+private:
+    core::Currency total_, odsetki_, zwroty_;
+    core::Currency channel_[kRegisterChannelCount];
+};
