@@ -79,7 +79,16 @@ void NowaVmModel::insert(data::DataSet& fee)
     mng::QueryDB& q = *insert_;
     q.setSQL(kInsert);
     q.prepare();
-    for (const char* n : {"LP", "ID_OPLATY", "ZWROT", "ID_OPERATOR", "NUMER_GEN", "SESJA"}) bindInt(q, fee, n);
+    for (const char* n : {"LP", "ID_OPLATY", "ZWROT", "SESJA"}) bindInt(q, fee, n);
+    // Fees taken over from the cash desk have neither an operator id nor a running number.
+    for (const char* n : {"ID_OPERATOR", "NUMER_GEN"}) {
+        if (fee.FieldByName(n).IsNull()) {
+            q.paramByName(n).SetDataType(FieldType::ftInteger);
+            q.paramByName(n).Clear();
+        } else {
+            bindInt(q, fee, n);
+        }
+    }
     for (const char* n : {"DATA", "DATA_DOK"}) bindDate(q, fee, n);
     for (const char* n : {"KWOTA", "ODSETKI", "PODSTAWA", "STAWKA", "NAL_STAWKA"}) bindAmount(q, fee, n);
     for (const char* n : {"NAZWA", "ADRES", "DOKUMENT", "NUMERDOK", "OPIS", "OPERATOR", "WYCIAG"})

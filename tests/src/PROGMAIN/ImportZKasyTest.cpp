@@ -14,9 +14,12 @@
 #include "core/Process.h"
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
+#include "ui/ComboBox.h"
 #include "ui/DBGrid.h"
+#include "ui/DateTimePicker.h"
 #include "ui/Edit.h"
 #include "ui/Label.h"
+#include "ui/Menu.h"
 
 namespace {
 
@@ -25,14 +28,15 @@ core::Currency zl(const char* text) { return core::StrToCurr(text); }
 
 struct QueueImport : QueueFixture {
     // Shows the window; `fn` works in it as the operator would, then it is closed. The
-    // message boxes shown meanwhile are answered OK.
-    int show(const std::function<void(T_ImportZKasyFRM&)>& fn, int boxes = 0)
+    // message boxes shown meanwhile are answered OK, or with the answers given.
+    int show(const std::function<void(T_ImportZKasyFRM&)>& fn, int boxes = 0, const std::vector<int>& answers = {})
     {
         hook.Answer([fn](ui::Form& f) {
             fn(static_cast<T_ImportZKasyFRM&>(f));
             if (f.ModalResult() == ui::mrNone) f.SetModalResult(ui::mrOk);
         });
         for (int i = 0; i < boxes; ++i) hook.AnswerResult(ui::mrOk);
+        for (int a : answers) hook.AnswerResult(a);
         T_ImportZKasyFRM w;
         return w.ShowModal();
     }
@@ -98,10 +102,47 @@ TEST_F(QueueImport, ARunRegistersEveryOriginAndLeavesABadRowInTheQueueAfterOneWa
     // One session: the LP of the run's first fee; DATA_DOK the date of the queue's last row.
     EXPECT_EQ(vm.count("VM_REJESTR", "SESJA = (select min(LP) from VM_REJESTR)"), 4);
     EXPECT_EQ(vm.count("VM_REJESTR", "DATA_DOK = '2024-03-05' and DATA <> DATA_DOK"), 4);
+    EXPECT_EQ(vm.count("VM_REJESTR", "ID_OPERATOR is null and NUMER_GEN is null and ID_ROZL is null"), 4);
 
     const std::vector<std::string> left = live(dump(queue()));
     ASSERT_EQ(left.size(), 1u);
     EXPECT_NE(left[0].find("'BŁĄD'"), std::string::npos) << left[0];
+}
+
+TEST_F(QueueImport, RowsRegisteredOneByOneShareASessionAndTakeTheOperatorsDatesAndKind)
+{
+    makeQueue({{day(1), "Jan Nowak", "Ełk", 10.00, "KASA1", "K/1"},
+               {day(2), "Ewa Kos", "Gołdap", 20.00, "KASA1", "K/2"},
+               {day(3), "Ola Lis", "Olecko", 30.00, "KASA1", "K/3"},
+               {day(4), "Piotr Mak", "Orzysz", 40.00, "KASA1", "K/4"}});
+    show([](T_ImportZKasyFRM& f) {
+        f.cbZapisDaty->SetChecked(true);
+        f.edNowaData->SetDate(day(20));
+        f.edDataDok->SetDate(day(21));
+        f.cbIdOplaty->SetChecked(true);
+        f.cbRodzaje->SetItemIndex(f.cbRodzaje->IndexOf("7 : Wpłata z wyciągu"));
+        f.cbRodzaje->OnChange(f.cbRodzaje);
+        f.miZarejestrujOplate->Click();  // the current row after opening is the last one
+        f.m_Query.First();
+        f.miZarejestrujOplate->Click();
+        EXPECT_EQ(f.selectedCount(), 2);
+        EXPECT_NE(f.lbOpisWyboru->Caption().find("wybrany rodzaj dla zapisywanych opłat: 7 : Wpłata z wyciągu"),
+                  std::string::npos);
+        f.miUsunWszystkie->Click();  // answered No: nothing goes
+        f.m_Query.First();
+        f.miUsunJedno->Click();
+        f.miUsunWszystkie->Click();
+        EXPECT_EQ(f.selectedCount(), 0);
+    }, 0, {ui::mrNo, ui::mrYes, ui::mrYes});
+
+    EXPECT_EQ(vm.count("VM_REJESTR"), 2);
+    EXPECT_EQ(vm.count("VM_REJESTR", "NUMERDOK in ('K/1', 'K/4') and DATA = '2024-03-20' and DATA_DOK = '2024-03-21' "
+                                     "and ID_OPLATY = 7 and SESJA = (select LP from VM_REJESTR where NUMERDOK = 'K/4')"),
+              2);
+    EXPECT_EQ(messages(), (std::vector<std::string>{"Pytanie: Usunąć WSZYSTKIE WYBRANE księgowania ?",
+                                                    "Pytanie: Usunąć wybrane księgowanie ?",
+                                                    "Pytanie: Usunąć WSZYSTKIE WYBRANE księgowania ?"}));
+    EXPECT_TRUE(live(dump(queue())).empty());
 }
 
 TEST_F(QueueImport, AFeeWhoseRowCannotLeaveTheQueueIsRememberedAndNeverRegisteredTwice)
