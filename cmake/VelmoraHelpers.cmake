@@ -66,6 +66,18 @@ function(velmora_add_test name)
     TIMEOUT 600)
 endfunction()
 
+# velmora_add_server_test(<name> <test target> <gtest filter>)
+# The filtered tests of a test program once more with VELMORA_TEST_SERVER set: every
+# TestDatabase is then made on the tests' own Firebird server (tests/support/FirebirdServer.h),
+# so the links take the server road ("127.0.0.1/<port>:<file>"). Each run starts its own
+# server on a free loopback port. Skipped, with the reason, when the server is not installed.
+function(velmora_add_server_test name target filter)
+  add_test(NAME ${name} COMMAND ${target} --gtest_filter=${filter})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};VELMORA_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp;VELMORA_TEST_SERVER=1"
+    SKIP_REGULAR_EXPRESSION "Testy na serwerze Firebird pominięte" TIMEOUT 600)
+endfunction()
+
 # velmora_add_bench(<name> [SOURCES ...] [DEPS ...])
 # Every benchmark lands in <build>/bench, where `make bench` runs each *_bench it finds.
 function(velmora_add_bench name)

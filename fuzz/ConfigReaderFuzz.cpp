@@ -2,7 +2,8 @@
 // SQN), the rest is the file. Malformed input must end in an exception of the suite (the
 // forms' Polish messages, the XML reader's, the Base64 decoder's, a conversion error);
 // anything else, a crash or a sanitizer report is a finding. A file that reads is written
-// back and must read again (except in the legacy cipher of versions 2.x).
+// back and must read again (except in the legacy cipher of versions 2.x). The readers take a
+// file name, so each input goes to a file on the memory file system (/dev/shm).
 #include <unistd.h>
 
 #include <cstdint>
@@ -25,7 +26,7 @@ public:
 
 std::string scratch(const char* ext)
 {
-    return "/tmp/velmora-config-fuzz-" + std::to_string(::getpid()) + ext;
+    return "/dev/shm/velmora-config-fuzz-" + std::to_string(::getpid()) + ext;
 }
 
 }  // namespace

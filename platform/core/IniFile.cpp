@@ -112,14 +112,25 @@ struct IniFile::Content {
 
 IniFile::IniFile(std::string fileName) : fileName_(std::move(fileName)) {}
 
+IniFile IniFile::inMemory(std::string bytes)
+{
+    IniFile f("(pamięć)");
+    f.memory_ = std::make_shared<std::string>(std::move(bytes));
+    return f;
+}
+
 IniFile::Content IniFile::load() const
 {
     Content c;
     std::string bytes;
-    try {
-        bytes = readFileBytes(fileName_);
-    } catch (const EInOutError&) {
-        return c; // a missing or unreadable file reads as empty
+    if (memory_) {
+        bytes = *memory_;
+    } else {
+        try {
+            bytes = readFileBytes(fileName_);
+        } catch (const EInOutError&) {
+            return c; // a missing or unreadable file reads as empty
+        }
     }
     if (bytes.starts_with(kUtf8Bom)) {
         c.utf8 = true;
@@ -146,6 +157,10 @@ void IniFile::store(const Content& c)
     for (const auto& l : c.lines) {
         text += l;
         text += "\r\n";
+    }
+    if (memory_) {
+        *memory_ = c.utf8 ? kUtf8Bom + text : toCp1250(text);
+        return;
     }
     try {
         writeFileBytes(fileName_, c.utf8 ? kUtf8Bom + text : toCp1250(text));

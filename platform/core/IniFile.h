@@ -4,6 +4,7 @@
 // the first write creates it. Section and key names are case-insensitive; an update changes
 // the line in place and keeps every other line, comment and order. The file is Windows-1250
 // on disk (a file that starts with the UTF-8 BOM stays UTF-8), lines end with CR LF.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,11 @@ public:
     // The name may be Windows-style (see nativePath); relative names resolve against the
     // current folder at each call.
     explicit IniFile(std::string fileName);
+    // An INI held in memory: reads and writes go to these bytes (as a file would hold them)
+    // instead of a file; for INI text that does not come from a file.
+    static IniFile inMemory(std::string bytes);
+    // The bytes of an INI held in memory (empty for a file).
+    std::string memoryBytes() const { return memory_ ? *memory_ : std::string(); }
 
     const std::string& fileName() const { return fileName_; }
 
@@ -70,6 +76,7 @@ private:
     Content load() const;
     void store(const Content& c);
     std::string fileName_;
+    std::shared_ptr<std::string> memory_;
 };
 
 } // namespace core

@@ -94,8 +94,10 @@ struct Key {
 // Serialises the writers of one store file across processes.
 class FileLock {
 public:
-    explicit FileLock(const std::string& file)
+    explicit FileLock(const std::string& file)  // empty: a store in memory, nothing to lock
     {
+        if (file.empty())
+            return;
         fd_ = ::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd_ >= 0)
             ::flock(fd_, LOCK_EX);
@@ -198,9 +200,16 @@ std::string Registry::storeFile(Root root) const
 Registry::Store Registry::load() const
 {
     Store s;
-    std::ifstream in(storeFile(root_), std::ios::binary);
-    if (!in)
-        return s;
+    std::ifstream file;
+    std::istringstream memory;
+    if (memory_) {
+        memory.str(*memory_);
+    } else {
+        file.open(storeFile(root_), std::ios::binary);
+        if (!file)
+            return s;
+    }
+    std::istream& in = memory_ ? static_cast<std::istream&>(memory) : file;
     std::string line;
     Key* current = nullptr;
     while (std::getline(in, line)) {
@@ -245,9 +254,6 @@ Registry::Store Registry::load() const
 
 void Registry::save(const Store& s) const
 {
-    std::error_code ec;
-    fs::create_directories(folder_, ec);
-    const std::string file = storeFile(root_);
     std::string text;
     for (const auto& [folded, key] : s.keys) {
         text += '[' + escape(key.path) + "]\n";
@@ -257,6 +263,13 @@ void Registry::save(const Store& s) const
             text += name + '=' + (v.isInt ? "i:" + std::to_string(v.number) : "s:" + escape(v.text)) + '\n';
         }
     }
+    if (memory_) {
+        memory_ = text;
+        return;
+    }
+    std::error_code ec;
+    fs::create_directories(folder_, ec);
+    const std::string file = storeFile(root_);
     try {
         writeFileBytes(file, text, 0600);
     } catch (const EInOutError& e) {
@@ -285,7 +298,7 @@ bool Registry::openKey(std::string_view path, bool canCreate)
     if (!canCreate)
         return false;
     try {
-        FileLock lock(storeFile(root_));
+        FileLock lock(memory_ ? std::string() : storeFile(root_));
         Store s = load();
         path_ = s.ensure(p).path;
         save(s);
@@ -313,7 +326,7 @@ bool Registry::deleteKey(std::string_view path)
     const std::string p = normalisePath(path);
     if (p.empty())
         return false;
-    FileLock lock(storeFile(root_));
+    FileLock lock(memory_ ? std::string() : storeFile(root_));
     Store s = load();
     const std::string f = fold(p);
     bool any = false;
@@ -379,7 +392,7 @@ void Registry::writeString(std::string_view name, std::string_view value)
 {
     if (!open_)
         throw ERegistryException("Brak otwartego klucza rejestru");
-    FileLock lock(storeFile(root_));
+    FileLock lock(memory_ ? std::string() : storeFile(root_));
     Store s = load();
     Key& k = path_.empty() ? s.keys[""] : s.ensure(path_);
     const std::string f = fold(name);
@@ -398,7 +411,7 @@ void Registry::writeInteger(std::string_view name, int value)
 {
     if (!open_)
         throw ERegistryException("Brak otwartego klucza rejestru");
-    FileLock lock(storeFile(root_));
+    FileLock lock(memory_ ? std::string() : storeFile(root_));
     Store s = load();
     Key& k = path_.empty() ? s.keys[""] : s.ensure(path_);
     const std::string f = fold(name);
@@ -418,7 +431,7 @@ bool Registry::deleteValue(std::string_view name)
 {
     if (!open_)
         return false;
-    FileLock lock(storeFile(root_));
+    FileLock lock(memory_ ? std::string() : storeFile(root_));
     Store s = load();
     Key* k = s.find(path_);
     if (!k)

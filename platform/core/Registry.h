@@ -5,6 +5,7 @@
 // configuration folder ($XDG_CONFIG_HOME/velmora, else ~/.config/velmora): "HKCU.reg" and
 // "HKLM.reg". Every call reads the file; every change rewrites it atomically.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,11 @@ public:
     std::vector<std::string> valueNames() const;
     std::vector<std::string> keyNames() const; // direct subkeys of the open key
 
+    // A store held in memory instead of the files (both roots): reads and writes go to this
+    // text, as a store file would hold it; for store text that does not come from a file.
+    void useMemoryStore(std::string text) { memory_ = std::move(text); }
+    const std::string& memoryStore() const { return *memory_; }
+
     // The store file of a root.
     std::string storeFile(Root root) const;
     static std::string defaultStoreFolder();
@@ -68,6 +74,7 @@ private:
 
     Root root_;
     std::string folder_;
+    mutable std::optional<std::string> memory_;
     std::string path_;
     bool open_ = false;
 };

@@ -1,6 +1,7 @@
 #include "TestDatabase.h"
 
 #include "DbSchema.h"
+#include "FirebirdServer.h"
 #include "core/CodePage.h"
 #include "manager/db/UpdateScript.h"
 #include "sql/Statement.h"
@@ -107,6 +108,10 @@ TestDatabase::TestDatabase(int dialect)
         throw std::runtime_error("Cannot create a temporary folder under " + base.string());
     folder_ = pattern;
     params_.database = (fs::path(folder_) / "test.fdb").string();
+    if (FirebirdServer::requested()) {
+        params_.database = FirebirdServer::shared().prefix() + params_.database;
+        params_.password = FirebirdServer::kPassword;
+    }
     params_.user = "SYSDBA";
     params_.charset = "WIN1250";
     params_.dialect = dialect;

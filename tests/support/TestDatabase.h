@@ -12,7 +12,9 @@
 
 class TestDatabase {
 public:
-    // Creates the database in a unique folder under $VELMORA_TEST_TMP (else /tmp) and attaches.
+    // Creates the database in a unique folder under $VELMORA_TEST_TMP (else /tmp) and attaches;
+    // with VELMORA_TEST_SERVER set, through the tests' own Firebird server (FirebirdServer.h),
+    // so that path() is "127.0.0.1/<port>:<file>".
     explicit TestDatabase(int dialect = 1);
     ~TestDatabase();
     TestDatabase(const TestDatabase&) = delete;
