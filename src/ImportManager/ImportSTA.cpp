@@ -191,13 +191,19 @@ void ImportSTA::setClosingBalances(int n) {
 }
 
 std::string ImportSTA::subfield(const std::string& code) const {
-    const auto f = info_.find(sep_ + code);
-    if (f == std::string::npos) return {};
-    std::string out;
-    for (std::size_t i = f + 3; i < info_.size(); ++i) {
-        if (sep_.size() == 1 && info_[i] == sep_[0]) break;
-        out += info_[i];
-    }
+    // The first separator followed by the code; the value runs from the third character
+    // after the separator's start to the next one-character separator.
+    const auto codeAt = [&](std::size_t p) {
+        if (p + code.size() > info_.size()) return false;
+        for (std::size_t i = 0; i < code.size(); ++i)
+            if (info_[p + i] != code[i]) return false;
+        return true;
+    };
+    std::size_t f = 0;
+    while ((f = info_.find(sep_, f)) != std::string::npos && !codeAt(f + sep_.size())) ++f;
+    if (f == std::string::npos || f + 3 >= info_.size()) return {};
+    const std::size_t end = sep_.size() == 1 ? info_.find(sep_[0], f + 3) : std::string::npos;
+    std::string out = info_.substr(f + 3, end == std::string::npos ? std::string::npos : end - (f + 3));
     return out == "0" ? std::string() : out;
 }
 

@@ -91,6 +91,11 @@ std::string fromWin(std::string_view bytes) { return core::fromCp1250(bytes); }
 
 std::string toWin(std::string_view bytes, int page) {
     if (page == core::PlConv::PL_WIN) return std::string(bytes);
+    // The converters of the pages the readers use, made once.
+    static const core::PlConv lat(core::PlConv::PL_LAT, core::PlConv::PL_WIN);
+    static const core::PlConv iso(core::PlConv::PL_ISO, core::PlConv::PL_WIN);
+    if (page == core::PlConv::PL_LAT) return lat.convert(bytes);
+    if (page == core::PlConv::PL_ISO) return iso.convert(bytes);
     return core::PlConv(page, core::PlConv::PL_WIN).convert(bytes);
 }
 

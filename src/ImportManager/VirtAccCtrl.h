@@ -30,9 +30,12 @@ public:
 
 private:
     bool isVirtual(const std::string& nwk);
+    // Ends the run's look-up: its transaction committed or rolled back, the query dropped.
+    void dropLookup(bool commit) noexcept;
 
     std::unique_ptr<mng::QueryDB> query_;
     std::unique_ptr<mng::VirtAccountNumDB> shortForm_;
+    bool ownTransaction_ = false;
     bool failureLogged_ = false;
     int lookups_ = 0;
 };

@@ -1,11 +1,35 @@
 #include "Wyciag.h"
 
+#include <sys/mman.h>
+
+#include <cstdlib>
+#include <new>
+
 namespace vxl {
 
-Przelew::Przelew() {
-    dets_.reserve(4);
-    for (int sys : {kSysNone, kSysBudget, kSysOblig, kSysVelmora}) dets_.emplace_back(sys, 'T');
+namespace {
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
 }
+
+void* allocateLines(std::size_t bytes) {
+    if (bytes < kHugePage) return ::operator new(bytes);
+    const std::size_t size = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* p = std::aligned_alloc(kHugePage, size);
+    if (!p) throw std::bad_alloc();
+    ::madvise(p, size, MADV_HUGEPAGE);  // advice only: without huge pages it works as before
+    return p;
+}
+
+void freeLines(void* p, std::size_t bytes) noexcept {
+    if (bytes < kHugePage)
+        ::operator delete(p);
+    else
+        std::free(p);
+}
+
+Przelew::Przelew()
+    : dets_{PrzelewDet(kSysNone, 'T'), PrzelewDet(kSysBudget, 'T'), PrzelewDet(kSysOblig, 'T'),
+            PrzelewDet(kSysVelmora, 'T')} {}
 
 Currency Przelew::getKwota() const {
     Currency sum;

@@ -1,6 +1,8 @@
 #pragma once
 // Statement records: a statement (header and lines), a line with its four per-system
 // splits, and one split. Plain values; texts are UTF-8.
+#include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -44,7 +46,8 @@ private:
 
 class Przelew {
 public:
-    using Dets = std::vector<PrzelewDet>;
+    // The four splits (systems 0, 128, 8, 512) are held in the line itself.
+    using Dets = std::array<PrzelewDet, 4>;
 
     Przelew();
 
@@ -135,9 +138,26 @@ private:
     Dets dets_;
 };
 
+// Storage of a statement's lines. A large block (a statement of many thousands of lines)
+// is advised to the kernel for huge pages: filling it then takes a few page faults instead
+// of one for every 4 KB, which is most of the time of reading a large file.
+void* allocateLines(std::size_t bytes);
+void freeLines(void* p, std::size_t bytes) noexcept;
+
+template <class T>
+struct LineAllocator {
+    using value_type = T;
+    LineAllocator() = default;
+    template <class U>
+    LineAllocator(const LineAllocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(allocateLines(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { freeLines(p, n * sizeof(T)); }
+    friend bool operator==(const LineAllocator&, const LineAllocator&) { return true; }
+};
+
 class Wyciag {
 public:
-    using Lines = std::vector<Przelew>;
+    using Lines = std::vector<Przelew, LineAllocator<Przelew>>;
 
     int getId() const { return id_; }
     TDateTime getDataGodz() const { return dataGodz_; }
