@@ -48,9 +48,19 @@ QTextCharFormat charFormat(const Doc& d, const CharFmt& f)
     return c;
 }
 
-QTextBlockFormat blockFormat(const ParFmt& p)
+// Paragraph border sides (ParFmt::Side) on a block.
+constexpr int kBorders = QTextFormat::UserProperty + 1;
+
+QTextBlockFormat blockFormat(const ParFmt& p, const Doc& d)
 {
     QTextBlockFormat b;
+    if (p.borders)
+        b.setProperty(kBorders, p.borders);
+    if (p.shading > 0 && std::size_t(p.shading) < d.colors.size())
+    {
+        const ui::Color c = d.colors[std::size_t(p.shading)];
+        b.setBackground(QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
+    }
     b.setAlignment(p.align == 'c'   ? Qt::AlignHCenter
                    : p.align == 'r' ? Qt::AlignRight
                    : p.align == 'j' ? Qt::AlignJustify
@@ -105,7 +115,7 @@ void fill(QTextDocument& qd, const Doc& d)
             pageBreak = true;
             break;
         case Block::Kind::Para:
-            newBlock(blockFormat(b.para.fmt));
+            newBlock(blockFormat(b.para.fmt, d));
             cur.setCharFormat(charFormat(d, b.para.endFmt));
             insertRuns(cur, d, b.para);
             break;
@@ -132,9 +142,9 @@ void fill(QTextDocument& qd, const Doc& d)
                 for (const Para& p : b.row.cells[i].paras)
                 {
                     if (firstPara)
-                        cc.setBlockFormat(blockFormat(p.fmt));
+                        cc.setBlockFormat(blockFormat(p.fmt, d));
                     else
-                        cc.insertBlock(blockFormat(p.fmt));
+                        cc.insertBlock(blockFormat(p.fmt, d));
                     firstPara = false;
                     insertRuns(cc, d, p);
                 }
@@ -248,6 +258,13 @@ private:
         tw("fi", bf.textIndent());
         tw("sb", bf.topMargin());
         tw("sa", bf.bottomMargin());
+        const int sides = bf.intProperty(kBorders);
+        for (auto [side, word] : {std::pair{ParFmt::Top, "\\brdrt"}, std::pair{ParFmt::Bottom, "\\brdrb"},
+                                  std::pair{ParFmt::Left, "\\brdrl"}, std::pair{ParFmt::Right, "\\brdrr"}})
+            if (sides & side)
+                out += std::string(word) + "\\brdrs\\brdrw10\\brsp40";
+        if (bf.hasProperty(QTextFormat::BackgroundBrush))
+            out += "\\cbpat" + std::to_string(colorIndex(bf.background().color()));
         for (const QTextOption::Tab& t : bf.tabPositions())
         {
             if (t.type == QTextOption::RightTab)
@@ -308,14 +325,18 @@ private:
         {
             const QColor c = cf.foreground().color();
             if (c != Qt::black)
-            {
-                auto it = std::find(colors_.begin(), colors_.end(), c);
-                if (it == colors_.end())
-                    it = colors_.insert(colors_.end(), c);
-                w += "\\cf" + std::to_string(it - colors_.begin() + 1);
-            }
+                w += "\\cf" + std::to_string(colorIndex(c));
         }
         return w;
+    }
+
+    // The colour's entry in the colour table (from 1), added when new.
+    int colorIndex(const QColor& c)
+    {
+        auto it = std::find(colors_.begin(), colors_.end(), c);
+        if (it == colors_.end())
+            it = colors_.insert(colors_.end(), c);
+        return int(it - colors_.begin() + 1);
     }
 
     void picture(const QTextImageFormat& f, std::string& out)
@@ -555,6 +576,44 @@ void RichEditor::SetListStyle(int style)
             break;
     }
     cur.endEditBlock();
+}
+
+int RichEditor::ParagraphBorders() const { return d_->edit->textCursor().blockFormat().intProperty(kBorders); }
+
+std::optional<ui::Color> RichEditor::ParagraphShading() const
+{
+    const QTextBlockFormat bf = d_->edit->textCursor().blockFormat();
+    if (!bf.hasProperty(QTextFormat::BackgroundBrush))
+        return std::nullopt;
+    const QColor c = bf.background().color();
+    return ui::RGB(c.red(), c.green(), c.blue());
+}
+
+void RichEditor::SetParagraphFrame(int sides, std::optional<ui::Color> shading)
+{
+    QTextCursor sel = d_->edit->textCursor();
+    QTextBlockFormat bf;
+    bf.setProperty(kBorders, sides);
+    if (shading)
+        bf.setBackground(QColor(int(*shading & 0xFF), int((*shading >> 8) & 0xFF), int((*shading >> 16) & 0xFF)));
+    sel.beginEditBlock();
+    sel.mergeBlockFormat(bf);
+    if (!shading)
+    {
+        // merging cannot take a property away
+        QTextDocument* qd = d_->edit->document();
+        const QTextBlock last = qd->findBlock(sel.selectionEnd());
+        for (QTextBlock b = qd->findBlock(sel.selectionStart()); b.isValid(); b = b.next())
+        {
+            QTextCursor c(b);
+            QTextBlockFormat f = b.blockFormat();
+            f.clearBackground();
+            c.setBlockFormat(f);
+            if (b == last)
+                break;
+        }
+    }
+    sel.endEditBlock();
 }
 
 void RichEditor::InsertText(const std::string& text) { d_->edit->textCursor().insertText(QString::fromStdString(text)); }

@@ -9,6 +9,7 @@
 #include "ui/Control.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace prn {
@@ -66,6 +67,11 @@ public:
     // 2 numbers "1.", 3 letters "a)", each mark followed by a tab at the hanging indent.
     // A mark set before is replaced.
     void SetListStyle(int style);
+    // Border sides (rtfmodel::ParFmt::Side: top 1, bottom 2, left 4, right 8) and shading of
+    // the paragraphs of the selection; the cursor's paragraph's as they stand.
+    void SetParagraphFrame(int sides, std::optional<ui::Color> shading);
+    int ParagraphBorders() const;
+    std::optional<ui::Color> ParagraphShading() const;
 
     ui::NotifyEvent OnChange;
 

@@ -32,6 +32,10 @@ struct ParFmt {
     std::vector<Tab> tabs;
     char nextTabKind = 'l';
     bool intbl = false;
+    // Paragraph border sides (a single line each) and shading (colour table index, 0 none).
+    enum Side { Top = 1, Bottom = 2, Left = 4, Right = 8 };
+    int borders = 0;
+    int shading = 0;
 };
 
 struct Run {

@@ -171,6 +171,12 @@ private:
             std::sort(s.par.tabs.begin(), s.par.tabs.end(), [](const Tab& a, const Tab& b) { return a.pos < b.pos; });
         }
         else if (n == "intbl") s.par.intbl = true;
+        else if (n == "box") s.par.borders = ParFmt::Top | ParFmt::Bottom | ParFmt::Left | ParFmt::Right;
+        else if (n == "brdrt") s.par.borders |= ParFmt::Top;
+        else if (n == "brdrb") s.par.borders |= ParFmt::Bottom;
+        else if (n == "brdrl") s.par.borders |= ParFmt::Left;
+        else if (n == "brdrr") s.par.borders |= ParFmt::Right;
+        else if (n == "cbpat" && w.hasParam) s.par.shading = std::max(0, p);
         else if (n == "trowd") { rowDef_ = Row(); nextBorder_ = false; }
         else if (n == "trleft") rowDef_.left = clampTw(p);
         else if (n == "trgaph") rowDef_.gap = std::clamp(p, 0, 2000);
@@ -434,6 +440,58 @@ public:
     const Doc& d_;
 };
 
+// The paragraph's border lines and shading around its text items (added from firstItem of
+// firstPage on), page by page; the shading goes under the text.
+void frameParagraph(PageList& pages, std::size_t firstPage, std::size_t firstItem, const ParFmt& f,
+                    const ui::Color* shade, double x0, double x1)
+{
+    for (std::size_t pg = firstPage; pg < pages.Pages.size(); ++pg)
+    {
+        std::vector<PageItem>& items = pages.Pages[pg].items;
+        const std::size_t start = pg == firstPage ? firstItem : 0;
+        if (start >= items.size())
+            continue;
+        double y0 = 1e9, y1 = -1e9;
+        for (std::size_t i = start; i < items.size(); ++i)
+        {
+            y0 = std::min(y0, items[i].y);
+            y1 = std::max(y1, items[i].y + items[i].h);
+        }
+        y0 -= 0.5;
+        y1 += 0.5;
+        if (shade)
+        {
+            PageItem r;
+            r.kind = PageItem::Kind::Rect;
+            r.filled = true;
+            r.fill = *shade;
+            r.x = x0;
+            r.y = y0;
+            r.w = x1 - x0;
+            r.h = y1 - y0;
+            items.insert(items.begin() + std::ptrdiff_t(start), r);
+        }
+        auto line = [&](double ax, double ay, double bx, double by) {
+            PageItem l;
+            l.kind = PageItem::Kind::Line;
+            l.penWidth = 0.2;
+            l.x = ax;
+            l.y = ay;
+            l.w = bx - ax;
+            l.h = by - ay;
+            items.push_back(l);
+        };
+        if (f.borders & ParFmt::Top)
+            line(x0, y0, x1, y0);
+        if (f.borders & ParFmt::Bottom)
+            line(x0, y1, x1, y1);
+        if (f.borders & ParFmt::Left)
+            line(x0, y0, x0, y1);
+        if (f.borders & ParFmt::Right)
+            line(x1, y0, x1, y1);
+    }
+}
+
 }  // namespace
 
 rtfmodel::Doc rtfmodel::Collect(const RtfDocument& doc)
@@ -488,10 +546,18 @@ PageList RenderRtf(const RtfDocument& doc, const std::string& title)
         }
         if (b.kind == Block::Kind::Para)
         {
-            y += mm(b.para.fmt.sb);
+            const ParFmt& f = b.para.fmt;
+            y += mm(f.sb);
             auto lines = lay.lines(b.para, width);
+            const std::size_t firstPage = pages.Pages.size() - 1;
+            const std::size_t firstItem = pages.Pages.back().items.size();
             place(lines, left);
-            y += mm(b.para.fmt.sa);
+            const ui::Color* shade =
+                f.shading > 0 && std::size_t(f.shading) < d.colors.size() ? &d.colors[std::size_t(f.shading)] : nullptr;
+            if (f.borders || shade)
+                frameParagraph(pages, firstPage, firstItem, f, shade, left + mm(f.li) + std::min(0.0, mm(f.fi)) - 1,
+                               left + width - mm(f.ri) + 1);
+            y += mm(f.sa);
             continue;
         }
         // A table row: its cells side by side; the row moves to the next page whole.

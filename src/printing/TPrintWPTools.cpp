@@ -1,5 +1,6 @@
 #include "printing/TPrintWPTools.h"
 #include "printing/TwpPageProp.h"
+#include "printing/TwpParObr.h"
 #include "printing/TwpParPkt.h"
 #include "printing/TwpSymbol.h"
 
@@ -62,6 +63,7 @@ TPrintWPTools::TPrintWPTools(ui::Component* owner) : ui::Form(owner)
         .handler("tmiUstStrClick", this, &TPrintWPTools::tmiUstStrClick)
         .handler("EditFontClick", this, &TPrintWPTools::EditFontClick)
         .handler("tmiPktClick", this, &TPrintWPTools::tmiPktClick)
+        .handler("tmiObrClick", this, &TPrintWPTools::tmiObrClick)
         .handler("tmiUstDruClick", this, &TPrintWPTools::tmiUstDruClick)
         .handler("FileExitClick", this, &TPrintWPTools::FileExitClick)
         .handler("EditUndoClick", this, &TPrintWPTools::EditUndoClick)
@@ -292,6 +294,14 @@ void TPrintWPTools::EditFontClick(ui::Component*)
     TwpSymbol dlg(this);
     if (dlg.ShowModal() == ui::mrOk && !dlg.symbol().empty())
         m_MainED->InsertText(dlg.symbol());
+}
+
+void TPrintWPTools::tmiObrClick(ui::Component*)
+{
+    TwpParObr dlg(this);
+    dlg.setFrame(m_MainED->ParagraphBorders(), m_MainED->ParagraphShading());
+    if (dlg.ShowModal() == ui::mrOk)
+        m_MainED->SetParagraphFrame(dlg.sides(), dlg.shading());
 }
 
 void TPrintWPTools::tmiPktClick(ui::Component*)

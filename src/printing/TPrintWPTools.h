@@ -71,6 +71,7 @@ private:
     void EditFontClick(ui::Component*);
     void EditPictureClick(ui::Component*);
     void tmiPktClick(ui::Component*);
+    void tmiObrClick(ui::Component*);
     void NewPageClick(ui::Component*);
     void tmiNormalClick(ui::Component*);
     void tmiUklStrClick(ui::Component*);

@@ -49,6 +49,7 @@
 #include "printing/TPrintWPTools.h"
 #include "printing/TfrmNetPrev.h"
 #include "printing/TwpPageProp.h"
+#include "printing/TwpParObr.h"
 #include "printing/TwpParPkt.h"
 #include "printing/TwpSymbol.h"
 #include "manager/logExt/forms/TLogInfoDlg.h"
@@ -195,6 +196,7 @@ const std::vector<Case>& cases()
         {"TPrintWPTools", [] { return form<prn::TPrintWPTools>(); }},
         {"TwpSymbol", [] { return form<prn::TwpSymbol>(); }},
         {"TwpParPkt", [] { return form<prn::TwpParPkt>(); }},
+        {"TwpParObr", [] { return form<prn::TwpParObr>(); }},
         {"TwpPageProp", [] { return form<prn::TwpPageProp>(); }},
         {"TfrmNetPrev",
          [] {

@@ -12,6 +12,7 @@
 #include "ui/Panel.h"
 #include "ui/MessageBox.h"
 #include "ui/PrintPage.h"
+#include "ui/CheckBox.h"
 #include "ui/RadioGroup.h"
 #include "ui/SpinEdit.h"
 #include "utils/ptr/Pattern.h"
@@ -290,6 +291,58 @@ TEST_F(RtfWindow, SymbolsListsAndThePageGoIntoTheDocument)
         if (i.kind == PageItem::Kind::Text && !i.text.empty())
             left = std::min(left, i.x);
     EXPECT_NEAR(left, 10, 0.5) << "the text starts at the new left margin";
+}
+
+
+TEST_F(RtfWindow, ParagraphBordersAndShadingArePrintedAndReadBack)
+{
+    // the cursor stands in the last paragraph, the amount
+    TPrintWPTools w;
+    w.loadLines(confirmation());
+    const std::string file = tmp.file("ramka.rtf");
+    auto frame = [&](int shade, bool all) {
+        hook.Answer([&](ui::Form& f) {
+            EXPECT_EQ(f.Caption(), "Obramowanie i cieniowanie");
+            f.Find<ui::Button>(all ? "bbAll" : "bbNone")->Click();
+            f.Find<ui::RadioGroup>("rgShading")->SetItemIndex(shade);
+            f.Find<ui::Button>("bbOK")->Click();
+        });
+        w.Find<ui::MenuItem>("tmiObr")->Click();
+        w.m_MainED->LastFileName = file;
+        w.Find<ui::MenuItem>("FileSave")->Click();
+        return RtfDocument::load(file);
+    };
+    const RtfDocument boxed = frame(2, true);
+    const PageList pages = RenderRtf(boxed);
+    ASSERT_EQ(pages.Count(), 1);
+    int lines = 0;
+    const PageItem* fill = nullptr;
+    double titleY = -1, amountY = -1;
+    for (const PageItem& i : pages.Pages[0].items)
+    {
+        lines += i.kind == PageItem::Kind::Line;
+        if (i.kind == PageItem::Kind::Rect && i.filled)
+            fill = &i;
+        if (i.text.find("Potwierdzenie") != std::string::npos)
+            titleY = i.y;
+        if (i.text.find("Kwota") != std::string::npos)
+            amountY = i.y;
+    }
+    EXPECT_EQ(lines, 4);
+    ASSERT_TRUE(fill);
+    EXPECT_EQ(fill->fill, ui::RGB(191, 191, 191));
+    EXPECT_TRUE(amountY >= fill->y && amountY < fill->y + fill->h) << "the amount is in the frame";
+    EXPECT_LT(titleY, fill->y) << "the other paragraphs are not";
+
+    // read into the window again, the paragraph keeps its frame; "Brak" takes it away
+    TPrintWPTools again;
+    again.loadFile(file);
+    EXPECT_EQ(again.m_MainED->ParagraphBorders(), 15);
+    EXPECT_EQ(again.m_MainED->ParagraphShading(), ui::RGB(191, 191, 191));
+    const RtfDocument plain = frame(0, false);
+    const PageList unframed = RenderRtf(plain);
+    for (const PageItem& i : unframed.Pages[0].items)
+        EXPECT_EQ(i.kind, PageItem::Kind::Text);
 }
 
 }  // namespace
