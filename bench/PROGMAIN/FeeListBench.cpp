@@ -3,7 +3,8 @@
 // the latest day's fees, and the window is shown with its rows painted. Limit 200 ms. The
 // parts are timed as well: the latest day's query alone (the MAX(DATA) sub-select on the
 // descending index) and the statement numbers the statement combo reads at its first
-// drop-down (a scan of the whole register).
+// drop-down (a scan of the whole register), and the opening with the descending index
+// switched off.
 #include "DbSchema.h"
 #include "TestDatabase.h"
 
@@ -118,11 +119,20 @@ void BM_StatementNumbers(benchmark::State& state)
     state.counters["rows"] = rows;
 }
 
+// The same opening with the descending index switched off: MAX(DATA) then reads the table.
+void BM_FeeListOpensWithoutTheDescendingIndex(benchmark::State& state)
+{
+    reg().db->exec("ALTER INDEX VM_REJESTR_DATA_DESC INACTIVE");
+    BM_FeeListOpensOnTheLatestDay(state);
+    reg().db->exec("ALTER INDEX VM_REJESTR_DATA_DESC ACTIVE");
+}
+
 }  // namespace
 
 BENCHMARK(BM_FeeListOpensOnTheLatestDay)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_LatestDayQuery)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StatementNumbers)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FeeListOpensWithoutTheDescendingIndex)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
