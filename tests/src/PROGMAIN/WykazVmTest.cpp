@@ -10,6 +10,7 @@
 #include "FeeListDb.h"
 #include "PROGMAIN/TOpisRozliczenia.h"
 #include "PROGMAIN/T_WybDodOpcFRM.h"
+#include "PROGMAIN/T_NowaVmFRM.h"
 #include "PROGMAIN/T_WykazVmFRM.h"
 #include "PROGMAIN/WykazVmCtrl.h"
 #include "PROGMAIN/WykazVmModel.h"
@@ -244,6 +245,30 @@ TEST_F(FeeList, SettleButtonOnlyForUnsettledFeesAlone)
     c.filterDialog().cbRozliczone->SetChecked(false);
     listed(c);
     EXPECT_TRUE(c.form().m_RozliczBB->Enabled());
+}
+
+// The edit writes into the listed row itself; the list is re-read later without trouble.
+TEST_F(FeeList, EditChangesTheCurrentFeeInPlace)
+{
+    vm.login(8, "KONTROLER");
+    add({.lp = 1, .date = "2026-03-01", .amount = "10"});
+    add({.lp = 2, .date = "2026-03-01", .amount = "12", .kind = 2});
+    WykazVmCtrl c;
+    c.prepare();
+    listed(c);
+    ASSERT_TRUE(c.model().fees().Locate("LP", core::Variant(2)));
+    hook.Answer([](ui::Form& f) {
+        auto& e = static_cast<T_NowaVmFRM&>(f);
+        e.m_KwotaNE->SetCaption("14,50");
+        e.m_ZapiszBB->Click();
+    });
+    c.form().m_ZmienBB->Click();
+    EXPECT_EQ(vm.scalar("select KWOTA || '|' || OPERATOR from VM_REJESTR where LP = 2").toString(), "14.50|KONTROLER");
+    EXPECT_EQ(c.model().fees().FieldByName("LP").AsInteger(), 2);
+    EXPECT_EQ(c.model().fees().FieldByName("KWOTA").AsCurrency(), zl(1450));
+    EXPECT_EQ(listed(c), (std::vector<int>{1, 2}));
+    ASSERT_TRUE(c.model().fees().Locate("LP", core::Variant(2)));
+    EXPECT_EQ(c.model().fees().FieldByName("KWOTA").AsCurrency(), zl(1450));
 }
 
 TEST_F(FeeList, DeleteRefusesANumberedSettlement)
