@@ -4,10 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "FeeListDb.h"
 #include "PROGMAIN/FeeReports.h"
 #include "PROGMAIN/TOpisRozliczenia.h"
+#include "PROGMAIN/TRP_WykazOS.h"
+#include "PROGMAIN/TRP_WykazRozliczen.h"
 #include "PROGMAIN/TWykazRozliczenia.h"
 #include "core/DateTime.h"
 #include "core/DateTimeFormat.h"
@@ -19,6 +25,15 @@
 
 namespace {
 
+std::string pdfText(const std::filesystem::path& pdf)
+{
+    const std::filesystem::path txt = pdf.string() + ".txt";
+    const std::string cmd = "pdftotext -layout '" + pdf.string() + "' '" + txt.string() + "'";
+    if (std::system(cmd.c_str()) != 0) return {};
+    std::ifstream in(txt);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 struct Settlements : FeeListDb {
     struct Printed {
         std::string title;
@@ -26,6 +41,8 @@ struct Settlements : FeeListDb {
         bool preview;
     };
     std::vector<Printed> printed;
+    decltype(FeeReports::printFees) realFees = FeeReports::printFees;
+    decltype(FeeReports::printSettlements) realSettlements = FeeReports::printSettlements;
 
     Settlements()
     {
@@ -44,8 +61,8 @@ struct Settlements : FeeListDb {
     }
     ~Settlements() override
     {
-        FeeReports::printFees = [](data::DataSet&, const std::string&, bool) {};
-        FeeReports::printSettlements = [](data::DataSet&, const std::string&, bool) {};
+        FeeReports::printFees = realFees;
+        FeeReports::printSettlements = realSettlements;
     }
 };
 
@@ -154,6 +171,37 @@ TEST_F(Settlements, ShownModallyAndClosedByEsc)
         s.FormKeyPress(&s, esc);
     });
     EXPECT_EQ(w.ShowModal(), ui::mrCancel);
+}
+
+// The two printouts as PDF, read back: the settlements with their total, one settlement's
+// fees under its title.
+TEST_F(Settlements, PrintoutsReadBack)
+{
+    TWykazRozliczenia w;
+    w.FormActivate(&w);
+    const std::filesystem::path dir = vm.db().folder();
+    TRP_WykazRozliczen list;
+    list.setData(&w.settlements());
+    list.setTitle("ZESTAWIENIE ROZLICZEŃ VELMORA\n\r ");
+    list.exportToPdf((dir / "rozl.pdf").string());
+    const std::string a = pdfText(dir / "rozl.pdf");
+    EXPECT_NE(a.find("ZESTAWIENIE ROZLICZEŃ VELMORA"), std::string::npos) << a;
+    EXPECT_NE(a.find("Opis rozliczenia"), std::string::npos) << a;
+    EXPECT_NE(a.find("siódme"), std::string::npos) << a;
+    EXPECT_NE(a.find("RAZEM"), std::string::npos) << a;
+    EXPECT_NE(a.find("17,00"), std::string::npos) << a;   // 0 + 13 + 4
+
+    ASSERT_TRUE(w.settlements().Locate("ID_ROZL", core::Variant(7)));
+    ASSERT_TRUE(w.prepareFees());
+    TRP_WykazOS fees;
+    fees.setNumberColumn("LP", "ID opł.");
+    fees.setData(&w.fees());
+    fees.setTitle(w.feesTitle());
+    fees.exportToPdf((dir / "oplaty.pdf").string());
+    const std::string b = pdfText(dir / "oplaty.pdf");
+    EXPECT_NE(b.find("VELMORA ROZLICZONE"), std::string::npos) << b;
+    EXPECT_NE(b.find("siódme"), std::string::npos) << b;
+    EXPECT_NE(b.find("18,00"), std::string::npos) << b;   // 10 + 3 + 5
 }
 
 }  // namespace

@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <tuple>
 
 #include "DBFILTER/DBLookupFilter.h"
 #include "FeeListDb.h"
+#include "PROGMAIN/TOpcjeWydrukow.h"
 #include "PROGMAIN/TOpisRozliczenia.h"
+#include "PROGMAIN/TRP_WykazOS.h"
 #include "PROGMAIN/T_WybDodOpcFRM.h"
 #include "PROGMAIN/T_NowaVmFRM.h"
 #include "PROGMAIN/T_WykazVmFRM.h"
@@ -269,6 +272,27 @@ TEST_F(FeeList, EditChangesTheCurrentFeeInPlace)
     EXPECT_EQ(listed(c), (std::vector<int>{1, 2}));
     ASSERT_TRUE(c.model().fees().Locate("LP", core::Variant(2)));
     EXPECT_EQ(c.model().fees().FieldByName("KWOTA").AsCurrency(), zl(1450));
+}
+
+// The listings dialog gets the list's rows; the summary by kinds only for a list by kind,
+// the day book only for a list by date.
+TEST_F(FeeList, ListingsFollowTheOrder)
+{
+    sixFees();
+    WykazVmCtrl c;
+    c.prepare();
+    for (const auto& [order, byKinds, byDate] : {std::tuple{5, true, false}, std::tuple{3, false, true},
+                                                 std::tuple{1, false, false}}) {
+        listed(c, order);
+        hook.Answer([&, byKinds = byKinds, byDate = byDate](ui::Form& f) {
+            auto& d = static_cast<TOpcjeWydrukow&>(f);
+            EXPECT_EQ(d.rbWgRodzajow->Enabled(), byKinds) << order;
+            EXPECT_EQ(d.rbDziennik->Enabled(), byDate) << order;
+            EXPECT_EQ(d.wykazOS().dataSet(), &c.model().fees());
+            d.bbCancel->Click();
+        });
+        c.form().m_ZestawieniaBB->Click();
+    }
 }
 
 TEST_F(FeeList, DeleteRefusesANumberedSettlement)
