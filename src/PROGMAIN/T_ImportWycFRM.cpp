@@ -83,6 +83,7 @@ void T_ImportWycFRM::importFile()
     count_ = 0;
     total_ = core::Currency();
     appendTransfers();
+    if (writeRows) writeRows();
     const std::string text = "Zaimportowano " + std::to_string(count_) + " opłat z pliku " + path_ +
                              " na łączną kwotę " + core::FormatCurr("###,###,##0.00", total_) + " zł.";
     mng::showInfo(text, "Rezultat");

@@ -2,6 +2,7 @@
 // Reads one statement or collector's file with the statement readers and appends a row
 // per credit line to the dataset its caller points it at (the cash-desk queue, whose
 // caller writes the rows when the window has closed). Controls: T_ImportWycFRM.form.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,10 @@ public:
     void setDataSet(data::DataSet* dataSet);
     void importFile();
     void appendTransfers();
+
+    // Writes the appended rows where they belong (set by the caller); it runs before the
+    // operator is offered to delete the file, so a failed write never loses a statement.
+    std::function<void()> writeRows;
 
     const std::string& filePath() const { return path_; }
     int count() const { return count_; }

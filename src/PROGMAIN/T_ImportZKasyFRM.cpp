@@ -456,6 +456,7 @@ void T_ImportZKasyFRM::btDopiszWyciagClick(ui::Component*)
     {
         auto w = std::make_unique<T_ImportWycFRM>(nullptr, reduced_);
         w->setDataSet(&m_Query);
+        w->writeRows = [this] { m_Query.ApplyUpdates(); };
         w->ShowModal();
     }
     m_Query.ApplyUpdates();

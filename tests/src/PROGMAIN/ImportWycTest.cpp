@@ -1,6 +1,9 @@
 // A bank statement read into the cash-desk queue through the queue window: credit lines
 // only, as "WB-AUTO" rows of the statement kind with the name and address split at 80
 // characters, written to the real queue table; a file no reader knows appends nothing.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "ImportManager/IImport.h"
 #include "PROGMAIN/ImportWycModel.h"
 #include "PROGMAIN/T_ImportWycFRM.h"
@@ -147,5 +150,40 @@ TEST_F(StatementImport, AnAccountOfBlanksTakesNoLineAndAFileWithoutAReaderAppend
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[2], "Błąd: Nieznany rodzaj pliku z wyciągiem bankowym:\n" + unknown +
                             "\nNie wczytano żadnej opłaty.");
+    EXPECT_EQ(live(dump(queue())).size(), 1u);
+}
+
+TEST_F(StatementImport, AQueueThatCannotBeWrittenKeepsTheStatementFileAndOffersNoDeletion)
+{
+    makeQueue({{core::EncodeDate(2024, 2, 28), "Jan Nowak", "Ełk", 10.00, "KASA1", "K/1"}});
+    const std::string file = (dir / "WYC0301.STA").string();
+    std::ofstream(file, std::ios::binary) << lines(kStatement);
+    const int reader = ::open(queue().c_str(), O_RDONLY);  // the cash desk reads the queue meanwhile
+    struct flock fl {};
+    fl.l_type = F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(reader, F_OFD_SETLK, &fl), 0);
+
+    hook.Answer([](ui::Form& f) {
+        auto& q = static_cast<T_ImportZKasyFRM&>(f);
+        q.m_Query.SetLockTimeout(50);
+        EXPECT_THROW(q.btDopiszWyciag->Click(), core::Exception);  // the rows are still not written
+        f.SetModalResult(ui::mrOk);
+    });
+    hook.Answer([](ui::Form& f) {
+        auto& w = static_cast<T_ImportWycFRM&>(f);
+        w.btWybierzPlik->Click();
+        EXPECT_THROW(w.btImportujWyciag->Click(), core::Exception);
+        w.SetModalResult(ui::mrOk);
+    });
+    hook.AnswerPath(file);
+    {
+        T_ImportZKasyFRM queueWindow;
+        queueWindow.ShowModal();
+    }
+    ::close(reader);
+
+    EXPECT_TRUE(messages().empty());  // neither a result nor the question to delete the file
+    EXPECT_TRUE(fs::exists(file));
     EXPECT_EQ(live(dump(queue())).size(), 1u);
 }
