@@ -149,6 +149,7 @@ public:
     ReportBand& AddGroup(std::string name, std::string expression, double headerHeight,
                          std::string footerName = {}, double footerHeight = 0);
     ReportBand* FindBand(const std::string& name) const;
+    const std::vector<std::unique_ptr<ReportBand>>& Bands() const { return bands_; }
     ReportControl* FindControl(const std::string& name) const;
 
     // Lays the report out; raises core::Exception (Polish message) on a bad expression

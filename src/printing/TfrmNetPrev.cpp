@@ -45,7 +45,8 @@ TfrmNetPrev::TfrmNetPrev(const prn::PageList& pages, prn::Report* report, ui::Co
         .handler("cbDuplexChange", this, &TfrmNetPrev::cbDuplexChange)
         .handler("QRPreview1MouseDown", this, &TfrmNetPrev::QRPreview1MouseDown)
         .handler("QRPreview1MouseUp", this, &TfrmNetPrev::QRPreview1MouseUp)
-        .handler("FormKeyDown", this, &TfrmNetPrev::FormKeyDown);
+        .handler("FormKeyDown", this, &TfrmNetPrev::FormKeyDown)
+        .handler("FormActivate", this, &TfrmNetPrev::FormActivate);
     ui::LoadForm(*this, velmora_forms::TfrmNetPrev, b);
     SetMinSize(550, 400);
     ToolBar1->Insert(btnOpen, btnPrint);
@@ -257,6 +258,26 @@ void TfrmNetPrev::FormKeyDown(ui::Component* sender, int& key, ui::ShiftState sh
         baseKeys_(sender, key, shift);
 }
 
+void TfrmNetPrev::FormActivate(ui::Component*)
+{
+    ZoomToWidth();
+    SetActiveControl(nullptr);
+}
+
+bool TfrmNetPrev::applyShading(prn::Report& report)
+{
+    if (TMyIni().readBool("DRUK", "Cienie", true))
+        return false;
+    for (const auto& band : report.Bands())
+    {
+        band->Color = ui::clWhite;
+        for (const auto& c : band->Controls())
+            if (c->kind() != prn::ReportControl::Kind::Shape)
+                c->Color = ui::clWhite;
+    }
+    return true;
+}
+
 }  // namespace kyutils
 
 namespace prn {
@@ -294,7 +315,8 @@ void exportPreview(const PageList& pages, Report* report, const std::string& pre
 void useStandard()
 {
     PreviewForm::SetPreviewHandler([](const PageList& pages, Report* report, bool modal) {
-        auto* f = new kyutils::TfrmNetPrev(pages, report);
+        const bool shaded = report && kyutils::TfrmNetPrev::applyShading(*report);
+        auto* f = new kyutils::TfrmNetPrev(shaded ? report->Prepare() : pages, report);
         f->showsReportPreview = true;
         f->btnPrint->SetEnabled(true);
         f->SetCaption("Podgląd wydruku " + pages.Title);

@@ -51,6 +51,11 @@ public:
     void QRPreview1MouseDown(ui::Component*, ui::MouseButton button, ui::ShiftState, int x, int y);
     void QRPreview1MouseUp(ui::Component*, ui::MouseButton button, ui::ShiftState, int x, int y);
     void FormKeyDown(ui::Component* sender, int& key, ui::ShiftState shift);
+    void FormActivate(ui::Component*);
+
+    // With "Cienie" of "DRUK" off, the report's bands and their texts lose their shading
+    // (painted white); true when the report changed.
+    static bool applyShading(prn::Report& report);
 
 private:
     // The rows taken so far (-1: none to count) and whether the data is at its end.

@@ -14,6 +14,8 @@
 #include "utils/forms/Kolumny.h"
 #include "utils/forms/TfmColumner.h"
 
+#include <set>
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -288,8 +290,9 @@ TEST_F(ReportPreview, ColumnChooserChangesTheReportAndKeepsTheColumns)
 TEST_F(ReportPreview, ClickZoomsAndDragScrollsThePage)
 {
     kyutils::TfrmNetPrev w(pagesOf(2));
-    w.SetZoom(200);
     w.ui::Form::Show();
+    QApplication::processEvents();
+    w.SetZoom(200);
     QApplication::processEvents();
     auto* area = dynamic_cast<QScrollArea*>(ui::detail::widgetOf(w.PageView()));
     ASSERT_TRUE(area);
@@ -405,6 +408,44 @@ TEST_F(ReportPreview, ProgressFollowsTheReportsRowsAgainstTheExpectedCount)
         }
     }
     kyutils::ActiveRap::getInstance().setValue(0);
+}
+
+
+TEST_F(ReportPreview, ShadingOffPaintsBandsAndTextsWhiteAndTheWindowOpensAtPageWidth)
+{
+    auto fills = [&](bool cienie, const char* value) {
+        Report report("r");
+        ReportBand& band = report.AddBand(BandType::rbTitle, "Tytul", 12);
+        band.Transparent = false;
+        band.Color = ui::clSilver;
+        ReportControl& label = band.AddLabel("la", 10, 2, 40, "Wykaz opłat");
+        label.Transparent = false;
+        label.Color = ui::RGB(200, 200, 255);
+        fs::remove(ini);
+        core::IniFile f(ini);
+        f.writeString("frmNetPrev", "VIEW", "STD");
+        if (cienie)
+            f.writeString("DRUK", "Cienie", value);
+        registerReportPreview();
+        std::set<ui::Color> colours;
+        int zoom = 0;
+        hook.Answer([&](ui::Form& form) {
+            auto& w = dynamic_cast<kyutils::TfrmNetPrev&>(form);
+            for (const PageItem& i : w.Pages().Pages[0].items)
+                if (i.filled)
+                    colours.insert(i.fill);
+            w.OnActivate(&w);
+            zoom = w.Zoom();
+            form.SetModalResult(ui::mrCancel);
+        });
+        f.writeInteger("frmNetPrev", "Zoom", 333);
+        report.Preview();
+        EXPECT_NE(zoom, 333) << "activation zooms to the page width";
+        return colours;
+    };
+    EXPECT_EQ(fills(true, "0"), (std::set<ui::Color>{ui::clWhite}));
+    EXPECT_EQ(fills(true, "1"), (std::set<ui::Color>{ui::clSilver, ui::RGB(200, 200, 255)}));
+    EXPECT_EQ(fills(false, ""), (std::set<ui::Color>{ui::clSilver, ui::RGB(200, 200, 255)}));
 }
 
 }  // namespace
