@@ -20,12 +20,15 @@
 #include "components/NumEdit.h"
 #include "core/Currency.h"
 #include "core/DateTime.h"
+#include "core/DateTimeFormat.h"
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
 #include "ui/ComboBox.h"
 #include "ui/DateTimePicker.h"
 #include "ui/Edit.h"
+#include "ui/DBLookupComboBox.h"
 #include "ui/Label.h"
+#include "ui/Panel.h"
 
 namespace {
 
@@ -236,6 +239,60 @@ TEST_F(FeeList, FilterDialogResetsTheOperatorOnlyAndTakesOne)
     });
     c.form().m_DodOpcjeBB->Click();
     EXPECT_EQ(listed(c), (std::vector<int>{1, 2, 4, 5}));
+}
+
+// A regular payer is picked among the entities of one kind with fees from that address; a
+// category takes the legal persons in it. The reduced edition describes the selection.
+TEST_F(FeeList, PayerOrCategoryFromTheDialog)
+{
+    vm.exec("insert into NM_SLKAT (ID_KATEG, NAZWA) values (905, 'Banki spółdzielcze')");
+    for (const char* sql : {
+             "insert into NM_MAIN (ID_OSOBY, RODZAJ_OSB, OS_FIZYCZNA, NAZWA) values (10, 'P', 'N', 'Firma Alfa')",
+             "insert into NM_MAIN (ID_OSOBY, RODZAJ_OSB, OS_FIZYCZNA, NAZWA) values (20, 'F', 'T', 'Kowalski Jan')",
+             "insert into NM_MAIN (ID_OSOBY, RODZAJ_OSB, OS_FIZYCZNA, NAZWA) values (30, 'P', 'N', 'Firma Beta')",
+             "insert into NM_PRAWNE (ID_OSOBY, NAZWA, ID_KATEG) values (10, 'Firma Alfa', 905)",
+             "insert into NM_PRAWNE (ID_OSOBY, NAZWA) values (30, 'Firma Beta')",
+             "insert into NM_ADRES (ID_ADRESU, ID_OSOBY, MIASTO) values (100, 10, 'Ełk')",
+             "insert into NM_ADRES (ID_ADRESU, ID_OSOBY, MIASTO) values (101, 10, 'Olecko')",
+             "insert into NM_ADRES (ID_ADRESU, ID_OSOBY, MIASTO) values (102, 10, 'Gołdap')",
+             "insert into NM_ADRES (ID_ADRESU, ID_OSOBY, MIASTO) values (200, 20, 'Ełk')",
+             "insert into NM_ADRES (ID_ADRESU, ID_OSOBY, MIASTO) values (300, 30, 'Ełk')"})
+        vm.exec(sql);
+    add({.lp = 1, .date = "2026-03-01", .amount = "10", .name = "Firma Alfa"});
+    add({.lp = 2, .date = "2026-03-01", .amount = "11", .name = "Kowalski Jan"});
+    add({.lp = 3, .date = "2026-03-01", .amount = "12", .name = "Firma Alfa"});
+    add({.lp = 4, .date = "2026-03-01", .amount = "13", .name = "Firma Beta"});   // typed, not picked
+    vm.exec("update VM_REJESTR set ID_OSOBY = 10, ID_ADRESU = 100 where LP = 1");
+    vm.exec("update VM_REJESTR set ID_OSOBY = 20, ID_ADRESU = 200 where LP = 2");
+    vm.exec("update VM_REJESTR set ID_OSOBY = 10, ID_ADRESU = 101 where LP = 3");
+
+    WykazVmCtrl c(true);
+    c.prepare();
+    T_WybDodOpcFRM& f = c.filterDialog();
+    f.rgOP->Click();
+    EXPECT_FALSE(f.gbNazwa->Visible());
+    ASSERT_EQ(f.cbListaOsob->ItemCount(), 2);   // Firma Alfa at the two addresses of its fees
+    f.cbListaOsob->SelectItem(0);
+    EXPECT_EQ(f.chosenId(), 10);
+    EXPECT_EQ(listed(c), (std::vector<int>{1, 3}));
+    EXPECT_EQ(c.selectionDescription(), "\n\rPłatnik: Firma Alfa");
+
+    f.rgOF->Click();
+    ASSERT_EQ(f.cbListaOsob->ItemCount(), 1);
+    f.cbListaOsob->SelectItem(0);
+    EXPECT_EQ(listed(c), (std::vector<int>{2}));
+
+    f.rgKateg->Click();
+    for (int i = 0; i < f.cbListaOsob->ItemCount() && f.chosenId() != 905; ++i) f.cbListaOsob->SelectItem(i);
+    ASSERT_EQ(f.chosenId(), 905);
+    c.form().dtDataPocz->SetChecked(true);
+    c.form().dtDataPocz->SetDate(core::EncodeDate(2026, 3, 1));
+    c.form().cbPorzadek->SetItemIndex(1);
+    hook.AnswerResult(ui::mrOk);
+    c.form().m_FiltrBB->Click();
+    EXPECT_EQ(column(c.model().fees()), (std::vector<int>{1, 3}));
+    EXPECT_EQ(c.selectionDescription(),
+              "za okres od " + core::DateToStr(core::EncodeDate(2026, 3, 1)) + ", \n\rKategoria: Banki spółdzielcze");
 }
 
 TEST_F(FeeList, SettleButtonOnlyForUnsettledFeesAlone)
