@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds a libFuzzer target with clang (address and undefined-behaviour sanitizers) and
 # runs it for a short time. Not part of CI.
-#   scripts/fuzz.sh xml|config|rtf|dbf|statement|ini|registry [seconds]      default 60
+#   scripts/fuzz.sh xml|config|rtf|dbf|statement|ini|registry|text [seconds]      default 60
 # The fuzz build lives outside the checkout (FUZZ_BUILD_DIR, default ~/.cache/velmora-fuzz):
 # new inputs go to its corpus-<target>, crashing inputs to its artifacts-<target>.
 # STATEMENT_FAMILY=mt940|comma|txt|wyc keeps the statement target to one family of readers,
@@ -9,12 +9,12 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-target=${1:?usage: scripts/fuzz.sh xml|config|rtf|dbf|statement|ini|registry [seconds]}
+target=${1:?usage: scripts/fuzz.sh xml|config|rtf|dbf|statement|ini|registry|text [seconds]}
 seconds=${2:-60}
 build=${FUZZ_BUILD_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/velmora-fuzz}
 case "$target" in
-  xml|config|rtf|dbf|statement|ini|registry) ;;
-  *) echo "unknown fuzz target: $target (xml, config, rtf, dbf, statement, ini or registry)" >&2; exit 2 ;;
+  xml|config|rtf|dbf|statement|ini|registry|text) ;;
+  *) echo "unknown fuzz target: $target (xml, config, rtf, dbf, statement, ini, registry or text)" >&2; exit 2 ;;
 esac
 
 if ! command -v clang++ >/dev/null; then

@@ -1,9 +1,12 @@
 #include "ui/Memo.h"
 
+#include <algorithm>
+
 #include "ui/detail/ControlImpl.h"
 #include "ui/detail/QtBridge.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QTextDocument>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -106,6 +109,46 @@ void Memo::SetAlignment(Alignment a)
 bool Memo::Modified() const { return te(this)->document()->isModified(); }
 void Memo::SetModified(bool m) { te(this)->document()->setModified(m); }
 void Memo::SelectAll() { te(this)->selectAll(); }
+
+std::string Memo::RawText() const
+{
+    QString t = te(this)->document()->toRawText();
+    t.replace(QChar::ParagraphSeparator, QChar('\n'));
+    return ss(t);
+}
+
+int Memo::SelStart() const { return te(this)->textCursor().selectionStart(); }
+
+int Memo::SelLength() const
+{
+    const QTextCursor c = te(this)->textCursor();
+    return c.selectionEnd() - c.selectionStart();
+}
+
+void Memo::SetSelection(int start, int length)
+{
+    QPlainTextEdit* t = te(this);
+    QTextCursor c = t->textCursor();
+    const int end = t->document()->characterCount() - 1;
+    c.setPosition(std::clamp(start, 0, end));
+    c.setPosition(std::clamp(start + length, 0, end), QTextCursor::KeepAnchor);
+    t->setTextCursor(c);
+}
+
+std::string Memo::SelText() const
+{
+    QString t = te(this)->textCursor().selectedText();
+    t.replace(QChar::ParagraphSeparator, QChar('\n'));
+    return ss(t);
+}
+
+void Memo::SetSelText(const std::string& text) { te(this)->textCursor().insertText(qs(text)); }
+
+bool Memo::CanUndo() const { return te(this)->document()->isUndoAvailable(); }
+void Memo::Undo() { te(this)->undo(); }
+void Memo::CutToClipboard() { te(this)->cut(); }
+void Memo::CopyToClipboard() { te(this)->copy(); }
+void Memo::PasteFromClipboard() { te(this)->paste(); }
 
 void Memo::textChanged()
 {

@@ -30,6 +30,20 @@ public:
     void SetModified(bool m);
     void SelectAll();
     void Clear() { SetCaption(""); }
+    // The text exactly as held (no-break spaces kept), lines joined by "\n".
+    std::string RawText() const;
+    // Selection in characters from the start of the text.
+    int SelStart() const;
+    int SelLength() const;
+    void SetSelection(int start, int length);
+    std::string SelText() const;
+    // Replaces the selection (typing it, so it can be undone).
+    void SetSelText(const std::string& text);
+    bool CanUndo() const;
+    void Undo();
+    void CutToClipboard();
+    void CopyToClipboard();
+    void PasteFromClipboard();
 
     NotifyEvent OnChange;
 

@@ -14,6 +14,7 @@
 #include "printing/PrinterDOC.h"
 #include "printing/PrinterOTH.h"
 #include "printing/PrinterRTF.h"
+#include "printing/text/PrinterTXT.h"
 
 #include "printing/PrinterSetup.h"
 
@@ -122,7 +123,7 @@ std::unique_ptr<PrinterBase> PrinterBase::createForFormat(int code)
     {
     case 1: return std::make_unique<PrinterDOC>();
     case 2: return std::make_unique<PrinterRTF>();
-    case 3: return nullptr;
+    case 3: return std::make_unique<PrinterTXT>();
     case 5: return std::make_unique<PrinterDCP>();
     default: return std::make_unique<PrinterOTH>();
     }

@@ -47,8 +47,7 @@ public:
     virtual void appendToBuffer(const std::string& text);
 
     static int formatOfFile(const std::string& name);
-    // The target of a format code; none for the text printer's code while no text target
-    // is linked in.
+    // The target of a format code.
     static std::unique_ptr<PrinterBase> createForFormat(int code);
     static std::unique_ptr<PrinterBase> createForFile(const std::string& name);
     static std::string errorText(int code);

@@ -3,6 +3,10 @@
 // "PrinterVK.INI" beside the program (section "Main").
 #include <string>
 
+namespace core {
+class StringList;
+}
+
 namespace prn {
 
 class PrinterSetup {
@@ -40,6 +44,15 @@ public:
     int getOutputCodePage() const { return outputCodePage_; }
     void setOutputCodePage(int v) { outputCodePage_ = v; }
     int getInputCodePage() const { return inputCodePage_; }
+
+    // Tagged lines on the text printer with these settings. A port or print file that will
+    // not open, or a block that cannot be written, is reported in a message box; false then.
+    bool printLines(const core::StringList& lines) const;
+    std::string charsPerInchTag() const;
+    std::string linesPerInchTag() const;
+    // The device of printer port n: "LptDevice<n>" of the settings file (never written by
+    // the program), else /dev/lp0 for port 1 and so on.
+    std::string lptDevicePath(int port) const;
 
     // -1, 0, 2, 3, 4 stay; anything else is 1 (LPT1).
     static int normalizePort(int port);

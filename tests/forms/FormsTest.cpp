@@ -52,6 +52,9 @@
 #include "printing/TwpParObr.h"
 #include "printing/TwpParPkt.h"
 #include "printing/TwpSymbol.h"
+#include "printing/text/TPrevTXT.h"
+#include "printing/text/TPrnTXT.h"
+#include "printing/text/TSetupTXT.h"
 #include "manager/logExt/forms/TLogInfoDlg.h"
 #include "manager/Manager.h"
 #include "utils/ptr/TEditMacrosWin.h"
@@ -212,6 +215,14 @@ const std::vector<Case>& cases()
              pages.Pages[0].items.push_back(line);
              return std::unique_ptr<ui::Form>(std::make_unique<kyutils::TfrmNetPrev>(pages));
          }},
+        {"TSetupTXT", [] { return form<prn::TSetupTXT>(); }},
+        {"TPrevTXT",
+         [] {
+             auto f = std::make_unique<prn::TPrevTXT>();
+             f->setText("<B>POKWITOWANIE nr 12/2026</B>\nWpłacający: Łucja Żółkiewska\nKwota: 125,00 zł\n");
+             return std::unique_ptr<ui::Form>(std::move(f));
+         }},
+        {"TPrnTXT", [] { return form<prn::TPrnTXT>(); }},
         {"TSplashScreen", [] { return form<TSplashScreen>(); }},
         {"T_FBASE", [] { return form<T_FBASE>(); }},
         {"T_FEDITONE", [] { return form<T_FEDITONE>(); }},

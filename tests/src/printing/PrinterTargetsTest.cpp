@@ -165,7 +165,7 @@ TEST_F(Targets, CallerFunctionsCarryTheSettingsThroughTheOperation)
     EXPECT_EQ(mine.getTempDir(), fs::path(tmp.file("PrinterVK.INI")).parent_path().string());
     globalPrinterSetup().setLptPrnName(before);
     globalPrinterSetup().setTempDir(tmp.file("PrinterTemp"));
-    EXPECT_FALSE(printByFormat(core::StringList(), 3, nullptr));   // no text target here
+    EXPECT_NE(PrinterBase::createForFormat(3), nullptr);   // the text target
 }
 
 // A word processor that records what it was asked.
