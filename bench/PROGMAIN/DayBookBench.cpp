@@ -61,6 +61,18 @@ void BM_DayBookMonthToPdf(benchmark::State& state)
 }
 BENCHMARK(BM_DayBookMonthToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The layout alone, without writing the file.
+void BM_DayBookMonthLayout(benchmark::State& state)
+{
+    month();
+    for (auto _ : state) {
+        TRP_Dziennik report;
+        report.setData(&month());
+        benchmark::DoNotOptimize(report.prepare().Count());
+    }
+}
+BENCHMARK(BM_DayBookMonthLayout)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 int main(int argc, char** argv)

@@ -142,6 +142,7 @@ void TfmPrzegladanieOplat::olnListyPlacClick(ui::Component*)
     lista_->setSQL("SELECT LP, DATA_DOK, KWOTA, OPIS, NAZWA FROM VM_REJESTR WHERE DATA = :DATA ORDER BY DATA_DOK");
     lista_->paramByName("DATA").SetAsDateTime(date);
     lista_->open();
+    lista_->fieldByName("KWOTA").SetDisplayFormat("###,###,##0.00");
     dsLista.SetDataSet(&lista_->dataSet());
     lastLp_ = 0;
 }
