@@ -2,6 +2,7 @@
 // configuration, then the program's platform (link, database, update, login, register),
 // then the main window, which ends the program when the platform did not start.
 #include "MenuHandlers.h"
+#include "NOMARIS/screens/ScreensImpl.h"
 #include "Startup.h"
 #include "PROGMAIN/Platform.h"
 #include "PROGMAIN/TMenuForm.h"
@@ -64,11 +65,13 @@ int main(int argc, char** argv)
         ManagerInitializer manager(core::commandLineArgs());
         if (manager.isStarted()) {
             velmora::registerMenuHandlers();
+            nms::installScreens();
             velmora::preparePlatform(Platform::getInstance());
             Platform::getInstance().initialize(true);
             TMenuForm mainForm;
             app.SetMainForm(&mainForm);
             result = app.Run();
+            nms::removeScreens();
         }
     }
     return result;

@@ -69,6 +69,9 @@ Control::~Control()
         delete d_->children.back();
     if (d_->parent)
     {
+        // A control being destroyed stops being its form's active one.
+        if (Form* f = ParentForm(); f && f->ActiveControl() == this)
+            f->SetActiveControl(nullptr);
         auto& sib = d_->parent->d_->children;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
         if (!d_->parent->d_->destroying)

@@ -8,6 +8,8 @@
 #include "data/Field.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QLabel>
 
 namespace ui {
@@ -25,6 +27,13 @@ void DBComboBox::SetDataSource(data::DataSource* s) { link_->SetDataSource(s); }
 const std::string& DBComboBox::DataField() const { return link_->FieldName(); }
 void DBComboBox::SetDataField(const std::string& name) { link_->SetFieldName(name); }
 
+void DBComboBox::SetReadOnly(bool on)
+{
+    readOnly_ = on;
+    if (QLineEdit* e = static_cast<QComboBox*>(detail::widgetOf(this))->lineEdit())
+        e->setReadOnly(on);
+}
+
 void DBComboBox::showField()
 {
     showing_ = true;
@@ -35,6 +44,11 @@ void DBComboBox::showField()
 
 void DBComboBox::userChanged()
 {
+    if (readOnly_ && !showing_)
+    {
+        showField();
+        return;
+    }
     if (!showing_ && link_->GetField())
     {
         const std::string text = Caption();

@@ -21,6 +21,9 @@ public:
     void SetDataSource(data::DataSource* s);
     const std::string& DataField() const;
     void SetDataField(const std::string& name);
+    // Read-only: the text cannot be typed and a choice from the list is taken back.
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool on);
 
 protected:
     void userChanged() override;
@@ -30,6 +33,7 @@ private:
     void showField();
     std::unique_ptr<FieldDataLink> link_;
     bool showing_ = false;
+    bool readOnly_ = false;
 };
 
 // A label showing a field's display text.

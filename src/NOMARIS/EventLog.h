@@ -4,6 +4,11 @@
 #include <string>
 #include <vector>
 
+namespace mng {
+class QueryDB;
+class TransactionDB;
+}  // namespace mng
+
 namespace nms {
 
 class ConnectionNM;
@@ -24,8 +29,13 @@ public:
     // Writes the defined items and empties the log. A failed write leaves no row of the
     // call and keeps the items; the error passes on to the caller, which reports it.
     void write();
+    // Inserts the defined items in the caller's transaction, which commits or rolls them
+    // back together with its own changes; errors pass on and the items stay. The caller
+    // clears the log after its commit.
+    void write(mng::TransactionDB& transaction);
 
 private:
+    void insert(mng::QueryDB& query);
     ConnectionNM* connection_;
     std::vector<Item> items_;
 };

@@ -64,7 +64,13 @@
 #include "DbSchema.h"
 #include "TestDatabase.h"
 #include "NOMARIS/ConnectionNM.h"
+#include "NOMARIS/screens/TNMChanges.h"
+#include "NOMARIS/screens/TNMFrameAdres.h"
 #include "NOMARIS/screens/TNMFrameFiz.h"
+#include "NOMARIS/screens/TNMFrameMlz.h"
+#include "NOMARIS/screens/TNMFramePodmiot.h"
+#include "NOMARIS/screens/TNMFramePrw.h"
+#include "NOMARIS/screens/TfmOsobaEdit.h"
 #include "NOMARIS/screens/TNMGridSelect.h"
 #include "NOMARIS/screens/TNMSelectDlg.h"
 #include "manager/db/ManagerDB.h"
@@ -297,6 +303,21 @@ const std::vector<Case>& cases()
         {"TNMAppendDlg", [] { return std::unique_ptr<ui::Form>(std::make_unique<nms::TNMAppendDlg>(nullptr)); }},
         {"TNMFrameFizSimple", [] { return framed<nms::TNMFrameFizSimple>(); }},
         {"TNMFrameFizExtend", [] { return framed<nms::TNMFrameFizExtend>(); }},
+        {"TNMFrameAdres", [] { return framed<nms::TNMFrameAdres>(); }},
+        {"TNMFramePrwSimple", [] { return framed<nms::TNMFramePrwSimple>(); }},
+        {"TNMFramePrwExtend", [] { return framed<nms::TNMFramePrwExtend>(); }},
+        {"TNMFrameMlzSimple", [] { return framed<nms::TNMFrameMlzSimple>(); }},
+        {"TNMFrameMlzExtend", [] { return framed<nms::TNMFrameMlzExtend>(); }},
+        {"TNMFramePodmiotFiz", [] { return framed<nms::TNMFramePodmiotFiz>(); }},
+        {"TNMFramePodmiotPrw", [] { return framed<nms::TNMFramePodmiotPrw>(); }},
+        {"TNMFramePodmiotMlz", [] { return framed<nms::TNMFramePodmiotMlz>(); }},
+        {"TNMFramePodmiotGlw", [] { return framed<nms::TNMFramePodmiotGlw>(); }},
+        {"TfmOsobaEdit",
+         [] { return std::unique_ptr<ui::Form>(std::make_unique<nms::TfmOsobaEdit>(nullptr, registerConnection())); }},
+        {"TNMChangesInfo",
+         [] { return std::unique_ptr<ui::Form>(std::make_unique<nms::TNMChangesInfo>(nullptr, registerConnection())); }},
+        {"TNMChangeOwner",
+         [] { return std::unique_ptr<ui::Form>(std::make_unique<nms::TNMChangeOwner>(nullptr, registerConnection())); }},
     };
     return all;
 }

@@ -3,7 +3,11 @@
 #include <memory>
 
 #include "NOMARIS/ConnectionNM.h"
+#include "NOMARIS/UtilsDB.h"
 #include "NOMARIS/VKExceptionNM.h"
+#include "NOMARIS/screens/TNMChanges.h"
+#include "NOMARIS/screens/TfmOsobaEdit.h"
+#include "manager/formatki/TMessageDlg.h"
 #include "NOMARIS/screens/TNMSelectDlg.h"
 #include "manager/Manager.h"
 #include "ui/Control.h"
@@ -28,38 +32,53 @@ char chooseNewKind(char allowedKind) {
     }
 }
 
-namespace {
-[[noreturn]] void noDialog(const char* function) {
-    throw VKExceptionNM("Okno danych osobowych nie jest dostępne", "source\\nm_gui", function, __LINE__, "");
-}
-}  // namespace
+PodmiotGUI::PodmiotGUI(ConnectionNM* connection)
+    : connection_(connection), dialog_(std::make_unique<TfmOsobaEdit>(nullptr, connection)) {}
 
-PodmiotGUI::PodmiotGUI(ConnectionNM* connection) : connection_(connection) {}
 PodmiotGUI::~PodmiotGUI() = default;
 
-void PodmiotGUI::preview(const mng::PodmiotID&, bool) {
+bool PodmiotGUI::upperCase() const { return connection_->getParams().useUpperCase(); }
+
+void PodmiotGUI::preview(const mng::PodmiotID& id, bool simple) {
     if (!connection_->checkRights(rkView, true)) return;
-    noDialog("PodmiotGUI::preview");
+    dialog_->viewPodmiot(id, simple, upperCase());
 }
 
-mng::PodmiotID PodmiotGUI::add(const Podmiot&, bool) {
+mng::PodmiotID PodmiotGUI::add(const Podmiot& podmiot, bool simple) {
     if (!connection_->checkRights(rkAdd, true)) return mng::PodmiotID();
-    noDialog("PodmiotGUI::add");
+    return dialog_->appendPodmiot(podmiot, simple, upperCase());
 }
 
-bool PodmiotGUI::edit(const mng::PodmiotID&, bool) {
+bool PodmiotGUI::ownerAllows(const mng::PodmiotID& id) {
+    if (!connection_->isOwnerCheck()) return true;
+    UtilsDB u(connection_->getConnection());
+    const mng::UserID osb = u.getOsobaOwner(OsobaID(id.getIdOsoby()));
+    const mng::UserID adr = u.getAdresOwner(AdresID(id.getIdAdresu()));
+    const mng::UserID me = connection_->getUser().getID();
+    if (osb == mng::kUndefinedUserID || adr == mng::kUndefinedUserID || osb == me || adr == me) return true;
+    mng::showWarning("Operator może edytować tylko dane przez siebie wprowadzone\n"
+                     "Właściciel danych osobowych: " + connection_->getUserById(osb).getName() +
+                         "\nWłaściciel danych adresowych: " + connection_->getUserById(adr).getName(),
+                     "Kontrola uprawnień");
+    return false;
+}
+
+bool PodmiotGUI::edit(const mng::PodmiotID& id, bool simple) {
     if (!connection_->checkRights(rkEdit, true)) return false;
-    noDialog("PodmiotGUI::edit");
+    if (!ownerAllows(id)) return false;
+    return dialog_->editPodmiot(id, simple, upperCase());
 }
 
-void PodmiotGUI::changesInfo(const mng::PodmiotID&) {
+void PodmiotGUI::changesInfo(const mng::PodmiotID& id) {
     if (!connection_->checkRights(rkView, true)) return;
-    noDialog("PodmiotGUI::changesInfo");
+    TNMChangesInfo dlg(nullptr, connection_);
+    dlg.show(id);
 }
 
-bool PodmiotGUI::changeOwner(const mng::PodmiotID&) {
+bool PodmiotGUI::changeOwner(const mng::PodmiotID& id) {
     if (!connection_->checkRights(rkAdmin, true)) return false;
-    noDialog("PodmiotGUI::changeOwner");
+    TNMChangeOwner dlg(nullptr, connection_);
+    return dlg.setPodmiot(id);
 }
 
 }  // namespace nms

@@ -29,10 +29,15 @@ public:
     bool edit(const mng::PodmiotID& id, bool simple);
     void changesInfo(const mng::PodmiotID& id);
     bool changeOwner(const mng::PodmiotID& id);
-
+    TfmOsobaEdit* dialog() const { return dialog_.get(); }
 
 private:
+    // Own-data-only operators edit only entities they own, or whose owner is not set.
+    bool ownerAllows(const mng::PodmiotID& id);
+    bool upperCase() const;
+
     ConnectionNM* connection_;
+    std::unique_ptr<TfmOsobaEdit> dialog_;
 };
 
 // The screen point of a control's client point.

@@ -6,6 +6,7 @@
 #include "NOMARIS/ConnectionNM.h"
 #include "NOMARIS/PodmiotDB.h"
 #include "core/Text.h"
+#include "data/DataLink.h"
 #include "data/DataSet.h"
 #include "data/Field.h"
 #include "manager/formatki/TMessageDlg.h"
@@ -36,6 +37,11 @@ void TNMFrameBase::setMode(bool edit, bool upperCase) {
     modeControls.setMode(edit ? 'E' : 'V');
     caseControls.setCharCase(upperCase ? ui::CharCase::Upper : ui::CharCase::Normal);
     modeControls.setTabStop(edit);
+}
+
+void TNMFrameBase::flushEdits() {
+    for (data::DataSource* s : sources())
+        for (data::DataLink* l : std::vector<data::DataLink*>(s->Links())) l->updateData();
 }
 
 void TNMFrameBase::bindSource(data::DataSource& source, int index) {

@@ -44,6 +44,8 @@ public:
     void notifyObservers(const Podmiot& podmiot);
     void clearObservers();
     bool isUpperCase() const { return upperCase_; }
+    // Writes what the data-aware controls still hold into their fields.
+    void flushEdits();
 
     void on_key_press(ui::Component* sender, char32_t& key);
     void on_key_press_uc(ui::Component* sender, char32_t& key);
@@ -52,6 +54,8 @@ public:
     data::DataSource dsData{"dsData"};
 
 protected:
+    // The frame's data sources (dsData, and dsMain where a frame has one).
+    virtual std::vector<data::DataSource*> sources() { return {&dsData}; }
     // Detaches a data source, or points it at one of the entity's datasets.
     void bindSource(data::DataSource& source, int index);
     // The data source field's text, empty when missing or null.

@@ -40,6 +40,7 @@ public:
     ui::ComboBox* cbPlec = nullptr;
 
 protected:
+    std::vector<data::DataSource*> sources() override { return {&dsData, &dsMain}; }
     // For the full frame, which loads a description of its own.
     struct Bare {};
     TNMFrameFizSimple(ui::Component* owner, Bare);

@@ -63,7 +63,13 @@ template <class C>
 class ControlSetterRO : public ControlSetter<C> {
 public:
     using ControlSetter<C>::ControlSetter;
-    void setReadOnly(bool readOnly) override { this->control_->SetReadOnly(readOnly); }
+    void setReadOnly(bool readOnly) override
+    {
+        // A data-aware edit keeps it apart from its field's state, which it follows too.
+        if constexpr (requires(C* c) { c->ReadOnlyData; })
+            this->control_->ReadOnlyData = readOnly;
+        this->control_->SetReadOnly(readOnly);
+    }
     std::unique_ptr<ControlSetterBase> clone() const override
     {
         return std::make_unique<ControlSetterRO>(*this);

@@ -14,6 +14,9 @@ public:
         db.addOperator(5, "JAN", rights);
         db.addOperator(6, "EWA", "$NMIF");
         EXPECT_TRUE(db.login("JAN"));
+        // Rows put in by SQL take small ids: the register's own ids start above them.
+        db.exec("set generator GEN_ID_OSOBY to 1000");
+        db.exec("set generator GEN_ID_ADRESU to 1000");
         nms::Platform::instance().start(db.man(), nms::ParamsNM(), false);
         nms::installScreens();
     }
