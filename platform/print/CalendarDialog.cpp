@@ -1,13 +1,15 @@
 #include "print/CalendarDialog.h"
 
 #include "core/DateTime.h"
-#include "ui/Button.h"
 #include "ui/Form.h"
+#include "ui/FormLoader.h"
 #include "ui/detail/ControlImpl.h"
 #include "ui/detail/QtBridge.h"
 
 #include <QCalendarWidget>
 #include <QLocale>
+
+VELMORA_FORM(CalendarForm);
 
 namespace prn {
 
@@ -52,30 +54,43 @@ void MonthCalendar::SetDate(core::TDateTime d)
     static_cast<QCalendarWidget*>(ui::detail::widgetOf(this))->setSelectedDate(toQDate(d));
 }
 
+void MonthCalendar::RegisterKind()
+{
+    ui::FormKind kind;
+    kind.create = [](ui::Component* owner, ui::Control* parent) -> ui::Component* {
+        return new MonthCalendar(owner, parent);
+    };
+    kind.event = [](ui::Component& c, const std::string& event, const std::any& fn) {
+        auto* m = dynamic_cast<MonthCalendar*>(&c);
+        if (!m)
+            return 1;
+        if (event == "OnChange")
+            return ui::FormEventSlot(m->OnChange, fn);
+        if (event == "OnDayChosen")
+            return ui::FormEventSlot(m->OnDayChosen, fn);
+        return 1;
+    };
+    ui::RegisterFormKind("MonthCalendar", std::move(kind));
+}
+
+CalendarForm::CalendarForm(ui::Component* owner) : ui::Form(owner)
+{
+    static const bool registered = (MonthCalendar::RegisterKind(), true);
+    (void)registered;
+    ui::FormBinder b;
+    b.member(mcCalendar, "mcCalendar").handler("mcCalendarDayChosen", this, &CalendarForm::mcCalendarDayChosen);
+    ui::LoadForm(*this, velmora_forms::CalendarForm, b);
+}
+
+void CalendarForm::mcCalendarDayChosen(ui::Component*) { SetModalResult(ui::mrOk); }
+
 bool CalendarDialog::Execute()
 {
-    ui::Form f;
-    f.SetName("CalendarDialog");
-    f.SetCaption("Kalendarz");
-    f.SetBorderStyle(ui::BorderStyle::Dialog);
-    f.SetPosition(ui::Position::OwnerFormCenter);
-    f.SetClientSize(320, 262);
-    auto* cal = new MonthCalendar(&f, &f);
-    cal->SetName("mcCalendar");
-    cal->SetBounds(10, 10, 300, 205);
-    cal->SetDate(Date > 0 ? Date : core::Date());
-    auto* ok = new ui::Button(&f, &f);
-    ok->SetName("bbOk");
-    ok->SetKind(ui::ButtonKind::OK);
-    ok->SetBounds(130, 225, 85, 27);
-    auto* cancel = new ui::Button(&f, &f);
-    cancel->SetName("bbCancel");
-    cancel->SetKind(ui::ButtonKind::Cancel);
-    cancel->SetBounds(225, 225, 85, 27);
-    cal->OnDayChosen = [&f](ui::Component*) { f.SetModalResult(ui::mrOk); };
+    CalendarForm f;
+    f.mcCalendar->SetDate(Date > 0 ? Date : core::Date());
     if (f.ShowModal() != ui::mrOk)
         return false;
-    Date = cal->Date();
+    Date = f.mcCalendar->Date();
     return true;
 }
 

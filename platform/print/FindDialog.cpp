@@ -1,69 +1,19 @@
 #include "print/FindDialog.h"
 
 #include "core/Text.h"
-#include "ui/Button.h"
 #include "ui/CheckBox.h"
 #include "ui/Edit.h"
-#include "ui/Form.h"
-#include "ui/Label.h"
+#include "ui/FormLoader.h"
 #include "ui/RadioGroup.h"
+
+VELMORA_FORM(FindForm);
+VELMORA_FORM(ReplaceForm);
 
 namespace prn {
 
 namespace {
 
 bool wordChar(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
-
-struct Common {
-    ui::Form f;
-    ui::Edit* find = nullptr;
-    ui::CheckBox* matchCase = nullptr;
-    ui::CheckBox* wholeWord = nullptr;
-    ui::Button* next = nullptr;
-    ui::Button* cancel = nullptr;
-    bool used = false;
-
-    Common(const char* name, const char* caption, int height, const std::string& text, const FindOptions& o)
-    {
-        f.SetName(name);
-        f.SetCaption(caption);
-        f.SetBorderStyle(ui::BorderStyle::Dialog);
-        f.SetPosition(ui::Position::OwnerFormCenter);
-        f.SetClientSize(440, height);
-        auto* l = new ui::Label(&f, &f);
-        l->SetCaption("Znajdź:");
-        l->SetBounds(10, 14, 90, 17);
-        find = new ui::Edit(&f, &f);
-        find->SetName("edFindText");
-        find->SetCaption(text);
-        find->SetBounds(100, 11, 210, 22);
-        matchCase = new ui::CheckBox(&f, &f);
-        matchCase->SetName("cbMatchCase");
-        matchCase->SetCaption("Uwzględniaj wielkość liter");
-        matchCase->SetChecked(o.MatchCase);
-        matchCase->SetBounds(10, height - 50, 200, 19);
-        wholeWord = new ui::CheckBox(&f, &f);
-        wholeWord->SetName("cbWholeWord");
-        wholeWord->SetCaption("Tylko całe wyrazy");
-        wholeWord->SetChecked(o.WholeWord);
-        wholeWord->SetBounds(10, height - 28, 200, 19);
-        next = new ui::Button(&f, &f);
-        next->SetName("btnFindNext");
-        next->SetCaption("Znajdź &następny");
-        next->SetBounds(320, 10, 110, 25);
-        cancel = new ui::Button(&f, &f);
-        cancel->SetName("btnCancel");
-        cancel->SetCaption("Anuluj");
-        cancel->SetKind(ui::ButtonKind::Cancel);
-        cancel->SetBounds(320, height - 35, 110, 25);
-    }
-    void read(std::string& text, FindOptions& o) const
-    {
-        text = find->Caption();
-        o.MatchCase = matchCase->Checked();
-        o.WholeWord = wholeWord->Checked();
-    }
-};
 
 }  // namespace
 
@@ -86,67 +36,102 @@ std::size_t FindInText(const std::string& text, const std::string& what, std::si
     return std::string::npos;
 }
 
+FindForm::FindForm(ui::Component* owner) : ui::Form(owner)
+{
+    ui::FormBinder b;
+    b.member(edFindText, "edFindText")
+        .member(cbMatchCase, "cbMatchCase")
+        .member(cbWholeWord, "cbWholeWord")
+        .member(rgDirection, "rgDirection")
+        .handler("btnFindNextClick", this, &FindForm::btnFindNextClick);
+    ui::LoadForm(*this, velmora_forms::FindForm, b);
+}
+
+void FindForm::btnFindNextClick(ui::Component*)
+{
+    if (OnFindNext)
+        OnFindNext();
+}
+
+ReplaceForm::ReplaceForm(ui::Component* owner) : ui::Form(owner)
+{
+    ui::FormBinder b;
+    b.member(edFindText, "edFindText")
+        .member(edReplaceText, "edReplaceText")
+        .member(cbMatchCase, "cbMatchCase")
+        .member(cbWholeWord, "cbWholeWord")
+        .handler("btnFindNextClick", this, &ReplaceForm::btnFindNextClick)
+        .handler("btnReplaceClick", this, &ReplaceForm::btnReplaceClick)
+        .handler("btnReplaceAllClick", this, &ReplaceForm::btnReplaceAllClick);
+    ui::LoadForm(*this, velmora_forms::ReplaceForm, b);
+}
+
+void ReplaceForm::btnFindNextClick(ui::Component*)
+{
+    if (OnFindNext)
+        OnFindNext();
+}
+
+void ReplaceForm::btnReplaceClick(ui::Component*)
+{
+    if (OnReplace)
+        OnReplace(false);
+}
+
+void ReplaceForm::btnReplaceAllClick(ui::Component*)
+{
+    if (OnReplace)
+        OnReplace(true);
+}
+
 bool FindDialog::Execute()
 {
-    Common c("FindDialog", "Znajdź", 130, FindText, Options);
-    auto* dir = new ui::RadioGroup(&c.f, &c.f);
-    dir->SetName("rgDirection");
-    dir->SetCaption("Kierunek");
-    dir->SetItems({"W górę", "W dół"});
-    dir->SetColumns(1);
-    dir->SetItemIndex(Options.Down ? 1 : 0);
-    dir->SetBounds(215, 40, 95, 80);
-    c.next->OnClick = [&](ui::Component*) {
-        c.read(FindText, Options);
-        Options.Down = dir->ItemIndex() != 0;
-        c.used = true;
+    FindForm f;
+    f.edFindText->SetCaption(FindText);
+    f.cbMatchCase->SetChecked(Options.MatchCase);
+    f.cbWholeWord->SetChecked(Options.WholeWord);
+    f.rgDirection->SetItemIndex(Options.Down ? 1 : 0);
+    bool used = false;
+    f.OnFindNext = [&] {
+        FindText = f.edFindText->Caption();
+        Options.MatchCase = f.cbMatchCase->Checked();
+        Options.WholeWord = f.cbWholeWord->Checked();
+        Options.Down = f.rgDirection->ItemIndex() != 0;
+        used = true;
         if (OnFind)
             OnFind(*this);
     };
-    c.f.ShowModal();
-    return c.used;
+    f.ShowModal();
+    return used;
 }
 
 bool ReplaceDialog::Execute()
 {
-    Common c("ReplaceDialog", "Zamień", 150, FindText, Options);
-    auto* l = new ui::Label(&c.f, &c.f);
-    l->SetCaption("Zamień na:");
-    l->SetBounds(10, 44, 90, 17);
-    auto* repl = new ui::Edit(&c.f, &c.f);
-    repl->SetName("edReplaceText");
-    repl->SetCaption(ReplaceText);
-    repl->SetBounds(100, 41, 210, 22);
-    auto* one = new ui::Button(&c.f, &c.f);
-    one->SetName("btnReplace");
-    one->SetCaption("&Zamień");
-    one->SetBounds(320, 40, 110, 25);
-    auto* all = new ui::Button(&c.f, &c.f);
-    all->SetName("btnReplaceAll");
-    all->SetCaption("Zamień &wszystko");
-    all->SetBounds(320, 70, 110, 25);
+    ReplaceForm f;
+    f.edFindText->SetCaption(FindText);
+    f.edReplaceText->SetCaption(ReplaceText);
+    f.cbMatchCase->SetChecked(Options.MatchCase);
+    f.cbWholeWord->SetChecked(Options.WholeWord);
+    bool used = false;
     auto take = [&] {
-        c.read(FindText, Options);
-        ReplaceText = repl->Caption();
-        c.used = true;
+        FindText = f.edFindText->Caption();
+        ReplaceText = f.edReplaceText->Caption();
+        Options.MatchCase = f.cbMatchCase->Checked();
+        Options.WholeWord = f.cbWholeWord->Checked();
+        used = true;
     };
-    c.next->OnClick = [&](ui::Component*) {
+    f.OnFindNext = [&] {
         take();
         if (OnFind)
             OnFind(*this);
     };
-    one->OnClick = [&](ui::Component*) {
+    f.OnReplace = [&](bool all) {
         take();
         if (OnReplace)
-            OnReplace(*this, false);
+            OnReplace(*this, all);
     };
-    all->OnClick = [&](ui::Component*) {
-        take();
-        if (OnReplace)
-            OnReplace(*this, true);
-    };
-    c.f.ShowModal();
-    return c.used;
+    f.ShowModal();
+    return used;
 }
 
 }  // namespace prn

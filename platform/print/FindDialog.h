@@ -3,9 +3,16 @@
 // them like any modal form. "Znajdź następny", "Zamień" and "Zamień wszystko" call the
 // owner's handlers and leave the dialog open; "Anuluj" (or Esc) closes it.
 #include "ui/Component.h"
+#include "ui/Form.h"
 
 #include <functional>
 #include <string>
+
+namespace ui {
+class CheckBox;
+class Edit;
+class RadioGroup;
+}  // namespace ui
 
 namespace prn {
 
@@ -13,6 +20,37 @@ struct FindOptions {
     bool MatchCase = false;
     bool WholeWord = false;
     bool Down = true;
+};
+
+// The windows of the two dialogs; their buttons call the callbacks the dialogs set.
+class FindForm : public ui::Form {
+public:
+    explicit FindForm(ui::Component* owner = nullptr);
+    ui::Edit* edFindText = nullptr;
+    ui::CheckBox* cbMatchCase = nullptr;
+    ui::CheckBox* cbWholeWord = nullptr;
+    ui::RadioGroup* rgDirection = nullptr;
+    std::function<void()> OnFindNext;
+
+private:
+    void btnFindNextClick(ui::Component*);
+};
+
+class ReplaceForm : public ui::Form {
+public:
+    explicit ReplaceForm(ui::Component* owner = nullptr);
+    ui::Edit* edFindText = nullptr;
+    ui::Edit* edReplaceText = nullptr;
+    ui::CheckBox* cbMatchCase = nullptr;
+    ui::CheckBox* cbWholeWord = nullptr;
+    std::function<void()> OnFindNext;
+    // all: "Zamień wszystko"
+    std::function<void(bool all)> OnReplace;
+
+private:
+    void btnFindNextClick(ui::Component*);
+    void btnReplaceClick(ui::Component*);
+    void btnReplaceAllClick(ui::Component*);
 };
 
 class FindDialog : public ui::Component {

@@ -9,6 +9,7 @@
 #include "ui/ComboBox.h"
 #include "ui/Edit.h"
 #include "ui/FileDialog.h"
+#include "ui/FormLoader.h"
 #include "ui/MessageBox.h"
 #include "ui/StatusBar.h"
 #include "ui/ToolBar.h"
@@ -23,6 +24,8 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
+
+VELMORA_FORM(PreviewForm);
 
 namespace prn {
 
@@ -84,21 +87,35 @@ private:
 
 }  // namespace
 
-// The scrolling page view (QRPreview1).
+// The scrolling page view (QRPreview1; kind "PrintPreview" of form descriptions).
 class PreviewControl : public ui::Control {
 public:
-    PreviewControl(ui::Component* owner, ui::Control* parent, const PageList& pages) : ui::Control(owner)
+    PreviewControl(ui::Component* owner, ui::Control* parent) : ui::Control(owner)
     {
         area_ = new QScrollArea;
         area_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         area_->setBackgroundRole(QPalette::Dark);
         page_ = new PageWidget;
-        page_->pages = &pages;
         area_->setWidget(page_);
         ui::detail::ControlAccess::setWidget(*this, area_);
         // presses on the page are the control's
         page_->setProperty("uiControl", QVariant::fromValue(static_cast<void*>(static_cast<ui::Control*>(this))));
-        SetParent(parent);
+        if (parent)
+            SetParent(parent);
+        page_->refresh();
+    }
+    static void RegisterKind()
+    {
+        ui::FormKind kind;
+        kind.create = [](ui::Component* owner, ui::Control* parent) -> ui::Component* {
+            return new PreviewControl(owner, parent);
+        };
+        ui::RegisterFormKind("PrintPreview", std::move(kind));
+    }
+    void SetPages(const PageList* pages)
+    {
+        page_->pages = pages;
+        page_->page = 0;
         page_->refresh();
     }
     ~PreviewControl() override { page_->setProperty("uiControl", QVariant()); }
@@ -112,148 +129,142 @@ private:
 
 PreviewForm::PreviewForm(const PageList& pages, ui::Component* owner) : ui::Form(owner), pages_(pages)
 {
-    SetName("frmNetPrev");
-    SetCaption("Podgląd wydruku");
-    SetBorderIcons(ui::biSystemMenu | ui::biMaximize);
-    SetMinSize(550, 400);
-    SetPosition(ui::Position::DesktopCenter);
-    SetClientSize(800, 640);
-    KeyPreview = true;
-
-    ToolBar1 = new ui::ToolBar(this, this);
-    ToolBar1->SetName("ToolBar1");
-    auto button = [](ui::ToolBar* bar, const char* name, const char* caption, const char* hint) {
-        ui::SpeedButton* b = bar->AddButton(name);
-        b->SetCaption(caption);
-        b->SetHint(hint);
-        return b;
-    };
-    btnSave = button(ToolBar1, "btnSave", "Zapisz", "Zapisz raport");
-    btnPrint = button(ToolBar1, "btnPrint", "Drukuj", "Drukuj raport");
-    btnPrintPage = button(ToolBar1, "btnPrintPage", "Drukuj stronę", "Drukuj bieżącą stronę");
-    btnPrintPack = button(ToolBar1, "btnPrintPack", "Drukuj paczkami", "Drukuj raport paczkami");
-    btnPrinterSetup = button(ToolBar1, "btnPrinterSetup", "Ustawienia", "Ustawienia wydruku");
-    ToolBar1->AddSeparator();
-    cbDuplex = new ui::ComboBox(this, ToolBar1);
-    cbDuplex->SetName("cbDuplex");
-    cbDuplex->SetStyle(ui::ComboStyle::DropDownList);
-    cbDuplex->SetItems({"Druk jednostronny", "Duplex wertykalny", "Duplex horyzontalny"});
-    cbDuplex->SetItemIndex(0);
-    cbDuplex->SetBounds(540, 3, 160, 22);
-
-    ToolBar2 = new ui::ToolBar(this, this);
-    ToolBar2->SetName("ToolBar2");
-    edNoPage = new ui::Edit(this, ToolBar2);
-    edNoPage->SetName("edNoPage");
-    edNoPage->SetHint("Idź do strony");
-    edNoPage->SetCaption("0");
-    edNoPage->SetBounds(4, 3, 50, 22);
-    for (int i = 0; i < 7; ++i)   // room for the page box before the buttons
-        ToolBar2->AddSeparator();
-    btnFirstPage = button(ToolBar2, "btnFirstPage", "|<", "Pierwsza strona");
-    btnPrevPage = button(ToolBar2, "btnPrevPage", "<", "Poprzednia strona");
-    btnNextPage = button(ToolBar2, "btnNextPage", ">", "Następna strona");
-    btnLastPage = button(ToolBar2, "btnLastPage", ">|", "Ostatnia strona");
-    ToolBar2->AddSeparator();
-    btnZoomIn = button(ToolBar2, "btnZoomIn", "+", "Powiększ");
-    btnZoomOut = button(ToolBar2, "btnZoomOut", "-", "Pomniejsz");
-    btnZoomToWidth = button(ToolBar2, "btnZoomToWidth", "Szerokość", "Szerokość ekranu");
-    btnZoomToFit = button(ToolBar2, "btnZoomToFit", "Cała strona", "Cała strona");
-    ToolBar2->AddSeparator();
-    btnClose = button(ToolBar2, "btnClose", "Koniec", "Koniec");
-
-    ToolBar1->Arrange();
-    ToolBar2->Arrange();
-
-    StatusBar1 = new ui::StatusBar(this, this);
-    StatusBar1->SetName("StatusBar1");
-    StatusBar1->AddPanel(50, ui::Alignment::Right);
-    StatusBar1->AddPanel(200);
-
-    preview_ = new PreviewControl(this, this, pages_);
-    preview_->SetName("QRPreview1");
-    preview_->SetAlign(ui::Align::Client);
-
-    btnFirstPage->OnClick = [this](ui::Component*) { SetPageNumber(1); };
-    btnPrevPage->OnClick = [this](ui::Component*) { SetPageNumber(PageNumber() - 1); };
-    btnNextPage->OnClick = [this](ui::Component*) { SetPageNumber(PageNumber() + 1); };
-    btnLastPage->OnClick = [this](ui::Component*) { SetPageNumber(pages_.Count()); };
-    btnZoomIn->OnClick = [this](ui::Component*) { SetZoom(Zoom() + 10); };
-    btnZoomOut->OnClick = [this](ui::Component*) { SetZoom(Zoom() - 10); };
-    btnZoomToWidth->OnClick = [this](ui::Component*) { ZoomToWidth(); };
-    btnZoomToFit->OnClick = [this](ui::Component*) { ZoomToFit(); };
-    btnClose->OnClick = [this](ui::Component*) { Close(); };
-    btnSave->OnClick = [this](ui::Component*) {
-        ui::FileDialog dlg(this, ui::FileDialog::Kind::Save);
-        dlg.Title = "Zapisz";
-        dlg.DefaultExt = "PDF";
-        dlg.Filter = "Acrobat Reader(*.PDF)|*.PDF|Raporty tekstowy(*.TXT)|*.TXT|Raporty html(*.HTM)|*.HTM|"
-                     "Raporty html(*.HTML)|*.HTML|MS Excel(*.XLS)|*.XLS|RTF(*.RTF)|*.RTF|XML (*.XML)|*.XML";
-        if (dlg.Execute() && !ExportToFile(dlg.FileName))
-            ui::MessageBox("Nie zapisano raportu: nieznany format pliku " + core::ExtractFileName(dlg.FileName) +
-                               ".\nWybierz plik PDF, TXT, HTM, HTML, XLS, RTF lub XML.",
-                           "Zapisz", ui::MB_OK | ui::MB_ICONWARNING);
-    };
-    btnPrint->OnClick = [this](ui::Component*) {
-        if (ui::MessageBox("Wydrukować cały dokument?", "Pytanie", ui::MB_YESNO | ui::MB_ICONQUESTION) == ui::IDYES)
-            PrintPages(1, 0);
-    };
-    btnPrintPack->OnClick = [this](ui::Component*) {
-        if (ui::MessageBox("Wydrukować cały dokument?", "Pytanie", ui::MB_YESNO | ui::MB_ICONQUESTION) == ui::IDYES)
-            PrintInBatches();
-    };
-    btnPrintPage->OnClick = [this](ui::Component*) {
-        if (ui::MessageBox("Wydrukować bieżącą stronę?", "Pytanie", ui::MB_YESNO | ui::MB_ICONQUESTION) == ui::IDYES)
-            PrintPages(PageNumber(), PageNumber());
-    };
-    btnPrinterSetup->OnClick = [this](ui::Component*) {
-        PrinterSetupDialog dlg(this);
-        dlg.MaxPage = pages_.Count();
-        dlg.Copies = copies_;
-        dlg.DuplexMode = Duplex(std::max(0, cbDuplex->ItemIndex()));
-        if (!dlg.Execute())
-            return;
-        copies_ = dlg.Copies;
-        cbDuplex->SetItemIndex(int(dlg.DuplexMode));
-        PrintPages(dlg.AllPages ? 1 : dlg.FromPage, dlg.AllPages ? 0 : dlg.ToPage);
-    };
-    edNoPage->OnKeyPress = [this](ui::Component*, char32_t& key) {
-        if (key == U'\r')
-        {
-            int n = 0;
-            try
-            {
-                n = std::stoi(core::Trim(edNoPage->Caption()));
-            }
-            catch (...)
-            {
-                n = 0;
-            }
-            n = std::clamp(n, 0, pages_.Count());
-            if (n > 0)
-                SetPageNumber(n);
-            edNoPage->SetCaption(std::to_string(n));
-            key = 0;
-        }
-        else if (!(key >= U'0' && key <= U'9') && key != 8)
-            key = 0;
-    };
-    OnKeyDown = [this](ui::Component*, int& key, ui::ShiftState) {
-        switch (key)
-        {
-        case 0x21: SetPageNumber(PageNumber() - 1); break;   // Page Up
-        case 0x22: SetPageNumber(PageNumber() + 1); break;   // Page Down
-        case 0x24: SetPageNumber(1); break;                  // Home
-        case 0x23: SetPageNumber(pages_.Count()); break;     // End
-        case 0x6B: SetZoom(Zoom() + 10); break;              // pad +
-        case 0x6D: SetZoom(Zoom() - 10); break;              // pad -
-        case 0x6A: ZoomToWidth(); break;                     // pad *
-        case 0x6F: ZoomToFit(); break;                       // pad /
-        default: return;
-        }
-        key = 0;
-    };
+    static const bool registered = (PreviewControl::RegisterKind(), true);
+    (void)registered;
+    ui::FormBinder b;
+    b.member(ToolBar1, "ToolBar1")
+        .member(ToolBar2, "ToolBar2")
+        .member(btnSave, "btnSave")
+        .member(btnPrint, "btnPrint")
+        .member(btnPrintPage, "btnPrintPage")
+        .member(btnPrinterSetup, "btnPrinterSetup")
+        .member(btnPrintPack, "btnPrintPack")
+        .member(cbDuplex, "cbDuplex")
+        .member(edNoPage, "edNoPage")
+        .member(btnFirstPage, "btnFirstPage")
+        .member(btnPrevPage, "btnPrevPage")
+        .member(btnNextPage, "btnNextPage")
+        .member(btnLastPage, "btnLastPage")
+        .member(btnZoomIn, "btnZoomIn")
+        .member(btnZoomOut, "btnZoomOut")
+        .member(btnZoomToWidth, "btnZoomToWidth")
+        .member(btnZoomToFit, "btnZoomToFit")
+        .member(btnClose, "btnClose")
+        .member(StatusBar1, "StatusBar1")
+        .member(preview_, "QRPreview1")
+        .handler("FormKeyDown", this, &PreviewForm::FormKeyDown)
+        .handler("btnSaveClick", this, &PreviewForm::btnSaveClick)
+        .handler("btnPrintClick", this, &PreviewForm::btnPrintClick)
+        .handler("btnPrintPageClick", this, &PreviewForm::btnPrintPageClick)
+        .handler("btnPrintPackClick", this, &PreviewForm::btnPrintPackClick)
+        .handler("btnPrinterSetupClick", this, &PreviewForm::btnPrinterSetupClick)
+        .handler("edNoPageKeyPress", this, &PreviewForm::edNoPageKeyPress)
+        .handler("btnFirstPageClick", this, &PreviewForm::btnFirstPageClick)
+        .handler("btnPrevPageClick", this, &PreviewForm::btnPrevPageClick)
+        .handler("btnNextPageClick", this, &PreviewForm::btnNextPageClick)
+        .handler("btnLastPageClick", this, &PreviewForm::btnLastPageClick)
+        .handler("btnZoomInClick", this, &PreviewForm::btnZoomInClick)
+        .handler("btnZoomOutClick", this, &PreviewForm::btnZoomOutClick)
+        .handler("btnZoomToWidthClick", this, &PreviewForm::btnZoomToWidthClick)
+        .handler("btnZoomToFitClick", this, &PreviewForm::btnZoomToFitClick)
+        .handler("btnCloseClick", this, &PreviewForm::btnCloseClick);
+    ui::LoadForm(*this, velmora_forms::PreviewForm, b);
+    preview_->SetPages(&pages_);
     updatePage();
+}
+
+void PreviewForm::btnFirstPageClick(ui::Component*) { SetPageNumber(1); }
+void PreviewForm::btnPrevPageClick(ui::Component*) { SetPageNumber(PageNumber() - 1); }
+void PreviewForm::btnNextPageClick(ui::Component*) { SetPageNumber(PageNumber() + 1); }
+void PreviewForm::btnLastPageClick(ui::Component*) { SetPageNumber(pages_.Count()); }
+void PreviewForm::btnZoomInClick(ui::Component*) { SetZoom(Zoom() + 10); }
+void PreviewForm::btnZoomOutClick(ui::Component*) { SetZoom(Zoom() - 10); }
+void PreviewForm::btnZoomToWidthClick(ui::Component*) { ZoomToWidth(); }
+void PreviewForm::btnZoomToFitClick(ui::Component*) { ZoomToFit(); }
+void PreviewForm::btnCloseClick(ui::Component*) { Close(); }
+
+void PreviewForm::btnSaveClick(ui::Component*)
+{
+    ui::FileDialog dlg(this, ui::FileDialog::Kind::Save);
+    dlg.Title = "Zapisz";
+    dlg.DefaultExt = "PDF";
+    dlg.Filter = "Acrobat Reader(*.PDF)|*.PDF|Raporty tekstowy(*.TXT)|*.TXT|Raporty html(*.HTM)|*.HTM|"
+                 "Raporty html(*.HTML)|*.HTML|MS Excel(*.XLS)|*.XLS|RTF(*.RTF)|*.RTF|XML (*.XML)|*.XML";
+    if (dlg.Execute() && !ExportToFile(dlg.FileName))
+        ui::MessageBox("Nie zapisano raportu: nieznany format pliku " + core::ExtractFileName(dlg.FileName) +
+                           ".\nWybierz plik PDF, TXT, HTM, HTML, XLS, RTF lub XML.",
+                       "Zapisz", ui::MB_OK | ui::MB_ICONWARNING);
+}
+
+void PreviewForm::btnPrintClick(ui::Component*)
+{
+    if (ui::MessageBox("Wydrukować cały dokument?", "Pytanie", ui::MB_YESNO | ui::MB_ICONQUESTION) == ui::IDYES)
+        PrintPages(1, 0);
+}
+
+void PreviewForm::btnPrintPackClick(ui::Component*)
+{
+    if (ui::MessageBox("Wydrukować cały dokument?", "Pytanie", ui::MB_YESNO | ui::MB_ICONQUESTION) == ui::IDYES)
+        PrintInBatches();
+}
+
+void PreviewForm::btnPrintPageClick(ui::Component*)
+{
+    if (ui::MessageBox("Wydrukować bieżącą stronę?", "Pytanie", ui::MB_YESNO | ui::MB_ICONQUESTION) == ui::IDYES)
+        PrintPages(PageNumber(), PageNumber());
+}
+
+void PreviewForm::btnPrinterSetupClick(ui::Component*)
+{
+    PrinterSetupDialog dlg(this);
+    dlg.MaxPage = pages_.Count();
+    dlg.Copies = copies_;
+    dlg.DuplexMode = Duplex(std::max(0, cbDuplex->ItemIndex()));
+    if (!dlg.Execute())
+        return;
+    copies_ = dlg.Copies;
+    cbDuplex->SetItemIndex(int(dlg.DuplexMode));
+    PrintPages(dlg.AllPages ? 1 : dlg.FromPage, dlg.AllPages ? 0 : dlg.ToPage);
+}
+
+void PreviewForm::edNoPageKeyPress(ui::Component*, char32_t& key)
+{
+    if (key == U'\r')
+    {
+        int n = 0;
+        try
+        {
+            n = std::stoi(core::Trim(edNoPage->Caption()));
+        }
+        catch (...)
+        {
+            n = 0;
+        }
+        n = std::clamp(n, 0, pages_.Count());
+        if (n > 0)
+            SetPageNumber(n);
+        edNoPage->SetCaption(std::to_string(n));
+        key = 0;
+    }
+    else if (!(key >= U'0' && key <= U'9') && key != 8)
+        key = 0;
+}
+
+void PreviewForm::FormKeyDown(ui::Component*, int& key, ui::ShiftState)
+{
+    switch (key)
+    {
+    case 0x21: SetPageNumber(PageNumber() - 1); break;   // Page Up
+    case 0x22: SetPageNumber(PageNumber() + 1); break;   // Page Down
+    case 0x24: SetPageNumber(1); break;                  // Home
+    case 0x23: SetPageNumber(pages_.Count()); break;     // End
+    case 0x6B: SetZoom(Zoom() + 10); break;              // pad +
+    case 0x6D: SetZoom(Zoom() - 10); break;              // pad -
+    case 0x6A: ZoomToWidth(); break;                     // pad *
+    case 0x6F: ZoomToFit(); break;                       // pad /
+    default: return;
+    }
+    key = 0;
 }
 
 PreviewForm::~PreviewForm() = default;

@@ -70,6 +70,22 @@ public:
     ui::StatusBar* StatusBar1 = nullptr;
 
 private:
+    void FormKeyDown(ui::Component*, int& key, ui::ShiftState);
+    void btnSaveClick(ui::Component*);
+    void btnPrintClick(ui::Component*);
+    void btnPrintPageClick(ui::Component*);
+    void btnPrintPackClick(ui::Component*);
+    void btnPrinterSetupClick(ui::Component*);
+    void edNoPageKeyPress(ui::Component*, char32_t& key);
+    void btnFirstPageClick(ui::Component*);
+    void btnPrevPageClick(ui::Component*);
+    void btnNextPageClick(ui::Component*);
+    void btnLastPageClick(ui::Component*);
+    void btnZoomInClick(ui::Component*);
+    void btnZoomOutClick(ui::Component*);
+    void btnZoomToWidthClick(ui::Component*);
+    void btnZoomToFitClick(ui::Component*);
+    void btnCloseClick(ui::Component*);
     void updatePage();
     PageList pages_;
     PreviewControl* preview_ = nullptr;

@@ -1,14 +1,33 @@
 #pragma once
 // The printer set-up dialog ("Ustawienia drukarki"): printer, orientation, copies, duplex
-// and the page range. A form of the UI layer ("PrinterSetupDialog": cbPrinter,
-// rgOrientation, seCopies, cbDuplex, rgRange, seFrom, seTo, bbOk, bbCancel), so tests
-// answer it like any modal form.
+// and the page range. PrinterSetupForm is its window (form "PrinterSetupDialog":
+// cbPrinter, rgOrientation, seCopies, cbDuplex, rgRange, seFrom, seTo, bbOk, bbCancel), so
+// tests answer it like any modal form.
 #include "print/Printer.h"
 #include "ui/Component.h"
+#include "ui/Form.h"
 
 #include <string>
 
+namespace ui {
+class ComboBox;
+class RadioGroup;
+class SpinEdit;
+}  // namespace ui
+
 namespace prn {
+
+class PrinterSetupForm : public ui::Form {
+public:
+    explicit PrinterSetupForm(ui::Component* owner = nullptr);
+    ui::ComboBox* cbPrinter = nullptr;
+    ui::RadioGroup* rgOrientation = nullptr;
+    ui::SpinEdit* seCopies = nullptr;
+    ui::ComboBox* cbDuplex = nullptr;
+    ui::RadioGroup* rgRange = nullptr;
+    ui::SpinEdit* seFrom = nullptr;
+    ui::SpinEdit* seTo = nullptr;
+};
 
 class PrinterSetupDialog : public ui::Component {
 public:

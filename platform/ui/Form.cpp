@@ -210,7 +210,14 @@ void Form::SetClientSize(int w, int h)
 void Form::SetClientWidth(int w) { SetClientSize(w, ClientHeight()); }
 void Form::SetClientHeight(int h) { SetClientSize(ClientWidth(), h); }
 
-void Form::SetMinSize(int w, int h) { impl()->widget->setMinimumSize(w, h); }
+void Form::SetMinSize(int w, int h)
+{
+    // Kept apart too: sizing a described form to its content must not go below it.
+    impl()->widget->setProperty("uiMinSize", QSize(w, h));
+    impl()->widget->setMinimumSize(w, h);
+    if (Width() < w || Height() < h)
+        SetBounds(Left(), Top(), std::max(Width(), w), std::max(Height(), h));
+}
 
 void Form::placeOnScreen()
 {

@@ -452,6 +452,7 @@ struct Cell {
     int stretch = 0;
     Qt::Alignment align;
     int minWidth = -1, minHeight = -1;
+    int fixedWidth = -1, fixedHeight = -1;
     bool aligned = false;  // placed by its Align over the layout, not in it
 };
 
@@ -599,6 +600,10 @@ private:
         QWidget* w = detail::widgetOf(ctl);
         if (cell.minWidth >= 0)
             w->setMinimumWidth(cell.minWidth);
+        if (cell.fixedWidth >= 0)
+            w->setFixedWidth(cell.fixedWidth);
+        if (cell.fixedHeight >= 0)
+            w->setFixedHeight(cell.fixedHeight);
         if (cell.minHeight >= 0)
             w->setMinimumHeight(cell.minHeight);
         if (auto* grid = dynamic_cast<QGridLayout*>(lay))
@@ -992,6 +997,12 @@ private:
                 (n == "Width" ? cell.minWidth : cell.minHeight) = num(p, ctl);
                 return true;
             }
+            // A size the layout keeps (a page number box, a narrow column).
+            else if (!cell.aligned && (n == "FixedWidth" || n == "FixedHeight"))
+            {
+                (n == "FixedWidth" ? cell.fixedWidth : cell.fixedHeight) = num(p, ctl);
+                return true;
+            }
             else if (!cell.aligned && (n == "Left" || n == "Top"))
                 fail(p.line, ctl, n + " is not used in a parent with a Layout");
         }
@@ -1005,6 +1016,13 @@ private:
         {
             if (n == "ClientWidth") return f->SetClientWidth(num(p, ctl)), true;
             if (n == "ClientHeight") return f->SetClientHeight(num(p, ctl)), true;
+            if (n == "MinSize")
+            {
+                const std::vector<int> v = nums(p, ctl);
+                if (v.size() != 2)
+                    fail(p.line, ctl, n + " expects [width, height]");
+                return f->SetMinSize(v[0], v[1]), true;
+            }
             if (n == "BorderStyle")
                 return f->SetBorderStyle(pick<BorderStyle>(p, ctl,
                                                            {{"None", BorderStyle::None},
@@ -1304,6 +1322,27 @@ private:
                     x->AddPanel(w);
                 return true;
             }
+            // [Left, Right, ...]: the alignment of each panel Panels made, in order.
+            if (n == "PanelAlignments")
+            {
+                if (p.value.kind != Value::List || int(p.value.items.size()) > x->PanelCount())
+                    fail(p.line, ctl, n + " expects a list of alignments, one for each of the Panels before it");
+                for (std::size_t i = 0; i < p.value.items.size(); ++i)
+                {
+                    bool ok = false;
+                    const Alignment a = alignment(p.value.items[i], ok);
+                    if (!ok)
+                        fail(p.line, ctl, n + " expects Left, Right or Center");
+                    x->SetPanelAlignment(int(i), a);
+                }
+                return true;
+            }
+        }
+        if (auto* x = dynamic_cast<SpinEdit*>(&c))
+        {
+            if (n == "MinValue") return x->SetRange(num(p, ctl), std::max(num(p, ctl), x->MaxValue())), true;
+            if (n == "MaxValue") return x->SetRange(std::min(num(p, ctl), x->MinValue()), num(p, ctl)), true;
+            if (n == "Value") return x->SetValue(num(p, ctl)), true;
         }
         if (auto* x = dynamic_cast<Bevel*>(&c); x && n == "Shape")
             return x->SetShape(pick<Bevel::Shape>(p, ctl,
@@ -1585,7 +1624,7 @@ void fitContents(Form& form)
     if (cw != form.ClientWidth() || ch != form.ClientHeight())
         form.SetClientSize(cw, ch);
     if (form.GetBorderStyle() == BorderStyle::Sizeable || form.GetBorderStyle() == BorderStyle::SizeToolWin)
-        w->setMinimumSize(need + QSize(m.left() + m.right(), m.top() + m.bottom()));
+        w->setMinimumSize((need + QSize(m.left() + m.right(), m.top() + m.bottom())).expandedTo(w->property("uiMinSize").toSize()));
 }
 
 bool describedForm(const Form& form)

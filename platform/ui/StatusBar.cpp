@@ -56,15 +56,23 @@ int StatusBar::AddPanel(int width, Alignment a)
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     if (width > 0)
         l->setFixedWidth(width);
-    l->setAlignment((a == Alignment::Right ? Qt::AlignRight : a == Alignment::Center ? Qt::AlignHCenter : Qt::AlignLeft) |
-                    Qt::AlignVCenter);
     w->row->insertWidget(int(w->panels.size()) + 1, l, width > 0 ? 0 : 1);
     w->panels.push_back(l);
+    SetPanelAlignment(int(w->panels.size()) - 1, a);
     SetSimplePanel(false);
     return int(w->panels.size()) - 1;
 }
 
 int StatusBar::PanelCount() const { return int(sw(this)->panels.size()); }
+
+void StatusBar::SetPanelAlignment(int i, Alignment a)
+{
+    const auto& p = sw(this)->panels;
+    if (i >= 0 && i < int(p.size()))
+        p[std::size_t(i)]->setAlignment(
+            (a == Alignment::Right ? Qt::AlignRight : a == Alignment::Center ? Qt::AlignHCenter : Qt::AlignLeft) |
+            Qt::AlignVCenter);
+}
 
 std::string StatusBar::PanelText(int i) const
 {

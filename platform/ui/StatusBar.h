@@ -14,6 +14,7 @@ public:
     void SetSimpleText(const std::string& text);
     int AddPanel(int width, Alignment a = Alignment::Left);
     int PanelCount() const;
+    void SetPanelAlignment(int i, Alignment a);
     std::string PanelText(int i) const;
     void SetPanelText(int i, const std::string& text);
 

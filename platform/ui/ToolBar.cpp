@@ -4,6 +4,8 @@
 #include "ui/Button.h"
 #include "ui/detail/ControlImpl.h"
 
+#include <QBoxLayout>
+#include <QWidget>
 #include <algorithm>
 
 namespace ui {
@@ -37,11 +39,33 @@ void ToolBar::Insert(Control* item, Control* before)
 {
     items_.erase(std::remove(items_.begin(), items_.end(), item), items_.end());
     items_.insert(before ? std::find(items_.begin(), items_.end(), before) : items_.end(), item);
+    // A bar described with a Row layout: the item moves in the layout, before `before` or
+    // after the last button.
+    QWidget* client = detail::ControlAccess::client(*this);
+    if (auto* box = client ? qobject_cast<QBoxLayout*>(client->layout()) : nullptr)
+    {
+        QWidget* w = detail::widgetOf(item);
+        box->removeWidget(w);
+        int at = before ? box->indexOf(detail::widgetOf(before)) : -1;
+        if (at < 0)
+        {
+            for (Control* c : Controls())
+                if (c != item && dynamic_cast<SpeedButton*>(c))
+                    at = std::max(at, box->indexOf(detail::widgetOf(c)) + 1);
+            if (at < 0)
+                at = box->count();
+        }
+        box->insertWidget(at, w);
+        return;
+    }
     Arrange();
 }
 
 void ToolBar::Arrange()
 {
+    // A described bar's layout places its items.
+    if (QWidget* client = detail::ControlAccess::client(*this); client && client->layout())
+        return;
     int x = 2;
     for (Control* c : items_)
     {

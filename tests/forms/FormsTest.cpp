@@ -55,6 +55,10 @@
 #include "printing/text/TPrevTXT.h"
 #include "printing/text/TPrnTXT.h"
 #include "printing/text/TSetupTXT.h"
+#include "print/CalendarDialog.h"
+#include "print/FindDialog.h"
+#include "print/PreviewForm.h"
+#include "print/PrinterSetupDialog.h"
 #include "manager/logExt/forms/TLogInfoDlg.h"
 #include "manager/Manager.h"
 #include "utils/ptr/TEditMacrosWin.h"
@@ -230,6 +234,16 @@ const std::vector<Case>& cases()
          }},
         {"TPrnTXT", [] { return form<prn::TPrnTXT>(); }},
         {"TSplashScreen", [] { return form<TSplashScreen>(); }},
+        {"PreviewForm",
+         [] {
+             prn::PageList pages;
+             pages.Pages.push_back(prn::Page{});
+             return std::unique_ptr<ui::Form>(std::make_unique<prn::PreviewForm>(pages));
+         }},
+        {"CalendarForm", [] { return form<prn::CalendarForm>(); }},
+        {"FindForm", [] { return form<prn::FindForm>(); }},
+        {"ReplaceForm", [] { return form<prn::ReplaceForm>(); }},
+        {"PrinterSetupForm", [] { return form<prn::PrinterSetupForm>(); }},
         {"T_FBASE", [] { return form<T_FBASE>(); }},
         {"T_FEDITONE", [] { return form<T_FEDITONE>(); }},
         {"T_FEDITEXT", [] { return form<T_FEDITEXT>(); }},

@@ -8,6 +8,8 @@
 #include "ui/FormLoader.h"
 #include "ui/Label.h"
 #include "ui/Panel.h"
+#include "ui/SpinEdit.h"
+#include "ui/StatusBar.h"
 
 #include "core/Exception.h"
 
@@ -181,6 +183,9 @@ TEST(FormLoader, ErrorsNameTheFormTheControlAndTheName)
         {"form F\n object laX: Label\n end\n object laX: Label\n end\nend", "laX: a control of that name exists"},
         {"form F\n object laX: Label\n  Caption = \"a\n end\nend", "wiersz 3): unterminated string"},
         {"form F\n object laX: Label\n", "missing \"end\""},
+        {"form F\n object sbX: StatusBar\n  Panels = [50]\n  PanelAlignments = [Right, Left]\n end\nend",
+         "sbX: PanelAlignments expects a list of alignments, one for each of the Panels before it"},
+        {"form F\n MinSize = [300]\nend", "MinSize expects [width, height]"},
     };
     for (const Case& c : cases)
     {
@@ -191,6 +196,47 @@ TEST(FormLoader, ErrorsNameTheFormTheControlAndTheName)
         EXPECT_NE(err.find(c.expected), std::string::npos) << c.text << "\n=> " << err;
         EXPECT_NE(err.find("TBadFRM.form"), std::string::npos) << err;
     }
+}
+
+TEST(FormLoader, FixedSizesRangesAndStatusPanels)
+{
+    const FormSource src{"TSetFRM", "TSetFRM.form", R"(
+form F
+  MinSize = [300, 200]
+  object paRow: Panel
+    Align = Top
+    Layout = Row
+    object edPage: Edit
+      FixedWidth = 50
+    end
+    object seCopies: SpinEdit
+      MinValue = 1
+      MaxValue = 999
+      Value = 5
+    end
+  end
+  object sbX: StatusBar
+    Panels = [50, 200]
+    PanelAlignments = [Right]
+  end
+end
+)"};
+    Form f;
+    FormBinder b;
+    LoadForm(f, src, b);
+    f.SetClientSize(10, 10);
+    f.Show();
+    EXPECT_GE(f.Width(), 300);
+    EXPECT_GE(f.Height(), 200);
+    EXPECT_EQ(f.Find<Edit>("edPage")->Width(), 50);
+    auto* se = f.Find<SpinEdit>("seCopies");
+    EXPECT_EQ(se->Value(), 5);
+    se->SetValue(0);
+    EXPECT_EQ(se->Value(), 1);
+    se->SetValue(5000);
+    EXPECT_EQ(se->Value(), 999);
+    EXPECT_EQ(f.Find<StatusBar>("sbX")->PanelCount(), 2);
+    f.Hide();
 }
 
 TEST(FormLoader, MembersAndHandlersMustMatchTheDescriptionBothWays)
