@@ -268,6 +268,18 @@ void DrawPage(ui::Canvas& c, const Page& page, double dpi, int ox, int oy)
             }
             break;
         }
+        case PageItem::Kind::Image: {
+            QPainter* painter = c.impl() ? c.impl()->painter : nullptr;
+            QImage img;
+            if (!painter || !it.image ||
+                !img.loadFromData(reinterpret_cast<const uchar*>(it.image->data()), int(it.image->size())))
+                break;
+            painter->save();
+            painter->setRenderHint(QPainter::SmoothPixmapTransform);
+            painter->drawImage(QRect(QPoint(x, y), QPoint(ox + px(it.x + it.w, dpi) - 1, oy + px(it.y + it.h, dpi) - 1)), img);
+            painter->restore();
+            break;
+        }
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "ui/Graphics.h"
 #include "ui/Types.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@ namespace ui { class Canvas; }
 namespace prn {
 
 struct PageItem {
-    enum class Kind { Text, Line, Rect };
+    enum class Kind { Text, Line, Rect, Image };
     Kind kind = Kind::Text;
     double x = 0, y = 0, w = 0, h = 0;   // mm; a line runs from (x, y) to (x + w, y + h)
     // Text: one line, aligned in the box [x, x + w]; clipped to the box.
@@ -26,6 +27,8 @@ struct PageItem {
     bool framed = false;
     double penWidth = 0.2;   // mm
     ui::Color penColor = ui::clBlack;
+    // Image: PNG or JPEG bytes stretched to the box.
+    std::shared_ptr<const std::string> image;
 };
 
 struct Page {

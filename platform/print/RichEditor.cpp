@@ -84,7 +84,22 @@ void insertRuns(QTextCursor& cur, const Doc& d, const Para& p)
     for (const Run& r : p.runs)
     {
         const QTextCharFormat f = charFormat(d, r.fmt);
-        if (r.tab)
+        if (r.picture >= 0)
+        {
+            // The document's pictures by number; one the editor cannot show is left out.
+            const Picture& pic = d.pictures[std::size_t(r.picture)];
+            QImage img;
+            if (!pic.data || !img.loadFromData(reinterpret_cast<const uchar*>(pic.data->data()), int(pic.data->size())))
+                continue;
+            const QString name = QStringLiteral("rtfpict:%1").arg(r.picture);
+            cur.document()->addResource(QTextDocument::ImageResource, QUrl(name), img);
+            QTextImageFormat imf;
+            imf.setName(name);
+            imf.setWidth(pic.width / 25.4 * 96);
+            imf.setHeight(pic.height / 25.4 * 96);
+            cur.insertImage(imf);
+        }
+        else if (r.tab)
             cur.insertText("\t", f);
         else if (r.text == "\n")
             cur.insertText(QString(QChar::LineSeparator), f);

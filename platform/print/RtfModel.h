@@ -1,10 +1,11 @@
 #pragma once
 // What an RTF document says, as the renderer and the editor read it: the font and colour
-// tables, the page set-up and the body as paragraphs of formatted runs, table rows and page
-// breaks.
+// tables, the page set-up, the body as paragraphs of formatted runs (text, pictures, page
+// number fields), table rows and page breaks, and the page headers and footers.
 #include "ui/Graphics.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,12 +37,23 @@ struct ParFmt {
     enum Side { Top = 1, Bottom = 2, Left = 4, Right = 8 };
     int borders = 0;
     int shading = 0;
+    bool pagebb = false;   // a page break before the paragraph
 };
 
 struct Run {
-    std::string text;
+    std::string text;   // a field: its last result
     CharFmt fmt;
     bool tab = false;
+    int picture = -1;   // index into Doc::pictures
+    char field = 0;     // 'p' the page number, 'n' the number of pages
+};
+
+// A picture: PNG or JPEG data shown as it is; any other kind (metafiles, bitmaps) keeps
+// only its size and shows as an empty frame.
+struct Picture {
+    enum class Format { Png, Jpeg, Other } format = Format::Other;
+    std::shared_ptr<const std::string> data;   // the decoded bytes (PNG, JPEG)
+    double width = 0, height = 0;  // mm, as shown
 };
 
 struct Para {
@@ -69,11 +81,18 @@ struct Block {
 
 struct Doc {
     std::map<int, std::string> fonts;
+    std::vector<Picture> pictures;
     std::vector<ui::Color> colors;
     int deff = 0, deftab = 720;
     int paperw = 11906, paperh = 16838, margl = 1800, margr = 1800, margt = 1440, margb = 1440;
     bool landscape = false;
     std::vector<Block> blocks;
+    // Headers and footers by their control word ("header", "headerl", "headerr",
+    // "headerf", "footer", ...); \titlepg gives the first page its own, \facingp the left
+    // and right pages theirs.
+    std::map<std::string, std::vector<Block>> stories;
+    bool titlepg = false, facingp = false;
+    int headery = 720, footery = 720;
 };
 
 Doc Collect(const RtfDocument& doc);

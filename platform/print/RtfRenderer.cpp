@@ -4,7 +4,9 @@
 #include "print/RtfModel.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <functional>
 #include <map>
 
 namespace prn {
@@ -97,7 +99,7 @@ private:
         else
         {
             Block b{Block::Kind::Para, std::move(para_), {}};
-            d_.blocks.push_back(std::move(b));
+            out_->push_back(std::move(b));
         }
         para_ = Para();
     }
@@ -112,7 +114,7 @@ private:
             if (!piece.empty())
             {
                 if (!para_.runs.empty() && !para_.runs.back().tab && para_.runs.back().text != "\n" &&
-                    sameFmt(para_.runs.back().fmt, s.ch))
+                    para_.runs.back().picture < 0 && !para_.runs.back().field && sameFmt(para_.runs.back().fmt, s.ch))
                     para_.runs.back().text += piece;
                 else
                     para_.runs.push_back(Run{piece, s.ch, false});
@@ -142,7 +144,7 @@ private:
         {
             if (!para_.runs.empty())
                 endPara(s);
-            d_.blocks.push_back(Block{Block::Kind::PageBreak, {}, {}});
+            out_->push_back(Block{Block::Kind::PageBreak, {}, {}});
         }
         else if (n == "plain") { s.ch = CharFmt(); s.ch.font = d_.deff; }
         else if (n == "f" && w.hasParam) s.ch.font = p;
@@ -171,6 +173,7 @@ private:
             std::sort(s.par.tabs.begin(), s.par.tabs.end(), [](const Tab& a, const Tab& b) { return a.pos < b.pos; });
         }
         else if (n == "intbl") s.par.intbl = true;
+        else if (n == "pagebb") s.par.pagebb = on;
         else if (n == "box") s.par.borders = ParFmt::Top | ParFmt::Bottom | ParFmt::Left | ParFmt::Right;
         else if (n == "brdrt") s.par.borders |= ParFmt::Top;
         else if (n == "brdrb") s.par.borders |= ParFmt::Bottom;
@@ -202,7 +205,7 @@ private:
             for (std::size_t i = 0; i < r.cells.size() && i < rowCells_.size(); ++i)
                 r.cells[i].paras = std::move(rowCells_[i].paras);
             if (!r.cells.empty())
-                d_.blocks.push_back(Block{Block::Kind::Row, {}, std::move(r)});
+                out_->push_back(Block{Block::Kind::Row, {}, std::move(r)});
             rowCells_.clear();
             cellIndex_ = 0;
         }
@@ -215,6 +218,167 @@ private:
         else if (n == "margt" || n == "margtsxn") d_.margt = std::clamp(p, 0, 20000);
         else if (n == "margb" || n == "margbsxn") d_.margb = std::clamp(p, 0, 20000);
         else if (n == "landscape" || n == "lndscpsxn") d_.landscape = true;
+        else if (n == "titlepg") d_.titlepg = on;
+        else if (n == "facingp") d_.facingp = on;
+        else if (n == "headery" && w.hasParam) d_.headery = std::clamp(p, 0, 20000);
+        else if (n == "footery" && w.hasParam) d_.footery = std::clamp(p, 0, 20000);
+    }
+
+    static bool isStory(const std::string& w)
+    {
+        static const char* const names[] = {"header", "headerl", "headerr", "headerf",
+                                            "footer", "footerl", "footerr", "footerf"};
+        return std::find(std::begin(names), std::end(names), w) != std::end(names);
+    }
+
+    // A header or footer: its paragraphs go to their own list; the body's paragraph in
+    // progress waits.
+    void story(const RtfNode& g, const std::string& name, State& s)
+    {
+        Para savedPara = std::move(para_);
+        std::vector<Cell> savedCells = std::move(rowCells_);
+        const std::size_t savedIndex = cellIndex_;
+        Row savedRow = rowDef_;
+        std::vector<Block>* savedOut = out_;
+        para_ = Para();
+        rowCells_.clear();
+        cellIndex_ = 0;
+        std::vector<Block>& blocks = d_.stories[name];
+        blocks.clear();   // a later section's header replaces the earlier one
+        out_ = &blocks;
+        State inner = s;
+        inner.par = ParFmt();
+        walk(g, inner);
+        if (!para_.runs.empty())
+            endPara(inner);
+        out_ = savedOut;
+        para_ = std::move(savedPara);
+        rowCells_ = std::move(savedCells);
+        cellIndex_ = savedIndex;
+        rowDef_ = std::move(savedRow);
+    }
+
+    static int hexDigit(char c)
+    {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    }
+
+    // {\pict ...}: the blip's kind, sizes and data (hexadecimal or \bin).
+    void picture(const RtfNode& g, State& s)
+    {
+        Picture pic;
+        long long picw = 0, pich = 0, goalw = 0, goalh = 0, scalex = 100, scaley = 100;
+        std::string hex, bytes;
+        for (const RtfNode& c : g.children)
+        {
+            if (c.kind == RtfNode::Kind::Word)
+            {
+                const long long v = c.hasParam ? c.param : 0;
+                if (c.word == "pngblip") pic.format = Picture::Format::Png;
+                else if (c.word == "jpegblip") pic.format = Picture::Format::Jpeg;
+                else if (c.word == "picw") picw = v;
+                else if (c.word == "pich") pich = v;
+                else if (c.word == "picwgoal") goalw = v;
+                else if (c.word == "pichgoal") goalh = v;
+                else if (c.word == "picscalex" && v > 0) scalex = v;
+                else if (c.word == "picscaley" && v > 0) scaley = v;
+            }
+            else if (c.kind == RtfNode::Kind::Text)
+                hex += c.text;
+            else if (c.kind == RtfNode::Kind::Binary)
+                bytes += c.text;
+        }
+        const bool blip = pic.format != Picture::Format::Other;
+        if (blip)
+        {
+            if (bytes.empty())
+            {
+                bytes.reserve(hex.size() / 2);
+                int high = -1;
+                for (char ch : hex)
+                {
+                    const int d = hexDigit(ch);
+                    if (d < 0)
+                        continue;
+                    if (high < 0)
+                        high = d;
+                    else
+                    {
+                        bytes += char(high * 16 + d);
+                        high = -1;
+                    }
+                }
+            }
+            pic.data = std::make_shared<const std::string>(std::move(bytes));
+        }
+        // The goal sizes are twips; without them a blip's picw/pich are pixels (96 per
+        // inch) and a metafile's hundredths of a millimetre.
+        const double w = goalw > 0 ? mm(double(goalw)) : blip ? double(picw) * 25.4 / 96 : double(picw) / 100.0;
+        const double h = goalh > 0 ? mm(double(goalh)) : blip ? double(pich) * 25.4 / 96 : double(pich) / 100.0;
+        pic.width = std::clamp(w * double(scalex) / 100.0, 0.0, 2000.0);
+        pic.height = std::clamp(h * double(scaley) / 100.0, 0.0, 2000.0);
+        if (!(pic.width >= 0.1 && pic.height >= 0.1))
+            return;
+        d_.pictures.push_back(std::move(pic));
+        Run r;
+        r.fmt = s.ch;
+        r.picture = int(d_.pictures.size()) - 1;
+        para_.runs.push_back(std::move(r));
+    }
+
+    // {\field{\*\fldinst PAGE}{\fldrslt 1}}: page numbers become fields the layout fills;
+    // any other field shows its result.
+    void field(const RtfNode& g, State& s)
+    {
+        std::string inst;
+        const RtfNode* result = nullptr;
+        for (const RtfNode& c : g.children)
+        {
+            if (c.kind != RtfNode::Kind::Group || c.children.empty())
+                continue;
+            const bool instGroup = std::any_of(c.children.begin(), c.children.begin() + std::min<std::size_t>(2, c.children.size()),
+                                               [](const RtfNode& w) { return w.isWord("fldinst"); });
+            if (instGroup)
+                plainText(c, inst);
+            else if (c.children.front().isWord("fldrslt"))
+                result = &c;
+        }
+        std::string kw;
+        for (char ch : inst)
+        {
+            if (ch == ' ' || ch == '\t' || ch == '\\')
+            {
+                if (!kw.empty())
+                    break;
+                continue;
+            }
+            kw += char(std::toupper(static_cast<unsigned char>(ch)));
+        }
+        const char kind = kw == "PAGE" ? 'p' : kw == "NUMPAGES" || kw == "SECTIONPAGES" ? 'n' : 0;
+        if (!kind)
+        {
+            if (result)
+                walk(*result, s);
+            return;
+        }
+        std::string shown;
+        if (result)
+            plainText(*result, shown);
+        Run r{shown, s.ch, false};
+        r.field = kind;
+        para_.runs.push_back(std::move(r));
+    }
+
+    static void plainText(const RtfNode& g, std::string& out)
+    {
+        for (const RtfNode& c : g.children)
+            if (c.kind == RtfNode::Kind::Text)
+                out += c.text;
+            else if (c.kind == RtfNode::Kind::Group)
+                plainText(c, out);
     }
 
     static int clampTw(int v) { return std::clamp(v, -31680, 31680); }
@@ -232,10 +396,23 @@ private:
                 if (c.children.empty())
                     break;
                 const RtfNode& f = c.children.front();
+                const RtfNode* second = c.children.size() > 1 ? &c.children[1] : nullptr;
                 if (f.isWord("fonttbl"))
                     fontTable(c);
                 else if (f.isWord("colortbl"))
                     colorTable(c);
+                else if (f.isWord("pict"))
+                    picture(c, s);
+                else if (f.isWord("field"))
+                    field(c, s);
+                else if (f.kind == RtfNode::Kind::Symbol && f.word == "*" && second && second->isWord("shppict"))
+                    walk(c, s);   // Word's picture; \nonshppict next to it is the same picture again
+                else if (f.kind == RtfNode::Kind::Word && isStory(f.word) && depth_ == 0)
+                {
+                    ++depth_;
+                    story(c, f.word, s);
+                    --depth_;
+                }
                 else if (c.isDestination() || f.word.rfind("header", 0) == 0 || f.word.rfind("footer", 0) == 0 ||
                          f.isWord("footnote") || f.isWord("annotation"))
                     break;
@@ -262,6 +439,8 @@ private:
     }
 
     Doc& d_;
+    std::vector<Block>* out_ = &d_.blocks;
+    int depth_ = 0;   // inside a header or footer
     Para para_;
     Row rowDef_;
     bool nextBorder_ = false;
@@ -273,6 +452,9 @@ private:
 class Layout {
 public:
     explicit Layout(const Doc& d) : d_(d) {}
+
+    // The numbers page fields show; 0: their last result as the document holds it.
+    int pageNo = 0, pageCount = 0;
 
     ui::Font font(const CharFmt& f) const
     {
@@ -297,25 +479,28 @@ public:
         struct Piece {
             std::string text;
             CharFmt fmt;
-            enum { Word, Space, Tab, Break } kind;
+            enum { Word, Space, Tab, Break, Picture } kind;
+            int picture = -1;
         };
         std::vector<Piece> pieces;
         for (const Run& r : p.runs)
         {
             if (r.tab) { pieces.push_back({"", r.fmt, Piece::Tab}); continue; }
+            if (r.picture >= 0) { pieces.push_back({"", r.fmt, Piece::Picture, r.picture}); continue; }
             if (r.text == "\n") { pieces.push_back({"", r.fmt, Piece::Break}); continue; }
+            const std::string text = r.field && pageNo > 0 ? std::to_string(r.field == 'p' ? pageNo : pageCount) : r.text;
             std::size_t i = 0;
-            while (i < r.text.size())
+            while (i < text.size())
             {
-                if (r.text[i] == ' ')
+                if (text[i] == ' ')
                 {
                     pieces.push_back({" ", r.fmt, Piece::Space});
                     ++i;
                     continue;
                 }
-                std::size_t j = r.text.find(' ', i);
-                if (j == std::string::npos) j = r.text.size();
-                pieces.push_back({r.text.substr(i, j - i), r.fmt, Piece::Word});
+                std::size_t j = text.find(' ', i);
+                if (j == std::string::npos) j = text.size();
+                pieces.push_back({text.substr(i, j - i), r.fmt, Piece::Word});
                 i = j;
             }
         }
@@ -327,11 +512,13 @@ public:
         double lastTabStop = -1;
         char lastTabKind = 'l';
         std::size_t tabStart = 0;
-        auto finish = [&](bool last) {
+        // justify: the line was wrapped inside a justified paragraph (not its last line,
+        // nor one ended by a line break).
+        auto finish = [&](bool justify) {
             if (cur.height <= 0)
                 cur.height = LineHeightMm(font(p.endFmt));
             // Trailing blanks do not count for alignment.
-            while (!cur.items.empty() && cur.items.back().text == " ")
+            while (!cur.items.empty() && cur.items.back().kind == PageItem::Kind::Text && cur.items.back().text == " ")
                 cur.items.pop_back();
             if ((p.fmt.align == 'r' || p.fmt.align == 'c') && !cur.items.empty())
             {
@@ -341,13 +528,39 @@ public:
                     for (PageItem& it : cur.items)
                         it.x += shift;
             }
-            (void)last;
+            if (justify && p.fmt.align == 'j' && !cur.items.empty())
+            {
+                // The blanks after the last tab share the room left; they go, the words stay apart.
+                const std::size_t from = lastTabStop >= 0 ? std::min(tabStart, cur.items.size()) : 0;
+                std::size_t blanks = 0;
+                for (std::size_t k = from; k < cur.items.size(); ++k)
+                    blanks += cur.items[k].kind == PageItem::Kind::Text && cur.items[k].text == " ";
+                const double room = right - (cur.items.back().x + cur.items.back().w);
+                if (blanks > 0 && room > 0.01)
+                {
+                    const double each = room / double(blanks);
+                    double shift = 0;
+                    std::vector<PageItem> kept;
+                    for (std::size_t k = 0; k < cur.items.size(); ++k)
+                    {
+                        PageItem& it = cur.items[k];
+                        it.x += shift;
+                        if (k >= from && it.kind == PageItem::Kind::Text && it.text == " ")
+                        {
+                            shift += each;
+                            continue;
+                        }
+                        kept.push_back(std::move(it));
+                    }
+                    cur.items = std::move(kept);
+                }
+            }
             // Merge neighbours of one font into one text item.
             std::vector<PageItem> merged;
             for (PageItem& it : cur.items)
             {
-                if (!merged.empty() && merged.back().font == it.font &&
-                    std::fabs(merged.back().x + merged.back().w - it.x) < 0.01)
+                if (!merged.empty() && merged.back().kind == PageItem::Kind::Text && it.kind == PageItem::Kind::Text &&
+                    merged.back().font == it.font && std::fabs(merged.back().x + merged.back().w - it.x) < 0.01)
                 {
                     merged.back().text += it.text;
                     merged.back().w += it.w;
@@ -378,15 +591,16 @@ public:
         for (const Piece& pc : pieces)
         {
             const ui::Font f = font(pc.fmt);
-            cur.height = std::max(cur.height, LineHeightMm(f));
             if (pc.kind == Piece::Break)
             {
+                cur.height = std::max(cur.height, LineHeightMm(f));
                 alignTab();
                 finish(false);
                 continue;
             }
             if (pc.kind == Piece::Tab)
             {
+                cur.height = std::max(cur.height, LineHeightMm(f));
                 alignTab();
                 double stop = -1;
                 char kind = 'l';
@@ -404,7 +618,7 @@ public:
                 }
                 if (stop > right)
                 {
-                    finish(false);
+                    finish(true);
                     continue;
                 }
                 lastTabStop = stop;
@@ -413,14 +627,45 @@ public:
                 tabStart = cur.items.size();
                 continue;
             }
+            if (pc.kind == Piece::Picture)
+            {
+                const Picture& pic = d_.pictures[std::size_t(pc.picture)];
+                if (x + pic.width > right + 0.01 && !cur.items.empty())
+                {
+                    alignTab();
+                    finish(true);
+                }
+                PageItem it;
+                it.x = x;
+                it.w = pic.width;
+                it.h = pic.height;
+                if (pic.data)
+                {
+                    it.kind = PageItem::Kind::Image;
+                    it.image = pic.data;
+                }
+                else
+                {
+                    // A metafile or bitmap we do not draw: a frame of its size.
+                    it.kind = PageItem::Kind::Rect;
+                    it.framed = true;
+                    it.penWidth = 0.1;
+                    it.penColor = ui::clGray;
+                }
+                cur.height = std::max(cur.height, pic.height);
+                cur.items.push_back(std::move(it));
+                x += pic.width;
+                continue;
+            }
             const double w = TextWidthMm(f, pc.text);
             if (pc.kind == Piece::Word && x + w > right + 0.01 && !cur.items.empty())
             {
                 alignTab();
-                finish(false);
+                finish(true);
             }
             if (pc.kind == Piece::Space && cur.items.empty() && !out.empty())
                 continue;   // no blank at the start of a wrapped line
+            cur.height = std::max(cur.height, LineHeightMm(f));
             PageItem it;
             it.kind = PageItem::Kind::Text;
             it.x = x;
@@ -433,63 +678,225 @@ public:
         }
         alignTab();
         if (!cur.items.empty() || out.empty())
-            finish(true);
+            finish(false);
         return out;
     }
 
     const Doc& d_;
 };
 
-// The paragraph's border lines and shading around its text items (added from firstItem of
-// firstPage on), page by page; the shading goes under the text.
-void frameParagraph(PageList& pages, std::size_t firstPage, std::size_t firstItem, const ParFmt& f,
-                    const ui::Color* shade, double x0, double x1)
+// The paragraph's border lines and shading around its items (from `start` on); the
+// shading goes under the text.
+void frameItems(std::vector<PageItem>& items, std::size_t start, const ParFmt& f, const ui::Color* shade, double x0,
+                double x1)
 {
-    for (std::size_t pg = firstPage; pg < pages.Pages.size(); ++pg)
+    if (start >= items.size())
+        return;
+    double y0 = 1e9, y1 = -1e9;
+    for (std::size_t i = start; i < items.size(); ++i)
     {
-        std::vector<PageItem>& items = pages.Pages[pg].items;
-        const std::size_t start = pg == firstPage ? firstItem : 0;
-        if (start >= items.size())
-            continue;
-        double y0 = 1e9, y1 = -1e9;
-        for (std::size_t i = start; i < items.size(); ++i)
-        {
-            y0 = std::min(y0, items[i].y);
-            y1 = std::max(y1, items[i].y + items[i].h);
-        }
-        y0 -= 0.5;
-        y1 += 0.5;
-        if (shade)
-        {
-            PageItem r;
-            r.kind = PageItem::Kind::Rect;
-            r.filled = true;
-            r.fill = *shade;
-            r.x = x0;
-            r.y = y0;
-            r.w = x1 - x0;
-            r.h = y1 - y0;
-            items.insert(items.begin() + std::ptrdiff_t(start), r);
-        }
-        auto line = [&](double ax, double ay, double bx, double by) {
-            PageItem l;
-            l.kind = PageItem::Kind::Line;
-            l.penWidth = 0.2;
-            l.x = ax;
-            l.y = ay;
-            l.w = bx - ax;
-            l.h = by - ay;
-            items.push_back(l);
-        };
-        if (f.borders & ParFmt::Top)
-            line(x0, y0, x1, y0);
-        if (f.borders & ParFmt::Bottom)
-            line(x0, y1, x1, y1);
-        if (f.borders & ParFmt::Left)
-            line(x0, y0, x0, y1);
-        if (f.borders & ParFmt::Right)
-            line(x1, y0, x1, y1);
+        y0 = std::min(y0, items[i].y);
+        y1 = std::max(y1, items[i].y + items[i].h);
     }
+    y0 -= 0.5;
+    y1 += 0.5;
+    if (shade)
+    {
+        PageItem r;
+        r.kind = PageItem::Kind::Rect;
+        r.filled = true;
+        r.fill = *shade;
+        r.x = x0;
+        r.y = y0;
+        r.w = x1 - x0;
+        r.h = y1 - y0;
+        items.insert(items.begin() + std::ptrdiff_t(start), r);
+    }
+    auto line = [&](double ax, double ay, double bx, double by) {
+        PageItem l;
+        l.kind = PageItem::Kind::Line;
+        l.penWidth = 0.2;
+        l.x = ax;
+        l.y = ay;
+        l.w = bx - ax;
+        l.h = by - ay;
+        items.push_back(l);
+    };
+    if (f.borders & ParFmt::Top)
+        line(x0, y0, x1, y0);
+    if (f.borders & ParFmt::Bottom)
+        line(x0, y1, x1, y1);
+    if (f.borders & ParFmt::Left)
+        line(x0, y0, x0, y1);
+    if (f.borders & ParFmt::Right)
+        line(x1, y0, x1, y1);
+}
+
+// Flows blocks down a column of pages: [top, bottom] of the current page, y the next
+// line's top. Without a page break callback everything stays on one page (headers and
+// footers).
+class Flow {
+public:
+    Flow(const Layout& lay, double left, double width) : lay_(lay), left_(left), width_(width) {}
+
+    double y = 0, top = 0, bottom = 1e9;
+    std::vector<PageItem>* items = nullptr;
+    PageList* pages = nullptr;   // the body's pages, where items come from
+    std::function<void()> newPage;
+
+    void blocks(const std::vector<Block>& list)
+    {
+        for (const Block& b : list)
+        {
+            if (b.kind == Block::Kind::PageBreak)
+            {
+                if (newPage)
+                    newPage();
+                continue;
+            }
+            if (b.kind == Block::Kind::Para)
+            {
+                const ParFmt& f = b.para.fmt;
+                if (f.pagebb && newPage && y > top + 0.01)
+                    newPage();
+                y += mm(f.sb);
+                auto lines = lay_.lines(b.para, width_);
+                const std::vector<PageItem>* firstList = items;
+                const std::size_t firstItem = items->size();
+                place(lines);
+                const std::vector<ui::Color>& colors = lay_.d_.colors;
+                const ui::Color* shade =
+                    f.shading > 0 && std::size_t(f.shading) < colors.size() ? &colors[std::size_t(f.shading)] : nullptr;
+                if (f.borders || shade)
+                {
+                    // Page by page when the paragraph runs over a page break.
+                    const double x0 = left_ + mm(f.li) + std::min(0.0, mm(f.fi)) - 1, x1 = left_ + width_ - mm(f.ri) + 1;
+                    if (pages && firstList != items)
+                    {
+                        std::size_t pg = 0;
+                        while (pg < pages->Pages.size() && &pages->Pages[pg].items != firstList)
+                            ++pg;
+                        for (std::size_t k = pg; k < pages->Pages.size(); ++k)
+                            frameItems(pages->Pages[k].items, k == pg ? firstItem : 0, f, shade, x0, x1);
+                    }
+                    else
+                        frameItems(*items, firstItem, f, shade, x0, x1);
+                }
+                y += mm(f.sa);
+                continue;
+            }
+            row(b.row);
+        }
+    }
+
+private:
+    bool full(double h) const { return newPage && y + h > bottom + 0.01 && y > top + 0.01; }
+
+    static void put(PageItem& it, const Layout::Line& l, double x, double y)
+    {
+        it.x += x;
+        it.y = y + (l.height - it.h);
+        if (it.kind == PageItem::Kind::Text)
+            it.h = l.height;
+    }
+
+    void place(std::vector<Layout::Line>& lines)
+    {
+        for (Layout::Line& l : lines)
+        {
+            if (full(l.height))
+                newPage();
+            for (PageItem& it : l.items)
+            {
+                put(it, l, left_, y);
+                items->push_back(std::move(it));
+            }
+            y += l.height;
+        }
+    }
+
+    // A table row: its cells side by side; the row moves to the next page whole.
+    void row(const Row& r)
+    {
+        const double gap = mm(r.gap);
+        double cellLeft = mm(r.left);
+        struct Laid {
+            double x, w;
+            std::vector<std::pair<double, Layout::Line>> lines;   // y offset in the cell
+            double height = 0;
+            bool border;
+        };
+        std::vector<Laid> cells;
+        double rowH = 0;
+        for (const Cell& c : r.cells)
+        {
+            const double cr = std::max(cellLeft + 1, mm(c.right));
+            Laid laid{cellLeft, cr - cellLeft, {}, 0, c.border};
+            double cy = 0;
+            for (const Para& p : c.paras)
+            {
+                cy += mm(p.fmt.sb);
+                for (Layout::Line& l : lay_.lines(p, std::max(1.0, laid.w - 2 * gap)))
+                {
+                    const double h = l.height;
+                    laid.lines.emplace_back(cy, std::move(l));
+                    cy += h;
+                }
+                cy += mm(p.fmt.sa);
+            }
+            laid.height = cy;
+            rowH = std::max(rowH, cy);
+            cells.push_back(std::move(laid));
+            cellLeft = cr;
+        }
+        rowH += 0.5;
+        if (full(rowH))
+            newPage();
+        for (Laid& c : cells)
+        {
+            for (auto& [oy, l] : c.lines)
+                for (PageItem& it : l.items)
+                {
+                    put(it, l, left_ + c.x + gap, y + 0.25 + oy);
+                    items->push_back(std::move(it));
+                }
+            if (c.border)
+            {
+                PageItem fr;
+                fr.kind = PageItem::Kind::Rect;
+                fr.framed = true;
+                fr.penWidth = 0.15;
+                fr.x = left_ + c.x;
+                fr.y = y;
+                fr.w = c.w;
+                fr.h = rowH;
+                items->push_back(std::move(fr));
+            }
+        }
+        y += rowH;
+    }
+
+    const Layout& lay_;
+    double left_, width_;
+};
+
+// The header or footer of a page (1-based): the first page's own under \titlepg, left and
+// right pages' own under \facingp, else the one for all pages.
+const std::vector<Block>* storyFor(const Doc& d, const char* kind, int page)
+{
+    auto find = [&](const std::string& name) -> const std::vector<Block>* {
+        auto it = d.stories.find(name);
+        return it == d.stories.end() ? nullptr : &it->second;
+    };
+    const std::string k = kind;
+    if (d.titlepg && page == 1)
+        return find(k + "f");
+    if (d.facingp)
+        if (const auto* s = find(k + (page % 2 == 0 ? "l" : "r")))
+            return s;
+    if (const auto* s = find(k))
+        return s;
+    return find(k + "r");
 }
 
 }  // namespace
@@ -511,115 +918,65 @@ PageList RenderRtf(const RtfDocument& doc, const std::string& title)
     double pw = mm(d.paperw), ph = mm(d.paperh);
     if (d.landscape && pw < ph)
         std::swap(pw, ph);
-    const double left = mm(d.margl), top = mm(d.margt), bottom = ph - mm(d.margb);
+    const double left = mm(d.margl);
     const double width = std::max(10.0, pw - left - mm(d.margr));
-    double y = top;
-    auto newPage = [&] {
+
+    // A header or footer laid out for a page: its items from y = 0 and its height.
+    auto story = [&](const std::vector<Block>* blocks, int page, int count, std::vector<PageItem>& items) {
+        if (!blocks)
+            return 0.0;
+        lay.pageNo = page;
+        lay.pageCount = count;
+        Flow f(lay, left, width);
+        f.items = &items;
+        f.blocks(*blocks);
+        lay.pageNo = lay.pageCount = 0;
+        return f.y;
+    };
+    // The body runs between the top margin and the bottom one, pushed inwards by a header
+    // or footer that reaches past them.
+    auto bodyArea = [&](int page, double& top, double& bottom) {
+        std::vector<PageItem> scratch;
+        const double hh = story(storyFor(d, "header", page), page, page, scratch);
+        const double fh = story(storyFor(d, "footer", page), page, page, scratch);
+        top = std::max(mm(d.margt), hh > 0 ? mm(d.headery) + hh : 0.0);
+        bottom = std::min(ph - mm(d.margb), fh > 0 ? ph - mm(d.footery) - fh : ph);
+        if (bottom < top + 10)
+            bottom = top + 10;
+    };
+
+    Flow body(lay, left, width);
+    body.pages = &pages;
+    body.newPage = [&] {
         Page p;
         p.width = pw;
         p.height = ph;
         pages.Pages.push_back(std::move(p));
-        y = top;
+        bodyArea(pages.Count(), body.top, body.bottom);
+        body.y = body.top;
+        body.items = &pages.Pages.back().items;
     };
-    newPage();
-    auto place = [&](std::vector<Layout::Line>& lines, double x0) {
-        for (Layout::Line& l : lines)
-        {
-            if (y + l.height > bottom + 0.01 && y > top + 0.01)
-                newPage();
-            for (PageItem& it : l.items)
-            {
-                it.x += x0;
-                it.y = y + (l.height - it.h);
-                it.h = l.height;
-                pages.Pages.back().items.push_back(std::move(it));
-            }
-            y += l.height;
-        }
-    };
-    for (const Block& b : d.blocks)
+    body.newPage();
+    body.blocks(d.blocks);
+
+    const int count = pages.Count();
+    for (int i = 1; i <= count; ++i)
     {
-        if (b.kind == Block::Kind::PageBreak)
+        std::vector<PageItem>& items = pages.Pages[std::size_t(i - 1)].items;
+        std::vector<PageItem> head, foot;
+        story(storyFor(d, "header", i), i, count, head);
+        const double fh = story(storyFor(d, "footer", i), i, count, foot);
+        const double footTop = ph - mm(d.footery) - fh;
+        for (PageItem& it : head)
         {
-            newPage();
-            continue;
+            it.y += mm(d.headery);
+            items.push_back(std::move(it));
         }
-        if (b.kind == Block::Kind::Para)
+        for (PageItem& it : foot)
         {
-            const ParFmt& f = b.para.fmt;
-            y += mm(f.sb);
-            auto lines = lay.lines(b.para, width);
-            const std::size_t firstPage = pages.Pages.size() - 1;
-            const std::size_t firstItem = pages.Pages.back().items.size();
-            place(lines, left);
-            const ui::Color* shade =
-                f.shading > 0 && std::size_t(f.shading) < d.colors.size() ? &d.colors[std::size_t(f.shading)] : nullptr;
-            if (f.borders || shade)
-                frameParagraph(pages, firstPage, firstItem, f, shade, left + mm(f.li) + std::min(0.0, mm(f.fi)) - 1,
-                               left + width - mm(f.ri) + 1);
-            y += mm(f.sa);
-            continue;
+            it.y += footTop;
+            items.push_back(std::move(it));
         }
-        // A table row: its cells side by side; the row moves to the next page whole.
-        const Row& r = b.row;
-        const double gap = mm(r.gap);
-        double cellLeft = mm(r.left);
-        struct Laid {
-            double x, w;
-            std::vector<std::pair<double, Layout::Line>> lines;   // y offset in the cell
-            double height = 0;
-            bool border;
-        };
-        std::vector<Laid> cells;
-        double rowH = 0;
-        for (const Cell& c : r.cells)
-        {
-            const double cr = std::max(cellLeft + 1, mm(c.right));
-            Laid laid{cellLeft, cr - cellLeft, {}, 0, c.border};
-            double cy = 0;
-            for (const Para& p : c.paras)
-            {
-                cy += mm(p.fmt.sb);
-                for (Layout::Line& l : lay.lines(p, std::max(1.0, laid.w - 2 * gap)))
-                {
-                    const double h = l.height;
-                    laid.lines.emplace_back(cy, std::move(l));
-                    cy += h;
-                }
-                cy += mm(p.fmt.sa);
-            }
-            laid.height = cy;
-            rowH = std::max(rowH, cy);
-            cells.push_back(std::move(laid));
-            cellLeft = cr;
-        }
-        rowH += 0.5;
-        if (y + rowH > bottom + 0.01 && y > top + 0.01)
-            newPage();
-        for (Laid& c : cells)
-        {
-            for (auto& [oy, l] : c.lines)
-                for (PageItem& it : l.items)
-                {
-                    it.x += left + c.x + gap;
-                    it.y = y + 0.25 + oy + (l.height - it.h);
-                    it.h = l.height;
-                    pages.Pages.back().items.push_back(std::move(it));
-                }
-            if (c.border)
-            {
-                PageItem fr;
-                fr.kind = PageItem::Kind::Rect;
-                fr.framed = true;
-                fr.penWidth = 0.15;
-                fr.x = left + c.x;
-                fr.y = y;
-                fr.w = c.w;
-                fr.h = rowH;
-                pages.Pages.back().items.push_back(std::move(fr));
-            }
-        }
-        y += rowH;
     }
     return pages;
 }
