@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the RTF reader. A malformed document must end in ERtfError and
 // nothing else; a document it accepts must be written as RTF that reads again to the same
-// text and writes again to the same bytes, also after its macros are filled.
+// text and writes again to the same bytes, also after its macros are filled. What the
+// renderer reads of it (paragraphs, tables, headers, pictures, fields) is collected too.
 #include "print/RtfDocument.h"
+#include "print/RtfModel.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
+    const prn::rtfmodel::Doc model = prn::rtfmodel::Collect(doc);
+    for (const prn::rtfmodel::Block& b : model.blocks)
+        for (const prn::rtfmodel::Run& r : b.para.runs)
+            if (r.picture >= int(model.pictures.size()))
+                std::abort();
     doc.fillMacros([](const std::string& name, const std::string&) -> std::optional<std::string> {
         if (name.size() % 2)
             return std::string("wartość {\\}\n@X()");

@@ -95,6 +95,7 @@ struct Doc {
     int headery = 720, footery = 720;
 };
 
+// No Qt here either, so that the fuzz target reads documents through it too.
 Doc Collect(const RtfDocument& doc);
 
 }  // namespace rtfmodel
