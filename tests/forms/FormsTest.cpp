@@ -62,6 +62,7 @@
 #include "manager/logExt/forms/TLogInfoDlg.h"
 #include "manager/Manager.h"
 #include "utils/ptr/TEditMacrosWin.h"
+#include "ui/FontDialog.h"
 #include "ui/FormLoader.h"
 #include "ui/Frame.h"
 
@@ -244,6 +245,7 @@ const std::vector<Case>& cases()
         {"FindForm", [] { return form<prn::FindForm>(); }},
         {"ReplaceForm", [] { return form<prn::ReplaceForm>(); }},
         {"PrinterSetupForm", [] { return form<prn::PrinterSetupForm>(); }},
+        {"FontForm", [] { return form<ui::FontForm>(); }},
         {"T_FBASE", [] { return form<T_FBASE>(); }},
         {"T_FEDITONE", [] { return form<T_FEDITONE>(); }},
         {"T_FEDITEXT", [] { return form<T_FEDITEXT>(); }},
