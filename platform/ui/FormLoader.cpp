@@ -1578,6 +1578,9 @@ QSize fit(Control& c, bool isForm)
         {
         case Align::Top:
         case Align::Bottom:
+            // A bar along an edge needs its height; its width is what its content needs.
+            if (ch->Controls().empty())
+                p.setWidth(std::max(0, cw->minimumSizeHint().expandedTo(cw->minimumSize()).width()));
             if (p.height() > ch->Height())
                 ch->SetHeight(p.height());
             tbH += std::max(p.height(), ch->Height());
@@ -1585,12 +1588,18 @@ QSize fit(Control& c, bool isForm)
             break;
         case Align::Left:
         case Align::Right:
+            if (ch->Controls().empty())
+                p.setHeight(std::max(0, cw->minimumSizeHint().expandedTo(cw->minimumSize()).height()));
             if (p.width() > ch->Width())
                 ch->SetWidth(p.width());
             lrW += std::max(p.width(), ch->Width());
             lrH = std::max(lrH, p.height());
             break;
         case Align::Client:
+            // A control filling the rest needs only its own least size, not the room it
+            // has now (a grid or a page view shrinks with its window).
+            if (ch->Controls().empty())
+                p = cw->minimumSizeHint().expandedTo(cw->minimumSize()).expandedTo(QSize(0, 0));
             clW = std::max(clW, p.width());
             clH = std::max(clH, p.height());
             break;
