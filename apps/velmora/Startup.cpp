@@ -33,9 +33,16 @@ bool endsWithNoCase(const std::string& s, const std::string& tail)
 
 bool isLocal(const std::string& path) { return !path.empty() && !sql::isRemotePath(path); }
 
-// The first administrator of a new database may use every function of the register.
+// The first administrator of a new database may use every function of the fee register and may
+// view, add and edit persons of the entity register (payers are picked there).
 void grantRegisterRights(const std::string& path, const std::string& user)
 {
+    struct Right {
+        int system;
+        std::string_view code;
+    };
+    static constexpr Right rights[] = {{512, rights::VMREJ},  {512, rights::VMSLW}, {512, rights::VMZST},
+                                       {9999, "$NMIF"},       {9999, "$NMAD"},      {9999, "$NMOS"}};
     sql::ConnectParams p;
     p.database = path;
     p.user = user;
@@ -44,10 +51,10 @@ void grantRegisterRights(const std::string& path, const std::string& user)
     db.attach(p);
     sql::Transaction tx(db);
     tx.start();
-    for (std::string_view code : {rights::VMREJ, rights::VMSLW, rights::VMZST}) {
+    for (const Right& r : rights) {
         sql::Statement st(db, tx);
-        st.prepare("insert into OP_OPFUN (KOD_OPER, KOD_SYSTEMU, KOD_FUNSYS) values (1, 512, '" + std::string(code) +
-                   "')");
+        st.prepare("insert into OP_OPFUN (KOD_OPER, KOD_SYSTEMU, KOD_FUNSYS) values (1, " + std::to_string(r.system) +
+                   ", '" + std::string(r.code) + "')");
         st.execute();
     }
     tx.commit();

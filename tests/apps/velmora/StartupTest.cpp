@@ -15,6 +15,7 @@
 #include "manager/Manager.h"
 #include "manager/config/Configuration.h"
 #include "manager/config/SystemInfo.h"
+#include "manager/config/SysID.h"
 #include "manager/config/VKException.h"
 #include "manager/db/DatabaseCreator.h"
 #include "sql/Database.h"
@@ -116,6 +117,8 @@ TEST_F(StartupRoad, ANewInstallationCreatesItsDatabaseAndLogsTheAdministratorIn)
     EXPECT_EQ(m.getUserName(), "ADMIN");
     for (std::string_view code : {rights::VMREJ, rights::VMSLW, rights::VMZST})
         EXPECT_TRUE(rights::has(code)) << code << ": the first administrator uses the whole register";
+    for (const char* code : {"$NMIF", "$NMAD", "$NMOS"})
+        EXPECT_TRUE(m.hasSystemRight(mng::SysID(9999), code)) << code << ": payers are picked in the entity register";
     EXPECT_EQ(m.getSystemInfo()->getConnectionInfo().getAlias(), (folder / "velmora.fdb").string());
     EXPECT_EQ(hook.Pending(), 0u);
 }
