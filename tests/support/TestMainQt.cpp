@@ -9,6 +9,9 @@ int main(int argc, char** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::setenv("FIREBIRD", VELMORA_FIREBIRD_ROOT, 0);
+    // ctest sets these; a test program run by hand from any folder finds them too
+    ::setenv("VELMORA_SOURCE_DIR", VELMORA_SOURCE_ROOT, 0);
+    ::setenv("VELMORA_TEST_TMP", VELMORA_TEST_TMP_ROOT, 0);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ServerRunSkip::addIfNeeded();
