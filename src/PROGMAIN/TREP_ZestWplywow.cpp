@@ -11,9 +11,7 @@ constexpr double kNazwa = 0, wNazwa = 80, kRazem = 82, kZwroty = 115, kSaldo = 1
 prn::ReportControl& money(prn::ReportBand& band, const std::string& name, double left, double top,
                           const std::string& caption = {})
 {
-    prn::ReportControl& c = band.AddLabel(name, left, top, wKwota, caption);
-    c.Alignment = ui::Alignment::Right;
-    return c;
+    return T_ReportForm::rightLabel(band, name, left, top, wKwota, caption);
 }
 }  // namespace
 

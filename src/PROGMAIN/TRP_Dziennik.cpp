@@ -11,13 +11,6 @@ namespace {
 // Columns: LP, number, KWOTA, ODSETKI, date, payer.
 constexpr double kLp = 0, kNr = 11, kKwota = 28, kOds = 57, kData = 82, kNazwa = 108;
 constexpr double wLp = 10, wNr = 16, wKwota = 28, wOds = 22, wData = 24;
-
-prn::ReportControl& money(prn::ReportBand& band, const std::string& name, double left, double top, double width)
-{
-    prn::ReportControl& c = band.AddLabel(name, left, top, width, "");
-    c.Alignment = ui::Alignment::Right;
-    return c;
-}
 }  // namespace
 
 TRP_Dziennik::TRP_Dziennik() : T_ReportForm("qrDziennik")
@@ -27,7 +20,7 @@ TRP_Dziennik::TRP_Dziennik() : T_ReportForm("qrDziennik")
     prn::ReportBand& ch = *baColHeader;
     ch.Height = 10;
     ch.AddLabel("lbLp", kLp, 0, wLp, "LP");
-    lbNrTyt = &ch.AddLabel("lbNrTyt", kNr, 0, wNr, "Nr opłaty");
+    ch.AddLabel("lbNrTyt", kNr, 0, wNr, "Nr opłaty");
     ch.AddLabel("lbKwotaTyt", kKwota, 0, wKwota, "KWOTA").Alignment = ui::Alignment::Right;
     ch.AddLabel("lbOdsetkiTyt", kOds, 0, wOds, "ODSETKI").Alignment = ui::Alignment::Right;
     ch.AddLabel("lbDataTyt", kData, 0, wData, "Data");
@@ -65,10 +58,10 @@ TRP_Dziennik::TRP_Dziennik() : T_ReportForm("qrDziennik")
         const std::string p = f.prefix;
         const bool isMonth = f.sums == &month_;
         b.AddShape("shLinia" + p, 0, 0, w, 0.3, prn::ShapeKind::qrsHorLine);
-        prn::ReportControl& pocz = money(b, "lbPocz" + p, kLp, 0.5, kKwota - 1);
-        prn::ReportControl& kwota = money(b, "lbKwota" + p, kKwota, 0.5, wKwota);
-        prn::ReportControl& ods = money(b, "lbOdsetki" + p, kOds, 0.5, wOds);
-        prn::ReportControl& konc = money(b, "lbKonc" + p, kData - 4, 0.5, wData + 2);
+        prn::ReportControl& pocz = rightLabel(b, "lbPocz" + p, kLp, 0.5, kKwota - 1);
+        prn::ReportControl& kwota = rightLabel(b, "lbKwota" + p, kKwota, 0.5, wKwota);
+        prn::ReportControl& ods = rightLabel(b, "lbOdsetki" + p, kOds, 0.5, wOds);
+        prn::ReportControl& konc = rightLabel(b, "lbKonc" + p, kData - 4, 0.5, wData + 2);
         prn::ReportControl& opis = b.AddLabel("lbOpis" + p, kNazwa, 0.5, w - kNazwa, "");
         for (prn::ReportControl* c : {&kwota, &ods, &opis})
             c->Font.Bold = isMonth;
@@ -94,15 +87,15 @@ TRP_Dziennik::TRP_Dziennik() : T_ReportForm("qrDziennik")
     prn::ReportBand& s = *baSummary;
     s.AddShape("shLiniaSuma", 0, 0, w, 0.5, prn::ShapeKind::qrsHorLine);
     s.AddLabel("lbRazem", kLp, 1, 26, "RAZEM").Font.Bold = true;
-    prn::ReportControl& totKwota = money(s, "lbRazemKwota", kKwota, 1, wKwota);
-    prn::ReportControl& totOds = money(s, "lbRazemOdsetki", kOds, 1, wOds);
+    prn::ReportControl& totKwota = rightLabel(s, "lbRazemKwota", kKwota, 1, wKwota);
+    prn::ReportControl& totOds = rightLabel(s, "lbRazemOdsetki", kOds, 1, wOds);
     totKwota.Font.Bold = totOds.Font.Bold = true;
     s.AddLabel("lbWplatyTyt", kLp, 7, 26, "Razem wpłat");
-    prn::ReportControl& wpl = money(s, "lbWplaty", kKwota, 7, wKwota);
+    prn::ReportControl& wpl = rightLabel(s, "lbWplaty", kKwota, 7, wKwota);
     s.AddLabel("lbZwrotyTyt", kLp, 12, 26, "Razem zwrotów");
-    prn::ReportControl& zwr = money(s, "lbZwroty", kKwota, 12, wKwota);
+    prn::ReportControl& zwr = rightLabel(s, "lbZwroty", kKwota, 12, wKwota);
     s.AddLabel("lbOdsetkiRazemTyt", kLp, 17, 26, "Razem odsetek");
-    prn::ReportControl& odsR = money(s, "lbOdsetkiRazem", kKwota, 17, wKwota);
+    prn::ReportControl& odsR = rightLabel(s, "lbOdsetkiRazem", kKwota, 17, wKwota);
     s.BeforePrint = [this, &totKwota, &totOds, &wpl, &zwr, &odsR](prn::ReportBand&, bool&) {
         totKwota.Caption = amount(total_.kwota);
         totOds.Caption = amount(total_.odsetki);
@@ -126,12 +119,6 @@ TRP_Dziennik::TRP_Dziennik() : T_ReportForm("qrDziennik")
         else
             wplaty_ += kwota;
     };
-}
-
-void TRP_Dziennik::setNumberColumn(const std::string& field, const std::string& caption)
-{
-    baDetail->FindControl("dbNr")->DataField = field;
-    lbNrTyt->Caption = caption;
 }
 
 void TRP_Dziennik::beforeRun()

@@ -8,13 +8,10 @@ class TRP_Dziennik : public T_ReportForm {
 public:
     TRP_Dziennik();
 
-    // The field printed as the fee's number (LP or NUMER_GEN) and the caption over it.
-    void setNumberColumn(const std::string& field, const std::string& caption);
     // Detail lines left out; the sums still count every row.
     void setSummaryOnly(bool on) { summaryOnly_ = on; }
     bool summaryOnly() const { return summaryOnly_; }
 
-    prn::ReportControl* lbNrTyt;
 
 protected:
     void beforeRun() override;

@@ -8,13 +8,6 @@ namespace {
 constexpr double kLp = 0, wLp = 10, kNr = 11, wNr = 16, kKwota = 28, wKwota = 26, kOds = 55, wOds = 22, kNazwa = 80;
 constexpr double kTyp = 24, kOpis = 32;
 constexpr double kSumLabel = 0, wSumLabel = 60, kSum = 62, wSum = 28, kSumOds = 92, wSumOds = 24;
-
-prn::ReportControl& rightLabel(prn::ReportBand& band, const std::string& name, double left, double top, double width)
-{
-    prn::ReportControl& c = band.AddLabel(name, left, top, width, "");
-    c.Alignment = ui::Alignment::Right;
-    return c;
-}
 }  // namespace
 
 TRP_WykazOS::TRP_WykazOS() : T_ReportForm("qrWykazOS")
@@ -24,7 +17,7 @@ TRP_WykazOS::TRP_WykazOS() : T_ReportForm("qrWykazOS")
     prn::ReportBand& ch = *baColHeader;
     ch.Height = 15;
     ch.AddLabel("lbLp", kLp, 0, wLp, "LP");
-    lbNrTyt = &ch.AddLabel("lbNrTyt", kNr, 0, wNr, "Nr opł.");
+    ch.AddLabel("lbNrTyt", kNr, 0, wNr, "Nr opł.");
     ch.AddLabel("lbKwotaTyt", kKwota, 0, wKwota, "KWOTA").Alignment = ui::Alignment::Right;
     ch.AddLabel("lbOdsetkiTyt", kOds, 0, wOds, "ODSETKI").Alignment = ui::Alignment::Right;
     ch.AddLabel("lbNazwaTyt", kNazwa, 0, w - kNazwa, "Nazwa płatnika");
@@ -95,12 +88,6 @@ TRP_WykazOS::TRP_WykazOS() : T_ReportForm("qrWykazOS")
         for (int i = 0; i < kRegisterChannelCount; ++i)
             s.FindControl(std::string("lbKanal") + kRegisterChannels[i].code)->Caption = amount(channel_[i]);
     };
-}
-
-void TRP_WykazOS::setNumberColumn(const std::string& field, const std::string& caption)
-{
-    baDetail->FindControl("dbNr")->DataField = field;
-    lbNrTyt->Caption = caption;
 }
 
 void TRP_WykazOS::beforeRun()

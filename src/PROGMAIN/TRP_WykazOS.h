@@ -9,13 +9,10 @@ class TRP_WykazOS : public T_ReportForm {
 public:
     TRP_WykazOS();
 
-    // The field printed as the fee's number (LP or NUMER_GEN) and the caption over it.
-    void setNumberColumn(const std::string& field, const std::string& caption);
     // Only the final footer; the sums still count every row.
     void setSummaryOnly(bool on) { summaryOnly_ = on; }
     bool summaryOnly() const { return summaryOnly_; }
 
-    prn::ReportControl* lbNrTyt;
 
 protected:
     void beforeRun() override;

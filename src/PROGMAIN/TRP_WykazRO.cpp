@@ -11,14 +11,6 @@ constexpr double kLp = 0, wLp = 8, kNr = 9, wNr = 14, kNazwa = 25, wNazwa = 84, 
 constexpr double kNal = 143, wNal = 26, kKwota = 171, wKwota = 26, kOds = 199, wOds = 20, kNrDok = 222;
 // Footer lines, in the order they print.
 const char kFooterOrder[] = {'K', 'P', 'W', 'B', 'Z', 'A', 'U', 'N', 'I'};
-
-prn::ReportControl& rightLabel(prn::ReportBand& band, const std::string& name, double left, double top, double width,
-                               const std::string& caption = {})
-{
-    prn::ReportControl& c = band.AddLabel(name, left, top, width, caption);
-    c.Alignment = ui::Alignment::Right;
-    return c;
-}
 }  // namespace
 
 TRP_WykazRO::TRP_WykazRO() : T_ReportForm("qrWykazRO")
@@ -30,7 +22,7 @@ TRP_WykazRO::TRP_WykazRO() : T_ReportForm("qrWykazRO")
     prn::ReportBand& ch = *baColHeader;
     ch.Height = 15;
     ch.AddLabel("lbLp", kLp, 0, wLp, "LP");
-    lbNrTyt = &ch.AddLabel("lbNrTyt", kNr, 0, wNr, "Nr opł.");
+    ch.AddLabel("lbNrTyt", kNr, 0, wNr, "Nr opł.");
     ch.AddLabel("lbDataRejTyt", kLp, 4.5, kNazwa - 1, "Data rejestr.");
     ch.AddLabel("lbDataDokTyt", kLp, 9, kNazwa - 1, "Data dokum.");
     ch.AddLabel("lbNazwaTyt", kNazwa, 0, wNazwa, "Nazwa płatnika");
@@ -119,12 +111,6 @@ TRP_WykazRO::TRP_WykazRO() : T_ReportForm("qrWykazRO")
         for (int i = 0; i < kRegisterChannelCount; ++i)
             s.FindControl(std::string("lbKanal") + kRegisterChannels[i].code)->Caption = amount(channel_[i]);
     };
-}
-
-void TRP_WykazRO::setNumberColumn(const std::string& field, const std::string& caption)
-{
-    baDetail->FindControl("dbNr")->DataField = field;
-    lbNrTyt->Caption = caption;
 }
 
 void TRP_WykazRO::beforeRun()

@@ -9,10 +9,7 @@ class TRP_WykazRO : public T_ReportForm {
 public:
     TRP_WykazRO();
 
-    // The field printed as the fee's number (LP or NUMER_GEN) and the caption over it.
-    void setNumberColumn(const std::string& field, const std::string& caption);
 
-    prn::ReportControl* lbNrTyt;
 
 protected:
     void beforeRun() override;

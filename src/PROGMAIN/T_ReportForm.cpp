@@ -125,3 +125,19 @@ core::Currency T_ReportForm::currencyOf(const data::Field& field)
 {
     return field.IsNull() ? core::Currency() : field.AsCurrency();
 }
+
+void T_ReportForm::setNumberColumn(const std::string& field, const std::string& caption)
+{
+    if (prn::ReportControl* nr = baDetail->FindControl("dbNr"))
+        nr->DataField = field;
+    if (prn::ReportControl* title = baColHeader->FindControl("lbNrTyt"))
+        title->Caption = caption;
+}
+
+prn::ReportControl& T_ReportForm::rightLabel(prn::ReportBand& band, const std::string& name, double left, double top,
+                                             double width, const std::string& caption)
+{
+    prn::ReportControl& c = band.AddLabel(name, left, top, width, caption);
+    c.Alignment = ui::Alignment::Right;
+    return c;
+}

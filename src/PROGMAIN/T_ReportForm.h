@@ -46,6 +46,13 @@ public:
     static std::string amount(core::Currency value, const char* mask = "####,###,##0.00");
     static core::Currency currencyOf(const data::Field& field);
 
+    // The field printed as the fee's number (LP or NUMER_GEN) and the caption over it, in
+    // reports with the "dbNr" detail and "lbNrTyt" header controls.
+    void setNumberColumn(const std::string& field, const std::string& caption);
+    // A right-aligned label (amounts).
+    static prn::ReportControl& rightLabel(prn::ReportBand& band, const std::string& name, double left, double top,
+                                          double width, const std::string& caption = {});
+
     prn::ReportBand* baTitle;
     prn::ReportBand* baColHeader;
     prn::ReportBand* baDetail;
