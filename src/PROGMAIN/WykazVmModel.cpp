@@ -23,20 +23,7 @@ const char* const kInsert =
 const char* const kLink = "UPDATE VM_REJESTR SET ID_ROZL=:ID_ROZL WHERE LP=:LP AND ID_ROZL IS NULL";
 const char* const kLinked = "SELECT COUNT(*) FROM VM_REJESTR WHERE ID_ROZL = :ID_ROZL";
 
-[[noreturn]] void rethrow(const std::string& signature, int line)
-{
-    std::string message;
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        message = e.what();
-    } catch (...) {
-        message = "Nieznany błąd";
-    }
-    const std::string text = message + "\r" + signature;
-    const std::string function = signature.substr(0, signature.find('('));
-    throw mng::VKEDefault(text, text, kSource, function.substr(function.rfind(' ') + 1), line);
-}
+[[noreturn]] void rethrow(const std::string& signature, int line) { mng::rethrowAsDefault(kSource, signature, line); }
 
 }  // namespace
 

@@ -34,20 +34,7 @@ void run(const char* sqlText, data::DataSet& kinds, mng::TransactionDB* transact
     q->execute();
 }
 
-[[noreturn]] void rethrow(const std::string& signature, int line)
-{
-    std::string message;
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        message = e.what();
-    } catch (...) {
-        message = "Nieznany błąd";
-    }
-    const std::string text = message + "\r" + signature;
-    const std::string function = signature.substr(0, signature.find('('));
-    throw mng::VKEDefault(text, text, kSource, function.substr(function.rfind(' ') + 1), line);
-}
+[[noreturn]] void rethrow(const std::string& signature, int line) { mng::rethrowAsDefault(kSource, signature, line); }
 
 }  // namespace
 

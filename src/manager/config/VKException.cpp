@@ -304,6 +304,21 @@ std::unique_ptr<xmlLib::XMLSequence> VKException::Info::buildXML(
     }
 }
 
+[[noreturn]] void rethrowAsDefault(const std::string& sourceFile, const std::string& signature, int line)
+{
+    std::string message;
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        message = e.what();
+    } catch (...) {
+        message = "Nieznany błąd";
+    }
+    const std::string text = message + "\r" + signature;
+    const std::string function = signature.substr(0, signature.find('('));
+    throw VKEDefault(text, text, sourceFile, function.substr(function.rfind(' ') + 1), line);
+}
+
 // --- the error-log file ---------------------------------------------------------------
 
 std::string errorsLogHeader()

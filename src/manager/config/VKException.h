@@ -59,6 +59,10 @@ private:
     std::string details_;
 };
 
+// Inside a catch block: throws the caught error again as a VKEDefault whose title and
+// details are its message, a carriage return and the signature of the function it passed.
+[[noreturn]] void rethrowAsDefault(const std::string& sourceFile, const std::string& signature, int line);
+
 // A lookup of an item that a table does not hold.
 class VKEUnknownItem : public VKException {
 public:
