@@ -1,6 +1,8 @@
 #pragma once
 // Payment channels of the register's printouts: the code in DOKUMENT, the two-letter mark
 // of the lists and the lines of their footers.
+#include "core/Currency.h"
+
 #include <string>
 
 struct RegisterChannel {
@@ -33,3 +35,20 @@ inline int registerChannelIndex(const std::string& dokument)
             return i;
     return -1;
 }
+
+// Sums of the fee lists' footers: the total and interest of every row, refunds (shown
+// positive) apart, and each channel's sum of the rows that are not refunds.
+struct RegisterChannelSums {
+    core::Currency total, odsetki, zwroty;
+    core::Currency channel[kRegisterChannelCount];
+
+    void add(core::Currency kwota, core::Currency ods, bool zwrot, const std::string& dokument)
+    {
+        if (zwrot)
+            zwroty -= kwota;
+        else if (const int i = registerChannelIndex(dokument); i >= 0)
+            channel[i] += kwota;
+        total += kwota;
+        odsetki += ods;
+    }
+};

@@ -55,14 +55,8 @@ TRP_WykazOS::TRP_WykazOS() : T_ReportForm("qrWykazOS")
     };
     d.AfterPrint = [this](prn::ReportBand&, bool) {
         data::DataSet* ds = dataSet();
-        const core::Currency kwota = currencyOf(ds->FieldByName("KWOTA"));
-        if (ds->FieldByName("ZWROT").AsInteger() == 1) {
-            zwroty_ -= kwota;
-        } else if (const int i = registerChannelIndex(ds->FieldByName("DOKUMENT").AsString()); i >= 0) {
-            channel_[i] += kwota;
-        }
-        total_ += kwota;
-        odsetki_ += currencyOf(ds->FieldByName("ODSETKI"));
+        sums_.add(currencyOf(ds->FieldByName("KWOTA")), currencyOf(ds->FieldByName("ODSETKI")),
+                  ds->FieldByName("ZWROT").AsInteger() == 1, ds->FieldByName("DOKUMENT").AsString());
     };
 
     prn::ReportBand& s = *baSummary;
@@ -82,17 +76,15 @@ TRP_WykazOS::TRP_WykazOS() : T_ReportForm("qrWykazOS")
     prn::ReportControl& zwr = rightLabel(s, "lbZwroty", kSum, y, wSum);
     zwr.Font.Bold = true;
     s.BeforePrint = [this, &tot, &ods, &zwr, &s](prn::ReportBand&, bool&) {
-        tot.Caption = amount(total_);
-        ods.Caption = amount(odsetki_);
-        zwr.Caption = amount(zwroty_);
+        tot.Caption = amount(sums_.total);
+        ods.Caption = amount(sums_.odsetki);
+        zwr.Caption = amount(sums_.zwroty);
         for (int i = 0; i < kRegisterChannelCount; ++i)
-            s.FindControl(std::string("lbKanal") + kRegisterChannels[i].code)->Caption = amount(channel_[i]);
+            s.FindControl(std::string("lbKanal") + kRegisterChannels[i].code)->Caption = amount(sums_.channel[i]);
     };
 }
 
 void TRP_WykazOS::beforeRun()
 {
-    total_ = odsetki_ = zwroty_ = core::Currency();
-    for (core::Currency& c : channel_)
-        c = core::Currency();
+    sums_ = RegisterChannelSums{};
 }

@@ -19,6 +19,5 @@ protected:
 
 private:
     bool summaryOnly_ = false;
-    core::Currency total_, odsetki_, zwroty_;
-    core::Currency channel_[kRegisterChannelCount];
+    RegisterChannelSums sums_;
 };

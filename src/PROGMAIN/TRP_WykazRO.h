@@ -15,6 +15,5 @@ protected:
     void beforeRun() override;
 
 private:
-    core::Currency total_, odsetki_, zwroty_;
-    core::Currency channel_[kRegisterChannelCount];
+    RegisterChannelSums sums_;
 };
