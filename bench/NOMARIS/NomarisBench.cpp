@@ -10,7 +10,6 @@
 #include "NOMARIS/NmDefs.h"
 #include "NOMARIS/Podmiot.h"
 #include "NOMARIS/QueriesMan.h"
-#include "manager/config/ConnectionInfo.h"
 #include "manager/db/ConnectionMan.h"
 #include "manager/db/ManagerDB.h"
 #include "manager/db/Query.h"
@@ -83,14 +82,7 @@ struct Register {
             db->exec(std::string("SET STATISTICS INDEX ") + ix);
         auto& m = mng::ManagerDB::instance();
         m.init(1);
-        mng::ConnectionInfo ci;
-        ci.setId("bench");
-        ci.setKind(3);
-        ci.setAlias(db->path());
-        ci.setUser("SYSDBA");
-        ci.setPassword("masterkey");
-        m.setConnectionInfo(ci);
-        m.connect();
+        connectManagerDB(*db);
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         std::fprintf(stderr, "register of %d entities made in %.1f s\n", kEntities, s);
     }

@@ -12,7 +12,6 @@
 #include "PROGMAIN/WykazVmCtrl.h"
 #include "PROGMAIN/WykazVmModel.h"
 #include "data/DataSet.h"
-#include "manager/config/ConnectionInfo.h"
 #include "manager/db/ManagerDB.h"
 #include "ui/Application.h"
 
@@ -60,14 +59,7 @@ struct Register {
         db->exec("SET STATISTICS INDEX VM_REJESTR_DATA_DESC");
         auto& m = mng::ManagerDB::instance();
         m.init(1);
-        mng::ConnectionInfo ci;
-        ci.setId("bench");
-        ci.setKind(3);
-        ci.setAlias(db->path());
-        ci.setUser("SYSDBA");
-        ci.setPassword("masterkey");
-        m.setConnectionInfo(ci);
-        m.connect();
+        connectManagerDB(*db);
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         std::fprintf(stderr, "register of %d fees made in %.1f s\n", kFees, s);
     }

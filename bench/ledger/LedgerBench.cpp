@@ -9,7 +9,6 @@
 #include "data/Params.h"
 #include "konta/TKonto.h"
 #include "konta/TKsiegowanie.h"
-#include "manager/config/ConnectionInfo.h"
 #include "manager/db/ManagerDB.h"
 #include "manager/db/QueryDB.h"
 #include "sql/Statement.h"
@@ -90,13 +89,7 @@ struct Bench {
         db.exec("insert into VK_ZOBOW (ID_ZOBOW, NAZWA) values (2, 'Opłata')");
         auto& m = mng::ManagerDB::instance();
         m.init(1);
-        mng::ConnectionInfo link;
-        link.setKind(3);
-        link.setAlias(db.path());
-        link.setUser("SYSDBA");
-        link.setPassword("masterkey");
-        m.setConnectionInfo(link);
-        m.connect();
+        connectManagerDB(db);
     }
     ~Bench() { mng::ManagerDB::instance().done(); }
 };

@@ -4,7 +4,6 @@
 #include "DbSchema.h"
 #include "TestDatabase.h"
 
-#include "manager/config/ConnectionInfo.h"
 #include "manager/db/ConnectionMan.h"
 #include "manager/db/ManagerDB.h"
 #include "manager/db/StreamDB.h"
@@ -33,13 +32,7 @@ struct Bench {
         db.exec("set statistics index LZ_LOG_DATA_OPER");
         auto& m = mng::ManagerDB::instance();
         m.init(1);
-        mng::ConnectionInfo link;
-        link.setKind(3);
-        link.setAlias(db.path());
-        link.setUser("SYSDBA");
-        link.setPassword("masterkey");
-        m.setConnectionInfo(link);
-        m.connect();
+        connectManagerDB(db);
     }
 };
 

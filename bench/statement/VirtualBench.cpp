@@ -9,7 +9,6 @@
 #include "ImportManager/IImport.h"
 #include "ImportManager/ImportFact.h"
 #include "ImportManager/Wyciag.h"
-#include "manager/config/ConnectionInfo.h"
 #include "manager/db/ManagerDB.h"
 #include "manager/db/VirtAccountNum.h"
 #include "sql/Statement.h"
@@ -82,13 +81,7 @@ struct Bench {
         vxl::ImportIni::setFileName((folder / "program.ini").string());
         auto& m = mng::ManagerDB::instance();
         m.init(1);
-        mng::ConnectionInfo link;
-        link.setKind(3);
-        link.setAlias(db.path());
-        link.setUser("SYSDBA");
-        link.setPassword("masterkey");
-        m.setConnectionInfo(link);
-        m.connect();
+        connectManagerDB(db);
     }
     ~Bench() { mng::ManagerDB::instance().done(); }
 };

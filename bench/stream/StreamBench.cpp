@@ -7,7 +7,6 @@
 #include "core/DateTime.h"
 #include "data/ClientDataSet.h"
 #include "data/Field.h"
-#include "manager/config/ConnectionInfo.h"
 #include "manager/db/ManagerDB.h"
 #include "manager/db/StreamDB.h"
 #include "sql/Statement.h"
@@ -50,13 +49,7 @@ struct Bench {
         tr.commit();
         auto& m = mng::ManagerDB::instance();
         m.init(1);
-        mng::ConnectionInfo link;
-        link.setKind(3);
-        link.setAlias(db.path());
-        link.setUser("SYSDBA");
-        link.setPassword("masterkey");
-        m.setConnectionInfo(link);
-        m.connect();
+        connectManagerDB(db);
     }
     ~Bench() { mng::ManagerDB::instance().done(); }
     // Empties a table and sweeps the deleted rows, so that every round inserts into the
