@@ -1,0 +1,62 @@
+#include "konta/SLREJESTRDC/SlRejestr.h"
+
+#include "data/ClientDataSet.h"
+#include "data/Field.h"
+#include "konta/FkDict.h"
+#include "manager/config/VKException.h"
+#include "manager/db/StreamDB.h"
+
+namespace fkdict {
+
+namespace {
+
+const char* const kZrodlo = "SLREJESTRDC\\SlRejestr";
+using J = detail::Jedynak<SlRejestr>;
+
+template <class F>
+auto chron(const char* function, const char* signature, int line, F&& body) -> decltype(body()) {
+    try {
+        return body();
+    } catch (const core::Exception& e) {
+        const std::string tekst = e.message() + "\r" + signature;
+        throw mng::VKEDefault(tekst, tekst, kZrodlo, function, line);
+    }
+}
+
+}  // namespace
+
+SlRejestr::SlRejestr() : stream_(std::make_unique<mng::StreamDB>()) {
+    stream_->openSQL("SELECT * FROM VK_REJESTR", -1);
+}
+
+SlRejestr::~SlRejestr() = default;
+
+SlRejestr& SlRejestr::instance() {
+    return J::instance([] { return std::unique_ptr<SlRejestr>(new SlRejestr()); });
+}
+
+void SlRejestr::zwolnij() { J::zwolnij(); }
+
+data::DataSet& SlRejestr::dataSet() { return stream_->dataSet(); }
+
+data::Field& SlRejestr::pole(const mng::SysID& system, const char* nazwa) {
+    if (!stream_->locate("ID_SYSTEMU", core::Variant(system.getID()))) throw ENotFoundRejestr();
+    return stream_->fieldByName(nazwa);
+}
+
+int SlRejestr::getRok(const mng::SysID& system) {
+    return chron("SlRejestr::getRok", "int SlRejestr::getRok(const int _IdSystemu)", __LINE__,
+                 [&] { return pole(system, "ROK").AsInteger(); });
+}
+
+std::string SlRejestr::getNazwa(const mng::SysID& system) {
+    return chron("SlRejestr::getNazwa", "int SlRejestr::getNazwa(const int _IdSystemu)", __LINE__,
+                 [&] { return pole(system, "NAZWA").AsString(); });
+}
+
+std::string SlRejestr::getOpis(const mng::SysID& system) {
+    return chron("SlRejestr::getOpis", "int SlRejestr::getOpis(const int _IdSystemu)", __LINE__,
+                 [&] { return pole(system, "OPIS").AsString(); });
+}
+
+}  // namespace fkdict

@@ -1,0 +1,45 @@
+#include "konta/STATUSOBDC/StatusOBDC.h"
+
+#include "data/ClientDataSet.h"
+#include "konta/FkDict.h"
+
+namespace fkdict {
+
+namespace {
+const char* const kZrodlo = "STATUSOBDC\\StatusOBDC";
+const char* const kTytulOtwarcia = "BŁĄD OTWARCIA SŁOWNIKA STATUS";
+const char* const kTytul = "BŁĄD SŁOWNIKA STATUS";
+using J = detail::Jedynak<StatusOBDC>;
+}  // namespace
+
+StatusOBDC::StatusOBDC() : ds_(std::make_unique<data::ClientDataSet>()) {}
+
+StatusOBDC::~StatusOBDC() = default;
+
+StatusOBDC& StatusOBDC::instance() {
+    StatusOBDC* p = nullptr;
+    detail::chron(kTytulOtwarcia, kZrodlo, "StatusOBDC::instance", "StatusOBDC& StatusOBDC::instance(void)", __LINE__,
+                  [&] { p = &J::instance([] { return std::unique_ptr<StatusOBDC>(new StatusOBDC()); }); });
+    return *p;
+}
+
+void StatusOBDC::zwolnij() { J::zwolnij(); }
+
+void StatusOBDC::open() {
+    detail::chron(kTytulOtwarcia, kZrodlo, "StatusOBDC::open", "void StatusOBDC::open(void)", __LINE__, [&] {
+        detail::wypelnij(*ds_, {
+        data::FieldDef("STATUS", data::FieldType::ftString, 1),
+        data::FieldDef("NAZWA", data::FieldType::ftString, 20)}, {
+        {core::Variant("N"), core::Variant("Normalne")},
+        {core::Variant("O"), core::Variant("Oczekujące")},
+        {core::Variant("S"), core::Variant("Storno")}});
+    });
+}
+
+void StatusOBDC::close() {
+    detail::chron(kTytul, kZrodlo, "StatusOBDC::close", "void StatusOBDC::close(void)", __LINE__, [&] { ds_->Close(); });
+}
+
+data::DataSet& StatusOBDC::dataSet() { return *ds_; }
+
+}  // namespace fkdict

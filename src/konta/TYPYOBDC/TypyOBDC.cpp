@@ -1,0 +1,54 @@
+#include "konta/TYPYOBDC/TypyOBDC.h"
+
+#include "core/Exception.h"
+#include "data/ClientDataSet.h"
+#include "data/Field.h"
+#include "konta/FkDict.h"
+#include "manager/db/StreamDB.h"
+
+namespace fkdict {
+
+namespace {
+const char* const kZrodlo = "TYPYOBDC\\TypyOBDC";
+const char* const kTytulOtwarcia = "BŁĄD OTWARCIA TYPOW KSIĘGOWYCH";
+const char* const kTytul = "BŁĄD TYPOW KSIĘGOWYCH";
+using J = detail::Jedynak<TypyOBDC>;
+}  // namespace
+
+TypyOBDC::TypyOBDC() : stream_(std::make_unique<mng::StreamDB>()) {}
+
+TypyOBDC::~TypyOBDC() = default;
+
+TypyOBDC& TypyOBDC::instance() {
+    TypyOBDC* p = nullptr;
+    detail::chron(kTytulOtwarcia, kZrodlo, "TypyOBDC::instance", "TypyOBDC& TypyOBDC::instance(void)", __LINE__,
+                  [&] { p = &J::instance([] { return std::unique_ptr<TypyOBDC>(new TypyOBDC()); }); });
+    return *p;
+}
+
+void TypyOBDC::zwolnij() { J::zwolnij(); }
+
+void TypyOBDC::open() {
+    detail::chron(kTytulOtwarcia, kZrodlo, "TypyOBDC::open", "void TypyOBDC::open(void)", __LINE__, [&] {
+        stream_->close();
+        stream_->setSQL("SELECT OB_TYPY.*, 99999 AS PRIORITY FROM OB_TYPY WHERE STATUS='N'", true);
+        stream_->open(-1);
+        // The sort key stays in memory: the rows are never written back.
+        for (stream_->first(); !stream_->isEof(); stream_->next()) {
+            const std::string typ = stream_->fieldByName("TYP").AsString();
+            const char c = typ.empty() ? ' ' : typ[0];
+            stream_->edit();
+            stream_->fieldByName("PRIORITY").SetAsInteger(c == 'S' ? 0 : c == 'P' ? 1 : 2);
+            stream_->post();
+        }
+        stream_->first();
+    });
+}
+
+void TypyOBDC::close() {
+    detail::chron(kTytul, kZrodlo, "TypyOBDC::close", "void TypyOBDC::close(void)", __LINE__, [&] { stream_->close(); });
+}
+
+data::DataSet& TypyOBDC::dataSet() { return stream_->dataSet(); }
+
+}  // namespace fkdict
