@@ -170,6 +170,7 @@ public:
     void setPesel(const std::string& v) { pesel_.set(v); }
     void setNazwisko(const std::string& v) { nazwisko_.set(v); }
     void setImie(const std::string& v) { imie_.set(v); }
+    void setImieDrugie(const std::string& v) { imieDrugie_.set(v); }
 
 private:
     void addOwnAttributes(xmlLib::XMLSequence& e) const override;

@@ -58,6 +58,9 @@
 #include "print/CalendarDialog.h"
 #include "print/FindDialog.h"
 #include "print/PreviewForm.h"
+#include "transfer/TNMPodmiotInfoDlg.h"
+#include "transfer/TNMSelectSimilarDlg.h"
+#include "transfer/TNMUrzedySkarbSelDlg.h"
 #include "print/PrinterSetupDialog.h"
 #include "manager/logExt/forms/TLogInfoDlg.h"
 #include "manager/Manager.h"
@@ -332,6 +335,11 @@ const std::vector<Case>& cases()
          [] { return std::unique_ptr<ui::Form>(std::make_unique<nms::TfmOsobaEdit>(nullptr, registerConnection())); }},
         {"TNMChangesInfo",
          [] { return std::unique_ptr<ui::Form>(std::make_unique<nms::TNMChangesInfo>(nullptr, registerConnection())); }},
+        {"TNMSelectSimilarDlg", [] { return std::unique_ptr<ui::Form>(std::make_unique<nms::TNMSelectSimilarDlg>(nullptr)); }},
+        {"TNMPodmiotInfoDlg", [] { return std::unique_ptr<ui::Form>(std::make_unique<nms::TNMPodmiotInfoDlg>(nullptr)); }},
+        {"TNMFramePodmiotAdr", [] { return framed<nms::TNMFramePodmiotAdr>(); }},
+        {"TNMUrzedySkarbSelDlg",
+         [] { return std::unique_ptr<ui::Form>(std::make_unique<nms::TNMUrzedySkarbSelDlg>(nullptr)); }},
         {"TNMChangeOwner",
          [] { return std::unique_ptr<ui::Form>(std::make_unique<nms::TNMChangeOwner>(nullptr, registerConnection())); }},
     };
