@@ -400,7 +400,7 @@ core::Currency TGrupyKsg::SumujOds(core::Currency& sumaKapitalu, core::Currency&
         const core::Currency kwota = v.GetKwota().abs();
         sumaKapitalu += kwota;
         if (v.getStatus() == "N" && dataDo > v.GetDataWyk())
-            sumaOdsetek += kalkOds.getOdsetki(kwota, v.GetDataWyk() + 1, dataDo, v.getIdKK().getId1(), 0, 0).getKwota();
+            sumaOdsetek += kalkOds.getOdsetki(kwota, v.GetDataWyk() + 1, dataDo, v.getIdKK().getId1(), 0, false).getKwota();
     }
     return sumaKapitalu + sumaOdsetek;
 }

@@ -12,11 +12,15 @@ using kt::zl;
 
 namespace {
 
-// Interest 1.00 per day counted, to see which entries are charged and over which days.
+// Interest 1.00 per day counted (100 % a day on 1.00), to see which entries are charged and over which days.
 struct KalkDzienny : kalk::KalkOdsetekKsg {
-    kalk::KalkOdsetek::Odsetki getOdsetki(core::Currency, core::TDateTime od, core::TDateTime do_, int, int,
-                                          int) override {
-        return kalk::KalkOdsetek::Odsetki(zl(do_ - od + 1));
+    kalk::KalkOdsetek::Odsetki getOdsetki(const core::Currency&, const core::TDateTime& od,
+                                          const core::TDateTime& do_, int, int, bool) override {
+        kalk::StopyProc t;
+        t.dodajStope({1.0, 'D', 0});
+        kalk::KalkOdsetek k;
+        k.setStopyProc(t);
+        return k.oblicz(zl(1), od, do_, false);
     }
 };
 

@@ -1,0 +1,62 @@
+#include "Obligon/KALK/WplOdsDist.h"
+
+#include "utils/Varia.h"
+
+namespace kalk {
+
+namespace {
+
+core::Currency zaokraglij(core::Currency c, int cyfry) {
+    return core::Currency::fromDouble(varia::roundTo(double(c.raw()) / core::Currency::kScale, cyfry));
+}
+
+// The Currency product a x b, rounded to 1/10000 with halves to even.
+std::int64_t iloczyn(core::Currency a, core::Currency b) {
+    const __int128 p = __int128(a.raw()) * b.raw();
+    const __int128 skala = core::Currency::kScale;
+    __int128 q = p / skala;
+    const __int128 r = p % skala;
+    const __int128 r2 = (r < 0 ? -r : r) * 2;
+    if (r2 > skala || (r2 == skala && (q % 2 != 0))) q += (p < 0 ? -1 : 1);
+    return std::int64_t(q);
+}
+
+}  // namespace
+
+void WplOdsDist::dodaj(int klucz, const core::Currency& naleznosc, const core::Currency& odsetki) {
+    WplOds& w = (*this)[klucz];
+    w.naleznosc += naleznosc;
+    w.odsetki += odsetki;
+}
+
+void WplOdsDist::stosujMinimum() {
+    for (auto& [klucz, w] : *this) {
+        const bool zero = pomijanie_ == 1 ? odsZKonta_ <= odsetkiOd_ : w.odsetki <= odsetkiOd_;
+        if (zero) w.odsetki = core::Currency();
+    }
+}
+
+WplOds WplOdsDist::podziel(const core::Currency& wplata) const {
+    core::Currency suma;
+    core::Currency reszta = wplata;
+    for (const auto& [klucz, w] : *this) {
+        const core::Currency p = w.naleznosc, i = w.odsetki;
+        if (reszta >= p + i) {
+            const core::Currency ip = zaokraglij(i, zaokr_);
+            suma += ip;
+            reszta = reszta - p - ip;
+        } else {
+            // Interest in proportion; an entry holding nothing in total bears none.
+            const std::int64_t razem = (p + i).raw();
+            if (razem != 0) {
+                const __int128 s = __int128(iloczyn(i, p)) * core::Currency::kScale / razem;
+                suma += zaokraglij(core::Currency::fromRaw(std::int64_t(s)), zaokr_);
+            }
+            reszta = core::Currency();
+        }
+        if (reszta.raw() <= 0) break;
+    }
+    return {wplata - suma, suma};
+}
+
+}  // namespace kalk

@@ -1,0 +1,100 @@
+// Rate tables read from the database and the ledger's interest adapter over them.
+#include <gtest/gtest.h>
+
+#include "LedgerDb.h"
+#include "Obligon/KALK/StopyProc.h"
+#include "konta/KalkOdsetekKsg.h"
+#include "konta/SLZOBDC/SlZob.h"
+#include "manager/config/VKException.h"
+
+namespace {
+
+core::TDateTime d(int y, int m, int dd) { return core::EncodeDate(y, m, dd); }
+core::Currency zl(const char* t) { return core::Currency::parse(t); }
+
+class Odsetki : public LedgerDb {
+protected:
+    Odsetki() {
+        tabela(5, "'R', 'N', 365");
+        stopa(5, "2009-01-01", "13");
+        stopa(5, "2010-07-01", "10");
+        tabela(7, "'D', 'N', 365");
+        stopa(7, "2009-01-01", "0.05");
+        tabela(8, "'R', 'T', 365");
+        stopa(8, "2000-01-01", "8");
+        zobow(31, 5, 2);
+        zobow(32, 5, 2);
+        zobow(33, 0, 2);
+        zobow(34, 8, 0);
+    }
+    ~Odsetki() override { fkdict::SlZob::zwolnij(); }
+
+    void tabela(int kod, const std::string& skalaRok) {
+        exec("insert into VK_SLW_ODSETEK (KOD, NAZWA, SKALA, ROK_ST, ROK_DLG) values (" + std::to_string(kod) +
+             ", 'T" + std::to_string(kod) + "', " + skalaRok + ")");
+    }
+    void stopa(int kod, const std::string& data, const std::string& procent, const std::string& skala = "NULL") {
+        exec("insert into VK_STOPY_PROC (KOD, DATA, PROCENT, SKALA) values (" + std::to_string(kod) + ", '" + data +
+             "', " + procent + ", " + (skala == "NULL" ? "(select SKALA from VK_SLW_ODSETEK where KOD = " +
+                                                             std::to_string(kod) + ")"
+                                                       : skala) +
+             ")");
+    }
+    void zobow(int id, int kod, int zaokr) {
+        exec("insert into VK_ZOBOW (ID_ZOBOW, NAZWA, PELNANAZWA, ZAOKR, ODSETKI) values (" + std::to_string(id) +
+             ", 'Z" + std::to_string(id) + "', 'Zobowiązanie', " + std::to_string(zaokr) + ", " +
+             std::to_string(kod) + ")");
+    }
+};
+
+TEST_F(Odsetki, RateTablesAsStored) {
+    stopa(5, "2010-07-01", "99", "'R'");  // the same date again: one rate
+    exec("update VK_SLW_ODSETEK set ROK_ST = 'T', ROK_DLG = 0, MIES_ST = 'T', MIES_DLG = 30, "
+         "ZMST_ZAOKR = 'T', SKALA = 'r' where KOD = 5");
+    const kalk::StopyProc t = kalk::czytajStopyProc(5);
+    EXPECT_EQ(t.getKod(), 5);
+    EXPECT_EQ(t.getNazwa(), "T5");
+    EXPECT_EQ(t.getSkala(), 'R');
+    EXPECT_EQ(t.getUstawienia().getRokDlg(), -1);
+    EXPECT_EQ(t.getUstawienia().getMiesDlg(), 30);
+    EXPECT_TRUE(t.getUstawienia().getZmstZaokr());
+    EXPECT_EQ(std::distance(t.begin(), t.end()), 2);
+    EXPECT_NEAR(t.getStopa(d(2011, 1, 1))->stopa, 0.10, 1e-12);
+    EXPECT_EQ(t.getStopa(d(2010, 6, 30))->data, d(2009, 1, 1));
+
+    const kalk::StopyProc brak = kalk::czytajStopyProc(404);
+    EXPECT_EQ(brak.getKod(), -1);
+    EXPECT_TRUE(brak.isEmpty());
+}
+
+TEST_F(Odsetki, TheAdapterReadsATableOnlyWhenTheLiabilitysTableChanges) {
+    kalk::KalkOdsetekKsg a;
+    const auto licz = [&](int zob, int wym = 0) {
+        return a.getOdsetki(zl("1234.56"), d(2010, 3, 15), d(2010, 9, 14), zob, wym, false).getKwota();
+    };
+    EXPECT_EQ(licz(31), zl("73.19"));
+    exec("delete from VK_STOPY_PROC where KOD = 5");  // what is loaded stays loaded
+    EXPECT_EQ(licz(31), zl("73.19"));
+    EXPECT_EQ(licz(32), zl("73.19"));  // another liability of the same table
+    EXPECT_EQ(licz(0), zl("73.19"));   // no liability: the loaded table
+    EXPECT_EQ(licz(31, 7), zl("113.58"));  // forced daily table: 184 days x 0.05 %
+    EXPECT_EQ(a.getKodBiezacy(), 7);
+    EXPECT_TRUE(licz(31).isZero());  // looked up again, table 5 read again: now empty
+}
+
+TEST_F(Odsetki, ALiabilityNamingNoTableBearsNoInterest) {
+    kalk::KalkOdsetekKsg a;
+    EXPECT_EQ(a.getOdsetki(zl("1234.56"), d(2010, 3, 15), d(2010, 9, 14), 31, 0, false).getKwota(), zl("73.19"));
+    EXPECT_TRUE(a.getOdsetki(zl("1234.56"), d(2010, 3, 15), d(2010, 9, 14), 33, 0, false).getKwota().isZero());
+    EXPECT_THROW(a.getOdsetki(zl("1"), d(2010, 3, 15), d(2010, 9, 14), 404, 0, false), mng::VKEDefault);
+    EXPECT_EQ(a.getKodBiezacy(), 5);
+}
+
+TEST_F(Odsetki, BelowWholeGroszeTheCallerRoundsOnce) {
+    kalk::KalkOdsetekKsg a;
+    // 156.19 x 8 % over 365 days: 12.4952, which the caller rounds to 12 for ZAOKR 0.
+    EXPECT_EQ(a.getOdsetki(zl("156.19"), d(2021, 1, 1), d(2021, 12, 31), 34, 0, false).getKwota(), zl("12.4952"));
+    EXPECT_EQ(a.getOdsetki(zl("156.19"), d(2021, 1, 1), d(2021, 12, 31), 32, 8, false).getKwota(), zl("12.50"));
+}
+
+}  // namespace
