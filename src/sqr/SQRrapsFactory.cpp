@@ -1,4 +1,6 @@
+#include "sqr/T_MNG_SQR_HTMLTAB.h"
 #include "sqr/T_MNG_SQR_TXT.h"
+#include "sqr/T_MNG_SQR_XML.h"
 #include "sqr/T_SQRraps.h"
 
 namespace sqr {
@@ -6,7 +8,8 @@ namespace sqr {
 std::unique_ptr<T_SQRraps> createSQRraps(int reportType) {
     switch (reportType) {
     case srtText: return std::make_unique<T_MNG_SQR_TXT>();
-    default: throw ESQRException("Ten rodzaj raportu nie jest jeszcze dostępny.");
+    case srtXml: return std::make_unique<T_MNG_SQR_XML>();
+    default: return std::make_unique<T_MNG_SQR_HTMLTAB>();
     }
 }
 
