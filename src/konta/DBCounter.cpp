@@ -69,6 +69,7 @@ void DBCounter::addCode(int year, const mng::SysID& system, const std::string& c
         setCode(year, system, code);
         if (nowy && initialValue > 0) setTo(initialValue);
     } catch (const core::Exception&) {
+        mng::Manager::getInstance().handleException(true);
     }
 }
 
@@ -89,11 +90,14 @@ int DBCounter::getValue() {
             }
         }
     } catch (const core::Exception&) {
-        if (rethrow_ == 1) throw;
-        mng::Manager::getInstance().handleException(true);
+        // Reported here unless the caller asked for the error, but never answered with a
+        // value this call did not reserve.
+        if (rethrow_ != 1) mng::Manager::getInstance().handleException(true);
+        throw;
     }
     const core::Variant v = proc_->paramByName("WARTOSC").Value();
-    return v.isNull() ? 0 : v.toInt();
+    if (v.isNull()) throw core::EDatabaseError(blad);
+    return v.toInt();
 }
 
 void DBCounter::apply(int value) { wykonaj("LK_APPLY_VALUE", year_, system_, code_, &value); }

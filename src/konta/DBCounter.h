@@ -20,10 +20,12 @@ public:
     DBCounter(const DBCounter&) = delete;
     DBCounter& operator=(const DBCounter&) = delete;
 
-    // 1: getValue passes its error on; otherwise it reports the error itself.
+    // 1: getValue passes its error on; otherwise it reports the error (log and dialog)
+    // first. Either way it raises: it never answers a value it did not reserve.
     void setRethrow(const int& mode) { rethrow_ = mode; }
     bool checkCode(int year, const mng::SysID& system, const std::string& code);
     bool setCode(int year, const mng::SysID& system, const std::string& code);
+    // Failures are logged and shown, not raised.
     void addCode(int year, const mng::SysID& system, const std::string& code, const std::string& name,
                  int initialValue);
     int getValue();
