@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QScrollBar>
+#include <QTextLayout>
 
 namespace ui {
 
@@ -78,10 +80,38 @@ void Memo::AddLine(const std::string& line)
 
 int Memo::VisualLineCount() const
 {
+    // Laid out here from the control's own width, so a memo not shown yet counts too.
+    QPlainTextEdit* t = te(this);
+    QTextDocument* doc = t->document();
+    int width = t->width() - 2 * t->frameWidth() - int(2 * doc->documentMargin());
+    if (t->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+        width -= t->verticalScrollBar()->sizeHint().width();
+    const bool wrap = t->lineWrapMode() != QPlainTextEdit::NoWrap;
+    QTextOption option = doc->defaultTextOption();
+    option.setWrapMode(wrap ? t->wordWrapMode() : QTextOption::NoWrap);
     int n = 0;
-    for (QTextBlock b = te(this)->document()->begin(); b.isValid(); b = b.next())
-        n += b.layout() ? std::max(1, b.layout()->lineCount()) : 1;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+    {
+        QTextLayout layout(b.text(), t->font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        int lines = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+        {
+            line.setLineWidth(std::max(1, width));
+            ++lines;
+        }
+        layout.endLayout();
+        n += std::max(1, lines);
+    }
     return n;
+}
+
+void Memo::SetBorder(bool on)
+{
+    // Without its frame the text starts at the edge, as a borderless edit control's does.
+    te(this)->setFrameShape(on ? QFrame::StyledPanel : QFrame::NoFrame);
+    te(this)->document()->setDocumentMargin(on ? 4 : 0);
 }
 
 void Memo::SetMaxLength(int chars) { maxLength_ = chars; }

@@ -18,6 +18,8 @@ public:
     void AddLine(const std::string& line);
     // Lines as shown, after word wrap.
     int VisualLineCount() const;
+    // The sunken frame and inner margin around the text (on by default).
+    void SetBorder(bool on);
     void SetMaxLength(int chars);
     void SetReadOnly(bool on);
     bool ReadOnly() const;

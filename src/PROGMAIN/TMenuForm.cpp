@@ -12,6 +12,7 @@
 #include "manager/logExt/forms/TLogInfoDlg.h"
 #include "manager/user/RemoteHelp.h"
 #include "print/PrinterSetupDialog.h"
+#include "rss/RSSCtrl.h"
 #include "ui/Action.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
@@ -112,6 +113,7 @@ void TMenuForm::FormActivate(ui::Component*)
         return;
     applyRights();
     Parametry().read();
+    rss::RSSCtrl::getInstance().buildNewsFrame(Panel1, nullptr);
 }
 
 void TMenuForm::checkPlatform()

@@ -1,7 +1,8 @@
 #pragma once
 // Velmora's main window: menu, tool bar and status bar. On every activation it ends the
 // program when the start-up failed, shows the register's actions by the operator's right
-// codes and re-reads the program settings. Every action's handler checks its right again.
+// codes, re-reads the program settings and lets the news panel build its frame into
+// Panel1. Every action's handler checks its right again.
 // Controls: TMenuForm.form.
 #include <string>
 #include <string_view>

@@ -46,6 +46,7 @@
 #include "manager/logExt/forms/TLogDetailDlg.h"
 #include "ImportManager/forms/T_Progress.h"
 #include "ImportManager/forms/T_PrzelewDet.h"
+#include "rss/T_NewsFRA.h"
 #include "printing/TPrintWPTools.h"
 #include "printing/TfrmNetPrev.h"
 #include "printing/TwpPageProp.h"
@@ -210,6 +211,13 @@ const std::vector<Case>& cases()
              return host;
          }},
         {"TMenuForm", [] { return form<TMenuForm>(); }},
+        {"T_NewsFRA",
+         [] {
+             auto host = std::make_unique<ui::Form>();
+             host->SetClientSize(400, 300);
+             new rss::T_NewsFRA(host.get());
+             return host;
+         }},
         {"TPrintWPTools", [] { return form<prn::TPrintWPTools>(); }},
         {"TwpSymbol", [] { return form<prn::TwpSymbol>(); }},
         {"TwpParPkt", [] { return form<prn::TwpParPkt>(); }},

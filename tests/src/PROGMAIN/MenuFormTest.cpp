@@ -5,15 +5,21 @@
 
 #include <string>
 
+#include "LocalHttpServer.h"
 #include "ProgramDb.h"
 #include "PROGMAIN/MenuActions.h"
 #include "PROGMAIN/Platform.h"
 #include "PROGMAIN/TMenuForm.h"
 #include "manager/Manager.h"
+#include "net/Pinger.h"
+#include "rss/RSSCtrl.h"
+#include "rss/T_NewsFRA.h"
+#include "utils/kyutils/TMyIni.h"
 #include "ui/Action.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Menu.h"
+#include "ui/Panel.h"
 #include "ui/ModalHook.h"
 
 namespace {
@@ -101,4 +107,39 @@ TEST_F(MainWindow, AFailedStartUpEndsTheProgramAtTheFirstActivation)
     EXPECT_FALSE(f.ToolButton12->Visible());
     f.OnActivate(&f);  // a later activation shows nothing more
     EXPECT_EQ(hook.Shown().size(), 1u);
+}
+
+// The news frame the main window builds into its client panel at activation, docked at the
+// right edge beside the picture; rendered for a person to look at.
+TEST_F(MainWindow, ShowsTheNewsAtTheRightEdgeOfItsClientPanel)
+{
+    struct AlwaysAnswers : net::Pinger {
+        bool isReachable(const std::string&) override { return true; }
+    } pinger;
+    net::PingerOverride usePinger(pinger);
+    testsupport::LocalHttpServer server;
+    server.reply("/pob/news/0.xml",
+                 testsupport::ScriptedReply::text(
+                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?><News>"
+                     "<Topic><Date>2026-03-14 09:30:00</Date><Title>Nowa wersja programu Velmora</Title>"
+                     "<Link>http://velmora.pl/</Link><Description>Wydruk dziennika opłat jest szybszy, a lista "
+                     "opłat otwiera się na najnowszym dniu.</Description></Topic>"
+                     "<Topic><Date>2026-03-01 08:00:00</Date><Title>Zmiana stawek opłaty skarbowej</Title>"
+                     "<Description>Od 1 kwietnia obowiązują nowe stawki.\nZaktualizuj słownik rodzajów "
+                     "opłat.</Description></Topic></News>"));
+    server.reply("/pob/news/512.xml", testsupport::ScriptedReply::text("<News/>"));
+    const std::string ini = kyutils::TMyIni::programIniName();
+    kyutils::TMyIni().writeString("RSS", "SERWER", "127.0.0.1:" + std::to_string(server.port()));
+
+    TMenuForm f;  // not shown: its activation would end a program that did not start
+    rss::T_NewsFRA* news = rss::RSSCtrl::getInstance().buildNewsFrame(f.Panel1, nullptr);
+    ASSERT_NE(news, nullptr);
+    EXPECT_EQ(news->Parent(), static_cast<ui::Control*>(f.Panel1));
+    EXPECT_EQ(news->Left() + news->Width(), f.Panel1->ClientWidth());
+    EXPECT_EQ(news->shownTopics().size(), 2u);
+    EXPECT_LE(f.Panel2->Left() + f.Panel2->Width(), news->Left());
+    const char* tmp = std::getenv("VELMORA_TEST_TMP");
+    const std::filesystem::path png = std::filesystem::path(tmp ? tmp : "/tmp") / "TMenuForm_news.png";
+    EXPECT_TRUE(f.RenderToPng(png.string()));
+    std::filesystem::remove(ini);
 }
