@@ -1,11 +1,27 @@
-#include <QApplication>
-#include <QLabel>
+// Trandor: moves the persons, the change log and the fee tables of a Velmora database into
+// the KMT database. No login, no menu and no arguments; "test.xml" and "100520.spt" are
+// read from the current folder when the window is first shown.
+#include "manager/Manager.h"
+#include "manager/db/User.h"
+#include "transfer/T_MainFRM.h"
+#include "ui/Application.h"
+#include "xml/XMLElement.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QLabel w("Trandor");
-    w.setWindowTitle("Trandor");
-    w.show();
-    return app.exec();
+    ui::Application::Initialize(argc, argv);
+    ui::Application& app = ui::Application::instance();
+    xmlLib::XMLElement::setTransferToolWriter(true);
+    mng::User::setReadSid(true);
+    mng::Manager::endOnTerminationSignals();
+    int result = 0;
+    {
+        T_MainFRM mainForm(nullptr);
+        app.SetMainForm(&mainForm);
+        result = app.Run();
+    }
+    mng::Manager& m = mng::Manager::getInstance();
+    while (m.isInitialised())
+        m.done();
+    return result;
 }

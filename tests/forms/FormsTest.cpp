@@ -60,6 +60,7 @@
 #include "print/FindDialog.h"
 #include "print/PreviewForm.h"
 #include "transfer/TNMPodmiotInfoDlg.h"
+#include "transfer/T_MainFRM.h"
 #include "transfer/TNMSelectSimilarDlg.h"
 #include "transfer/TNMUrzedySkarbSelDlg.h"
 #include "print/PrinterSetupDialog.h"
@@ -343,6 +344,7 @@ const std::vector<Case>& cases()
          [] { return std::unique_ptr<ui::Form>(std::make_unique<nms::TfmOsobaEdit>(nullptr, registerConnection())); }},
         {"TNMChangesInfo",
          [] { return std::unique_ptr<ui::Form>(std::make_unique<nms::TNMChangesInfo>(nullptr, registerConnection())); }},
+        {"T_MainFRM", [] { return std::unique_ptr<ui::Form>(std::make_unique<T_MainFRM>(nullptr)); }},
         {"TNMSelectSimilarDlg", [] { return std::unique_ptr<ui::Form>(std::make_unique<nms::TNMSelectSimilarDlg>(nullptr)); }},
         {"TNMPodmiotInfoDlg", [] { return std::unique_ptr<ui::Form>(std::make_unique<nms::TNMPodmiotInfoDlg>(nullptr)); }},
         {"TNMFramePodmiotAdr", [] { return framed<nms::TNMFramePodmiotAdr>(); }},

@@ -2,6 +2,13 @@
 
 namespace mng {
 
+namespace {
+bool readSid = false;
+}  // namespace
+
+void User::setReadSid(bool on) { readSid = on; }
+bool User::readsSid() { return readSid; }
+
 void SysRights::add(int systemId, const std::string& function) {
     if (!has(systemId, function)) items_.emplace_back(systemId, function);
 }

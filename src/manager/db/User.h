@@ -39,6 +39,8 @@ public:
     const std::string& getExternalName() const { return externalName_; }
     const std::string& getShortCode() const { return shortCode_; }
     const std::string& getDepartment() const { return department_; }
+    // The transfer tool's operator text (column SID, when the table has it).
+    const std::string& getSid() const { return sid_; }
     core::TDateTime getPasswordChanged() const { return passwordChanged_; }
     char getStatus() const { return status_; }
     const SysRights& getRights() const { return rights_; }
@@ -51,6 +53,10 @@ public:
     void setExternalName(std::string v) { externalName_ = std::move(v); }
     void setShortCode(std::string v) { shortCode_ = std::move(v); }
     void setDepartment(std::string v) { department_ = std::move(v); }
+    void setSid(std::string v) { sid_ = std::move(v); }
+    // The transfer tool reads SID with the operator; the other programs do not.
+    static void setReadSid(bool on);
+    static bool readsSid();
     void setPasswordChanged(core::TDateTime v) { passwordChanged_ = v; }
     void setStatus(char s) { status_ = s; }
     SysRights& rights() { return rights_; }
@@ -67,6 +73,7 @@ private:
     std::string externalName_;
     std::string shortCode_;
     std::string department_;
+    std::string sid_;
     core::TDateTime passwordChanged_ = 0.0;
     char status_ = 'U';
     SysRights rights_;

@@ -53,6 +53,7 @@ User readUserRow(ConnectionDB& connection, QueryDB& row, bool withRights) {
     user.setStatus(User::statusOf(row.fieldByName("STATUS").AsString(), 'U'));
     user.setShortCode(optionalText(row, "KOD_SKROCONY"));
     user.setDepartment(optionalText(row, "KOD_WYDZIALU"));
+    if (User::readsSid()) user.setSid(optionalText(row, "SID"));
     if (data::Field* f = row.findField("DATA_ZMH"); f && !f->IsNull()) user.setPasswordChanged(f->AsDateTime());
     if (withRights) readRights(connection, user);
     return user;

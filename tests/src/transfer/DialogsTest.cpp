@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "Entities.h"
+#include "TrandorFixture.h"
 #include "NOMARIS/screens/TNMFramePodmiot.h"
 #include "transfer/TNMPodmiotInfoDlg.h"
 #include "transfer/TNMSelectSimilarDlg.h"
@@ -12,17 +13,7 @@
 #include "ui/Edit.h"
 #include "ui/ModalHook.h"
 
-namespace {
-
-// With VELMORA_SHOTS set, windows are rendered there to be looked at.
-void shot(ui::Form& f, const std::string& name) {
-    if (const char* dir = std::getenv("VELMORA_SHOTS")) {
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(f.RenderToPng((std::filesystem::path(dir) / (name + ".png")).string()));
-    }
-}
-
-}  // namespace
+using tt::shot;
 
 TEST(PodmiotInfoDlg, CaptionAndFramesFollowTheEntity) {
     nms::TNMPodmiotInfoDlg dlg(nullptr);
