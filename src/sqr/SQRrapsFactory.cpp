@@ -1,4 +1,5 @@
 #include "sqr/T_MNG_SQR_HTMLTAB.h"
+#include "sqr/T_MNG_SQR_HTMLTABCHART.h"
 #include "sqr/T_MNG_SQR_TXT.h"
 #include "sqr/T_MNG_SQR_XML.h"
 #include "sqr/T_SQRraps.h"
@@ -8,6 +9,7 @@ namespace sqr {
 std::unique_ptr<T_SQRraps> createSQRraps(int reportType) {
     switch (reportType) {
     case srtText: return std::make_unique<T_MNG_SQR_TXT>();
+    case srtChart: return std::make_unique<T_MNG_SQR_HTMLTABCHART>();
     case srtXml: return std::make_unique<T_MNG_SQR_XML>();
     default: return std::make_unique<T_MNG_SQR_HTMLTAB>();
     }

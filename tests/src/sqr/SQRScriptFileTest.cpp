@@ -131,3 +131,27 @@ TEST(SQRScriptFile, AccessCodeNamesRights) {
     EXPECT_FALSE(sqr::hasReportRight(sqr::encodeReportRight(513, "VMRAP"), user));
     EXPECT_EQ(sqr::decodeCharCodes("065.066.x1..067"), std::string("AB\0C", 4));
 }
+
+#include "sqr/ScriptEventManager.h"
+
+TEST(ScriptEvents, NamesRunTheirHandlersInOrder) {
+    struct H : sqr::ScriptEventHandler {
+        H(std::string n, std::string& log) : name(std::move(n)), log(log) {}
+        void run(sqr::SQRScript&) override { log += name; }
+        bool matches(const std::string& e) const override { return e == name || e == "*"; }
+        std::string name;
+        std::string& log;
+    };
+    std::string log;
+    H a("A", log), b("B", log);
+    sqr::ScriptEventManager m;
+    m.add(&a);
+    m.add(&b);
+    sqr::SQRScript s;
+    sqr::runScriptEvents(&m, "A;B;A;C;*", s);
+    EXPECT_EQ(log, "ABAAB");
+    log.clear();
+    sqr::runScriptEvents(&m, "", s);
+    sqr::runScriptEvents(nullptr, "A", s);
+    EXPECT_EQ(log, "");
+}
