@@ -13,6 +13,7 @@
 #include "PROGMAIN/TfmZestWplywow.h"
 #include "PROGMAIN/WykazVmCtrl.h"
 #include "printing/PrinterBase.h"
+#include "sqr/forms/SQRMan.h"
 #include "utils/ptr/PatternOutput.h"
 
 #include <memory>
@@ -68,6 +69,11 @@ void registerMenuHandlers()
         menu::set("acWykazKontrahentow", [] { showModal<TWykazKontrah>(); });
     menu::set("Przegldanieopat1", [] { showModal<TfmPrzegladanieOplat>(); });
     menu::set("miZestawienieWplywow", [] { showModal<TfmZestWplywow>(); });
+    // The report generator: its own work folder, reports without an access code allowed.
+    menu::set("miGeneratorSQR", [] {
+        sqr::SQRMan man(kReduced);
+        man.run(nullptr, "", false);
+    });
 }
 
 }  // namespace velmora
