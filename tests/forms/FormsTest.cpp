@@ -67,6 +67,13 @@
 #include "manager/logExt/forms/TLogInfoDlg.h"
 #include "manager/Manager.h"
 #include "utils/ptr/TEditMacrosWin.h"
+#include "sqr/forms/TFSQLraps.h"
+#include "sqr/forms/TSQREdytor.h"
+#include "sqr/forms/TfmEditParamsGrid.h"
+#include "sqr/forms/TfmEditParamsMem.h"
+#include "sqr/forms/TfmSQRParamGetCheckList.h"
+#include "sqr/forms/TfmSQRParamGetDate.h"
+#include "sqr/forms/TfmSQRParamGetGrid.h"
 #include "ui/FontDialog.h"
 #include "ui/FormLoader.h"
 #include "ui/Frame.h"
@@ -315,6 +322,28 @@ const std::vector<Case>& cases()
         {"TExcDetailsDef", [] { return framed<mng::TExcDetailsDef>(); }},
         {"TKALKULATOR", [] { return std::unique_ptr<ui::Form>(std::make_unique<kyutils::TKALKULATOR>()); }},
         {"TfmOpenDir", [] { return std::unique_ptr<ui::Form>(std::make_unique<kyutils::TfmOpenDir>()); }},
+        {"TFSQLraps",
+         [] {
+             auto f = std::make_unique<sqr::TFSQLraps>();
+             f->frmParams->load({"ROK=2011", "MIESIAC=3"}, nullptr);
+             return std::unique_ptr<ui::Form>(std::move(f));
+         }},
+        {"TSQREdytor",
+         [] {
+             auto f = std::make_unique<sqr::TSQREdytor>();
+             f->addMacroRow("@DATA#", "Bieżąca data.");
+             return std::unique_ptr<ui::Form>(std::move(f));
+         }},
+        {"TfmEditParamsGrid", [] { return form<sqr::TfmEditParamsGrid>(); }},
+        {"TfmEditParamsMem", [] { return form<sqr::TfmEditParamsMem>(); }},
+        {"TfmSQRParamGetDate", [] { return std::unique_ptr<ui::Form>(std::make_unique<sqr::TfmSQRParamGetDate>(nullptr)); }},
+        {"TfmSQRParamGetGrid",
+         [] {
+             connectManager();
+             return std::unique_ptr<ui::Form>(std::make_unique<sqr::TfmSQRParamGetGrid>(nullptr));
+         }},
+        {"TfmSQRParamGetCheckList",
+         [] { return std::unique_ptr<ui::Form>(std::make_unique<sqr::TfmSQRParamGetCheckList>(nullptr)); }},
         {"TfmColumner",
          [] { return std::unique_ptr<ui::Form>(std::make_unique<kyutils::TfmColumner>(nullptr, nullptr)); }},
         {"ChildForm", [] { return std::unique_ptr<ui::Form>(std::make_unique<demo::ChildForm>(nullptr)); }},

@@ -47,7 +47,10 @@ void TfrmSQRGetCheckList::fill(const std::string& keyField, const std::string& l
             std::string item;
             for (const std::string& f : fields)
                 if (data::Field* field = q.findField(f))
-                    item += " " + core::Trim(field->AsString());
+                {
+                    item += ' ';
+                    item += core::Trim(field->AsString());
+                }
             clbData->AddItem(item);
             keys.push_back(q.fieldByName(keyField).AsString());
         }

@@ -12,6 +12,7 @@
 #include "sqr/forms/TfmSQRParamGetDate.h"
 #include "sqr/forms/TfmSQRParamGetGrid.h"
 #include "sqr/forms/TfrmSQRGetCheckList.h"
+#include "sqr/forms/TfrmSQRGetDate.h"
 #include "sqr/forms/TfrmSQRGetGrid.h"
 #include "sqr/forms/TfrmSQRParams.h"
 #include "sqr/forms/TfrmSQRParamsCG.h"
@@ -152,8 +153,8 @@ TEST_F(ParamDialogs, TableShowsTheListedFieldsUnderTheirTitlesAndReturnsTheKey)
     sqr::TfmSQRParamGetGrid w(nullptr);
     ui::DBGrid* g = w.frmSQRGetGrid->dgrData;
     hook.Answer([&](ui::Form&) {
-        EXPECT_EQ(g->CellText(0, 1), "Styczeń");
-        EXPECT_EQ(g->CellText(1, 1), "Luty");
+        EXPECT_EQ(g->CellText(0, 0), "Styczeń");
+        EXPECT_EQ(g->CellText(1, 0), "Luty");
         EXPECT_EQ(g->FindColumn("WARTOSC")->Title(), "Miesiąc");
         EXPECT_FALSE(g->FindColumn("KLUCZ")->Visible);
         g->DataSet()->Next();

@@ -14,8 +14,12 @@ std::string expandAt(core::TDateTime moment, const std::string& text)
 {
     core::FixedClock clock(moment);
     core::ClockOverride use(clock);
-    sqr::SQRMan man;
-    return sqr::expandMacros(text, man.macros());
+    // The date macros (the others read the running Manager).
+    const auto all = sqr::standardMacros();
+    std::vector<sqr::SQRMakro*> dates;
+    for (std::size_t i = 0; i < 6; ++i)
+        dates.push_back(all[i].get());
+    return sqr::expandMacros(text, dates);
 }
 
 // A macro whose value holds another macro's token.
