@@ -74,6 +74,7 @@
 #include "sqr/forms/TfmSQRParamGetCheckList.h"
 #include "sqr/forms/TfmSQRParamGetDate.h"
 #include "sqr/forms/TfmSQRParamGetGrid.h"
+#include "sqr/forms/TfrmSQRParamsCG.h"
 #include "ui/FontDialog.h"
 #include "ui/FormLoader.h"
 #include "ui/Frame.h"

@@ -464,7 +464,8 @@ void TSQREdytor::memSQLContextPopup(ui::Component*)
 
 void TSQREdytor::PageControl1Change(ui::Component*)
 {
-    if (PageControl1->ActivePage() != tsParametry)
+    // Tabs added while the description loads change the page too.
+    if (!cbParams || PageControl1->ActivePage() != tsParametry)
         return;
     cbParams->ClearItems();
     for (const std::string& n : referencedParams())
