@@ -17,7 +17,7 @@ bool TIdKW::czyLaczne(core::TDateTime data) const {
     hvda::ParamFacade(q.paramByName("DATA")).setDate(data);
     // A reader per question: it is tied to the connection open at the time. A failed query
     // is the caller's error, not "no".
-    auto czytnik = std::make_unique<hvda::DAReader>();
+    auto czytnik = std::make_unique<hvda::DAReader>(0);
     czytnik->setQuery(q);
     czytnik->open();
     const std::string res = czytnik->field("RES").asString();
