@@ -171,6 +171,15 @@ std::string NullPredicate::ownSQL() const {
     return expression_ + " IS " + (not_ ? "NOT " : "") + "NULL";
 }
 
+ExistsPredicate::ExistsPredicate(std::string subquery, bool isNot, int connector)
+    : Predicate(connector), not_(isNot), subquery_(std::move(subquery)) {}
+
+std::string ExistsPredicate::ownSQL() const {
+    if (subquery_.empty()) return {};
+    const bool bracketed = subquery_.front() == '(' && subquery_.back() == ')';
+    return std::string(not_ ? " NOT" : "") + " EXISTS " + (bracketed ? subquery_ : "(" + subquery_ + ")");
+}
+
 ExplicitPredicate::ExplicitPredicate(std::string text, int connector)
     : Predicate(connector), text_(std::move(text)) {}
 

@@ -118,6 +118,7 @@ public:
     NullPredicate(std::string expression, bool isNot, int connector);
     Predicate* clone() const override { return new NullPredicate(*this); }
     std::string ownSQL() const override;
+    void setNot(bool n) { not_ = n; }
 
 private:
     bool not_ = false;
@@ -132,6 +133,19 @@ public:
 
 private:
     std::string text_;
+};
+
+// EXISTS (subquery), the subquery bracketed once.
+class ExistsPredicate : public Predicate {
+public:
+    ExistsPredicate(std::string subquery, bool isNot = false, int connector = And);
+    Predicate* clone() const override { return new ExistsPredicate(*this); }
+    std::string ownSQL() const override;
+    void setNot(bool n) { not_ = n; }
+
+private:
+    bool not_ = false;
+    std::string subquery_;
 };
 
 class ComplexPredicate : public Predicate {

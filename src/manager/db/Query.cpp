@@ -1,9 +1,6 @@
 #include "manager/db/Query.h"
 
-#include <fstream>
-
 #include "core/CodePage.h"
-#include "core/Exception.h"
 #include "core/Text.h"
 #include "core/Variant.h"
 #include "data/Params.h"
@@ -13,68 +10,123 @@
 
 namespace mng {
 
-Query::Query() : params_(std::make_unique<data::Params>()) {}
+// One statement in parts; the parameter list is a cache of the text, rebuilt on first use
+// after a change.
+class QueryImpl {
+public:
+    QueryImpl() = default;
+    QueryImpl(std::string from, std::string columns, bool procedureSource)
+        : columns(std::move(columns)), from(std::move(from)), procedureSource(procedureSource ? 1 : 0), stale(true) {}
+    QueryImpl(const QueryImpl& o)
+        : columns(o.columns), from(o.from), groupBy(o.groupBy), having(o.having), orderBy(o.orderBy),
+          tail(o.tail), distinct(o.distinct), procedureSource(o.procedureSource),
+          where(o.where ? o.where->clone() : nullptr), params(o.params), stale(o.stale) {}
+    QueryImpl& operator=(const QueryImpl&) = delete;
+    ~QueryImpl() { delete where; }
+
+    std::string wherePart() const { return where ? " WHERE " + where->chainSQL() : std::string(); }
+
+    std::string sql(bool upper) const {
+        std::string s = "SELECT ";
+        if (distinct == 1) s += "DISTINCT ";
+        s += columns.empty() ? std::string("*") : columns;
+        s += " FROM " + from;
+        s += wherePart();
+        if (!groupBy.empty()) s += " GROUP BY " + groupBy;
+        if (!having.empty()) s += " HAVING " + having;
+        if (!orderBy.empty()) s += " ORDER BY " + orderBy;
+        if (!tail.empty()) s += " " + tail;
+        return upper ? core::AnsiUpperCase(s) : s;
+    }
+
+    void rebuildParams() {
+        if (!stale) return;
+        data::Params old = params;
+        std::string text = sql(false);
+        params.Clear();
+        if (text.find(':') != std::string::npos) params.SetNames(sql::parseParams(text).names);
+        for (int i = 0; i < old.Count(); ++i) {
+            const data::Param& o = old.Items(i);
+            bool seenBefore = false;
+            for (int j = 0; j < i && !seenBefore; ++j) seenBefore = core::SameText(old.Items(j).Name(), o.Name());
+            if (seenBefore) continue;
+            if (data::Param* n = params.FindParam(o.Name())) {
+                n->SetDataType(o.DataType());
+                n->SetValue(o.Value());
+                n->SetBound(o.Bound());
+            }
+        }
+        stale = false;
+    }
+
+    std::string columns;
+    std::string from;
+    std::string groupBy;
+    std::string having;
+    std::string orderBy;
+    std::string tail;
+    unsigned char distinct = 0;
+    unsigned char procedureSource = 0;
+    Predicate* where = nullptr;
+    data::Params params;
+    bool stale = false;
+};
+
+Query::Wrapper::Wrapper() : impl(std::make_unique<QueryImpl>()) {}
+Query::Wrapper::Wrapper(std::string from, std::string columns, bool procedureSource)
+    : impl(std::make_unique<QueryImpl>(std::move(from), std::move(columns), procedureSource)) {}
+Query::Wrapper::Wrapper(const Wrapper& o) : impl(std::make_unique<QueryImpl>(*o.impl)) {}
+Query::Wrapper::~Wrapper() = default;
+
+Query::Query() : handle_() {}
 
 Query::Query(std::string from, std::string columns, bool procedureSource)
-    : columns_(std::move(columns)),
-      from_(std::move(from)),
-      procedureSource_(procedureSource ? 1 : 0),
-      params_(std::make_unique<data::Params>()),
-      stale_(true) {}
+    : handle_(std::move(from), std::move(columns), procedureSource) {}
 
-Query::Query(const Query& o)
-    : columns_(o.columns_),
-      from_(o.from_),
-      groupBy_(o.groupBy_),
-      having_(o.having_),
-      orderBy_(o.orderBy_),
-      tail_(o.tail_),
-      distinct_(o.distinct_),
-      procedureSource_(o.procedureSource_),
-      where_(o.where_ ? o.where_->clone() : nullptr),
-      params_(std::make_unique<data::Params>()),
-      stale_(o.stale_) {
-    *params_ = *o.params_;
+Query::~Query() = default;
+
+QueryImpl& Query::read() const { return *handle_->impl; }
+
+QueryImpl& Query::write() {
+    if (handle_.useCount() > 1) handle_ = RefHandle<Wrapper>(static_cast<const Wrapper&>(*handle_));
+    return *handle_->impl;
 }
 
-Query& Query::operator=(const Query& o) {
-    if (this == &o) return *this;
-    columns_ = o.columns_;
-    from_ = o.from_;
-    groupBy_ = o.groupBy_;
-    having_ = o.having_;
-    orderBy_ = o.orderBy_;
-    tail_ = o.tail_;
-    distinct_ = o.distinct_;
-    procedureSource_ = o.procedureSource_;
-    setWhere(o.where_ ? o.where_->clone() : nullptr);
-    *params_ = *o.params_;
-    return *this;
-}
-
-Query::~Query() { delete where_; }
-
-void Query::setColumns(const std::string& s) { columns_ = core::Trim(s); stale_ = true; }
-void Query::setFrom(const std::string& s) { from_ = core::Trim(s); stale_ = true; }
-void Query::setGroupBy(const std::string& s) { groupBy_ = core::Trim(s); stale_ = true; }
-void Query::setOrderBy(const std::string& s) { orderBy_ = core::Trim(s); stale_ = true; }
-void Query::setHaving(const std::string& s) { having_ = core::Trim(s); stale_ = true; }
-void Query::setTail(const std::string& s) { tail_ = core::Trim(s); stale_ = true; }
+void Query::setColumns(const std::string& s) { auto& q = write(); q.columns = core::Trim(s); q.stale = true; }
+void Query::setFrom(const std::string& s) { auto& q = write(); q.from = core::Trim(s); q.stale = true; }
+void Query::setGroupBy(const std::string& s) { auto& q = write(); q.groupBy = core::Trim(s); q.stale = true; }
+void Query::setOrderBy(const std::string& s) { auto& q = write(); q.orderBy = core::Trim(s); q.stale = true; }
+void Query::setHaving(const std::string& s) { auto& q = write(); q.having = core::Trim(s); q.stale = true; }
+void Query::setTail(const std::string& s) { auto& q = write(); q.tail = core::Trim(s); q.stale = true; }
+void Query::setDistinct(unsigned char d) { write().distinct = d; }
+void Query::setProcedureSource(bool p) { write().procedureSource = p ? 1 : 0; }
+bool Query::isProcedureSource() const { return read().procedureSource != 0; }
+std::string Query::getColumns() const { return read().columns.empty() ? "*" : read().columns; }
+const std::string& Query::getColumnList() const { return read().columns; }
+const std::string& Query::getFrom() const { return read().from; }
+const std::string& Query::getOrderBy() const { return read().orderBy; }
+const std::string& Query::getGroupBy() const { return read().groupBy; }
+const std::string& Query::getHaving() const { return read().having; }
+bool Query::isDistinct() const { return read().distinct == 1; }
+Predicate* Query::getWhere() { return write().where; }
+const Predicate* Query::getWhere() const { return read().where; }
 
 void Query::setWhere(Predicate* p) {
-    if (p != where_) delete where_;
-    where_ = p;
-    params_->Clear();
-    stale_ = true;
+    auto& q = write();
+    if (p != q.where) delete q.where;
+    q.where = p;
+    q.params.Clear();
+    q.stale = true;
 }
 
 void Query::addWhere(Predicate* p) {
     if (!p) return;
-    if (!where_)
-        where_ = p;
+    auto& q = write();
+    if (!q.where)
+        q.where = p;
     else
-        where_->append(p, true);
-    stale_ = true;
+        q.where->append(p, true);
+    q.stale = true;
 }
 
 void Query::addWhereCopy(const Predicate* p) {
@@ -84,77 +136,47 @@ void Query::addWhereCopy(const Predicate* p) {
 void Query::clearWhere() { setWhere(nullptr); }
 
 void Query::clear() {
-    columns_.clear();
-    from_.clear();
-    groupBy_.clear();
-    having_.clear();
-    orderBy_.clear();
-    tail_.clear();
-    distinct_ = 0;
+    auto& q = write();
+    q.columns.clear();
+    q.from.clear();
+    q.groupBy.clear();
+    q.having.clear();
+    q.orderBy.clear();
+    q.tail.clear();
+    q.distinct = 0;
     clearWhere();
 }
 
-std::string Query::wherePart() const { return where_ ? " WHERE " + where_->chainSQL() : std::string(); }
-
-std::string Query::getSQL(bool upperCase) const {
-    std::string s = "SELECT ";
-    if (distinct_ == 1) s += "DISTINCT ";
-    s += getColumns();
-    s += " FROM " + from_;
-    s += wherePart();
-    if (!groupBy_.empty()) s += " GROUP BY " + groupBy_;
-    if (!having_.empty()) s += " HAVING " + having_;
-    if (!orderBy_.empty()) s += " ORDER BY " + orderBy_;
-    if (!tail_.empty()) s += " " + tail_;
-    return upperCase ? core::AnsiUpperCase(s) : s;
-}
+std::string Query::getSQL(bool upperCase) const { return read().sql(upperCase); }
 
 std::string Query::getCountSQL(bool upperCase) const {
-    std::string s = "SELECT COUNT(*) AS LICZBA  FROM " + from_;
-    s += wherePart();
-    if (!tail_.empty()) s += " " + tail_;
+    const QueryImpl& q = read();
+    std::string s = "SELECT COUNT(*) AS LICZBA  FROM " + q.from;
+    s += q.wherePart();
+    if (!q.tail.empty()) s += " " + q.tail;
     return upperCase ? core::AnsiUpperCase(s) : s;
-}
-
-void Query::rebuildParams() const {
-    if (!stale_) return;
-    data::Params old = *params_;
-    std::string text = getSQL(false);
-    params_->Clear();
-    if (text.find(':') != std::string::npos) params_->SetNames(sql::parseParams(text).names);
-    for (int i = 0; i < old.Count(); ++i) {
-        const data::Param& o = old.Items(i);
-        bool seenBefore = false;
-        for (int j = 0; j < i; ++j)
-            if (core::SameText(old.Items(j).Name(), o.Name())) seenBefore = true;
-        if (seenBefore) continue;
-        if (data::Param* n = params_->FindParam(o.Name())) {
-            n->SetDataType(o.DataType());
-            n->SetValue(o.Value());
-            n->SetBound(o.Bound());
-        }
-    }
-    stale_ = false;
 }
 
 data::Param& Query::paramByName(const std::string& name) {
-    rebuildParams();
-    return params_->ParamByName(name);
+    read().rebuildParams();
+    return read().params.ParamByName(name);
 }
 
 data::Params& Query::params() {
-    rebuildParams();
-    return *params_;
+    read().rebuildParams();
+    return read().params;
 }
 
-void Query::assignParamsTo(data::Params& target) const {
-    rebuildParams();
-    target = *params_;
+void Query::assignParams(data::Params& target) const {
+    QueryImpl copy(read());
+    copy.rebuildParams();
+    target = copy.params;
 }
 
 void Query::saveToFile(const std::string& fileName) const {
-    Query copy(*this);
-    dumpSQL(copy.getSQL(false), *params_, fileName);
+    QueryImpl copy(read());
+    copy.rebuildParams();
+    dumpSQL(copy.sql(false), copy.params, fileName);
 }
 
 }  // namespace mng

@@ -2,8 +2,13 @@
 // SELECT builder: clauses kept apart, a chain of WHERE predicates, and the list of named
 // parameters kept in step with the text. Values travel as parameters (":NAME" in the
 // predicates, set through paramByName), never pasted into the text.
+// A Query is a small handle: copies share one statement until one of them is changed, which
+// then takes a private copy first. Parameter objects are reached without copying, so a value
+// set through one sharing handle is seen by all of them.
 #include <memory>
 #include <string>
+
+#include "manager/RefHandle.h"
 
 namespace data {
 class Param;
@@ -14,12 +19,14 @@ namespace mng {
 
 class Predicate;
 
+class QueryImpl;
+
 class Query {
 public:
     Query();
-    Query(std::string from, std::string columns, bool procedureSource);
-    Query(const Query& other);
-    Query& operator=(const Query& other);
+    Query(std::string from, std::string columns, bool procedureSource = false);
+    Query(const Query& other) = default;
+    Query& operator=(const Query& other) = default;
     ~Query();
 
     void setColumns(const std::string& s);
@@ -28,44 +35,60 @@ public:
     void setOrderBy(const std::string& s);
     void setHaving(const std::string& s);
     void setTail(const std::string& s);
-    void setDistinct(unsigned char d) { distinct_ = d; }
-    void setProcedureSource(bool p) { procedureSource_ = p ? 1 : 0; }
-    bool isProcedureSource() const { return procedureSource_ != 0; }
-    std::string getColumns() const { return columns_.empty() ? "*" : columns_; }
-    const std::string& getFrom() const { return from_; }
-    const std::string& getOrderBy() const { return orderBy_; }
-    Predicate* getWhere() const { return where_; }
+    void setDistinct(unsigned char d);
+    void setProcedureSource(bool p);
+    bool isProcedureSource() const;
+    // The select list ("*" when empty) and the FROM text.
+    std::string getColumns() const;
+    const std::string& getFrom() const;
+    std::string columns() const { return getColumns(); }
+    // The select list as set (empty for all columns).
+    const std::string& getColumnList() const;
+    const std::string& from() const { return getFrom(); }
+    const std::string& getOrderBy() const;
+    const std::string& getGroupBy() const;
+    const std::string& getHaving() const;
+    bool isDistinct() const;
+    // The chain itself; the non-const form takes a private copy first.
+    Predicate* getWhere();
+    const Predicate* getWhere() const;
 
     // Takes ownership; empties the parameter list.
     void setWhere(Predicate* p);
+    // Takes ownership of the predicate (with its chain) and appends it to the WHERE chain.
     void addWhere(Predicate* p);
     void addWhereCopy(const Predicate* p);
+    void addWhereCopy(const Predicate& p) { addWhereCopy(&p); }
     void clearWhere();
     void clear();
 
     std::string getSQL(bool upperCase = false) const;
+    // Without select list, DISTINCT, GROUP BY, HAVING and ORDER BY; two blanks before FROM.
     std::string getCountSQL(bool upperCase = false) const;
 
     data::Param& paramByName(const std::string& name);
     data::Params& params();
-    void assignParamsTo(data::Params& target) const;
+    // The target takes over names, types and values of the parameters, rebuilt on a private
+    // copy: this query is not touched.
+    void assignParams(data::Params& target) const;
+    void assignParamsTo(data::Params& target) const { assignParams(target); }
     void saveToFile(const std::string& fileName) const;
+    // Handles sharing this statement (for tests).
+    int useCount() const { return handle_.useCount(); }
 
 private:
-    void rebuildParams() const;
-    std::string wherePart() const;
+    struct Wrapper {
+        Wrapper();
+        Wrapper(std::string from, std::string columns, bool procedureSource);
+        Wrapper(const Wrapper& other);
+        Wrapper& operator=(const Wrapper&) = delete;
+        ~Wrapper();
+        std::unique_ptr<QueryImpl> impl;
+    };
+    QueryImpl& write();
+    QueryImpl& read() const;
 
-    std::string columns_;
-    std::string from_;
-    std::string groupBy_;
-    std::string having_;
-    std::string orderBy_;
-    std::string tail_;
-    unsigned char distinct_ = 0;
-    unsigned char procedureSource_ = 0;
-    Predicate* where_ = nullptr;
-    std::unique_ptr<data::Params> params_;
-    mutable bool stale_ = false;
+    RefHandle<Wrapper> handle_;
 };
 
 }  // namespace mng
