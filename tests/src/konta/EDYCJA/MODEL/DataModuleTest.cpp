@@ -24,6 +24,7 @@
 #include "manager/db/ManagerDB.h"
 #include "manager/db/QueryDB.h"
 #include "ui/ModalHook.h"
+#include "utils/kyutils/TMyIni.h"
 #include "ui/Types.h"
 
 namespace {
@@ -342,11 +343,13 @@ TEST_F(DataModule, SystemChoiceUpdateErrorsAndDefaultDate) {
     EXPECT_EQ(hook.Shown()[1].caption, "Błąd podczas zapisywania zmian danych");
     EXPECT_TRUE(hook.Shown()[1].text.starts_with("Błąd modyfikacji ")) << hook.Shown()[1].text;
 
+    kyutils::TMyIni().file().deleteKey("WARTOŚCI DOMYŚLNE", "Bieżąca data");
     const core::TDateTime before = core::Now();
     const core::TDateTime read = dm->readDefaultDate();
     EXPECT_GE(read, before - 1e-6);  // now, not midnight
     dm->writeDefaultDate(core::EncodeDate(2010, 5, 4));
     EXPECT_EQ(dm->readDefaultDate(), core::EncodeDate(2010, 5, 4));
+    kyutils::TMyIni().file().deleteKey("WARTOŚCI DOMYŚLNE", "Bieżąca data");
 }
 
 TEST_F(DataModule, FactoryFollowsTheConnectionsLibrary) {
