@@ -1,0 +1,253 @@
+#include "Obligon/DATA4KSG/DaneKonta.h"
+
+#include "core/DateTimeFormat.h"
+#include "core/Exception.h"
+#include "data/ClientDataSet.h"
+#include "data/Field.h"
+#include "data/Params.h"
+#include "konta/FkDict.h"
+#include "konta/TKonto.h"
+#include "konta/TKsiegowanie.h"
+#include "manager/config/VKException.h"
+#include "manager/db/StreamDB.h"
+
+namespace Data4Ksg {
+
+namespace {
+
+const char* const kAktywne = "(STATUS = 'N' OR STATUS = 'O')";
+
+std::string warunekNal(const konta::TKsiegowanie& k) {
+    return k.getBiezace() ? "TYP = 'P' AND BIEZACE = 'T'" : "(TYP = 'P' OR (TYP = 'S' AND KWOTA < 0)) AND BIEZACE = 'N'";
+}
+
+std::string warunekKontr(const konta::TKsiegowanie& k) {
+    const bool biez = k.getBiezace();
+    const std::string naBiez = "(TYP = 'P' OR TYP = 'W' OR KWOTA < 0) AND BIEZACE = 'T'";
+    switch (k.getTyp()) {
+        case 'C':
+        case 'D':
+        case 'K':
+        case 'M': return biez ? "(TYP = 'P' OR KWOTA < 0)" : "(TYP = 'P' OR KWOTA < 0) AND BIEZACE = 'N'";
+        case 'O': return biez ? naBiez : "(TYP = 'P' OR TYP = 'W' OR KWOTA < 0) AND BIEZACE = 'N'";
+        case 'P': return biez ? naBiez : "(TYP = 'P' OR TYP = 'S') AND BIEZACE = 'N'";
+        case 'W': return biez ? naBiez : "(TYP = 'P' OR TYP = 'W' OR TYP = 'S') AND BIEZACE = 'N'";
+        case 'Z':
+            return biez ? "(TYP = 'W' OR TYP = 'O') AND BIEZACE = 'T'"
+                        : "(TYP = 'W' OR TYP = 'O' OR TYP = 'C' OR (TYP = 'S' AND KWOTA > 0)) AND BIEZACE = 'N'";
+        case '+': return biez ? "TYP IS NOT NULL" : "BIEZACE = 'N'";
+        default: return biez ? "TYP IS NULL" : "BIEZACE = 'N'";
+    }
+}
+
+}  // namespace
+
+// --- query kinds --------------------------------------------------------------------
+
+DKZapytanie::DKZapytanie() : stream_(std::make_unique<mng::StreamDB>()) {}
+DKZapytanie::~DKZapytanie() = default;
+data::DataSet& DKZapytanie::dataSet() { return stream_->dataSet(); }
+data::ClientDataSet& DKZapytanie::klient() { return stream_->dataSet(); }
+void DKZapytanie::close() { stream_->close(); }
+data::Field& DKZapytanie::fieldByName(const std::string& name) { return stream_->fieldByName(name); }
+
+void DKZapytanie::otworz(const std::string& sql, const konta::TKsiegowanie& k, int wybor, bool zRokiem,
+                         const std::string& dalej) {
+    std::string warunek;
+    if (wybor == 0) warunek = " WHERE K.ID_ZOBOW = :A AND K.ID_KONTA_K = :B";
+    if (wybor == 1) warunek = " WHERE K.ID_SYSTEMU = :A AND K.ID_KONTA_W = :B";
+    if (zRokiem) warunek += warunek.empty() ? " WHERE K.ROK = :ROK" : " AND K.ROK = :ROK";
+    stream_->close();
+    stream_->setSQL(sql + warunek + dalej, true);
+    if (wybor == 0 || wybor == 1) {
+        const konta::TIdK& id = wybor == 0 ? static_cast<const konta::TIdK&>(k.getIdKK())
+                                           : static_cast<const konta::TIdK&>(k.getIdKW());
+        stream_->paramByName("A").SetValue(core::Variant(id.getId1()));
+        stream_->paramByName("B").SetValue(core::Variant(id.getId2()));
+    }
+    if (zRokiem) stream_->paramByName("ROK").SetValue(core::Variant(k.GetRok()));
+    stream_->open(-1);
+}
+
+void DKAllKsg::open(const konta::TKsiegowanie& k, const int wybor) {
+    otworz("SELECT K.*, CAST(0 AS NUMERIC(15,2)) AS BILANS FROM OB_KSIEG K", k, wybor, true);
+}
+
+void DKActKsg::open(const konta::TKsiegowanie& k, const int wybor) {
+    otworz("SELECT K.* FROM OB_KSIEG K", k, wybor, true, " AND (K.STATUS = 'N' OR K.STATUS = 'O')");
+}
+
+void DKKK2KW::open(const konta::TKsiegowanie& k, const int wybor) {
+    if (wybor != 0 && wybor != 1) throw core::Exception("Zły _Wybor w  DKKK2KW::open");
+    otworz("SELECT K.ID_SYSTEMU, K.ID_KONTA_W, "
+           "CAST(K.ID_SYSTEMU AS VARCHAR(6)) || '-' || CAST(K.ID_KONTA_W AS VARCHAR(8)) AS KONTO_W, "
+           "K.ID_ZOBOW, K.ID_KONTA_K, "
+           "CAST(K.ID_ZOBOW AS VARCHAR(2)) || '-' || CAST(K.ID_KONTA_K AS VARCHAR(6)) AS KONTO_K, "
+           "R.NAZWA AS NAZWA_SYSTEMU, Z.NAZWA AS NAZWA_ZOBOW, W.UWAGI AS OPIS_KW, KK.OPIS AS OPIS_KK "
+           "FROM OB_KONTA_W K INNER JOIN VK_ZOBOW Z ON (Z.ID_ZOBOW = K.ID_ZOBOW) "
+           "INNER JOIN VK_REJESTR R ON (R.ID_SYSTEMU = K.ID_SYSTEMU) "
+           "INNER JOIN VK_KONTA_W W ON (W.ID_SYSTEMU = K.ID_SYSTEMU AND W.ID_KONTA_W = K.ID_KONTA_W) "
+           "INNER JOIN OB_KONTA_K KK ON (KK.ID_ZOBOW = K.ID_ZOBOW AND KK.ID_KONTA_K = K.ID_KONTA_K)",
+           k, wybor, false);
+}
+
+// --- list kinds ---------------------------------------------------------------------
+
+DKLista::DKLista(const char* klasa)
+    : klasa_(klasa), widok_(std::make_unique<data::ClientDataSet>()), ksg_(std::make_unique<konta::TKsiegowanie>()),
+      konto_(std::make_unique<konta::TKonto>()) {
+    widok_->SetName("m_KontrKsgClient");
+}
+
+DKLista::~DKLista() = default;
+
+template <class F>
+void DKLista::chron(const char* operacja, const std::string& sygnatura, int line, F&& body) {
+    try {
+        body();
+    } catch (const core::Exception& e) {
+        const std::string tekst = e.message() + "\r" + sygnatura;
+        throw mng::VKEDefault(tekst, tekst, "Obligon\\DATA4KSG\\" + klasa_, klasa_ + "::" + operacja, line);
+    }
+}
+
+data::DataSet& DKLista::dataSet() { return *widok_; }
+data::Field& DKLista::fieldByName(const std::string& name) { return widok_->FieldByName(name); }
+
+DKZapytanie& DKLista::wszystkie() { return static_cast<DKZapytanie&>(*DKFactory::instance().get("AllKsg")); }
+
+konta::TGrupyKsg& DKLista::grupa() { return konto_->m_Naleznosci; }
+
+void DKLista::bilansuj(const int wybor) {
+    chron("bilansuj", "void " + klasa_ + "::bilansuj(const int _Wyb)", __LINE__, [&] {
+        DKZapytanie& all = wszystkie();
+        all.open(*ksg_, wybor);
+        konto_->Wyczysc();
+        konto_->WczytajKonto(&all.dataSet(), "_");
+        konto_->Bilansuj(true, true);
+        konto_->UstawDate(ksg_->GetDataWyk());
+    });
+}
+
+std::string DKLista::getWhereCond() {
+    std::string w;
+    chron("getWhereCond", "String " + klasa_ + "::getWhereCond(void)", __LINE__,
+          [&] { w = warunekRodzaju() + " AND ROK = " + std::to_string(ksg_->GetRok()); });
+    return w;
+}
+
+void DKLista::open(const konta::TKsiegowanie& k, const int wybor) {
+    chron("open", "void " + klasa_ + "::open(const TKsiegowanie & _Ksg, const int _Wybor)", __LINE__, [&] {
+        *ksg_ = k;
+        bilansuj(wybor);
+        const std::string warunek = getWhereCond();
+        widok_->SetFiltered(false);
+        widok_->CloneCursor(wszystkie().klient(), false, true);
+        widok_->SetFilter(warunek);
+        widok_->SetFiltered(true);
+        konta::TGrupyKsg& g = grupa();
+        for (widok_->First(); !widok_->Eof(); widok_->Next()) {
+            const konta::TKsiegowanie kopia = g.getKsg(widok_->FieldByName("ID_KSG").AsInteger());
+            core::Currency bilans;
+            if (kopia.getIdKsg() != -1)
+                bilans = kopia.GetKwota();
+            else if (pelnaKwotaOczekujacych() && widok_->FieldByName("STATUS").AsString() == "O")
+                bilans = widok_->FieldByName("KWOTA").AsCurrency();
+            widok_->Edit();
+            widok_->FieldByName("BILANS").SetAsCurrency(bilans);
+            widok_->Post();
+        }
+        widok_->First();
+    });
+}
+
+void DKLista::close() {
+    chron("close", "void " + klasa_ + "::close(void)", __LINE__, [&] {
+        widok_->Close();
+        zamknijInne();
+    });
+}
+
+std::string DKLNal::warunekRodzaju() const { return warunekNal(*ksg_) + " AND " + kAktywne; }
+
+std::string DKLAllNal::warunekRodzaju() const {
+    return std::string("(TYP = 'P' OR (TYP = 'S' AND KWOTA < 0)) AND ") + kAktywne;
+}
+
+std::string DKLAllWinien::warunekRodzaju() const {
+    return std::string("(TYP = 'P' OR (TYP = 'S' AND KWOTA < 0)) AND ") + kAktywne;
+}
+
+konta::TGrupyKsg& DKLAllWinien::grupa() { return konto_->m_Wplaty; }
+
+std::string DKKontrKsg::warunekRodzaju() const { return warunekKontr(*ksg_) + " AND " + kAktywne; }
+
+DKLZal::DKLZal()
+    : DKLista("DKLZal"), doDaty_(std::make_unique<data::ClientDataSet>()),
+      kontoNaDzien_(std::make_unique<konta::TKonto>()) {}
+
+DKLZal::~DKLZal() = default;
+
+std::string DKLZal::warunekRodzaju() const {
+    return warunekNal(*ksg_) + " AND STATUS = 'N' AND DATA_KSG <= '" + core::DateToStr(ksg_->GetDataKsg()) + "'";
+}
+
+konta::TGrupyKsg& DKLZal::grupa() { return kontoNaDzien_->m_Naleznosci; }
+
+void DKLZal::bilansuj(const int wybor) {
+    chron("bilansuj", "void DKLZal::bilansuj(const int _Wyb)", __LINE__, [&] {
+        DKZapytanie& all = wszystkie();
+        all.open(*ksg_, wybor);
+        doDaty_->SetFiltered(false);
+        doDaty_->CloneCursor(all.klient(), false, true);
+        doDaty_->SetFilter("STATUS = 'N' AND DATA_KSG <= '" + core::DateToStr(ksg_->GetDataKsg()) + "'");
+        doDaty_->SetFiltered(true);
+        doDaty_->First();
+        konto_->Wyczysc();
+        konto_->WczytajKonto(doDaty_.get(), "_");
+        doDaty_->First();
+        kontoNaDzien_->Wyczysc();
+        kontoNaDzien_->WczytajNaDzien(doDaty_.get(), *konto_, ksg_->GetDataWyk());
+        konto_->Bilansuj(true, true);
+        kontoNaDzien_->Bilansuj(true, true);
+        konto_->UstawDate(ksg_->GetDataWyk());
+        kontoNaDzien_->UstawDate(ksg_->GetDataWyk());
+    });
+}
+
+void DKLZal::zamknijInne() { doDaty_->Close(); }
+
+// --- registry -----------------------------------------------------------------------
+
+namespace {
+using J = fkdict::detail::Jedynak<DKFactory>;
+}
+
+DKFactory::DKFactory() {
+    rodzaje_["K2W"] = std::make_unique<DKKK2KW>();
+    rodzaje_["KontrKsg"] = std::make_unique<DKKontrKsg>();
+    rodzaje_["AllKsg"] = std::make_unique<DKAllKsg>();
+    rodzaje_["ActKsg"] = std::make_unique<DKActKsg>();
+    rodzaje_["ListaNal"] = std::make_unique<DKLNal>();
+    rodzaje_["ListaAllNal"] = std::make_unique<DKLAllNal>();
+    rodzaje_["ListaAllWinien"] = std::make_unique<DKLAllWinien>();
+    rodzaje_["ListaZal"] = std::make_unique<DKLZal>();
+}
+
+DKFactory::~DKFactory() {
+    // The views are clones of the "AllKsg" rows: they go first.
+    for (const char* n : {"KontrKsg", "ListaNal", "ListaAllNal", "ListaAllWinien", "ListaZal"}) rodzaje_.erase(n);
+}
+
+DKFactory& DKFactory::instance() {
+    return J::instance([] { return std::unique_ptr<DKFactory>(new DKFactory()); });
+}
+
+void DKFactory::zwolnij() { J::zwolnij(); }
+
+IDaneKonta* DKFactory::get(const std::string& name) const {
+    auto it = rodzaje_.find(name);
+    return it == rodzaje_.end() ? nullptr : it->second.get();
+}
+
+}  // namespace Data4Ksg

@@ -1,0 +1,162 @@
+#pragma once
+// The named data kinds through which the ledger's calculators read the postings of an
+// account: three query kinds ("AllKsg", "ActKsg", "K2W") and five list kinds that balance
+// the account in memory and show a filtered view of the "AllKsg" rows with BILANS filled
+// ("ListaNal", "ListaAllNal", "ListaAllWinien", "ListaZal", "KontrKsg"). One registry holds
+// one instance of each; opening a kind replaces its rows for every holder.
+#include <map>
+#include <memory>
+#include <string>
+
+namespace data {
+class ClientDataSet;
+class DataSet;
+class Field;
+}  // namespace data
+namespace mng {
+class StreamDB;
+}
+namespace konta {
+class TKonto;
+class TKsiegowanie;
+class TGrupyKsg;
+}  // namespace konta
+
+namespace Data4Ksg {
+
+class IDaneKonta {
+public:
+    virtual data::DataSet& dataSet() = 0;
+    // _Wybor 0: the posting's sub-account; 1: its assessment account.
+    virtual void open(const konta::TKsiegowanie& ksg, const int wybor) = 0;
+    virtual void close() = 0;
+    virtual data::Field& fieldByName(const std::string& name) = 0;
+    virtual ~IDaneKonta() = default;
+};
+
+// A kind that runs one statement.
+class DKZapytanie : public IDaneKonta {
+public:
+    DKZapytanie();
+    ~DKZapytanie() override;
+    data::DataSet& dataSet() override;
+    void close() override;
+    data::Field& fieldByName(const std::string& name) override;
+    data::ClientDataSet& klient();
+
+protected:
+    // Runs the statement with the account's ids as :A and :B (and :ROK when given).
+    void otworz(const std::string& sql, const konta::TKsiegowanie& ksg, int wybor, bool zRokiem,
+                const std::string& dalej = {});
+    std::unique_ptr<mng::StreamDB> stream_;
+};
+
+class DKAllKsg : public DKZapytanie {
+public:
+    void open(const konta::TKsiegowanie& ksg, const int wybor) override;
+};
+
+class DKActKsg : public DKZapytanie {
+public:
+    void open(const konta::TKsiegowanie& ksg, const int wybor) override;
+};
+
+class DKKK2KW : public DKZapytanie {
+public:
+    void open(const konta::TKsiegowanie& ksg, const int wybor) override;
+};
+
+// A balanced view of the "AllKsg" rows.
+class DKLista : public IDaneKonta {
+public:
+    ~DKLista() override;
+    data::DataSet& dataSet() override;
+    void open(const konta::TKsiegowanie& ksg, const int wybor) override;
+    void close() override;
+    data::Field& fieldByName(const std::string& name) override;
+
+protected:
+    explicit DKLista(const char* klasa);
+    virtual void bilansuj(const int wybor);
+    virtual std::string getWhereCond();
+    virtual std::string warunekRodzaju() const = 0;
+    // The group whose copies hold the open amounts.
+    virtual konta::TGrupyKsg& grupa();
+    // BILANS of a posting the group does not hold.
+    virtual bool pelnaKwotaOczekujacych() const { return true; }
+    virtual void zamknijInne() {}
+    template <class F>
+    void chron(const char* operacja, const std::string& sygnatura, int line, F&& body);
+    DKZapytanie& wszystkie();
+
+    std::string klasa_;
+    std::unique_ptr<data::ClientDataSet> widok_;
+    std::unique_ptr<konta::TKsiegowanie> ksg_;
+    std::unique_ptr<konta::TKonto> konto_;
+};
+
+class DKLNal : public DKLista {
+public:
+    DKLNal() : DKLista("DKLNal") {}
+
+protected:
+    std::string warunekRodzaju() const override;
+};
+
+class DKLAllNal : public DKLista {
+public:
+    DKLAllNal() : DKLista("DKLAllNal") {}
+
+protected:
+    std::string warunekRodzaju() const override;
+};
+
+class DKLAllWinien : public DKLista {
+public:
+    DKLAllWinien() : DKLista("DKLAllWinien") {}
+
+protected:
+    std::string warunekRodzaju() const override;
+    konta::TGrupyKsg& grupa() override;
+};
+
+class DKKontrKsg : public DKLista {
+public:
+    DKKontrKsg() : DKLista("DKKontrKsg") {}
+
+protected:
+    std::string warunekRodzaju() const override;
+};
+
+class DKLZal : public DKLista {
+public:
+    DKLZal();
+    ~DKLZal() override;
+
+protected:
+    void bilansuj(const int wybor) override;
+    std::string warunekRodzaju() const override;
+    konta::TGrupyKsg& grupa() override;
+    bool pelnaKwotaOczekujacych() const override { return false; }
+    void zamknijInne() override;
+
+private:
+    std::unique_ptr<data::ClientDataSet> doDaty_;
+    std::unique_ptr<konta::TKonto> kontoNaDzien_;
+};
+
+class DKFactory {
+public:
+    static DKFactory& instance();
+    // Drops every kind (another database); the next instance builds them anew.
+    static void zwolnij();
+    ~DKFactory();
+    // Null for a name not registered (exact).
+    IDaneKonta* get(const std::string& name) const;
+
+private:
+    DKFactory();
+    std::map<std::string, std::unique_ptr<IDaneKonta>> rodzaje_;
+};
+
+}  // namespace Data4Ksg

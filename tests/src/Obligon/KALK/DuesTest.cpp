@@ -1,0 +1,234 @@
+// The posting data kinds and the dues of an account on a fixture account in a real
+// database: balances, order of dues, payment application, interest and splits.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../../konta/LedgerDb.h"
+#include "Obligon/DATA4KSG/DaneKonta.h"
+#include "Obligon/KALK/KalkKK.h"
+#include "core/Exception.h"
+#include "data/DataSet.h"
+#include "konta/SLZOBDC/SlZob.h"
+#include "konta/TKsiegowanie.h"
+#include "manager/config/VKException.h"
+#include "utils/kyutils/TMyIni.h"
+
+namespace {
+
+core::TDateTime d(int y, int m, int dd) { return core::EncodeDate(y, m, dd); }
+core::Currency zl(const char* t) { return core::Currency::parse(t); }
+
+class Konto : public LedgerDb {
+protected:
+    Konto() {
+        exec("insert into VK_REJESTR (ID_SYSTEMU, NAZWA, OPIS, ROK) values (8, 'OBLIGON', 'Księga', 2024)");
+        exec("insert into VK_KONTA_W (ID_SYSTEMU, ID_KONTA_W, NRB, UWAGI) values (8, 120, '1', 'Kowalski')");
+        exec("insert into VK_SLW_ODSETEK (KOD, NAZWA, SKALA, ROK_ST, ROK_DLG) values (1, 'Podatkowe', 'R', 'T', 365)");
+        exec("insert into VK_STOPY_PROC (KOD, DATA, PROCENT, SKALA) values (1, '2023-09-07', 15.00, 'R')");
+        exec("insert into VK_STOPY_PROC (KOD, DATA, PROCENT, SKALA) values (1, '2023-10-05', 14.50, 'R')");
+        zobow(15, 0, "0");
+        zobow(3, 2, "0");
+        exec("insert into OB_KONTA_K (ID_ZOBOW, ID_KONTA_K, OPIS) values (3, 45, 'Grunty')");
+        exec("insert into OB_KONTA_K (ID_ZOBOW, ID_KONTA_K, OPIS) values (15, 7, 'Budynki')");
+        exec("insert into OB_KONTA_W (ID_SYSTEMU, ID_KONTA_W, ID_ZOBOW, ID_KONTA_K) values (8, 120, 3, 45)");
+        exec("insert into OB_KONTA_W (ID_SYSTEMU, ID_KONTA_W, ID_ZOBOW, ID_KONTA_K) values (8, 120, 15, 7)");
+        ksg.setIdKW(konta::TIdKW(8, 120));
+        ksg.setIdKK(konta::TIdKK(15, 7));
+        ksg.SetRok(2024);
+        ksg.setBiezace(true);
+        ksg.setTyp('W');
+        ksg.SetDataKsg(d(2024, 3, 15));
+        ksg.SetDataWyk(d(2024, 3, 15));
+    }
+    ~Konto() override {
+        Data4Ksg::DKFactory::zwolnij();
+        fkdict::SlZob::zwolnij();
+        std::filesystem::remove(kyutils::TMyIni::programIniName());
+    }
+    void zobow(int id, int zaokr, const std::string& minimum) {
+        exec("insert into VK_ZOBOW (ID_ZOBOW, NAZWA, PELNANAZWA, ZAOKR, ODSETKI_OD, ODSETKI) values (" +
+             std::to_string(id) + ", 'Z', 'Zobowiązanie', " + std::to_string(zaokr) + ", " + minimum + ", 1)");
+    }
+    // One posting of the account: type, amount, due date, instalment, status, booking date.
+    void ksiegowanie(int id, char typ, const std::string& kwota, const std::string& dataWyk, int rata = 1,
+                     const std::string& status = "N", const std::string& dataKsg = "2024-01-10",
+                     const std::string& vat = "NULL", int zobowW = 0, int zob = 15, int kk = 7) {
+        exec("insert into OB_KSIEG (ID_KSG, ID_KONTA_K, ID_KONTA_W, ID_ZOBOW, ROK, TYP, RATA, KWOTA, DATA_KSG, "
+             "DATA_WYK, BIEZACE, STATUS, ID_SYSTEMU, STAWKA_VAT, ID_ZOBOW_W, ID_RATY) values (" +
+             std::to_string(id) + ", " + std::to_string(kk) + ", 120, " + std::to_string(zob) + ", 2024, '" + typ +
+             "', " + std::to_string(rata) + ", " + kwota + ", '" + dataKsg + "', '" + dataWyk + "', 'T', '" + status +
+             "', 8, " + vat + ", " + std::to_string(zobowW) + ", 0)");
+    }
+    std::vector<std::string> kolumna(data::DataSet& ds, const char* pole) {
+        std::vector<std::string> w;
+        for (ds.First(); !ds.Eof(); ds.Next()) w.push_back(ds.FieldByName(pole).AsString());
+        return w;
+    }
+    static Data4Ksg::IDaneKonta& rodzaj(const char* n) { return *Data4Ksg::DKFactory::instance().get(n); }
+
+    konta::TKsiegowanie ksg;
+};
+
+TEST_F(Konto, DataKindsBalanceTheAccountAndFilterTheirViews) {
+    ksiegowanie(1, 'P', "100.00", "2024-02-15");
+    ksiegowanie(2, 'P', "50.00", "2024-03-15", 2);
+    ksiegowanie(3, 'O', "30.00", "2024-02-20", 1, "N", "2024-02-20");  // written off
+    ksiegowanie(4, 'P', "40.00", "2024-03-31", 3, "O");               // waiting
+    ksiegowanie(5, 'P', "25.00", "2024-03-31", 3, "N", "2024-04-01");  // booked later
+    ksiegowanie(6, 'P', "99.00", "2024-01-31", 1, "S");               // reversed
+
+    Data4Ksg::IDaneKonta& all = rodzaj("AllKsg");
+    all.open(ksg, 1);
+    EXPECT_EQ(all.dataSet().RecordCount(), 6);
+    for (data::DataSet& ds = all.dataSet(); !ds.Eof(); ds.Next()) EXPECT_TRUE(ds.FieldByName("BILANS").AsCurrency().isZero());
+
+    Data4Ksg::IDaneKonta& nal = rodzaj("ListaNal");
+    nal.open(ksg, 1);
+    EXPECT_EQ(kolumna(nal.dataSet(), "ID_KSG"), (std::vector<std::string>{"1", "2", "4", "5"}));
+    EXPECT_EQ(kolumna(nal.dataSet(), "BILANS"), (std::vector<std::string>{"70", "50", "40", "25"}));
+    // The "AllKsg" rows under the view carry what it set; the others keep 0.
+    data::DataSet& a = rodzaj("AllKsg").dataSet();
+    ASSERT_TRUE(a.Locate("ID_KSG", core::Variant(1)));
+    EXPECT_EQ(a.FieldByName("BILANS").AsCurrency(), zl("70"));
+    ASSERT_TRUE(a.Locate("ID_KSG", core::Variant(6)));
+    EXPECT_TRUE(a.FieldByName("BILANS").AsCurrency().isZero());
+
+    Data4Ksg::IDaneKonta& zal = rodzaj("ListaZal");
+    zal.open(ksg, 1);
+    EXPECT_EQ(kolumna(zal.dataSet(), "ID_KSG"), (std::vector<std::string>{"1", "2"}));
+
+    Data4Ksg::IDaneKonta& k2w = rodzaj("K2W");
+    k2w.open(ksg, 1);
+    ASSERT_EQ(k2w.dataSet().RecordCount(), 2);
+    ASSERT_TRUE(k2w.dataSet().Locate("ID_ZOBOW", core::Variant(3)));
+    EXPECT_EQ(k2w.fieldByName("KONTO_W").AsString(), "8-120");
+    EXPECT_EQ(k2w.fieldByName("KONTO_K").AsString(), "3-45");
+    EXPECT_EQ(k2w.fieldByName("OPIS_KW").AsString(), "Kowalski");
+    try {
+        k2w.open(ksg, 2);
+        ADD_FAILURE();
+    } catch (const core::Exception& e) {
+        EXPECT_EQ(e.message(), "Zły _Wybor w  DKKK2KW::open");
+    }
+    EXPECT_EQ(Data4Ksg::DKFactory::instance().get("listanal"), nullptr);
+}
+
+TEST_F(Konto, DuesInTheirFixedOrderAndPaidInIt) {
+    ksiegowanie(1, 'P', "10.00", "2020-03-01", 1, "N", "2024-01-10", "'A'", 2);
+    ksiegowanie(2, 'P', "20.00", "2020-04-01", 2, "N", "2024-01-10", "'A'", 2);
+    ksiegowanie(3, 'P', "30.00", "2019-01-01", 3, "N", "2024-01-10", "'A'", 3);
+    ksiegowanie(4, 'P', "40.00", "2018-01-01", 4, "N", "2024-01-10", "'B'", 1);
+    ksiegowanie(5, 'P', "5.00", "2018-01-01", 4, "N", "2024-01-10", "'B'", 1, 3, 45);
+    kalk::KalkKK k;
+    k.open(ksg);
+    k.load(konta::TIdKK(-1, -1), 0, 0);
+    std::vector<int> raty;
+    for (auto& [klucz, item] : k) raty.push_back(klucz.getRata());
+    EXPECT_EQ(raty, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(k.getNal(konta::TIdKK(-1, -1)), zl("105"));
+    EXPECT_EQ(k.getNal(konta::TIdKK(3, 45)), zl("5"));
+    EXPECT_EQ(k.getMinRata(konta::TIdKK(3, 45)), 4);
+    EXPECT_EQ(k.getMinRata(konta::TIdKK(3, -1)), 1);  // one id set: every due counts
+    EXPECT_EQ(k.getMinIdKsg(konta::TIdKK(3, 45)), 5);
+    EXPECT_EQ(k.getMinIdKsg(konta::TIdKK(99, 1)), 999999999);
+    EXPECT_EQ(k.getIdZobow(), 3);
+    EXPECT_EQ(k.getIdKK(15), konta::TIdKK(15, 7));
+    EXPECT_EQ(k.getIdKK(77), konta::TIdKK(-1, -1));
+
+    k.setWplata(zl("52.50"));  // 10 + 20 + 22.50 of the third
+    std::vector<core::Currency> wplaty;
+    for (auto& [klucz, item] : k) wplaty.push_back(item.getWplata());
+    EXPECT_EQ(wplaty, (std::vector<core::Currency>{zl("10"), zl("20"), zl("22.50"), zl("0")}));
+    EXPECT_TRUE(k.getReszta().isZero());
+    k.setWplata(zl("200"));
+    EXPECT_EQ(k.getReszta(), zl("95"));
+    EXPECT_EQ(k.getWplata(konta::TIdKK(3, -1)), zl("5"));
+
+    kalk::KalkKK::M_Key klucz;
+    klucz.setDataWyk(d(2018, 1, 1));
+    klucz.setRata(4);
+    klucz.setStatus("N");
+    klucz.setIdZobowW(1);
+    klucz.setIdRaty(0);
+    klucz.setStawkaVat('B');
+    EXPECT_NE(k.getItem(klucz), k.end());
+    klucz.setStatus("n");
+    EXPECT_EQ(k.getItem(klucz), k.end());
+}
+
+TEST(DueSplit, APartlyCoveredDueIsSplitInProportion) {
+    struct Case {
+        std::vector<const char*> czesci;
+        const char* kwota;
+        std::vector<const char*> wplaty;
+    };
+    for (const Case& c : {Case{{"10.00", "10.00", "10.00"}, "10.00", {"4", "3", "3"}},
+                          Case{{"10.50", "10.00"}, "10.00", {"5", "5"}},
+                          Case{{"100.00", "50.00"}, "60.00", {"40", "20"}}}) {
+        kalk::KalkKK::M_Item item;
+        int id = 1;
+        for (const char* k : c.czesci) item.czesci[id++].setKwota(zl(k));
+        core::Currency r = zl(c.kwota);
+        item.setWplata(r);
+        EXPECT_TRUE(r.isZero());
+        std::vector<core::Currency> w, oczekiwane;
+        for (auto& [i, cz] : item.czesci) w.push_back(cz.getWplata());
+        for (const char* t : c.wplaty) oczekiwane.push_back(zl(t));
+        EXPECT_EQ(w, oczekiwane) << c.kwota;
+    }
+    kalk::KalkKK::M_Item item;
+    item.czesci[1].setKwota(zl("10"));
+    core::Currency ujemna = zl("-1");
+    EXPECT_THROW(item.setWplata(ujemna), core::Exception);
+}
+
+// The Minister of Finance's rule for tax arrears in exact integers (see the engine's test):
+// 10 000.00 x (15.00 % x 19 + 14.50 % x 163 days) / 365 = 725.62 -> 726 zł.
+TEST_F(Konto, InterestOnOneDueIsTheTaxArrearsFormula) {
+    const long long licznik = 1000000LL * (1500LL * 19 + 1450LL * 163), mianownik = 10000LL * 365;
+    const long long zlote = (licznik + mianownik * 50) / (mianownik * 100);
+    ksiegowanie(1, 'P', "10000.00", "2023-09-15");
+    kalk::KalkKK k;
+    k.open(ksg);
+    k.load(konta::TIdKK(-1, -1), 0, 0);
+    EXPECT_EQ(k.getNalOds(konta::TIdKK(-1, -1)), core::Currency::fromInt(zlote));
+    EXPECT_TRUE(k.getOds().isZero());  // nothing paid yet
+    // The account's interest counts from the due date itself (one day more, at 15.00 %),
+    // unrounded for a liability rounded to whole złoty.
+    EXPECT_EQ(k.getOdsZKonta(), zl("729.726"));
+}
+
+TEST_F(Konto, MinimumInterestAndPaymentSplits) {
+    exec("update VK_ZOBOW set ZAOKR = 2, ODSETKI_OD = 10.00 where ID_ZOBOW = 15");
+    ksiegowanie(1, 'P', "100.00", "2023-12-31", 1);  // 75 days at 14.50 %: 2.98 (3.02 from the due date)
+    ksiegowanie(2, 'P', "1000.00", "2023-12-31", 2);  // 29.79 (30.19)
+    ksiegowanie(3, 'P', "50.00", "2024-03-15", 3);    // due today: none (0.02 for the account)
+    kalk::KalkKK k;
+    k.open(ksg);
+    k.load(konta::TIdKK(-1, -1), 0, 0);
+    EXPECT_EQ(k.getNalOds(konta::TIdKK(-1, -1)), zl("29.79"));
+
+    const kalk::WplOds w = k.getWplOds(zl("2000"));
+    EXPECT_EQ(w.naleznosc, zl("1150"));
+    EXPECT_EQ(w.odsetki, zl("29.79"));
+    k.setWplata(zl("1100"));
+    const kalk::WplOds dist = k.getWplOdsDist();
+    EXPECT_EQ(dist.naleznosc + dist.odsetki, zl("1100"));
+    EXPECT_TRUE(dist.odsetki > core::Currency());
+
+    // With "Pomijanie odsetek" the account total decides, and an equal total is dropped.
+    exec("update VK_ZOBOW set ODSETKI_OD = 33.23 where ID_ZOBOW = 15");
+    kyutils::TMyIni().writeInteger("ZAAWANSOWANE", "Pomijanie odsetek", 1);
+    fkdict::SlZob::zwolnij();
+    kalk::KalkKK p;
+    p.open(ksg);
+    p.load(konta::TIdKK(-1, -1), 0, 0);
+    ASSERT_TRUE(p.getPomijanie());
+    EXPECT_EQ(p.getOdsZKonta(), zl("33.23"));
+    EXPECT_TRUE(p.getNalOds(konta::TIdKK(-1, -1)).isZero());
+}
+
+}  // namespace
