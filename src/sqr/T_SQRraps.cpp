@@ -27,7 +27,11 @@ SQROutputFile::~SQROutputFile() {
 }
 
 void SQROutputFile::fail(const char* what, int err) {
-    if (fd_ >= 0) ::close(fd_);
+    // A half-written report is not left for anyone to open.
+    if (fd_ >= 0) {
+        ::close(fd_);
+        ::unlink(path_.c_str());
+    }
     fd_ = -1;
     buffer_.clear();
     throw ESQRException(std::string("Nie można ") + what + " pliku wynikowego raportu \"" + path_ +
@@ -71,7 +75,9 @@ void SQROutputFile::close() {
     int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) {
-        fd_ = -1;
+        int err = errno;
+        ::unlink(path_.c_str());
+        errno = err;
         throw ESQRException("Nie można zapisać pliku wynikowego raportu \"" + path_ + "\": " +
                             core::SysErrorMessage(errno));
     }

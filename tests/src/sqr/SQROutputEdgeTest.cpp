@@ -1,0 +1,132 @@
+// Edge cases of the outputs on small result sets made by the server itself.
+#include <gtest/gtest.h>
+
+#include "SqrDb.h"
+#include "core/Files.h"
+#include "core/Text.h"
+#include "sqr/T_MNG_SQR_HTMLTAB.h"
+#include "sqr/T_MNG_SQR_XML.h"
+
+namespace {
+
+std::string runText(const sqr::SQRScript& s, const std::string& name) {
+    SqrDb::get();
+    core::FixedClock clock(fixedMoment());
+    core::ClockOverride use(clock);
+    std::string bytes = readBytes(sqr::createSQRraps(s.reportType())->run(s, freshFolder(name)));
+    return core::decodeText(bytes, core::TextEncoding::Cp1250);
+}
+
+std::size_t occurrences(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// Three rows of one group column: "A", "A " and "a" with the amounts 1, 2, 4; N is null in
+// every row; T is a text column named as summed.
+sqr::SQRScript groupScript(int type) {
+    sqr::SQRScript s;
+    s.setReportType(type);
+    s.setSqlText(" SELECT 3 AS ORD, 'a' AS G, 4 AS K, CAST(NULL AS INTEGER) AS N, 'x' AS T FROM RDB$DATABASE"
+                 " UNION ALL SELECT 1, 'A', 1, NULL, 'x' FROM RDB$DATABASE"
+                 " UNION ALL SELECT 2, 'A ', 2, NULL, 'x' FROM RDB$DATABASE");
+    s.setIndexFields("ORD");
+    s.groupFields() = core::StringList({"G=0"});
+    s.sumFields() = core::StringList({"K=0", "N=0", "T=0"});
+    return s;
+}
+
+} // namespace
+
+TEST(SQROutputEdges, GroupsCompareTrimmedValuesWithLetterCase) {
+    std::string xml = runText(groupScript(3), "groups");
+    const std::string sumRow = "<ROW SUM=\"0\"><FIELD><NAME>ORD</NAME><DATA> </DATA></FIELD>\r\n"
+                               "<FIELD><NAME>G</NAME><DATA>";
+    EXPECT_EQ(occurrences(xml, sumRow), 2u);  // "A " continues "A"; "a" starts a group
+    EXPECT_NE(xml.find(sumRow + "A</DATA></FIELD>\r\n<FIELD><NAME>K</NAME><DATA>3</DATA></FIELD>\r\n"
+                                "<FIELD><NAME>N</NAME><DATA>0</DATA></FIELD>\r\n"
+                                "<FIELD><NAME>T</NAME><DATA>0</DATA></FIELD>\r\n</ROW>\r\n\r\n"),
+              std::string::npos);
+    EXPECT_NE(xml.find(sumRow + "a</DATA></FIELD>\r\n<FIELD><NAME>K</NAME><DATA>4</DATA>"), std::string::npos);
+    // The total row counts the summed numeric columns (N too, null everywhere); T has none.
+    EXPECT_NE(xml.find("<ROW SUM=\"2\">\r\n"), std::string::npos);
+    EXPECT_NE(xml.find("<NAME>K</NAME><DATA>7</DATA>\r\n</FIELD>\r\n<FIELD >\r\n<NAME>N</NAME><DATA>0</DATA>\r\n"
+                       "</FIELD>\r\n<FIELD >\r\n<NAME>T</NAME><DATA> </DATA>"),
+              std::string::npos);
+
+    std::string html = runText(groupScript(0), "groups_html");
+    EXPECT_EQ(occurrences(html, "<td align=\"right\"><b>3</b></td>"), 1u);
+    EXPECT_EQ(occurrences(html, "<td align=\"left\"><b>0</b></td>"), 2u);  // T in both group rows
+    EXPECT_NE(html.find("<b>7</b></td><td  align=\"right\" width="), std::string::npos);
+}
+
+TEST(SQROutputEdges, TextColumnsWidthsCaptionsAndOrdinals) {
+    sqr::SQRScript s;
+    s.setReportType(1);
+    s.setSqlText(" SELECT CAST('123456789012345678901234567890' AS VARCHAR(30)) AS OPIS, 12 AS ILE,"
+                 " CAST('ab' AS VARCHAR(10)) AS K FROM RDB$DATABASE");
+    s.setOrdinal(true, 5);
+    s.setRowSeparator("");
+    s.displayNames() = core::StringList({"OPIS=Dwadzieścia znaków!!", "K=Osiem zn"});
+    s.fieldSizes() = core::StringList({"OPIS=10", "K=10", "HIDE=-1"});
+    std::vector<std::string> lines = core::splitLines(runText(s, "text"));
+    ASSERT_GE(lines.size(), 6u);
+    // Caption of 20 characters over a width of 10: 20 wide, left-aligned; 9 characters over
+    // 10: padded in front.
+    EXPECT_EQ(lines[2], "   Lp.|Dwadzieścia znaków!! |        ILE|   Osiem zn|");
+    EXPECT_EQ(core::charLength(lines[1]), core::charLength(lines[2]) + 2);  // the rule counts the CR LF
+    EXPECT_EQ(lines[4], "     1|12345678901234567890 |         12|ab         |");
+    EXPECT_EQ(lines[5], " ");  // no row separator line, no totals
+}
+
+TEST(SQROutputEdges, HtmlSpansPagesAndTotalLine) {
+    sqr::SQRScript s;
+    s.setReportType(0);
+    s.setSqlText(" SELECT 1 AS ID, 'x' AS NAZWA, 5 AS KWOTA, 'y' AS UWAGI, 'colspan=2' AS TDATRIB_KWOTA FROM RDB$DATABASE"
+                 " UNION ALL SELECT 2, 'z', 6, '  ', '' FROM RDB$DATABASE");
+    s.fieldSizes() = core::StringList({"TDATRIB_KWOTA=-1", "ID=-1"});
+    s.sumFields() = core::StringList({"KWOTA=0", "ID=0"});
+    s.setFirstPageRows(-1);
+    s.setNextPageRows(1);
+    s.setRowSeparator("");
+    std::string html = runText(s, "spans");
+    EXPECT_EQ(occurrences(html, "<tr class=\"zlam\""), 0u);
+    // Row 1: KWOTA spans two columns, UWAGI gets no cell; row 2 has both, the blank value
+    // as &nbsp.
+    EXPECT_NE(html.find("<td colspan=2  align=\"right\" width="), std::string::npos);
+    EXPECT_EQ(occurrences(html, ">y</td>"), 0u);
+    EXPECT_NE(html.find(">&nbsp</td></tr>"), std::string::npos);
+    // The hidden, summed ID still counts: no visible cell, but KWOTA totals 11.
+    EXPECT_NE(html.find("<b>11</b>"), std::string::npos);
+    EXPECT_NE(html.find("<td   style=\"border-type: solid; border-left-width: 0px; border-right-width: 1px; "
+                        "border-top-width: 1px;"),
+              std::string::npos);
+}
+
+TEST(SQROutputEdges, SupportFilesAndFullEditionStyles) {
+    SqrDb::get();
+    std::string folder = freshFolder("support");
+    core::SaveTextFile(folder + "sqruser.css", "td {color: red;}");
+    core::SaveTextFile(folder + "html2xls.js", "zmienione ręcznie");
+    sqr::T_MNG_SQR_HTMLTAB m;
+    m.setOutputFolder(folder);
+    std::string links = m.styleLinks();
+    EXPECT_EQ(links, " <link rel=\"stylesheet\" href=\"file://" + folder + "sqruser.css\" type=\"text/css\"> \n");
+    EXPECT_EQ(readBytes(folder + "sqruser.css"), "td {color: red;}");
+    std::string js = readBytes(folder + "html2xls.js");
+    EXPECT_NE(js.find("SaveAs(path + \".xls\", xlWorkbookNormal); \r\n"), std::string::npos);
+    EXPECT_NE(readBytes(folder + "html2ods.js").find("storeAsURL(url + \".ods\""), std::string::npos);
+    EXPECT_NE(m.styleRules().find(".mso_number2 {mso-number-format:\"0.00\";}"), std::string::npos);
+    EXPECT_EQ(m.cellValue(""), "&nbsp");
+    EXPECT_EQ(m.cellValue("  "), "  &nbsp");
+    EXPECT_EQ(m.cellValue("0"), "0");
+    EXPECT_EQ(m.fontStyle(2), "font-size:12px; font-family: Arial, Arial, Helvetica, sans-serif;");
+    m.setFullEdition(true);
+    EXPECT_EQ(m.styleRules().find(".gruby"), std::string::npos);
+
+    sqr::T_MNG_SQR_XML x;
+    x.script().setFont("Tahoma", 10);
+    EXPECT_EQ(x.fontAttributes(2), "  FONT_SIZE=\"12\"  FONT_NAME=\"Tahoma, Arial, Helvetica, sans-serif\"");
+    EXPECT_EQ(x.cellValue("  "), " ");
+}
