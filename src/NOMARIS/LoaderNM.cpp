@@ -12,16 +12,37 @@
 namespace nms {
 
 LoaderNM::LoaderNM(mng::ConnectionMan* connection) : connection_(connection) {
-    transaction_ = connection->createTransaction();
+    ownTransaction_ = connection->createTransaction();
+    transaction_ = ownTransaction_.get();
+    prepare();
+}
+
+LoaderNM::LoaderNM(mng::ConnectionMan& connection, mng::TransactionDB* transaction, bool withSpouses)
+    : connection_(&connection), transaction_(transaction), withSpouses_(withSpouses) {
+    if (!transaction_) {
+        ownTransaction_ = connection.createTransaction();
+        transaction_ = ownTransaction_.get();
+    }
+    try {
+        prepare();
+    } catch (...) {
+        release();
+        throw;
+    }
+}
+
+void LoaderNM::prepare() {
     main_ = transaction_->newQuery(
         "select * from NM_MAIN m inner join NM_ADRES a on (a.id_osoby = m.id_osoby) "
         "where m.id_osoby = :ID_OSOBY and a.id_adresu = :ID_ADRESU",
         nullptr);
     detail_ = transaction_->newQuery();
     lowest_ = transaction_->newQuery("select min(id_adresu) as min_id from NM_ADRES where id_osoby = :ID_OSOBY", nullptr);
-    connection->setParamType(mng::fkInteger, &main_->paramByName("ID_OSOBY"));
-    connection->setParamType(mng::fkInteger, &main_->paramByName("ID_ADRESU"));
-    connection->setParamType(mng::fkInteger, &lowest_->paramByName("ID_OSOBY"));
+    main_->prepare();
+    lowest_->prepare();
+    connection_->setParamType(mng::fkInteger, &main_->paramByName("ID_OSOBY"));
+    connection_->setParamType(mng::fkInteger, &main_->paramByName("ID_ADRESU"));
+    connection_->setParamType(mng::fkInteger, &lowest_->paramByName("ID_OSOBY"));
 }
 
 LoaderNM::~LoaderNM() { release(); }
@@ -30,7 +51,7 @@ void LoaderNM::release() {
     lowest_.reset();
     detail_.reset();
     main_.reset();
-    transaction_.reset();
+    ownTransaction_.reset();
 }
 
 AdresID LoaderNM::lowestAddressId(int idOsoby) {
@@ -46,39 +67,80 @@ AdresID LoaderNM::lowestAddressId(int idOsoby) {
     }
 }
 
-void LoaderNM::loadDetail() {
+char LoaderNM::loadDetail() {
+    detail_->close();
     const std::string stored = main_->fieldByName("RODZAJ_OSB").AsString();
     const char k = Defines::toRodzajOsoby(stored, Defines::roBrak);
-    if (k != 'N' && k != kind_) {
+    // a kind the register does not know is read as main data only
+    if (k == 'N') return k;
+    if (k != kind_) {
         const char* table = k == 'F' ? "NM_FIZ" : k == 'M' ? "NM_MALZ" : "NM_PRAWNE";
         detail_->setSQL(std::string("select * from ") + table + " where id_osoby = :ID_OSOBY");
+        detail_->prepare();
+        connection_->setParamType(mng::fkInteger, &detail_->paramByName("ID_OSOBY"));
         kind_ = k;
         ++detailPrepares_;
     }
     detail_->paramByName("ID_OSOBY").SetValue(core::Variant(main_->fieldByName("ID_OSOBY").AsInteger()));
     detail_->open();
+    return k;
+}
+
+void LoaderNM::open(const mng::PodmiotID& id, bool details) {
+    const AdresID adres = id.hasAddress() ? AdresID(id.getIdAdresu()) : lowestAddressId(id.getIdOsoby());
+    main_->close();
+    main_->paramByName("ID_OSOBY").SetValue(core::Variant(id.getIdOsoby()));
+    main_->paramByName("ID_ADRESU").SetValue(core::Variant(adres.getValue()));
+    main_->open();
+    if (main_->isEmpty()) {
+        const std::string pair = mng::PodmiotID(id.getIdOsoby(), adres.getValue()).toString();
+        if (!couple_.isDefined())
+            throw VKExceptionNM("Błąd podczas próby wczytania danych osobowych", "source\\nm_loader", "LoaderNM::load",
+                                __LINE__, "W bazie nie ma osoby o przekazanym identyfikatorze: " + pair);
+        const std::string which = std::string(" (wczytywanie danych ") + (spouse_ == 1 ? "męża" : "żony") + ")";
+        throw VKExceptionNM("Błąd podczas wczytywania danych małżeństwa (" + couple_.toString() + ")",
+                            "source\\impl\\nm_loader_impl", "LoaderNMImpl::open", 212,
+                            id.isDefined() ? "W bazie nie ma osoby fizycznej o identyfikatorze: " + pair + which
+                                           : "Identyfikator jednego z małżonków jest nieokreślony" + which);
+    }
+    if (details) loadDetail();
+}
+
+void LoaderNM::readSpouses(OsobaMlz& couple) {
+    couple_ = mng::PodmiotID(main_->fieldByName("ID_OSOBY").AsInteger(), main_->fieldByName("ID_ADRESU").AsInteger());
+    const OsobaID ids[2] = {couple.getMazId(), couple.getZonaId()};
+    for (int s = 1; s <= 2; ++s) {
+        spouse_ = s;
+        open(mng::PodmiotID(ids[s - 1].getValue()), true);
+        const bool hasDetail = Defines::toRodzajOsoby(main_->fieldByName("RODZAJ_OSB").AsString(), Defines::roBrak) != 'N';
+        std::unique_ptr<Osoba> person(Osoba::create(main_->dataSet(), hasDetail ? &detail_->dataSet() : nullptr));
+        const Adres adres(main_->dataSet());
+        if (s == 1)
+            couple.setMaz(person.get(), adres);
+        else
+            couple.setZona(person.get(), adres);
+    }
+    couple_ = mng::PodmiotID();
+    spouse_ = -1;
 }
 
 Podmiot LoaderNM::load(const mng::PodmiotID& id, bool mainOnly) {
     if (!id.isDefined()) return Podmiot();
     mng::TransactionMan<mng::TransactionDB> guard(*transaction_, 'D');
     try {
-        const AdresID adres = id.hasAddress() ? AdresID(id.getIdAdresu()) : lowestAddressId(id.getIdOsoby());
-        main_->paramByName("ID_OSOBY").SetValue(core::Variant(id.getIdOsoby()));
-        main_->paramByName("ID_ADRESU").SetValue(core::Variant(adres.getValue()));
-        main_->open();
-        if (main_->isEmpty())
-            throw VKExceptionNM("Błąd podczas próby wczytania danych osobowych", "source\\nm_loader", "LoaderNM::load",
-                                __LINE__,
-                                "W bazie nie ma osoby o przekazanym identyfikatorze: " +
-                                    mng::PodmiotID(id.getIdOsoby(), adres.getValue()).toString());
-        if (!mainOnly) loadDetail();
-        Podmiot result(main_->dataSet(), main_->dataSet(), mainOnly ? nullptr : &detail_->dataSet());
+        open(id, false);
+        const char kind = mainOnly ? 'N' : loadDetail();
+        std::unique_ptr<Osoba> person(Osoba::create(main_->dataSet(), kind == 'N' ? nullptr : &detail_->dataSet()));
+        const Adres adres(main_->dataSet());
+        if (withSpouses_ && person->getRodzajObslugiwany() == 'M') readSpouses(static_cast<OsobaMlz&>(*person));
+        Podmiot result(person.release(), adres);
         detail_->close();
         main_->close();
         guard.commit();
         return result;
     } catch (...) {
+        couple_ = mng::PodmiotID();
+        spouse_ = -1;
         detail_->close();
         main_->close();
         throw;

@@ -1,6 +1,8 @@
 #pragma once
 // Reads one entity by its id pair: the main row joined with one address (the given one,
-// else the lowest), optionally the kind's detail row, in a transaction of its own.
+// else the lowest), optionally the kind's detail row, in a transaction of its own or the
+// caller's. The transfer tool's loader also reads both spouses of a couple (each with its
+// lowest address) into the couple's spouse records.
 #include <memory>
 
 #include "NOMARIS/Podmiot.h"
@@ -16,6 +18,8 @@ namespace nms {
 class LoaderNM {
 public:
     explicit LoaderNM(mng::ConnectionMan* connection);
+    // Without a transaction the loader makes one of its own.
+    LoaderNM(mng::ConnectionMan& connection, mng::TransactionDB* transaction, bool withSpouses);
     ~LoaderNM();
     LoaderNM(const LoaderNM&) = delete;
     LoaderNM& operator=(const LoaderNM&) = delete;
@@ -27,16 +31,25 @@ public:
     int detailPrepareCount() const { return detailPrepares_; }
 
 private:
-    void loadDetail();
+    void prepare();
+    // Positions the main statement (and with details the detail statement) on one entity.
+    void open(const mng::PodmiotID& id, bool details);
+    // The kind of the main row with its detail statement open; N without one.
+    char loadDetail();
+    void readSpouses(OsobaMlz& couple);
     void release();
 
     mng::ConnectionMan* connection_;
-    std::unique_ptr<mng::TransactionDB> transaction_;
+    std::unique_ptr<mng::TransactionDB> ownTransaction_;
+    mng::TransactionDB* transaction_ = nullptr;
     std::unique_ptr<mng::QueryDB> main_;
     std::unique_ptr<mng::QueryDB> detail_;
     std::unique_ptr<mng::QueryDB> lowest_;
     char kind_ = 'N';
     int detailPrepares_ = 0;
+    bool withSpouses_ = false;
+    mng::PodmiotID couple_;  // the couple whose spouses are being read
+    int spouse_ = -1;        // 1 husband, 2 wife
 };
 
 }  // namespace nms

@@ -331,26 +331,55 @@ bool OsobaMlz::addConditions(mng::Query* q) const { return QueriesMan::addMlzQue
 
 void OsobaMlz::clearDetail() {
     nazwa_.setNull();
-    maz_ = OsobaID();
-    zona_ = OsobaID();
+    maz_.clearAll();
+    zona_.clearAll();
 }
 
 void OsobaMlz::loadDetail(data::DataSet& ds) {
     nazwa_.readFrom(ds.FieldByName("NAZWA"));
-    maz_.set(ds.FieldByName("ID_OSOBY_X").AsInteger());
-    zona_.set(ds.FieldByName("ID_OSOBY_Y").AsInteger());
+    maz_.setId(OsobaID(ds.FieldByName("ID_OSOBY_X").AsInteger()));
+    zona_.setId(OsobaID(ds.FieldByName("ID_OSOBY_Y").AsInteger()));
 }
 
 void OsobaMlz::saveDetail(data::DataSet& ds) const {
     nazwa_.writeTo(ds.FieldByName("NAZWA"));
-    ds.FieldByName("ID_OSOBY_X").SetAsInteger(maz_.getValue());
-    ds.FieldByName("ID_OSOBY_Y").SetAsInteger(zona_.getValue());
+    ds.FieldByName("ID_OSOBY_X").SetAsInteger(maz_.getId().getValue());
+    ds.FieldByName("ID_OSOBY_Y").SetAsInteger(zona_.getId().getValue());
+}
+
+void OsobaMlz::setMaz(const Osoba* osoba, const Adres& adres) {
+    maz_.setOsoba(osoba);
+    maz_.setAdres(adres);
+}
+
+void OsobaMlz::setZona(const Osoba* osoba, const Adres& adres) {
+    zona_.setOsoba(osoba);
+    zona_.setAdres(adres);
+}
+
+void OsobaMlz::Malzonek::setOsoba(const Osoba* osoba) {
+    const char* title = "Błąd podczas określania danych osobowych małżonka";
+    if (!osoba)
+        throw VKExceptionNM(title, "source\\nm_osoba_mlz", "OsobaMlz::Malzonek::setOsoba", 95,
+                            "Przekazany obiekt ma wartość NULL");
+    const auto* fiz = dynamic_cast<const OsobaFiz*>(osoba);
+    if (!fiz)
+        throw VKExceptionNM(title, "source\\nm_osoba_mlz", "OsobaMlz::Malzonek::setOsoba", 95,
+                            "Przekazany obiekt nie dotyczy osoby fizycznej (id: " +
+                                std::to_string(osoba->getId().getValue()) +
+                                ", rodzaj: " + Defines::rodzajOsobyText(osoba->getRodzajObslugiwany()) + ")");
+    static_cast<OsobaFiz&>(*this) = *fiz;
+}
+
+void OsobaMlz::Malzonek::clearAll() {
+    clear();
+    adres_.clear();
 }
 
 void OsobaMlz::addOwnAttributes(xmlLib::XMLSequence& e) const {
     str(e, "nazwa", nazwa_);
-    e.addAttribute(new xmlLib::AttributeInt("mazId", maz_.getValue()));
-    e.addAttribute(new xmlLib::AttributeInt("zonaId", zona_.getValue()));
+    e.addAttribute(new xmlLib::AttributeInt("mazId", maz_.getId().getValue()));
+    e.addAttribute(new xmlLib::AttributeInt("zonaId", zona_.getId().getValue()));
 }
 
 // --- builder -------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "NOMARIS/Adres.h"
 #include "NOMARIS/NmDefs.h"
 #include "NOMARIS/RachunekBankowy.h"
 #include "manager/db/DbAdapters.h"
@@ -213,8 +214,25 @@ private:
     mng::dbInteger idKateg_;
 };
 
+// A married couple: its own name and a record of each spouse (a natural person of the
+// register with one of its addresses); the spouse ids are the records' person ids.
 class OsobaMlz : public Osoba {
 public:
+    class Malzonek : public OsobaFiz {
+    public:
+        Malzonek() = default;
+        Osoba* clone() const override { return new Malzonek(*this); }
+        // Takes every value of a natural person (the address is left as it is); raises,
+        // keeping the record as it was, for no object or another kind.
+        void setOsoba(const Osoba* osoba);
+        const Adres& getAdres() const { return adres_; }
+        void setAdres(const Adres& adres) { adres_ = adres; }
+        void clearAll();
+
+    private:
+        Adres adres_;
+    };
+
     OsobaMlz() = default;
     explicit OsobaMlz(const Messenger& criteria);
     std::string getNazwa() const override { return nazwa_.text(); }
@@ -229,16 +247,24 @@ public:
     void saveDetail(data::DataSet& ds) const override;
 
     mng::dbString getNazwaMlz() const { return nazwa_; }
-    const OsobaID& getMazId() const { return maz_; }
-    const OsobaID& getZonaId() const { return zona_; }
+    mng::dbString getNazwaValue() const { return nazwa_; }
+    const OsobaID& getMazId() const { return maz_.getId(); }
+    const OsobaID& getZonaId() const { return zona_.getId(); }
+    const Malzonek& getMaz() const { return maz_; }
+    const Malzonek& getZona() const { return zona_; }
     void setNazwa(const std::string& v) { nazwa_.set(v); }
-    void setMazId(const OsobaID& v) { maz_ = v; }
-    void setZonaId(const OsobaID& v) { zona_ = v; }
+    void setNazwaValue(const mng::dbString& v) { nazwa_ = v; }
+    void setMazId(const OsobaID& v) { maz_.setId(v); }
+    void setZonaId(const OsobaID& v) { zona_.setId(v); }
+    // The spouse's data and one of its addresses; the address is not taken when the
+    // person is refused.
+    void setMaz(const Osoba* osoba, const Adres& adres);
+    void setZona(const Osoba* osoba, const Adres& adres);
 
 private:
     void addOwnAttributes(xmlLib::XMLSequence& e) const override;
     mng::dbString nazwa_;
-    OsobaID maz_, zona_;
+    Malzonek maz_, zona_;
 };
 
 namespace OsobaBuilder {

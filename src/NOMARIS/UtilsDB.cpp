@@ -5,6 +5,7 @@
 #include "data/Field.h"
 #include "data/Params.h"
 #include "manager/db/ConnectionMan.h"
+#include "manager/db/DbUtils.h"
 #include "manager/db/Predicate.h"
 #include "manager/db/Query.h"
 #include "manager/db/QueryDB.h"
@@ -41,6 +42,16 @@ int UtilsDB::newOsobaId() {
 int UtilsDB::newAdresId() {
     mng::StoredProcDB::run(*proc_, "NM_SP_ADR_GEN_ID");
     return proc_->paramByName("ID_ADRESU").AsInteger();
+}
+
+char UtilsDB::getRodzaj(const OsobaID& id) {
+    Closer closer{*query_};
+    query_->close();
+    query_->setSQL("select RODZAJ_OSB from NM_MAIN where ID_OSOBY = :ID_OSOBY");
+    connection_->setParamValue(mng::fkInteger, &query_->paramByName("ID_OSOBY"), core::Variant(id.getValue()));
+    query_->open();
+    if (query_->isEmpty()) return 'N';
+    return Defines::toRodzajOsoby(query_->fieldByName("RODZAJ_OSB").AsString(), Defines::roBrak);
 }
 
 int UtilsDB::count(const mng::Query& query) {
@@ -127,12 +138,6 @@ int UtilsDB::countAddresses(const OsobaID& id) {
     return count(q);
 }
 
-bool fieldChanged(const data::Field& field) {
-    const core::Variant now = field.Value();
-    const core::Variant old = field.OldValue();
-    if (now.isNull() != old.isNull()) return true;
-    if (now.isNull()) return false;
-    return now.toString() != old.toString();
-}
+bool fieldChanged(const data::Field& field) { return mng::isFieldChanged(&field); }
 
 }  // namespace nms

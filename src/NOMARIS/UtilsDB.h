@@ -32,6 +32,9 @@ public:
 
     int newOsobaId();
     int newAdresId();
+    // The first letter of the person's stored RODZAJ_OSB (F, M or P); N without a row or
+    // for another letter.
+    char getRodzaj(const OsobaID& id);
     // Rows the query would return (its counting form, with its parameters).
     int count(const mng::Query& query);
     int countNip(const std::string& nip, char rodzaj, int ownId);

@@ -39,6 +39,10 @@ public:
 
     // One script file run without showing the dialog; no version is read or stored.
     static bool runScript(const std::string& path);
+    // The transfer tool's script: the name as given (a bare name is looked up in the current
+    // folder), run as runScript does; a failing or unreadable script is reported through the
+    // Manager ("Błąd podczas aktualizacji bazy danych") and gives false.
+    bool runNamedScript(const std::string& fileName) const { return runScript(fileName); }
 
 private:
     mng::SysID system_;
