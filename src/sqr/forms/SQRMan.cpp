@@ -30,7 +30,7 @@ void SQRMan::registerStandardMacros()
 
 void SQRMan::run(ui::Component* owner, const std::string& folder, bool checkRights)
 {
-    auto w = std::make_unique<TFSQLraps>(owner, reduced_);
+    auto w = std::make_unique<TFSQLraps>(owner, nullptr, reduced_);
     w->setWorkFolder(folder);
     for (const auto& m : macros_)
         w->addMacro(m.get());

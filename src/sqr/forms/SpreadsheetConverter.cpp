@@ -76,11 +76,12 @@ void LibreOfficeConverter::convert(const std::string& html, const std::string& t
     fs::create_directories(work / "out", ec);
     const std::string filter = kind == SpreadsheetKind::Excel ? "xls:MS Excel 97" : "ods:calc8";
     const int limit = timeLimitSeconds();
-    const core::ProcessResult r = core::RunAndWait(
+    // The real office: this converter is itself what tests replace.
+    const core::ProcessResult r = core::ProcessRunner::system().run(
         program,
         {"--headless", "--norestore", "-env:UserInstallation=file://" + (work / "profile").string(),
          "--infilter=HTML (StarCalc)", "--convert-to", filter, "--outdir", (work / "out").string(), html},
-        limit * 1000);
+        "", limit * 1000);
     const fs::path made = work / "out" / (fs::path(html).stem().string() + (kind == SpreadsheetKind::Excel ? ".xls" : ".ods"));
     std::string error;
     if (!r.started)

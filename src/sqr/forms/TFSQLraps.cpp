@@ -14,6 +14,7 @@
 #include "manager/config/VKException.h"
 #include "manager/formatki/TMessageDlg.h"
 #include "sqr/SQRParamRefs.h"
+#include "sqr/ScriptEventManager.h"
 #include "sqr/T_SQRraps.h"
 #include "sqr/forms/SQRMakro.h"
 #include "sqr/forms/SQRMan.h"
@@ -62,7 +63,8 @@ int datePart(const std::string& s, std::size_t from, std::size_t len, int fallba
 
 }  // namespace
 
-TFSQLraps::TFSQLraps(ui::Component* owner, bool reducedEdition) : ui::Form(owner), reduced_(reducedEdition)
+TFSQLraps::TFSQLraps(ui::Component* owner, ScriptEventManager* eventManager, bool reducedEdition)
+    : ui::Form(owner), eventManager_(eventManager), reduced_(reducedEdition)
 {
     ui::FormBinder b;
     b.member(paMain, "paMain")
@@ -289,9 +291,11 @@ std::string TFSQLraps::produceReport(T_SQRraps& manager, bool open)
         frmParams->store(values);
         script_.setParamValues(core::StringList(values));
         script_.setHeader(expandMacros(script_.header()));
+        runScriptEvents(eventManager_, script_.eventsBefore(), script_);
         path = manager.run(script_, workFolder_);
         if (open)
             openFile(path);
+        runScriptEvents(eventManager_, script_.eventsAfter(), script_);
     }
     catch (const core::Exception& e)
     {
@@ -337,9 +341,11 @@ void TFSQLraps::pickParamValue()
     {
         const std::string v = ds.FieldByName("VALUE").AsString();
         const core::TDateTime today = core::Date();
-        const core::TDateTime start = core::EncodeDate(datePart(v, 1, 4, core::YearOf(today)),
-                                                       datePart(v, 6, 2, core::MonthOf(today)),
-                                                       datePart(v, 9, 2, core::DayOf(today)));
+        core::TDateTime start = 0;
+        if (!core::TryEncodeDate(datePart(v, 1, 4, core::YearOf(today)), datePart(v, 6, 2, core::MonthOf(today)),
+                                 datePart(v, 9, 2, core::DayOf(today)), start))
+            throw mng::VKEDefault("Niepoprawna data parametru " + name + ": " + v, "", "sqr\\TFSQLraps",
+                                  "TFSQLraps::pickParamValue", __LINE__);
         TfmSQRParamGetDate w(this);
         w.setDate(start);
         if ((chosen = w.execute(def)))

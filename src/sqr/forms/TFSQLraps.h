@@ -27,13 +27,16 @@ class Column;
 namespace sqr {
 
 class SQRMakro;
+class ScriptEventManager;
 class T_SQRraps;
 class TfrmSQRParamsCG;
 
 class TFSQLraps : public ui::Form, public MacroExpander {
 public:
     // The reduced edition offers the report-template output and fixed dictionary lists.
-    explicit TFSQLraps(ui::Component* owner = nullptr, bool reducedEdition = true);
+    // The event manager (not owned) runs the script's [EVENTS] around each run; none runs nothing.
+    explicit TFSQLraps(ui::Component* owner = nullptr, ScriptEventManager* eventManager = nullptr,
+                       bool reducedEdition = true);
     ~TFSQLraps() override;
 
     // Raises "Błąd 1: Nie mogę utowrzyć katalogu " when the folder cannot be made.
@@ -112,6 +115,7 @@ private:
     // The entry of the selected report node, or null.
     const PlikiSQR* selectedEntry() const;
 
+    ScriptEventManager* eventManager_;
     bool reduced_;
     double panelRatio_ = 0.34;
     int lastMainWidth_ = 0;

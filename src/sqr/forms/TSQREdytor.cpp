@@ -386,6 +386,7 @@ void TSQREdytor::showParam()
 {
     const std::string name = cbParams->ItemIndex() < 0 ? std::string() : cbParams->Item(cbParams->ItemIndex());
     SQRScriptParam p;
+    shownParam_ = name;
     if (!name.empty())
     {
         // A referenced parameter gets its definition as soon as it is shown.
@@ -427,7 +428,7 @@ void TSQREdytor::editMemo(ui::Memo* memo)
 void TSQREdytor::bbWriteClick(ui::Component*)
 {
     if (PageControl1->ActivePage() == tsParametry)
-        storeParam(cbParams->Caption());
+        storeParam(shownParam_);
     saved_ = true;
     SetModalResult(ui::mrOk);
 }
@@ -467,6 +468,7 @@ void TSQREdytor::PageControl1Change(ui::Component*)
     // Tabs added while the description loads change the page too.
     if (!cbParams || PageControl1->ActivePage() != tsParametry)
         return;
+    shownParam_.clear();
     cbParams->ClearItems();
     for (const std::string& n : referencedParams())
         cbParams->AddItem(n);
@@ -478,12 +480,14 @@ void TSQREdytor::PageControl1Changing(ui::Component*, bool& allow)
 {
     allow = true;
     if (PageControl1->ActivePage() == tsParametry)
-        storeParam(cbParams->Caption());
+        storeParam(shownParam_);
 }
 
 void TSQREdytor::cbParamsChange(ui::Component*) { showParam(); }
 
-void TSQREdytor::cbParamsEnter(ui::Component*) { storeParam(cbParams->Caption()); }
+// The fields hold the definition of the name shown last (the list may already show
+// another name, as the combo box selects its first entry when filled).
+void TSQREdytor::cbParamsEnter(ui::Component*) { storeParam(shownParam_); }
 
 void TSQREdytor::cbRodzajParamChange(ui::Component*)
 {

@@ -99,6 +99,7 @@ private:
     std::string fontName_ = "Arial";
     int fontSize_ = 10;
     ui::Memo* popupMemo_ = nullptr;
+    std::string shownParam_;
     std::map<std::string, SQRScriptParam> params_;
     bool saved_ = false;
     bool macroHeading_ = false;
