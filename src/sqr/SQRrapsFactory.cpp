@@ -6,13 +6,17 @@
 
 namespace sqr {
 
-std::unique_ptr<T_SQRraps> createSQRraps(int reportType) {
+std::unique_ptr<T_SQRraps> createSQRraps(int reportType, bool fullEdition) {
     switch (reportType) {
     case srtText: return std::make_unique<T_MNG_SQR_TXT>();
-    case srtChart: return std::make_unique<T_MNG_SQR_HTMLTABCHART>();
     case srtXml: return std::make_unique<T_MNG_SQR_XML>();
-    default: return std::make_unique<T_MNG_SQR_HTMLTAB>();
+    default: break;
     }
+    std::unique_ptr<T_MNG_SQR_HTMLTAB> html;
+    if (reportType == srtChart) html = std::make_unique<T_MNG_SQR_HTMLTABCHART>();
+    else html = std::make_unique<T_MNG_SQR_HTMLTAB>();
+    html->setFullEdition(fullEdition);
+    return html;
 }
 
 } // namespace sqr

@@ -268,7 +268,7 @@ std::string TFSQLraps::runReport(bool open)
 
 std::string TFSQLraps::runKind(int reportType, bool open)
 {
-    std::unique_ptr<T_SQRraps> m = createSQRraps(reportType);
+    std::unique_ptr<T_SQRraps> m = createSQRraps(reportType, !reduced_);
     return produceReport(*m, open);
 }
 

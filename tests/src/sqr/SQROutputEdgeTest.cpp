@@ -130,3 +130,20 @@ TEST(SQROutputEdges, SupportFilesAndFullEditionStyles) {
     EXPECT_EQ(x.fontAttributes(2), "  FONT_SIZE=\"12\"  FONT_NAME=\"Tahoma, Arial, Helvetica, sans-serif\"");
     EXPECT_EQ(x.cellValue("  "), " ");
 }
+
+TEST(SQROutputEdges, FullEditionPageLinksItsStyleFile) {
+    SqrDb::get();
+    core::FixedClock clock(fixedMoment());
+    core::ClockOverride use(clock);
+    sqr::SQRScript s = groupScript(0);
+    s.setOrdinal(true, 3);
+    std::string page = readBytes(sqr::createSQRraps(0, true)->run(s, freshFolder("full")));
+    const std::string styles = core::programFolder() + "sqrmain.css";
+    EXPECT_NE(page.find(" \n<link rel=\"stylesheet\" href=\"file://" + styles + "\" type=\"text/css\"> <link "),
+              std::string::npos);
+    EXPECT_EQ(page.find(".gruby"), std::string::npos);
+    EXPECT_NE(readBytes(styles).find(".mso_number2 {mso-number-format:\"0\\.00\";}"), std::string::npos);
+    // Header cells follow their fields; "Lp." is right-aligned.
+    EXPECT_NE(page.find("<th align=\"right\" width="), std::string::npos);
+    EXPECT_NE(page.find(" align=\"left\"  width="), std::string::npos);
+}
