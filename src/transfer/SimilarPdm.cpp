@@ -1,5 +1,6 @@
 #include "transfer/SimilarPdm.h"
 
+#include "transfer/SimilarFinder.h"
 #include "transfer/SimilarityCalc.h"
 #include "transfer/TNMSelectSimilarDlg.h"
 
@@ -22,6 +23,17 @@ bool SimilarPdm::addCandidate(const Podmiot& candidate) {
     return true;
 }
 
+int SimilarPdm::find(const Podmiot& reference) {
+    start(reference);
+    if (!finder_) finder_ = std::make_unique<SimilarFinder>(connection_);
+    finder_->find(reference);
+    while (!finder_->eof()) {
+        if (!addCandidate(finder_->current())) break;
+        finder_->next();
+    }
+    return count();
+}
+
 SimilarPdm::Items::const_iterator SimilarPdm::findItem(const mng::PodmiotID& id) const {
     for (auto it = items_.begin(); it != items_.end(); ++it)
         if (it->podmiot.getPodmiotID() == id) return it;
@@ -35,7 +47,7 @@ TNMSelectSimilarDlg& SimilarPdm::dialog() {
 
 SimilarPdm::SelectResult SimilarPdm::select(const mng::PodmiotID& preselected) {
     if (items_.empty()) return SelectResult{srNoCandidates, Podmiot(), 0};
-    if (items_.size() == 1 && items_.front().percent >= threshold_)
+    if (!needsDialog())
         return SelectResult{srChosen, items_.front().podmiot, items_.front().percent};
     return dialog().select(*this, preselected);
 }

@@ -14,6 +14,7 @@ class ConnectionMan;
 
 namespace nms {
 
+class SimilarFinder;
 class SimilarityCalc;
 class TNMSelectSimilarDlg;
 
@@ -61,6 +62,8 @@ public:
     SelectResult select(const mng::PodmiotID& preselected);
     SelectResult select() { return select(mng::PodmiotID()); }
 
+    // Whether select() would ask the operator.
+    bool needsDialog() const { return items_.size() > 1 || (items_.size() == 1 && items_.front().percent < threshold_); }
     // The dialog, made on first need and kept for every later selection.
     TNMSelectSimilarDlg& dialog();
 
@@ -71,6 +74,8 @@ private:
     Podmiot reference_;
     Items items_;
     std::unique_ptr<SimilarityCalc> calc_;
+    // Kept from search to search: its statements are prepared once.
+    std::unique_ptr<SimilarFinder> finder_;
     std::unique_ptr<TNMSelectSimilarDlg> dialog_;
 };
 

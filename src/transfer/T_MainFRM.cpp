@@ -11,6 +11,9 @@
 #include "manager/db/StreamDB.h"
 #include "manager/formatki/TMessageDlg.h"
 #include "manager/updater/DatabaseUpdater.h"
+#include "NOMARIS/LoaderNM.h"
+#include "manager/db/TransactionDB.h"
+#include "transfer/SaverNM.h"
 #include "transfer/SimilarPdm.h"
 #include "ui/Button.h"
 #include "ui/DBGrid.h"
@@ -52,9 +55,13 @@ T_MainFRM::T_MainFRM(ui::Component* owner) : ui::Form(owner) {
 
 T_MainFRM::~T_MainFRM() {
     m_DS.SetDataSet(nullptr);
+    saver_.reset();
+    loader_.reset();
     similar_.reset();
     mapInsert_.reset();
     mapLookup_.reset();
+    mapPerson_.reset();
+    stepTx_.reset();
     stream_.reset();
     source_.reset();
 }
@@ -110,14 +117,19 @@ bool T_MainFRM::startUp() {
     if (!runUpdateScript()) return false;
 
     // Made after the script: its run reconnects the target.
+    loader_ = std::make_unique<nms::LoaderNM>(*source_, nullptr, true);
     similar_ = std::make_unique<nms::SimilarPdm>(target_, -1);
     similar_->setThreshold(threshold);
-    mapInsert_ = target_->createQuery();
+    stepTx_ = target_->createTransaction();
+    saver_ = std::make_unique<nms::SaverNM>(*target_, stepTx_.get());
+    mapInsert_ = stepTx_->newQuery();
     mapInsert_->setSQL(
         "INSERT INTO NM_MAIN_PRZENIES VALUES (:OLD_ID_OSOBY,:OLD_ID_ADRESU,:NEW_ID_OSOBY,:NEW_ID_ADRESU)");
-    mapLookup_ = target_->createQuery();
+    mapLookup_ = stepTx_->newQuery();
     mapLookup_->setSQL(
         "SELECT * FROM NM_MAIN_PRZENIES WHERE OLD_ID_OSOBY = :OLD_ID_OSOBY AND OLD_ID_ADRESU = :OLD_ID_ADRESU");
+    mapPerson_ = stepTx_->newQuery();
+    mapPerson_->setSQL("SELECT FIRST 1 NEW_ID_OSOBY FROM NM_MAIN_PRZENIES WHERE OLD_ID_OSOBY = :OLD_ID_OSOBY");
     return true;
 }
 
@@ -136,7 +148,7 @@ void T_MainFRM::registerSystem() {
 
 bool T_MainFRM::runUpdateScript() {
     udb::DatabaseUpdater updater(mng::SysID(), "");
-    return updater.runScript(kScriptFile);
+    return updater.runNamedScript(kScriptFile);
 }
 
 bool T_MainFRM::canRunStep() {
@@ -153,6 +165,3 @@ bool T_MainFRM::canRunStep() {
 
 void T_MainFRM::Button4Click(ui::Component*) { Close(); }
 
-void T_MainFRM::Button3Click(ui::Component*) { canRunStep(); }
-void T_MainFRM::Button1Click(ui::Component*) { canRunStep(); }
-void T_MainFRM::Button2Click(ui::Component*) { canRunStep(); }

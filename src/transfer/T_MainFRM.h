@@ -2,6 +2,7 @@
 // Trandor's window: the start-up that connects the source (link 0) and the target (link 1)
 // of application 512 in "test.xml", registers the system in the target and runs its update
 // script; the three steps that move the persons, the change log and the fee tables.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,11 @@
 #include "manager/user/PodmiotID.h"
 #include "ui/Form.h"
 
+class OsobaID;
+namespace data {
+class DataSet;
+class Params;
+}  // namespace data
 namespace mng {
 class ConnectionMan;
 class QueryDB;
@@ -66,10 +72,33 @@ public:
     void Button3Click(ui::Component*);
     void Button4Click(ui::Component*);
 
+    mng::PodmiotID currentPair();
+    bool isMapped(const mng::PodmiotID& old);
+    void insertMapping(const mng::PodmiotID& old, const mng::PodmiotID& now);
+
 private:
     bool startUp();
     // Refuses a step before a complete start-up or while another step runs.
     bool canRunStep();
+    void showProgress(int maximum);
+    void stepDone();
+    static void fillParams(data::Params& params, data::DataSet& record, const std::string& leftOut);
+    static int maxKey(mng::TransactionDB& tx, const std::string& table, const std::string& key);
+    void resetGenerator(const std::string& table, const std::string& key, const std::string& generator);
+    void resetGenerators();
+    // Copies the source rows into the target table by column name in the transaction.
+    int copyTable(mng::TransactionDB& tx, const std::string& sourceSql, const std::string& table,
+                  const std::string& leftOut, bool progress, const std::function<bool(data::DataSet&)>& skip = {});
+    bool copyCategories();
+    OsobaID mappedPerson(const OsobaID& old);
+    nms::Podmiot loadReference(const mng::PodmiotID& old);
+    void commitStep();
+    // Moves one source pair (its spouses first); the selection code, the target pair in now.
+    int transferPair(const mng::PodmiotID& old, mng::PodmiotID& now);
+    // False when the operator gave up ("Rezygnacja").
+    bool transferPersons();
+    bool targetHolds(const std::string& table, const std::string& where);
+    int copyFeeRegister(mng::TransactionDB& tx);
 
     int processed_ = 0;
     int total_ = 0;
@@ -79,6 +108,13 @@ private:
     std::unique_ptr<mng::QueryDB> mapInsert_;
     std::unique_ptr<mng::QueryDB> mapLookup_;
     std::unique_ptr<nms::SimilarPdm> similar_;
+    std::unique_ptr<nms::LoaderNM> loader_;
+    // Step 1 writes in this transaction: a new entity and its map row commit together.
+    std::unique_ptr<mng::TransactionDB> stepTx_;
+    std::unique_ptr<nms::SaverNM> saver_;
+    std::unique_ptr<mng::QueryDB> mapPerson_;
+    int uncommitted_ = 0;
+    int saved_ = 0;
     bool started_ = false;
     bool busy_ = false;
 };

@@ -1,0 +1,420 @@
+// The three steps of Trandor: persons and entities (with the categories first), the change
+// log, and the fee tables with their payers rewritten through the id map.
+#include <algorithm>
+#include <functional>
+#include <vector>
+#include <unordered_map>
+
+#include "NOMARIS/LoaderNM.h"
+#include "NOMARIS/Podmiot.h"
+#include "core/Text.h"
+#include "core/Variant.h"
+#include "data/ClientDataSet.h"
+#include "data/Params.h"
+#include "manager/Manager.h"
+#include "manager/db/ConnectionMan.h"
+#include "manager/db/QueryDB.h"
+#include "manager/db/StreamDB.h"
+#include "manager/db/TableMan.h"
+#include "manager/db/TransactionDB.h"
+#include "manager/db/TransactionMan.h"
+#include "manager/formatki/TMessageDlg.h"
+#include "transfer/SaverNM.h"
+#include "transfer/SimilarPdm.h"
+#include "transfer/SpouseMap.h"
+#include "transfer/T_MainFRM.h"
+#include "ui/Application.h"
+#include "ui/StatusBar.h"
+
+namespace {
+
+const char* const kDone = "Operacja wykonana pomyślnie";
+constexpr const char* kStepKey = "trandor.step";
+// Rows mapped onto entities the target had are committed in batches; a new entity is
+// committed with its map row at once (the next search must see it).
+constexpr int kBatch = 500;
+
+std::string upperTrim(const std::string& s) { return core::AnsiUpperCase(core::Trim(s)); }
+
+// Marks the window busy for one step.
+class StepGuard {
+public:
+    explicit StepGuard(bool& busy) : busy_(busy) { busy_ = true; }
+    ~StepGuard() { busy_ = false; }
+    StepGuard(const StepGuard&) = delete;
+    StepGuard& operator=(const StepGuard&) = delete;
+
+private:
+    bool& busy_;
+};
+
+}  // namespace
+
+// --- shared pieces -------------------------------------------------------------------------------
+
+void T_MainFRM::showProgress(int maximum) {
+    m_PG->SetVisible(true);
+    m_PG->SetMax(maximum > 0 ? maximum : 1);
+    m_PG->SetPosition(0);
+}
+
+void T_MainFRM::stepDone() {
+    ++processed_;
+    m_PG->SetPosition(processed_);
+    ui::Application::instance().ProcessMessages();
+}
+
+void T_MainFRM::fillParams(data::Params& params, data::DataSet& record, const std::string& leftOut) {
+    std::vector<std::string> skip;
+    std::size_t from = 0;
+    while (from <= leftOut.size()) {
+        const std::size_t to = std::min(leftOut.find(';', from), leftOut.size());
+        if (to > from) skip.push_back(upperTrim(leftOut.substr(from, to - from)));
+        from = to + 1;
+    }
+    for (int i = 0; i < record.FieldCount(); ++i) {
+        data::Field& f = record.Fields(i);
+        if (std::find(skip.begin(), skip.end(), core::AnsiUpperCase(f.FieldName())) != skip.end()) continue;
+        if (data::Param* p = params.FindParam(f.FieldName())) {
+            p->SetDataType(f.DataType());
+            p->SetValue(f.Value());
+        }
+    }
+}
+
+int T_MainFRM::maxKey(mng::TransactionDB& tx, const std::string& table, const std::string& key) {
+    auto q = tx.newQuery();
+    q->setSQL("SELECT MAX(" + key + ") FROM " + table);
+    q->open();
+    const int m = q->fieldByName("MAX").AsInteger();
+    q->close();
+    return m;
+}
+
+void T_MainFRM::resetGenerator(const std::string& table, const std::string& key, const std::string& generator) {
+    auto tx = target_->createTransaction();
+    tx->startTransaction();
+    const int value = maxKey(*tx, table, key) + 1;
+    // Only ever raised: a generator already past the copied keys stays where it is.
+    auto q = tx->newQuery();
+    q->setSQL("SELECT GEN_ID(" + generator + ", 0) AS CUR FROM RDB$DATABASE");
+    q->open();
+    const long long current = q->fieldByName("CUR").AsLargeInt();
+    q->close();
+    if (current < value) q->execSQL("SET GENERATOR " + generator + " TO " + std::to_string(value));
+    tx->commit();
+}
+
+int T_MainFRM::copyTable(mng::TransactionDB& tx, const std::string& sourceSql, const std::string& table,
+                         const std::string& leftOut, bool progress, const std::function<bool(data::DataSet&)>& skip) {
+    mng::TableMan man(target_->getConnection());
+    man.setTable(table, "", leftOut);
+    auto insert = man.newQuery(&tx, mng::TableMan::ukInsert, false, false);
+    auto rows = std::make_unique<mng::StreamDB>(source_->createQuery());
+    rows->openSQL(sourceSql, -1);
+    data::ClientDataSet& ds = rows->dataSet();
+    if (progress) {
+        processed_ = 0;
+        total_ = ds.RecordCount();
+        showProgress(total_);
+    }
+    ds.DisableControls();
+    int copied = 0;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        if (!skip || !skip(ds)) {
+            fillParams(insert->params(), ds, leftOut);
+            insert->execute();
+            ++copied;
+        }
+        if (progress) stepDone();
+    }
+    ds.EnableControls();
+    rows->close();
+    return copied;
+}
+
+// --- step 1: persons and entities -----------------------------------------------------------
+
+bool T_MainFRM::copyCategories() {
+    try {
+        auto tx = target_->createTransaction();
+        mng::TransactionMan<mng::TransactionDB> guard(*tx, 'D');
+        // A category the target holds under the same id and name was copied before.
+        auto held = tx->newQuery();
+        held->setSQL("SELECT NAZWA FROM NM_SLKAT WHERE ID_KATEG = :ID_KATEG");
+        auto copiedBefore = [&held](data::DataSet& row) {
+            held->paramByName("ID_KATEG").SetAsInteger(row.FieldByName("ID_KATEG").AsInteger());
+            held->open();
+            const bool same = !held->isEmpty() && held->fieldByName("NAZWA").AsString() == row.FieldByName("NAZWA").AsString();
+            held->close();
+            return same;
+        };
+        copyTable(*tx, "SELECT * FROM NM_SLKAT WHERE NAZWA IS NOT NULL", "NM_SLKAT", "", false, copiedBefore);
+        guard.commit();
+        resetGenerator("NM_SLKAT", "ID_KATEG", "GEN_ID_KATEG");
+        return true;
+    } catch (const std::exception& e) {
+        mng::showWarning("Nie udało się przenieść kategorii osób prawnych (NM_SLKAT): " + std::string(e.what()) +
+                             "\nPrzenoszenie osób i podmiotów trwa dalej.",
+                         "Uwaga");
+        return false;
+    }
+}
+
+mng::PodmiotID T_MainFRM::currentPair() {
+    return mng::PodmiotID(stream_->fieldByName("ID_OSOBY").AsInteger(), stream_->fieldByName("ID_ADRESU").AsInteger());
+}
+
+bool T_MainFRM::isMapped(const mng::PodmiotID& old) {
+    mapLookup_->paramByName("OLD_ID_OSOBY").SetAsInteger(old.getIdOsoby());
+    mapLookup_->paramByName("OLD_ID_ADRESU").SetAsInteger(old.getIdAdresu());
+    mapLookup_->open();
+    const bool found = !mapLookup_->isEmpty();
+    mapLookup_->close();
+    return found;
+}
+
+OsobaID T_MainFRM::mappedPerson(const OsobaID& old) {
+    if (!old.isDefined()) return OsobaID();
+    mapPerson_->paramByName("OLD_ID_OSOBY").SetAsInteger(old.getValue());
+    mapPerson_->open();
+    const OsobaID found(mapPerson_->isEmpty() ? -1 : mapPerson_->fieldByName("NEW_ID_OSOBY").AsInteger());
+    mapPerson_->close();
+    return found;
+}
+
+nms::Podmiot T_MainFRM::loadReference(const mng::PodmiotID& old) {
+    const nms::Podmiot loaded = loader_->load(old, false);
+    nms::Adres adres = loaded.getAdres();
+    adres.setId(AdresID(-1));
+    nms::Podmiot ref(loaded.getOsoba(), adres);
+    ref.getOsoba().setId(OsobaID(-1));
+    return ref;
+}
+
+void T_MainFRM::insertMapping(const mng::PodmiotID& old, const mng::PodmiotID& now) {
+    mapInsert_->paramByName("OLD_ID_OSOBY").SetAsInteger(old.getIdOsoby());
+    mapInsert_->paramByName("OLD_ID_ADRESU").SetAsInteger(old.getIdAdresu());
+    mapInsert_->paramByName("NEW_ID_OSOBY").SetAsInteger(now.getIdOsoby());
+    mapInsert_->paramByName("NEW_ID_ADRESU").SetAsInteger(now.getIdAdresu());
+    if (!stepTx_->isActive()) stepTx_->startTransaction();
+    mapInsert_->execute();
+    ++uncommitted_;
+}
+
+void T_MainFRM::commitStep() {
+    if (stepTx_->isActive()) stepTx_->commit();
+    uncommitted_ = 0;
+}
+
+int T_MainFRM::transferPair(const mng::PodmiotID& old, mng::PodmiotID& now) {
+    now = mng::PodmiotID();
+    nms::Podmiot ref = loadReference(old);
+    if (ref.getRodzajObslugiwany() == 'M') {
+        // The couple names its spouses by target ids: an unmapped spouse is moved first.
+        int spouseCode = nms::SimilarPdm::srChosen;
+        try {
+            nms::mapSpouses(
+                ref, [this](const OsobaID& id) { return mappedPerson(id); },
+                [this, &spouseCode](const nms::OsobaMlz::Malzonek& spouse) {
+                    const mng::PodmiotID pair(spouse.getId().getValue(), spouse.getAdres().getId().getValue());
+                    mng::PodmiotID moved;
+                    spouseCode = transferPair(pair, moved);
+                    if (moved.isDefined()) insertMapping(pair, moved);
+                    return OsobaID(moved.getIdOsoby());
+                });
+        } catch (...) {
+            if (spouseCode == nms::SimilarPdm::srCancel) return spouseCode;
+            throw;
+        }
+    }
+    similar_->find(ref);
+    if (similar_->needsDialog()) commitStep();
+    const nms::SimilarPdm::SelectResult r = similar_->select();
+    switch (r.code) {
+        case nms::SimilarPdm::srChosen:
+            now = r.podmiot.getPodmiotID();
+            break;
+        case nms::SimilarPdm::srNone:
+        case nms::SimilarPdm::srNoCandidates:
+            if (!core::Trim(ref.getNazwa()).empty()) {
+                if (!stepTx_->isActive()) stepTx_->startTransaction();
+                now = saver_->save(ref);
+                ++saved_;
+            }
+            break;
+        default:
+            break;
+    }
+    return r.code;
+}
+
+bool T_MainFRM::transferPersons() {
+    stream_->first();
+    processed_ = 0;
+    showProgress(total_);
+    while (!stream_->isEof()) {
+        const mng::PodmiotID old = currentPair();
+        if (!isMapped(old)) {
+            mng::PodmiotID now;
+            const int savedBefore = saved_;
+            if (transferPair(old, now) == nms::SimilarPdm::srCancel) {
+                commitStep();
+                return false;
+            }
+            if (now.isDefined()) insertMapping(currentPair(), now);
+            if (saved_ != savedBefore || uncommitted_ >= kBatch) commitStep();
+        }
+        stream_->next();
+        stepDone();
+    }
+    commitStep();
+    return true;
+}
+
+void T_MainFRM::Button3Click(ui::Component*) {
+    if (!canRunStep()) return;
+    ui::BusyGuard busy(kStepKey);
+    if (!busy.Acquired()) return;
+    StepGuard guard(busy_);
+    try {
+        copyCategories();
+        auto count = source_->createQuery();
+        count->openSQL("select count(ID_OSOBY) AS SUMA from nm_main m, nm_adres a where a.ID_OSOBY = m.ID_OSOBY");
+        total_ = count->fieldByName("SUMA").AsInteger();
+        count->close();
+        if (transferPersons())
+            mng::showInfo(kDone, "Informacja");
+        else
+            mng::showInfo("Przenoszenie osób i podmiotów przerwano po " + std::to_string(processed_) +
+                              " wierszach (Rezygnacja). Ponowne uruchomienie kroku przeniesie pozostałe.",
+                          "Informacja");
+    } catch (...) {
+        try {
+            if (stepTx_->isActive()) stepTx_->rollback();
+        } catch (...) {
+        }
+        mng::Manager::getInstance().handleException(true);
+    }
+}
+
+// --- step 2: the change log -------------------------------------------------------------------
+
+bool T_MainFRM::targetHolds(const std::string& table, const std::string& where) {
+    auto q = target_->createQuery();
+    q->openSQL("SELECT FIRST 1 1 AS JEST FROM " + table + (where.empty() ? "" : " WHERE " + where));
+    const bool rows = !q->isEmpty();
+    q->close();
+    return rows;
+}
+
+void T_MainFRM::Button1Click(ui::Component*) {
+    if (!canRunStep()) return;
+    ui::BusyGuard busy(kStepKey);
+    if (!busy.Acquired()) return;
+    StepGuard guard(busy_);
+    try {
+        if (targetHolds("LZ_LOG", "ID_SYSTEMU = 512")) {
+            mng::showWarning("Baza docelowa zawiera już dziennik zdarzeń systemu 512 (LZ_LOG). "
+                             "Dziennik nie został przeniesiony ponownie.",
+                             "Uwaga");
+            return;
+        }
+        auto tx = target_->createTransaction();
+        mng::TransactionMan<mng::TransactionDB> t(*tx, 'D');
+        copyTable(*tx, "SELECT * FROM LZ_LOG WHERE ID_SYSTEMU = 512", "LZ_LOG", "ID_LOG", true);
+        m_PG->SetVisible(false);
+        t.commit();
+    } catch (...) {
+        mng::Manager::getInstance().handleException(true);
+    }
+}
+
+// --- step 3: fee kinds, settlements and the fee register --------------------------------------
+
+int T_MainFRM::copyFeeRegister(mng::TransactionDB& tx) {
+    std::unordered_map<long long, mng::PodmiotID> map;
+    {
+        auto q = tx.newQuery();
+        q->openSQL("SELECT * FROM NM_MAIN_PRZENIES");
+        for (; !q->isEof(); q->next())
+            map[(static_cast<long long>(q->fieldByName("OLD_ID_OSOBY").AsInteger()) << 32) ^
+                static_cast<unsigned>(q->fieldByName("OLD_ID_ADRESU").AsInteger())] =
+                mng::PodmiotID(q->fieldByName("NEW_ID_OSOBY").AsInteger(), q->fieldByName("NEW_ID_ADRESU").AsInteger());
+        q->close();
+    }
+    mng::TableMan man(target_->getConnection());
+    man.setTable("VM_REJESTR", "", "");
+    auto insert = man.newQuery(&tx, mng::TableMan::ukInsert, false, false);
+    auto rows = std::make_unique<mng::StreamDB>(source_->createQuery());
+    rows->openSQL("SELECT * FROM VM_REJESTR", -1);
+    data::ClientDataSet& ds = rows->dataSet();
+    processed_ = 0;
+    total_ = ds.RecordCount();
+    showProgress(total_);
+    int unmapped = 0;
+    ds.DisableControls();
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        fillParams(insert->params(), ds, "");
+        data::Field* osoba = ds.FindField("ID_OSOBY");
+        data::Field* adres = ds.FindField("ID_ADRESU");
+        const int oldOsoba = osoba ? osoba->AsInteger() : 0;
+        const int oldAdres = adres ? adres->AsInteger() : 0;
+        const mng::PodmiotID old(oldOsoba, oldAdres);
+        const auto it = map.find((static_cast<long long>(old.getIdOsoby()) << 32) ^
+                                 static_cast<unsigned>(old.getIdAdresu()));
+        const mng::PodmiotID now = it == map.end() ? mng::PodmiotID() : it->second;
+        if (old.isDefined() && !now.isDefined()) ++unmapped;
+        if (data::Param* p = insert->params().FindParam("ID_OSOBY")) {
+            if (now.isDefined()) p->SetAsInteger(now.getIdOsoby()); else p->Clear();
+        }
+        if (data::Param* p = insert->params().FindParam("ID_ADRESU")) {
+            if (now.hasAddress()) p->SetAsInteger(now.getIdAdresu()); else p->Clear();
+        }
+        insert->execute();
+        stepDone();
+    }
+    ds.EnableControls();
+    rows->close();
+    return unmapped;
+}
+
+void T_MainFRM::Button2Click(ui::Component*) {
+    if (!canRunStep()) return;
+    ui::BusyGuard busy(kStepKey);
+    if (!busy.Acquired()) return;
+    StepGuard guard(busy_);
+    try {
+        const char* tables[] = {"VM_SLOW", "VM_ROZL", "VM_REJESTR"};
+        for (const char* t : tables) {
+            if (targetHolds(t, "")) {
+                // A run that ended between its commit and its generators leaves them right.
+                resetGenerators();
+                mng::showWarning(std::string("Tabela ") + t +
+                                     " w bazie docelowej zawiera już dane. Opłaty nie zostały przeniesione ponownie.",
+                                 "Uwaga");
+                return;
+            }
+        }
+        auto tx = target_->createTransaction();
+        mng::TransactionMan<mng::TransactionDB> t(*tx, 'D');
+        copyTable(*tx, "SELECT * FROM VM_SLOW", "VM_SLOW", "", true);
+        m_PG->SetVisible(false);
+        copyTable(*tx, "SELECT * FROM VM_ROZL", "VM_ROZL", "", true);
+        const int unmapped = copyFeeRegister(*tx);
+        t.commit();
+        resetGenerators();
+        std::string text = kDone;
+        if (unmapped > 0)
+            text += "\n\nOpłat, których płatnik nie został przeniesiony (zapisane bez osoby): " + std::to_string(unmapped);
+        mng::showInfo(text, "Informacja");
+    } catch (...) {
+        mng::Manager::getInstance().handleException(true);
+    }
+}
+
+void T_MainFRM::resetGenerators() {
+    resetGenerator("VM_SLOW", "ID_OPLATY", "GEN_ID_SLVM");
+    resetGenerator("VM_ROZL", "ID_ROZL", "GEN_ID_RZL");
+    resetGenerator("VM_REJESTR", "LP", "GEN_ID_VM");
+}
