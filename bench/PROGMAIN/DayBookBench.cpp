@@ -57,6 +57,9 @@ void BM_DayBookMonthToPdf(benchmark::State& state)
         pages = report.qrRaport().Pages().Count();
     }
     state.counters["pages"] = pages;
+    // VELMORA_BENCH_PDF=<file> keeps the day book, to compare the output of two builds.
+    if (const char* keep = std::getenv("VELMORA_BENCH_PDF"))
+        std::filesystem::copy_file(pdf, keep, std::filesystem::copy_options::overwrite_existing);
     std::filesystem::remove(pdf);
 }
 BENCHMARK(BM_DayBookMonthToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -13,6 +13,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <malloc.h>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -286,6 +287,15 @@ void DrawPage(ui::Canvas& c, const Page& page, double dpi, int ox, int oy)
 
 void SavePdf(const PageList& pages, const std::string& path)
 {
+    // Qt's PDF writer compresses each page through two new 10 MB buffers. glibc mapped and
+    // unmapped them per page (and gave the heap's top back), so every page was faulted in
+    // anew: over half the writing time. From the first PDF on, blocks up to 32 MB come from
+    // the heap, which keeps up to 64 MB free (16 MB of it at its top) for reuse.
+    static const bool heapTuned = [] {
+        return mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024) == 1 && mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024) == 1 &&
+               mallopt(M_TOP_PAD, 16 * 1024 * 1024) == 1;
+    }();
+    (void)heapTuned;
     QPdfWriter writer(ui::detail::qs(path));
     writer.setResolution(int(kLayoutDpi));
     writer.setTitle(ui::detail::qs(pages.Title));
@@ -304,7 +314,9 @@ void SavePdf(const PageList& pages, const std::string& path)
     {
         if (i)
         {
-            writer.setPageSize(sizeOf(pages.Pages[i]));
+            const Page& prev = pages.Pages[i - 1];
+            if (pages.Pages[i].width != prev.width || pages.Pages[i].height != prev.height)
+                writer.setPageSize(sizeOf(pages.Pages[i]));
             writer.newPage();
         }
         DrawPage(*canvas, pages.Pages[i], kLayoutDpi);

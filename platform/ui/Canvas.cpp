@@ -29,11 +29,29 @@ void retarget(Canvas& c, QPainter* painter, const QRect& clip)
 }
 }  // namespace detail
 
+int Canvas::Impl::widthBound(const QString& text)
+{
+    int sum = 0;
+    for (QChar ch : text)
+    {
+        const char16_t u = ch.unicode();
+        if (u >= charAdvance.size())
+            return -1;
+        int& a = charAdvance[u];
+        if (a < 0)
+            a = metrics->horizontalAdvance(ch);
+        sum += a + 1;
+    }
+    return sum;
+}
+
 static const QFont& currentFont(Canvas& c)
 {
     Canvas::Impl* d = c.impl();
     if (!d->cachedFont || !(d->cachedFor == c.Font))
     {
+        d->measuredWidth = -1;
+        d->charAdvance.fill(-1);
         d->cachedFor = c.Font;
         d->cachedFont = detail::toQFont(c.Font);
         if (d->painter && d->painter->device())
@@ -67,20 +85,37 @@ void Canvas::TextRect(const Rect& r, int x, int y, const std::string& text)
         return;
     const QFont& f = currentFont(*this);
     const QRect qr = detail::toQRect(r);
-    p->save();
-    p->setClipRect(qr, Qt::IntersectClip);
+    const QString s = qs(text);
     if (Brush.Style == BrushStyle::Solid)
         p->fillRect(qr, detail::toQColor(Brush.Color));
+    // A text inside its box is drawn without a clip: each saved state and clip is written
+    // into a PDF page, which made every text item cost a state block there. The width is
+    // bounded from single-character advances unless the text was just measured.
+    int w = d_->measuredWidth >= 0 && d_->measuredText == text ? d_->measuredWidth : d_->widthBound(s);
+    if (w < 0 || x + w > qr.right() + 1)
+        w = d_->metrics->horizontalAdvance(s);
+    if (x >= qr.left() && x + w <= qr.right() + 1 && y >= qr.top() && y + d_->metrics->height() <= qr.bottom() + 1)
+    {
+        if (p->font() != f)
+            p->setFont(f);
+        p->setPen(detail::toQColor(Font.Color));
+        p->drawText(QPoint(x, y + d_->metrics->ascent()), s);
+        return;
+    }
+    p->save();
+    p->setClipRect(qr, Qt::IntersectClip);
     p->setFont(f);
     p->setPen(detail::toQColor(Font.Color));
-    p->drawText(QPoint(x, y + d_->metrics->ascent()), qs(text));
+    p->drawText(QPoint(x, y + d_->metrics->ascent()), s);
     p->restore();
 }
 
 int Canvas::TextWidth(const std::string& text)
 {
     currentFont(*this);
-    return d_->metrics->horizontalAdvance(qs(text));
+    d_->measuredText = text;
+    d_->measuredWidth = d_->metrics->horizontalAdvance(qs(text));
+    return d_->measuredWidth;
 }
 
 int Canvas::TextHeight(const std::string&)

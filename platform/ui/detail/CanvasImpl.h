@@ -6,7 +6,9 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
+#include <array>
 #include <optional>
+#include <string>
 
 namespace ui {
 
@@ -18,6 +20,14 @@ struct Canvas::Impl {
     std::optional<QFont> cachedFont;
     std::optional<QFontMetrics> metrics;
     QPaintDevice* device = nullptr;
+    // The last text measured, for a draw of the same text that follows its measuring.
+    std::string measuredText;
+    int measuredWidth = -1;
+    // Advances of single characters up to U+017F in the current font (-1: not yet known).
+    std::array<int, 0x180> charAdvance;
+    // A width no less than the text's drawn width (kerning and rounding allowed for), or
+    // -1 when the text holds a character outside the table.
+    int widthBound(const QString& text);
 };
 
 namespace detail {
