@@ -146,6 +146,7 @@ void TFSQLraps::refreshAll()
     entries_.clear();
     TreeView->Clear();
     scanTree("");
+    TreeView->FullExpand();
 }
 
 void TFSQLraps::scanTree(const std::string& relativeFolder)
