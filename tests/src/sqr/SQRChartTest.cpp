@@ -119,3 +119,22 @@ TEST(SQRChart, MissingSeriesFieldEndsTheRun) {
     s.chartSeries() = core::StringList({"NIE_MA=0"});
     EXPECT_THROW(runChart(s, freshFolder("chartmissing")), std::exception);
 }
+
+TEST(SQRChart, EveryStyleDrawsItsBitmapWithMarksAndLegend) {
+    SqrDb::get();
+    for (int style = 0; style <= 7; ++style) {
+        sqr::SQRScript s = chartScript(style);
+        s.chartSeries() = core::StringList({"KWOTA=0", "UKRYTA=0"});
+        s.setChartMark(true);
+        s.setChartMarkStyle(style);
+        s.setChartLegend(true);
+        s.setChartLegendAlignment(style % 4);
+        s.setChartWidth(400 + style);
+        s.setChartHeight(300);
+        std::string folder = freshFolder("chartstyle" + std::to_string(style));
+        runChart(s, folder);
+        EXPECT_NE(fileType(folder + "SQR__1405D09.bmp").find(std::to_string(400 + style) + " x 300 x 24"),
+                  std::string::npos)
+            << style;
+    }
+}

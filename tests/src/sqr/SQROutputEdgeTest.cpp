@@ -125,6 +125,22 @@ TEST(SQROutputEdges, SupportFilesAndFullEditionStyles) {
     m.setFullEdition(true);
     EXPECT_EQ(m.styleRules().find(".gruby"), std::string::npos);
 
+    // [ALIGNCOL]: exact upper-case letters only.
+    sqr::SQRScript a = groupScript(3);
+    a.columnAlign() = core::StringList({"G=P", "T=p", "K=C", "ORD=L"});
+    std::string xml = runText(a, "align");
+    for (const char* field : {"<NAME>G</NAME>\r\n<TYPE>string</TYPE>", "<NAME>K</NAME>", "<NAME>T</NAME>", "<NAME>ORD</NAME>"})
+        EXPECT_NE(xml.find(field), std::string::npos) << field;
+    auto alignOf = [&](const std::string& name) {
+        std::size_t at = xml.find("<NAME>" + name + "</NAME>\r\n<TYPE>");
+        std::size_t a1 = xml.find("<ALIGN>", at), a2 = xml.find("</ALIGN>", at);
+        return xml.substr(a1 + 7, a2 - a1 - 7);
+    };
+    EXPECT_EQ(alignOf("G"), "right");
+    EXPECT_EQ(alignOf("T"), "left");  // lower-case p: the text column's default
+    EXPECT_EQ(alignOf("K"), "center");
+    EXPECT_EQ(alignOf("ORD"), "left");
+
     sqr::T_MNG_SQR_XML x;
     x.script().setFont("Tahoma", 10);
     EXPECT_EQ(x.fontAttributes(2), "  FONT_SIZE=\"12\"  FONT_NAME=\"Tahoma, Arial, Helvetica, sans-serif\"");
