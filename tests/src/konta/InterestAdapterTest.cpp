@@ -3,6 +3,8 @@
 
 #include "LedgerDb.h"
 #include "Obligon/KALK/StopyProc.h"
+#include "Obligon/KALK/TStopyProcDM.h"
+#include "data/ClientDataSet.h"
 #include "konta/KalkOdsetekKsg.h"
 #include "konta/SLZOBDC/SlZob.h"
 #include "manager/config/VKException.h"
@@ -95,6 +97,65 @@ TEST_F(Odsetki, BelowWholeGroszeTheCallerRoundsOnce) {
     // 156.19 x 8 % over 365 days: 12.4952, which the caller rounds to 12 for ZAOKR 0.
     EXPECT_EQ(a.getOdsetki(zl("156.19"), d(2021, 1, 1), d(2021, 12, 31), 34, 0, false).getKwota(), zl("12.4952"));
     EXPECT_EQ(a.getOdsetki(zl("156.19"), d(2021, 1, 1), d(2021, 12, 31), 32, 8, false).getKwota(), zl("12.50"));
+}
+
+TEST_F(Odsetki, RateTablesAsOneEditableSetWithNestedRatesNewestFirst) {
+    kalk::TStopyProcDM dm;
+    dm.open();
+    std::vector<std::string> nazwy;
+    ASSERT_TRUE(dm.getNazwy(nazwy));
+    EXPECT_EQ(nazwy, (std::vector<std::string>{"T5", "T7", "T8"}));
+    ASSERT_TRUE(dm.gotoSlownik(1));
+    EXPECT_EQ(dm.cdsStopy().RecordCount(), 2);
+    dm.cdsStopy().First();
+    EXPECT_EQ(dm.fieldByName(2, "DATA").AsDateTime(), d(2010, 7, 1));  // newest first
+    kalk::StopyProc t;
+    ASSERT_TRUE(dm.readStopyProc(t));
+    EXPECT_EQ(t.getKod(), 5);
+    EXPECT_EQ(std::distance(t.begin(), t.end()), 2);
+    EXPECT_FALSE(dm.gotoSlownik(0));
+    EXPECT_FALSE(dm.gotoSlownik(4));
+
+    ASSERT_TRUE(dm.gotoSlownik(2));  // the daily table
+    dm.insert(2);
+    EXPECT_EQ(dm.fieldByName(2, "SKALA").AsString(), "D");
+    dm.fieldByName(2, "DATA").SetAsDateTime(d(2024, 1, 1));
+    dm.fieldByName(2, "PROCENT").SetAsFloat(0.04);
+    dm.post(2);
+    dm.insert(1);
+    for (auto [pole, wartosc] : std::vector<std::pair<const char*, const char*>>{
+             {"SKALA", "R"}, {"ROK_ST", "N"}, {"ROK_DLG", "365"}, {"MIES_ST", "N"}, {"MIES_DLG", "30"}, {"ZMST_ZAOKR", "N"}})
+        EXPECT_EQ(dm.fieldByName(1, pole).AsString(), wartosc) << pole;
+    dm.fieldByName(1, "KOD").SetAsInteger(9);
+    dm.fieldByName(1, "NAZWA").SetAsString("Umowne");
+    dm.post(1);
+    dm.insert(2);
+    dm.fieldByName(2, "DATA").SetAsDateTime(d(2024, 2, 1));
+    dm.fieldByName(2, "PROCENT").SetAsFloat(12);
+    dm.post(2);
+    EXPECT_TRUE(dm.isModified());
+    dm.applyUpdates();
+    EXPECT_FALSE(dm.isModified());
+    EXPECT_EQ(count("VK_SLW_ODSETEK", "KOD = 9"), 1);
+    EXPECT_EQ(count("VK_STOPY_PROC", "KOD = 9"), 1);
+    EXPECT_EQ(count("VK_STOPY_PROC", "KOD = 7"), 2);
+}
+
+TEST_F(Odsetki, ARefusedChangeRaisesCommitsNothingAndKeepsTheCache) {
+    kalk::TStopyProcDM dm;
+    dm.open();
+    ASSERT_TRUE(dm.gotoSlownik(1));
+    dm.edit(1);
+    dm.fieldByName(1, "NAZWA").SetAsString("Zmieniona");
+    dm.post(1);
+    dm.insert(1);
+    dm.fieldByName(1, "KOD").SetAsInteger(7);  // taken
+    dm.post(1);
+    EXPECT_THROW(dm.applyUpdates(), mng::VKEDefault);
+    EXPECT_EQ(scalar("select NAZWA from VK_SLW_ODSETEK where KOD = 5").toString(), "T5");
+    EXPECT_TRUE(dm.isModified());
+    dm.cancelUpdates();
+    EXPECT_FALSE(dm.isModified());
 }
 
 }  // namespace
