@@ -293,3 +293,28 @@ TEST_F(NewsPanel, LooksRightOffscreen)
     EXPECT_TRUE(window.RenderToPng(png.string()));
     window.Hide();
 }
+
+TEST_F(NewsPanel, TheFrameWidensForTheScrollBarOnlyWhenItsPanelsDoNotFit)
+{
+    auto items = [](int n) {
+        std::vector<NewsItem> v;
+        for (int k = 0; k < n; ++k)
+            v.push_back({"2011-03-1" + std::to_string(k) + " 00:00:00", "T", "", "a\nb\nc", false});
+        return v;
+    };
+    serve("/pob/news/0.xml", feed(items(8)));  // 8 x 81 px, more than the window's height
+    serve("/pob/news/512.xml", feed({}));
+    window.Show();
+    T_NewsFRA* f = build();
+    ASSERT_NE(f, nullptr);
+    window.SetBounds(0, 0, 800, 520);  // a resize arranges the frame
+    EXPECT_EQ(f->scrollReserve(), 18);
+    EXPECT_EQ(f->Width(), 18 + 279 + 18);
+
+    serve("/pob/news/0.xml", feed(items(2)));
+    f->refresh();
+    window.SetBounds(0, 0, 800, 540);
+    EXPECT_EQ(f->scrollReserve(), 0);
+    EXPECT_EQ(f->Width(), 18 + 279);
+    window.Hide();
+}
