@@ -191,17 +191,19 @@ void TDM_Base::build() {
     buildListsAndDictionaries();
     buildArrears();
 
-    // Update errors of the account and posting providers.
-    for (const char* name : {"prKonta", "prKonta1", "prCaleKsieg", "prOper", "prRozKsieg", "prKsieg"}) {
+    // Update errors of the account and posting providers, named after their datasets.
+    for (auto [name, dataset] : {std::pair{"prKonta", "quKonta"}, std::pair{"prKonta1", "quKonta1"},
+                                 std::pair{"prCaleKsieg", "quCaleKsieg"}, std::pair{"prOper", "quOper"},
+                                 std::pair{"prRozKsieg", "quRozKsieg"}, std::pair{"prKsieg", "quKsieg"}}) {
         auto* p = Find<data::DataSetProvider>(name);
         if (!p) continue;
-        p->OnUpdateError = [](data::DataSet& delta, data::EUpdateError& e, data::UpdateKind kind,
-                              data::ResolverResponse&) {
+        p->OnUpdateError = [dataset = std::string(dataset)](data::DataSet&, data::EUpdateError& e,
+                                                            data::UpdateKind kind, data::ResolverResponse&) {
             std::string text;
             switch (kind) {
-            case data::UpdateKind::ukModify: text = "Błąd modyfikacji " + delta.Name() + "\n"; break;
-            case data::UpdateKind::ukInsert: text = "Błąd wstawiania " + delta.Name() + "\n"; break;
-            case data::UpdateKind::ukDelete: text = "Błąd usuwania " + delta.Name() + "\n"; break;
+            case data::UpdateKind::ukModify: text = "Błąd modyfikacji " + dataset + "\n"; break;
+            case data::UpdateKind::ukInsert: text = "Błąd wstawiania " + dataset + "\n"; break;
+            case data::UpdateKind::ukDelete: text = "Błąd usuwania " + dataset + "\n"; break;
             }
             mng::messageBox(text + e.message(), "Błąd podczas zapisywania zmian danych", kStopIcon);
         };

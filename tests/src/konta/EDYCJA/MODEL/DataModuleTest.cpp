@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "DbSchema.h"
@@ -62,8 +64,11 @@ protected:
              })
             db_->exec(s);
         db_->exec("create exception E_TEST 'odmowa'");
-        db_->exec("create trigger OB_KONTA_K_TEST for OB_KONTA_K before update as begin "
-                  "if (NEW.OPIS = 'BŁĄD') then exception E_TEST; end");
+        db_->exec("create trigger OB_KONTA_K_TEST for OB_KONTA_K before update or delete as begin "
+                  "if ((UPDATING and NEW.OPIS = 'BŁĄD') or (DELETING and OLD.OPIS = 'bez')) then exception E_TEST; "
+                  "end");
+        db_->exec("create trigger OB_OSOBY_TEST for OB_OSOBY before update as begin "
+                  "if (NEW.STATUS = 'B') then exception E_TEST; end");
         // Postings of sub-account (17, 900): id, type, form, kind, amount, status, current.
         int id = 0;
         for (auto [typ, forma, rodzaj, kwota, status, biez] :
@@ -296,24 +301,35 @@ TEST_F(DataModule, ArrearsTotalAddsTheAdministrativeCosts) {
 
 TEST_F(DataModule, CounterPostingsFollowTheTypeAndYearFlag) {
     auto dm = module(Server::DBX);
-    subAccount(dm->getQuKontaQuery());
     dm->getQuKsieg1Query()->paramByName("PROK").SetAsInteger(2010);
     subAccount(dm->getQuKsieg1Query());
-    data::ClientDataSet& konto = *dm->getQuKsieg1();  // a row with ID_ZOBOW, ID_KONTA_K and ROK
+    data::ClientDataSet& konto = *dm->getQuKsieg1();  // a row with the account's ids and ROK
     konto.Open();
-    auto ids = [&](char32_t typ, bool biezace) {
-        dm->openKontrKsg(typ, false, biezace, &konto);
+    auto ids = [&](char32_t typ, bool byKontoW, bool biezace) {
+        dm->openKontrKsg(typ, byKontoW, biezace, &konto);
         std::vector<int> out;
         data::ClientDataSet& k = *dm->getQuKontrKsg();
         for (k.First(); !k.Eof(); k.Next()) out.push_back(k.FieldByName("ID_KSG").AsInteger());
         std::sort(out.begin(), out.end());
         return out;
     };
-    EXPECT_EQ(ids(U'K', true), (std::vector<int>{3}));
-    EXPECT_EQ(ids(U'K', true), ids(U'P', true));
-    EXPECT_EQ(ids(U'K', false), (std::vector<int>{1, 8}));
-    EXPECT_EQ(ids(U'?', true), std::vector<int>{});
-    EXPECT_EQ(ids(U'W', false), (std::vector<int>{1, 8, 9}));
+    // Postings with an amount in status N or O: 1 S -20 (balance), 3 P (current), 4 W (current),
+    // 7 X (current), 8 P -8 (balance), 9 W in status O (balance).
+    using V = std::vector<int>;
+    struct Case {
+        char32_t typ;
+        V current;
+        V balance;
+    };
+    for (const Case& c : {Case{U'+', V{1, 3, 4, 7, 8, 9}, V{1, 8, 9}}, Case{U'C', V{3}, V{1, 8}},
+                          Case{U'D', V{3}, V{1, 8}}, Case{U'K', V{3}, V{1, 8}}, Case{U'M', V{3}, V{1, 8}},
+                          Case{U'O', V{3}, V{1, 8, 9}}, Case{U'P', V{3}, V{1, 8}}, Case{U'W', V{3, 4}, V{1, 8, 9}},
+                          Case{U'Z', V{4}, V{9}}, Case{U'?', V{}, V{1, 8, 9}}}) {
+        SCOPED_TRACE(static_cast<char>(c.typ));
+        EXPECT_EQ(ids(c.typ, false, true), c.current);
+        EXPECT_EQ(ids(c.typ, false, false), c.balance);
+    }
+    EXPECT_EQ(ids(U'W', true, true), (V{3, 4}));  // by the assessment account (4096, 33)
 }
 
 TEST_F(DataModule, SystemChoiceUpdateErrorsAndDefaultDate) {
@@ -324,24 +340,53 @@ TEST_F(DataModule, SystemChoiceUpdateErrorsAndDefaultDate) {
     EXPECT_EQ(cfg.Rejestr.ROK, 2010);
 
     hook.AnswerResult(ui::mrOk);
-    hook.AnswerResult(ui::mrOk);
     dm->selectSystem(mng::SysID(77));
     ASSERT_EQ(hook.Shown().size(), 1u);
     EXPECT_EQ(hook.Shown()[0].text, "Nie znaleziono  systemu o podanym identyfikatorze");
     EXPECT_EQ(hook.Shown()[0].caption, "BŁĄD");
     EXPECT_EQ(cfg.Rejestr.ID_SYSTEMU.getID(), 4096);
 
-    // The database refuses the change on apply.
-    subAccount(dm->getQuKonta1Query());
+    // The database refuses each kind of change on apply.
     data::ClientDataSet& k = *dm->getQuKonta1();
-    k.Open();
-    k.Edit();
-    k.FieldByName("OPIS").SetAsString("BŁĄD");
-    k.Post();
-    k.ApplyUpdates(0);
-    ASSERT_EQ(hook.Shown().size(), 2u);
-    EXPECT_EQ(hook.Shown()[1].caption, "Błąd podczas zapisywania zmian danych");
-    EXPECT_TRUE(hook.Shown()[1].text.starts_with("Błąd modyfikacji ")) << hook.Shown()[1].text;
+    struct Case {
+        int kk;
+        const char* prefix;
+        std::function<void()> change;
+    };
+    for (const Case& c : {Case{900, "Błąd modyfikacji quKonta1\n", [&] {
+                                   k.Edit();
+                                   k.FieldByName("OPIS").SetAsString("BŁĄD");
+                                   k.Post();
+                               }},
+                          Case{900, "Błąd wstawiania quKonta1\n", [&] {
+                                   k.Append();  // the sub-account exists already
+                                   k.FieldByName("ID_ZOBOW").SetAsInteger(17);
+                                   k.FieldByName("ID_KONTA_K").SetAsInteger(900);
+                                   k.Post();
+                               }},
+                          Case{902, "Błąd usuwania quKonta1\n", [&] { k.Delete(); }}}) {
+        SCOPED_TRACE(c.prefix);
+        k.Close();
+        subAccount(dm->getQuKonta1Query(), c.kk);
+        k.Open();
+        c.change();
+        const std::size_t shown = hook.Shown().size();
+        hook.AnswerResult(ui::mrOk);
+        k.ApplyUpdates(0);
+        ASSERT_EQ(hook.Shown().size(), shown + 1);
+        EXPECT_EQ(hook.Shown().back().caption, "Błąd podczas zapisywania zmian danych");
+        EXPECT_TRUE(hook.Shown().back().text.starts_with(c.prefix)) << hook.Shown().back().text;
+        k.CancelUpdates();
+    }
+
+    // Owners' changes that fail raise instead.
+    subAccount(dm->getQuOsobyQuery());
+    data::ClientDataSet& osoby = *dm->getQuOsoby();
+    osoby.Open();
+    osoby.Edit();
+    osoby.FieldByName("STATUS").SetAsString("B");
+    osoby.Post();
+    EXPECT_THROW(osoby.ApplyUpdates(0), core::EDatabaseError);
 
     kyutils::TMyIni().file().deleteKey("WARTOŚCI DOMYŚLNE", "Bieżąca data");
     const core::TDateTime before = core::Now();
