@@ -143,6 +143,7 @@ TEST_F(ParamDialogs, TableShowsTheListedFieldsUnderTheirTitlesAndReturnsTheKey)
                     shown.push_back(g->Columns(i).Title());
             EXPECT_EQ(shown, c.shown);
             g->DataSet()->Locate("NAZWA", core::Variant(std::string("Lipiec")));
+            shot(w, "TfmSQRParamGetGrid");
             w.bbWrite->Click();
         });
         ASSERT_TRUE(w.execute(definition(1, "KOD", c.list, "select KOD, NAZWA, KWARTAL from T_MIESIACE", c.titles)));

@@ -4,6 +4,7 @@
 // for scripts and outputs, and the modal hook that answers dialogs.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -66,6 +67,16 @@ struct SqrDb : ::testing::Test {
         const auto p = scripts / relative;
         std::filesystem::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary) << core::toCp1250(utf8);
+    }
+
+    // With VELMORA_SQR_SHOTS set, the window as a picture, for a person to look at.
+    static void shot(ui::Form& f, const std::string& name)
+    {
+        if (const char* dir = std::getenv("VELMORA_SQR_SHOTS"))
+        {
+            std::filesystem::create_directories(dir);
+            f.RenderToPng((std::filesystem::path(dir) / (name + ".png")).string());
+        }
     }
 
     TestDatabase db;

@@ -67,6 +67,10 @@ struct Window : SqrDb {
         writeScript("inne.sqr", "[REPORT]\r\nname=Inny raport\r\ncode=" + sqr::encodeReportRight(512, "VMXYZ") +
                                     "\r\n[SQL]\r\nno=1\r\nline1=select KOD from T_MIESIACE\r\n");
         writeScript("blad.sqr", "[REPORT]\r\nname=Błędny raport\r\n[SQL]\r\nno=1\r\nline1=select * from NIE_MA_TABELI\r\n");
+        writeScript("wykres.sqr", "[REPORT]\r\ncomment=Kwartały miesięcy\r\nrapgroup=Wykresy\r\ntype=2\r\n"
+                                  "[SQL]\r\nno=1\r\nline1=select NAZWA, KWARTAL from T_MIESIACE order by KOD\r\n"
+                                  "[CHART]\r\nxfield=NAZWA\r\nxstyle=2\r\nwidth=480\r\nheight=320\r\n"
+                                  "[CHARTSERIES]\r\nKWARTAL=0\r\n");
         writeScript("notatka.txt", "[REPORT]\r\nname=To nie skrypt\r\n");
         setenv("XDG_CACHE_HOME", (fs::path(db.folder()) / "cache").c_str(), 1);
     }
@@ -101,15 +105,6 @@ struct Window : SqrDb {
         f.TreeView->SetSelected(node(f, group, report));
         f.TreeViewChange(f.TreeView);
     }
-    void shot(ui::Form& f, const std::string& name)
-    {
-        if (const char* dir = std::getenv("VELMORA_SQR_SHOTS"))
-        {
-            fs::create_directories(dir);
-            f.RenderToPng((fs::path(dir) / (name + ".png")).string());
-        }
-    }
-
     sqr::SQRMan man;
     core::RecordingProcessRunner runner;
     core::ProcessRunnerOverride useRunner{runner};
@@ -140,7 +135,7 @@ TEST_F(Window, ListsScriptsOfTheFolderAndItsSubfoldersByGroupAndLoadsTheSelected
     loginWith({});
     auto f = open();
     ui::TreeView* t = f->TreeView;
-    EXPECT_EQ(texts(t, {}), (std::vector<std::string>{"Różne", "Zestawienia"}));
+    EXPECT_EQ(texts(t, {}), (std::vector<std::string>{"Różne", "Wykresy", "Zestawienia"}));
     EXPECT_EQ(texts(t, node(*f, "Zestawienia")), (std::vector<std::string>{"Bilans", "Miesiące z listy"}));
     EXPECT_EQ(texts(t, node(*f, "Różne")), (std::vector<std::string>{"Błędny raport", "Inny raport"}));
     bool subfolder = false;
@@ -273,6 +268,15 @@ TEST_F(Window, ACheckListPickedInTheGridSelectsTheRowsOnTheServer)
     EXPECT_FALSE(fs::exists(work / "SQR_old.txt"));
     EXPECT_TRUE(fs::is_symlink(work / "SQR_link.txt"));
     EXPECT_TRUE(fs::exists(fs::path(db.folder()) / "cudzy.txt"));
+
+    // A chart report draws its chart beside its page, at the script's size.
+    select(*f, "Wykresy", "Kwartały miesięcy");
+    const std::string chart = f->runReport(false);
+    const fs::path bmp = fs::path(chart).replace_extension(".bmp");
+    ASSERT_TRUE(fs::is_regular_file(bmp));
+    EXPECT_NE(readCp1250(chart).find(bmp.filename().string()), std::string::npos);
+    if (const char* dir = std::getenv("VELMORA_SQR_SHOTS"))
+        fs::copy_file(bmp, fs::path(dir) / "wykres.bmp", fs::copy_options::overwrite_existing);
 
     // The operator macros read the logged-in operator.
     EXPECT_EQ(f->expandMacros("@OPERNAME# (@OPERLOGIN#)"), "Jan Kowalski (OPER1)");
