@@ -147,4 +147,17 @@ TEST_F(Liczniki, TwoConnectionsReservingAtOnceNeverShareAValue) {
     EXPECT_GT(moj, 0);
 }
 
+TEST_F(Liczniki, ParametersAreSetOnlyWhenDeclared) {
+    // A check procedure without the year: the counter of any year of the code counts.
+    db_->runSql("SET TERM ^ ;\nCREATE OR ALTER PROCEDURE LK_CHECK_CODE (KODLICZNIKA VARCHAR(20), ID_SYSTEMU INTEGER) "
+                "RETURNS (KODBLEDU INTEGER) AS\nBEGIN KODBLEDU = 0; IF (EXISTS (SELECT 1 FROM LK_LICZNIKI WHERE "
+                "ID_SYSTEMU = :ID_SYSTEMU AND KOD_LICZNIKA = :KODLICZNIKA)) THEN KODBLEDU = 1; END^\nSET TERM ; ^\n");
+    hvtools::DBCounter c;
+    c.setRethrow(1);
+    c.addCode(2026, mng::SysID(8), "OBNRZW", "Numery zwrotów", 0);
+    EXPECT_TRUE(hook.Shown().empty());
+    EXPECT_TRUE(bledy.empty());
+    EXPECT_EQ(c.getYear(), 2026);
+    EXPECT_TRUE(c.setCode(2030, mng::SysID(8), "OBNRZW"));
+}
 }  // namespace

@@ -159,6 +159,47 @@ TEST_F(Konto, DuesInTheirFixedOrderAndPaidInIt) {
     EXPECT_EQ(k.getItem(klucz), k.end());
 }
 
+TEST_F(Konto, AnAccountWithoutDuesAnswersItsSentinels) {
+    ksg.setIdKW(konta::TIdKW(8, 121));  // no sub-accounts, no postings
+    kalk::KalkKK k;
+    k.open(ksg);
+    k.load(konta::TIdKK(-1, -1), 0, 0);
+    const konta::TIdKK wszystkie(-1, -1);
+    EXPECT_EQ(k.getMinRata(wszystkie), 0);
+    EXPECT_EQ(k.getMaxRata(wszystkie), 0);
+    EXPECT_EQ(k.getMinDataWyk(wszystkie), d(9999, 12, 31));
+    EXPECT_EQ(k.getMinDataWykRat("~", 0, 0), d(9999, 12, 31));
+    EXPECT_EQ(k.getMinIdKsg(wszystkie), 999999999);
+    EXPECT_EQ(k.getIdZobow(), 14);
+    EXPECT_EQ(k.getIdKK(0), konta::TIdKK(-1, -1));
+    k.setWplata(zl("12.00"));
+    EXPECT_EQ(k.getReszta(), zl("12.00"));
+    EXPECT_EQ(k.getWplOdsDist().naleznosc, zl("12.00"));
+    const kalk::WplOds w = k.getWplOds(zl("7.00"));
+    EXPECT_EQ(w.naleznosc, zl("7.00"));
+    EXPECT_TRUE(w.odsetki.isZero());
+}
+
+TEST_F(Konto, TotalsByStatusAndTheEarliestDueOfInstalments) {
+    ksiegowanie(1, 'P', "100.00", "2024-02-15", 1);
+    ksiegowanie(2, 'P', "40.00", "2024-01-31", 2, "O");
+    ksiegowanie(3, 'P', "60.00", "2024-03-31", 3);
+    kalk::KalkKK k;
+    k.open(ksg);
+    EXPECT_EQ(k.getCalaNal("~"), zl("200"));
+    EXPECT_EQ(k.getCalaNal("O"), zl("40"));
+    // Owed amounts: the charges are not among the payments and write-offs; a waiting one
+    // counts in full.
+    EXPECT_TRUE(k.getCaleWinien("N").isZero());
+    EXPECT_EQ(k.getCaleWinien("~"), zl("40"));
+    EXPECT_EQ(k.getMinDataWykRat("~", 0, 0), d(2024, 1, 31));
+    EXPECT_EQ(k.getMinDataWykRat("N", 0, 0), d(2024, 2, 15));
+    EXPECT_EQ(k.getMinDataWykRat("~", 3, 0), d(2024, 3, 31));
+    k.load(konta::TIdKK(-1, -1), 2, 3);
+    EXPECT_EQ(k.getMinRata(konta::TIdKK(-1, -1)), 2);
+    EXPECT_EQ(k.getNal(konta::TIdKK(-1, -1)), zl("100"));
+}
+
 TEST(DueSplit, APartlyCoveredDueIsSplitInProportion) {
     struct Case {
         std::vector<const char*> czesci;
@@ -210,6 +251,17 @@ TEST_F(Konto, MinimumInterestAndPaymentSplits) {
     k.open(ksg);
     k.load(konta::TIdKK(-1, -1), 0, 0);
     EXPECT_EQ(k.getNalOds(konta::TIdKK(-1, -1)), zl("29.79"));
+    {
+        // An instalment whose interest equals the minimum is dropped.
+        exec("update VK_ZOBOW set ODSETKI_OD = 29.79 where ID_ZOBOW = 15");
+        fkdict::SlZob::zwolnij();
+        kalk::KalkKK rowne;
+        rowne.open(ksg);
+        rowne.load(konta::TIdKK(-1, -1), 0, 0);
+        EXPECT_TRUE(rowne.getNalOds(konta::TIdKK(-1, -1)).isZero());
+        exec("update VK_ZOBOW set ODSETKI_OD = 10.00 where ID_ZOBOW = 15");
+        fkdict::SlZob::zwolnij();
+    }
 
     const kalk::WplOds w = k.getWplOds(zl("2000"));
     EXPECT_EQ(w.naleznosc, zl("1150"));
