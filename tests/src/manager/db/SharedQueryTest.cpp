@@ -4,6 +4,7 @@
 
 #include "DbFixture.h"
 #include "core/Exception.h"
+#include "data/ClientDataSet.h"
 #include "data/Field.h"
 #include "data/Params.h"
 #include "manager/config/VKException.h"
@@ -13,6 +14,7 @@
 #include "manager/db/QueryBuilder.h"
 #include "manager/db/QueryBuilderImpl.h"
 #include "manager/db/QueryDB.h"
+#include "manager/db/StreamDB.h"
 
 using namespace mng;
 
@@ -216,4 +218,33 @@ TEST(SharedQuery, TypedSettersAndParameterMerge) {
     copyParams(intoX, twoX, false);
     EXPECT_EQ(intoX.Items(0).AsInteger(), 1);
     EXPECT_EQ(intoX.Items(1).AsInteger(), 2);
+}
+
+TEST(SharedQuery, FieldChangesAndKeyFields) {
+    DbFixture fx;
+    fx.start(1);
+    fx.exec("insert into LZ_OPERACJE values (7777, 1, null)");
+    fx.exec("insert into LZ_OPERACJE values (7777, 2, 'Zmiana')");
+    StreamDB s;
+    s.openSQL("select * from LZ_OPERACJE where ID_SYSTEMU = 7777 order by KOD_OPERACJI");
+    data::Field& opis = s.fieldByName("OPIS");
+    s.edit();
+    opis.SetAsString("Dodanie");  // null to a value
+    EXPECT_TRUE(isFieldChanged(&opis));
+    opis.Clear();  // back to null
+    EXPECT_FALSE(isFieldChanged(&opis));
+    s.post();
+    s.next();
+    s.edit();
+    opis.Clear();  // a value to null
+    EXPECT_TRUE(isFieldChanged(&opis));
+    opis.SetAsString("Zmiana");
+    EXPECT_FALSE(isFieldChanged(&opis));
+    EXPECT_FALSE(isFieldChanged(nullptr));
+    s.cancel();
+
+    setKeyFields(&s.dataSet(), "ID_SYSTEMU; BRAK ;KOD_OPERACJI");
+    EXPECT_TRUE(s.fieldByName("ID_SYSTEMU").GetProviderFlags() & data::pfInKey);
+    EXPECT_TRUE(s.fieldByName("KOD_OPERACJI").GetProviderFlags() & data::pfInKey);
+    EXPECT_FALSE(opis.GetProviderFlags() & data::pfInKey);
 }
