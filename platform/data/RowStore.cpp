@@ -130,8 +130,11 @@ int RowStore::columnIndex(std::string_view name) const
 uint8_t* RowStore::allocate(std::size_t n)
 {
     if (n > blockLeft_) {
-        std::size_t size = std::max(n, kBlockSize);
-        blocks_.push_back(std::make_unique<uint8_t[]>(size));
+        // blocks grow from 4 KiB, so a query of a few rows takes a little heap memory and
+        // no large zeroed block; rows clear their own fixed part
+        const std::size_t grown = std::min(kBlockSize, std::size_t(4096) << std::min<std::size_t>(blocks_.size(), 6));
+        std::size_t size = std::max(n, grown);
+        blocks_.push_back(std::make_unique_for_overwrite<uint8_t[]>(size));
         blockPtr_ = blocks_.back().get();
         blockLeft_ = size;
     }

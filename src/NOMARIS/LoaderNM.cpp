@@ -2,6 +2,7 @@
 
 #include "NOMARIS/VKExceptionNM.h"
 #include "core/Variant.h"
+#include "data/DataSet.h"
 #include "data/Field.h"
 #include "data/Params.h"
 #include "manager/db/ConnectionMan.h"
@@ -10,6 +11,14 @@
 #include "manager/db/TransactionMan.h"
 
 namespace nms {
+
+namespace {
+// Ends the result but keeps the statement prepared for the next entity (close() would
+// unprepare it); the loader's transaction is ended by its guard.
+void closeResult(mng::QueryDB& q) {
+    if (q.dataSet().Active()) q.dataSet().Close();
+}
+}  // namespace
 
 LoaderNM::LoaderNM(mng::ConnectionMan* connection) : connection_(connection) {
     ownTransaction_ = connection->createTransaction();
@@ -68,7 +77,7 @@ AdresID LoaderNM::lowestAddressId(int idOsoby) {
 }
 
 char LoaderNM::loadDetail() {
-    detail_->close();
+    closeResult(*detail_);
     const std::string stored = main_->fieldByName("RODZAJ_OSB").AsString();
     const char k = Defines::toRodzajOsoby(stored, Defines::roBrak);
     // a kind the register does not know is read as main data only
@@ -88,7 +97,7 @@ char LoaderNM::loadDetail() {
 
 void LoaderNM::open(const mng::PodmiotID& id, bool details) {
     const AdresID adres = id.hasAddress() ? AdresID(id.getIdAdresu()) : lowestAddressId(id.getIdOsoby());
-    main_->close();
+    closeResult(*main_);
     main_->paramByName("ID_OSOBY").SetValue(core::Variant(id.getIdOsoby()));
     main_->paramByName("ID_ADRESU").SetValue(core::Variant(adres.getValue()));
     main_->open();
@@ -134,8 +143,8 @@ Podmiot LoaderNM::load(const mng::PodmiotID& id, bool mainOnly) {
         const Adres adres(main_->dataSet());
         if (withSpouses_ && person->getRodzajObslugiwany() == 'M') readSpouses(static_cast<OsobaMlz&>(*person));
         Podmiot result(person.release(), adres);
-        detail_->close();
-        main_->close();
+        closeResult(*detail_);
+        closeResult(*main_);
         guard.commit();
         return result;
     } catch (...) {

@@ -27,21 +27,32 @@ struct Closer {
 }  // namespace
 
 UtilsDB::UtilsDB(mng::ConnectionMan* connection)
-    : connection_(connection), proc_(connection->createStoredProc()), query_(connection->createQuery()) {}
+    : connection_(connection), query_(connection->createQuery()) {}
 
-UtilsDB::~UtilsDB() {
-    query_.reset();
-    proc_.reset();
+std::unique_ptr<mng::StoredProcDB> UtilsDB::newProc(const char* name) {
+    auto p = connection_->createStoredProc();
+    p->setProcName(name);
+    return p;
 }
 
+UtilsDB::~UtilsDB() {
+    adresProc_.reset();
+    osobaProc_.reset();
+    query_.reset();
+}
+
+// Each id procedure is prepared once (its parameters are read from the server then) and
+// only executed afterwards.
 int UtilsDB::newOsobaId() {
-    mng::StoredProcDB::run(*proc_, "NM_SP_MN_GEN_ID");
-    return proc_->paramByName("ID_OSOBY").AsInteger();
+    if (!osobaProc_) osobaProc_ = newProc("NM_SP_MN_GEN_ID");
+    osobaProc_->execute();
+    return osobaProc_->paramByName("ID_OSOBY").AsInteger();
 }
 
 int UtilsDB::newAdresId() {
-    mng::StoredProcDB::run(*proc_, "NM_SP_ADR_GEN_ID");
-    return proc_->paramByName("ID_ADRESU").AsInteger();
+    if (!adresProc_) adresProc_ = newProc("NM_SP_ADR_GEN_ID");
+    adresProc_->execute();
+    return adresProc_->paramByName("ID_ADRESU").AsInteger();
 }
 
 char UtilsDB::getRodzaj(const OsobaID& id) {

@@ -50,8 +50,11 @@ private:
     int countExcluding(mng::Query& query, int ownId);
     mng::UserID owner(const char* table, const char* key, const char* column, int id);
 
+    std::unique_ptr<mng::StoredProcDB> newProc(const char* name);
+
     mng::ConnectionMan* connection_;
-    std::unique_ptr<mng::StoredProcDB> proc_;
+    std::unique_ptr<mng::StoredProcDB> osobaProc_;
+    std::unique_ptr<mng::StoredProcDB> adresProc_;
     std::unique_ptr<mng::QueryDB> query_;
 };
 
