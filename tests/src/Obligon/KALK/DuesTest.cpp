@@ -96,6 +96,13 @@ TEST_F(Konto, DataKindsBalanceTheAccountAndFilterTheirViews) {
     ASSERT_TRUE(a.Locate("ID_KSG", core::Variant(6)));
     EXPECT_TRUE(a.FieldByName("BILANS").AsCurrency().isZero());
 
+    Data4Ksg::IDaneKonta& kontr = rodzaj("KontrKsg");
+    kontr.open(ksg, 1);  // candidates of a current payment: current charges and payments
+    EXPECT_EQ(kolumna(kontr.dataSet(), "ID_KSG"), (std::vector<std::string>{"1", "2", "4", "5"}));
+    Data4Ksg::IDaneKonta& akt = rodzaj("ActKsg");
+    akt.open(ksg, 1);
+    EXPECT_EQ(akt.dataSet().RecordCount(), 5);  // no reversed posting
+
     Data4Ksg::IDaneKonta& zal = rodzaj("ListaZal");
     zal.open(ksg, 1);
     EXPECT_EQ(kolumna(zal.dataSet(), "ID_KSG"), (std::vector<std::string>{"1", "2"}));
@@ -156,6 +163,21 @@ TEST_F(Konto, DuesInTheirFixedOrderAndPaidInIt) {
     klucz.setStawkaVat('B');
     EXPECT_NE(k.getItem(klucz), k.end());
     klucz.setStatus("n");
+    EXPECT_EQ(k.getItem(klucz), k.end());
+}
+
+TEST_F(Konto, ABlankVatLetterCountsOnlyInTheArrears) {
+    ksiegowanie(1, 'P', "10.00", "2024-02-15", 1, "N", "2024-01-10", "'A'");
+    ksiegowanie(2, 'P', "20.00", "2024-02-15", 2, "N", "2024-01-10", "' '");
+    kalk::KalkKK k;
+    k.open(ksg);
+    k.load(konta::TIdKK(-1, -1), 0, 0);
+    EXPECT_EQ(k.begin()->first.getStawkaVat(), 'A');
+    EXPECT_EQ(std::next(k.begin())->first.getStawkaVat(), 'U');
+    k.loadZal(konta::TIdKK(-1, -1));
+    EXPECT_EQ(k.begin()->first.getStawkaVat(), ' ');
+    kalk::KalkKK::M_Key klucz = k.begin()->first;
+    klucz.setDataWyk(klucz.getDataWyk() + 0.5);
     EXPECT_EQ(k.getItem(klucz), k.end());
 }
 
