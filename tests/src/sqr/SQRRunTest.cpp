@@ -234,12 +234,12 @@ TEST_F(SQRRun, IntegerParameterMustBeAnIntegerList) {
 
 TEST(SQRRaps, QuotingByTypeAndSqlJoin) {
     sqr::SQRScript s;
-    s.setParamValues(core::StringList({"OD= 2011.01.01 ", "rok=2011", "L=1,2,3", "E="}));
+    s.setParamValues(core::StringList({"OD= 2011.01.01 ", "rok=2011", "L=1,2,3", "E=", "S=1,2,3"}));
     s.findOrAddParam("OD").setType(0);
     s.findOrAddParam("ROK").setType(1);  // names are compared exactly: rok has no definition
     s.findOrAddParam("L").setType(1);
     core::StringList q = sqr::T_SQRraps::quotedParamValues(s);
-    EXPECT_EQ(q.lines(), (std::vector<std::string>{"OD=' 2011.01.01 '", "rok='2011'", "L=1,2,3", "E=''"}));
+    EXPECT_EQ(q.lines(), (std::vector<std::string>{"OD=' 2011.01.01 '", "rok='2011'", "L=1,2,3", "E=''", "S='1,2,3'"}));
     EXPECT_EQ(sqr::T_SQRraps::joinSql(core::StringList({" A", " B -- x", " C"})), "  A  B -- x  C");
     sqr::T_MNG_SQR_TXT t;
     EXPECT_EQ(t.padText("abc", 5, 'P'), "abc   ");
