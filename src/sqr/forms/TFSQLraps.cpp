@@ -104,6 +104,7 @@ TFSQLraps::TFSQLraps(ui::Component* owner, ScriptEventManager* eventManager, boo
     TreeView->SetSorted(true);
     TreeView->OnChange = [this](ui::Component* s) { TreeViewChange(s); };
     Splitter1->MinSize = 50;
+    Splitter1->OnMoved = [this](ui::Component* s) { Splitter1Moved(s); };
 
     frmParams = new TfrmSQRParamsCG(this);
     frmParams->SetName("frmParams");
@@ -376,22 +377,20 @@ void TFSQLraps::pickParamValue()
 
 // --- handlers -------------------------------------------------------------------------
 
-void TFSQLraps::FormShow(ui::Component* s)
-{
-    lastMainWidth_ = paMain->Width();
-    TreeViewChange(s);
-}
+void TFSQLraps::FormShow(ui::Component* s) { TreeViewChange(s); }
 
 void TFSQLraps::FormResize(ui::Component*)
 {
     const int w = paMain->Width();
-    if (w <= 0 || w == lastMainWidth_)
-        return;
-    // The share the operator left (a splitter move included) is kept.
-    if (lastMainWidth_ > 0)
-        panelRatio_ = double(paRight->Width()) / lastMainWidth_;
-    lastMainWidth_ = w;
-    paRight->SetWidth(int(w * panelRatio_));
+    if (w > 0)
+        paRight->SetWidth(int(w * panelRatio_));
+}
+
+// A splitter move made by the operator is the share kept from then on.
+void TFSQLraps::Splitter1Moved(ui::Component*)
+{
+    if (paMain->Width() > 0)
+        panelRatio_ = double(paRight->Width()) / paMain->Width();
 }
 
 void TFSQLraps::TreeViewDblClick(ui::Component* s)

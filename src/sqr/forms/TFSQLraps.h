@@ -86,6 +86,7 @@ public:
     // Handlers (public so that tests drive them as the operator would).
     void FormShow(ui::Component*);
     void FormResize(ui::Component*);
+    void Splitter1Moved(ui::Component*);
     void TreeViewChange(ui::Component*);
     void TreeViewDblClick(ui::Component*);
     void bbGenDrukHtmlClick(ui::Component*);
@@ -118,7 +119,6 @@ private:
     ScriptEventManager* eventManager_;
     bool reduced_;
     double panelRatio_ = 0.34;
-    int lastMainWidth_ = 0;
     std::string scriptRoot_;
     std::string workFolder_;
     bool checkRights_ = false;

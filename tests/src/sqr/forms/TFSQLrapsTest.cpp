@@ -28,6 +28,8 @@
 #include "ui/DBGrid.h"
 #include "ui/FileDialog.h"
 #include "ui/Menu.h"
+#include "ui/Panel.h"
+#include "ui/Splitter.h"
 #include "ui/StatusBar.h"
 #include "ui/TreeView.h"
 
@@ -390,6 +392,9 @@ TEST_F(Window, SpreadsheetItemsConvertTheHtmlPageBesideItAndOpenTheResult)
     f->Find<ui::MenuItem>("pmiRaportODS")->Click();
     ASSERT_EQ(converter.calls.size(), 2u);
     ASSERT_EQ(runner.calls.size(), 2u);
+    // The page's conversion scripts are still written beside it.
+    EXPECT_TRUE(fs::exists(work / "html2xls.js"));
+    EXPECT_TRUE(fs::exists(work / "html2ods.js"));
     for (int i = 0; i < 2; ++i)
     {
         const std::string target = runner.calls[std::size_t(i)].program;
@@ -474,4 +479,50 @@ TEST_F(Window, LibreOfficeTurnsARealReportPageIntoASpreadsheetWithItsCells)
     const std::string cells((std::istreambuf_iterator<char>(in)), {});
     // Calc's HTML import reads the code 02 as the number 2.
     EXPECT_EQ(cells, "KOD,NAZWA\n2,Luty\n");
+}
+
+TEST_F(Window, NewSaveAsAndEditWorkOnTheScriptFiles)
+{
+    loginWith({});
+    auto f = open();
+    // "Nowy": the saved script joins the list.
+    hook.Answer([&](ui::Form& ed) {
+        ed.Find<ui::Edit>("edComment")->SetCaption("Nowy raport");
+        ed.Find<ui::Edit>("edRapGroup")->SetCaption("Moje");
+        ed.Find<ui::Button>("bbWrite")->Click();
+    });
+    f->Find<ui::MenuItem>("pmiNew")->Click();
+    EXPECT_EQ(texts(f->TreeView, node(*f, "Moje")), std::vector<std::string>{"Nowy raport"});
+
+    // "Zapisz jako...": the selected script copied byte for byte.
+    select(*f, "Zestawienia", "Miesiące z listy");
+    const fs::path copy = fs::path(db.folder()) / "kopia.sqr";
+    hook.AnswerPath(copy.string());
+    f->Find<ui::MenuItem>("pmiSaveAs")->Click();
+    EXPECT_EQ(readCp1250(copy), readCp1250(scripts / "miesiace.sqr"));
+
+    // "Edytuj": the editor on the selected script; the list shows the saved comment.
+    hook.Answer([&](ui::Form& ed) {
+        EXPECT_EQ(ed.Caption(), "Edytor SQR : miesiace.sqr");
+        ed.Find<ui::Edit>("edComment")->SetCaption("Miesiące wybrane");
+        ed.Find<ui::Button>("bbWrite")->Click();
+    });
+    f->Find<ui::MenuItem>("pmiEdit")->Click();
+    EXPECT_EQ(f->TreeView->NodeText(f->TreeView->Selected()), "Miesiące wybrane");
+    EXPECT_EQ(hook.Pending(), 0u);
+}
+
+TEST_F(Window, ResizingKeepsTheParameterPanelsShareOfTheWidth)
+{
+    auto f = open();
+    f->Show();
+    f->SetClientSize(1000, 600);
+    const int main1 = f->paMain->Width();
+    EXPECT_NEAR(f->paRight->Width(), main1 * 0.34, 1.0);
+    // A splitter move made by the operator is the share kept from then on.
+    f->Splitter1->MoveBy(-100);
+    const double share = double(f->paRight->Width()) / main1;
+    f->SetClientSize(800, 600);
+    EXPECT_NEAR(f->paRight->Width(), f->paMain->Width() * share, 1.0);
+    f->Hide();
 }
