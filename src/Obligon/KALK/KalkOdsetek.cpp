@@ -132,16 +132,15 @@ KalkOdsetek::Odsetki::Odsetki(const Odsetki& o)
 
 KalkOdsetek::Odsetki& KalkOdsetek::Odsetki::operator=(const Odsetki& o) {
     if (this != &o) {
-        Odsetki kopia(o);
-        std::swap(kwota_, kopia.kwota_);
-        dataOd_ = kopia.dataOd_;
-        dataDo_ = kopia.dataDo_;
-        odsetki_ = kopia.odsetki_;
-        procent_ = kopia.procent_;
-        naZaleglosc_ = kopia.naZaleglosc_;
-        naOdsetki_ = kopia.naOdsetki_;
-        skala_ = kopia.skala_;
-        wyliczenia_ = std::move(kopia.wyliczenia_);
+        kwota_ = o.kwota_;
+        dataOd_ = o.dataOd_;
+        dataDo_ = o.dataDo_;
+        odsetki_ = o.odsetki_;
+        procent_ = o.procent_;
+        naZaleglosc_ = o.naZaleglosc_;
+        naOdsetki_ = o.naOdsetki_;
+        skala_ = o.skala_;
+        wyliczenia_ = o.wyliczenia_ ? std::make_unique<Wyliczenia>(*o.wyliczenia_) : nullptr;
     }
     return *this;
 }

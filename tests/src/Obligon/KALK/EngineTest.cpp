@@ -125,6 +125,27 @@ TEST(InterestEngine, RateInForceDigitsAndRounding) {
     EXPECT_EQ(kalk::nazwaSkali('U'), "");
 }
 
+TEST(InterestEngine, CalendarUnitsOfADay) {
+    struct Case {
+        char litera;
+        core::TDateTime od, do_;
+    };
+    const core::TDateTime dzien = d(2024, 8, 14);
+    for (const Case& c : {Case{'R', d(2024, 1, 1), d(2024, 12, 31)}, Case{'P', d(2024, 7, 1), d(2024, 12, 31)},
+                          Case{'K', d(2024, 7, 1), d(2024, 9, 30)}, Case{'M', d(2024, 8, 1), d(2024, 8, 31)},
+                          Case{'D', dzien, dzien}}) {
+        const kalk::Period p = kalk::okresJednostki(dzien, c.litera);
+        EXPECT_EQ(p.getOd(), c.od) << c.litera;
+        EXPECT_EQ(p.getDo(), c.do_) << c.litera;
+    }
+    const kalk::Periods miesiace(d(2024, 1, 15), d(2024, 3, 14), 'M');
+    ASSERT_EQ(miesiace.size(), 3u);
+    EXPECT_EQ(miesiace[1].getLbDni(), 29);
+    EXPECT_EQ(miesiace.dniJednostki(d(2023, 2, 10)), 28);
+    EXPECT_EQ(kalk::Periods(d(2024, 1, 15), d(2024, 3, 14), 'D').size(), 1u);
+    EXPECT_TRUE(kalk::Periods(d(2024, 3, 15), d(2024, 3, 14), 'M').empty());
+}
+
 // The Minister of Finance's rule for tax arrears: arrears x days x annual rate / 365 per
 // rate period, only the sum rounded to whole złoty. Computed here in exact integers.
 TEST(InterestEngine, TaxArrearsAsTheMinistersFormula) {
