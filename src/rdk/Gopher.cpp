@@ -63,6 +63,7 @@ void GopherRdk::open() {
 }
 
 Detail GopherRdk::read(const RLink& link) {
+    if (!opened_) throw core::Exception("RDK:Czytnik rejestru dokumentów nie został otwarty");
     query_->close();
     query_->paramByName("IDDOK").SetAsInteger(link.getIdDok());
     query_->paramByName("ID").SetAsInteger(link.getIdLink1());

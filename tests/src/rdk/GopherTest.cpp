@@ -1,6 +1,7 @@
 // Register links read back as postings: from the register itself and from the ledger.
 #include "RdkDb.h"
 
+#include "core/Exception.h"
 #include "konta/TKsiegowanie.h"
 #include "manager/config/ConnectionInfo.h"
 #include "manager/db/ConnectionMan.h"
@@ -50,6 +51,7 @@ TEST_F(RdkDb, RegisterReaderReadsTheSavedPostingBack) {
     const int id = m.save(d, link);
 
     rdk::GopherRdk reader;
+    EXPECT_THROW(reader.read(link), core::Exception);  // not opened yet
     const int refs = rdk::connectionRefs();
     reader.open();
     reader.open();
