@@ -16,6 +16,10 @@
 namespace nms {
 
 namespace {
+// Ends the result but keeps the statement prepared (close() would unprepare it).
+void closeResult(mng::QueryDB* q) {
+    if (q && q->dataSet().Active()) q->dataSet().Close();
+}
 constexpr int tMain = 0, tAdres = 1, tFiz = 2, tPrawne = 3, tMalz = 4;
 constexpr int kVarchar = 8;
 }  // namespace
@@ -47,7 +51,7 @@ bool SimilarFinder::hasNumbers() const {
 void SimilarFinder::find(const Podmiot& reference) {
     reference_ = reference;
     lastStage_ = -1;
-    if (query_) query_->close();
+    closeResult(query_);
     query_ = nullptr;
     // A fresh view of the target for every search: it sees what the steps committed since.
     if (transaction_->isActive()) transaction_->commit();
@@ -59,7 +63,7 @@ void SimilarFinder::find(const Podmiot& reference) {
 }
 
 bool SimilarFinder::open(int stage) {
-    if (query_) query_->close();
+    closeResult(query_);
     query_ = nullptr;
     mng::Query q = buildQuery(stage);
     if (!conditions_) return false;
