@@ -302,6 +302,18 @@ TEST_F(Window, TheCalendarOpensOnTheValuesDateAndAnUnreadableValueIsReported)
     f->frmParamsdgrDataDblClick(nullptr);
     EXPECT_EQ(f->frmParams->dgrData->CellText(0, 1), "2011.02.15");
 
+    // An empty value opens on today.
+    data::DataSet& values = f->frmParams->cdsData;
+    values.Edit();
+    values.FieldByName("VALUE").SetAsString("");
+    values.Post();
+    hook.Answer([&](ui::Form& prompt) {
+        EXPECT_EQ(dynamic_cast<sqr::TfmSQRParamGetDate&>(prompt).frmSQRGetDate1->date(), core::EncodeDate(2011, 3, 15));
+        dynamic_cast<sqr::TfmSQRParamGetDate&>(prompt).bbCancel->Click();
+    });
+    f->frmParamsdgrDataDblClick(nullptr);
+    EXPECT_EQ(f->frmParams->dgrData->CellText(0, 1), "");
+
     data::DataSet& ds = f->frmParams->cdsData;
     ds.Edit();
     ds.FieldByName("VALUE").SetAsString("2011.13.01");
@@ -525,4 +537,18 @@ TEST_F(Window, ResizingKeepsTheParameterPanelsShareOfTheWidth)
     f->SetClientSize(800, 600);
     EXPECT_NEAR(f->paRight->Width(), f->paMain->Width() * share, 1.0);
     f->Hide();
+}
+
+TEST_F(Window, TheOutputFollowsTheScriptsTypeOrTheItemChosen)
+{
+    loginWith({});
+    writeScript("xml.sqr", "[REPORT]\r\nname=Dane XML\r\ntype=3\r\n[SQL]\r\nno=1\r\nline1=select KOD from T_MIESIACE\r\n");
+    auto f = open();
+    select(*f, "Różne", "Dane XML");
+    EXPECT_EQ(fs::path(f->runReport(false)).extension(), ".xml");
+    f->Find<ui::MenuItem>("pmiRaportHTML")->Click();
+    f->Find<ui::MenuItem>("pmiRaportTXT")->Click();
+    ASSERT_EQ(runner.calls.size(), 2u);
+    EXPECT_EQ(fs::path(runner.calls[0].program).extension(), ".html");
+    EXPECT_EQ(fs::path(runner.calls[1].program).extension(), ".txt");
 }
