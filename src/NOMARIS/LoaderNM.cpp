@@ -103,9 +103,12 @@ void LoaderNM::open(const mng::PodmiotID& id, bool details) {
     main_->open();
     if (main_->isEmpty()) {
         const std::string pair = mng::PodmiotID(id.getIdOsoby(), adres.getValue()).toString();
+        // the transfer tool's loader names its own unit
         if (!couple_.isDefined())
-            throw VKExceptionNM("Błąd podczas próby wczytania danych osobowych", "source\\nm_loader", "LoaderNM::load",
-                                __LINE__, "W bazie nie ma osoby o przekazanym identyfikatorze: " + pair);
+            throw VKExceptionNM("Błąd podczas próby wczytania danych osobowych",
+                                withSpouses_ ? "source\\impl\\nm_loader_impl" : "source\\nm_loader",
+                                withSpouses_ ? "LoaderNMImpl::open" : "LoaderNM::load", withSpouses_ ? 212 : __LINE__,
+                                "W bazie nie ma osoby o przekazanym identyfikatorze: " + pair);
         const std::string which = std::string(" (wczytywanie danych ") + (spouse_ == 1 ? "męża" : "żony") + ")";
         throw VKExceptionNM("Błąd podczas wczytywania danych małżeństwa (" + couple_.toString() + ")",
                             "source\\impl\\nm_loader_impl", "LoaderNMImpl::open", 212,
