@@ -89,15 +89,15 @@ int DBCounter::getValue() {
                 if (--n < 0) throw core::EDatabaseError(blad);
             }
         }
+        const core::Variant v = proc_->paramByName("WARTOSC").Value();
+        if (v.isNull()) throw core::EDatabaseError(blad);
+        return v.toInt();
     } catch (const core::Exception&) {
         // Reported here unless the caller asked for the error, but never answered with a
         // value this call did not reserve.
         if (rethrow_ != 1) mng::Manager::getInstance().handleException(true);
         throw;
     }
-    const core::Variant v = proc_->paramByName("WARTOSC").Value();
-    if (v.isNull()) throw core::EDatabaseError(blad);
-    return v.toInt();
 }
 
 void DBCounter::apply(int value) { wykonaj("LK_APPLY_VALUE", year_, system_, code_, &value); }
