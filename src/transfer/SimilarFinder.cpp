@@ -68,6 +68,19 @@ bool SimilarFinder::open(int stage) {
     mng::Query q = buildQuery(stage);
     if (!conditions_) return false;
     const std::string text = q.getSQL(false);
+    // A plan is chosen when a statement is prepared: statements prepared while the target
+    // was small would go on scanning it as it grows, so they are prepared again each time
+    // the number of searches doubles.
+    if (++opened_ >= reprepareAt_) {
+        reprepareAt_ *= 2;
+        for (auto& [t, st] : statements_) {
+            try {
+                st->close();
+            } catch (...) {
+            }
+        }
+        statements_.clear();
+    }
     auto& slot = statements_[text];
     if (!slot) {
         slot = transaction_->newQuery();

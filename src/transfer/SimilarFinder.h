@@ -53,6 +53,8 @@ private:
     std::unique_ptr<QueryUtl> utl_;
     std::unique_ptr<LoaderNM> loader_;
     std::map<std::string, std::unique_ptr<mng::QueryDB>> statements_;
+    long opened_ = 0;
+    long reprepareAt_ = 64;
     mng::QueryDB* query_ = nullptr;
     Podmiot reference_;
     int stage_ = 0;
