@@ -104,7 +104,8 @@ protected:
 // ~/.cache/velmora/SQR), created owner-only when missing; with a trailing "/".
 std::string defaultWorkFolder();
 
-// The manager of a report type: 1 text, 2 HTML with chart, 3 XML, any other the HTML table;
+// The manager of a report type: 1 text, 2 HTML with chart, 3 XML, 4 (reduced edition only)
+// the template document, any other the HTML table;
 // fullEdition gives the full edition's pages (styles and support files in the program folder).
 std::unique_ptr<T_SQRraps> createSQRraps(int reportType, bool fullEdition = false);
 

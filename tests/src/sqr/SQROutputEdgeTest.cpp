@@ -163,3 +163,50 @@ TEST(SQROutputEdges, FullEditionPageLinksItsStyleFile) {
     EXPECT_NE(page.find("<th align=\"right\" width="), std::string::npos);
     EXPECT_NE(page.find(" align=\"left\"  width="), std::string::npos);
 }
+
+TEST(SQROutputEdges, TemplateDocumentEdges) {
+    SqrDb::get();
+    // No statement: only the texts of the script.
+    sqr::SQRScript s;
+    s.setReportType(4);
+    s.setFont("Tahoma \"X\"", 8);
+    EXPECT_EQ(runText(s, "tpl_empty"),
+              "<?xml version=\"1.0\" encoding=\"windows-1250\" ?>\n<SQR_XML>\r\n"
+              "<HEADER  FONT_SIZE=\"10\"  FONT_NAME=\"Tahoma &quot;X&quot;, Arial, Helvetica, sans-serif\"  align=\"left\">"
+              "</HEADER><HEADER_EXT  FONT_SIZE=\"9\"  FONT_NAME=\"Tahoma &quot;X&quot;, Arial, Helvetica, sans-serif\"  "
+              "align=\"left\"></HEADER_EXT>\r\n"
+              "<FOOTER  FONT_SIZE=\"9\"  FONT_NAME=\"Tahoma &quot;X&quot;, Arial, Helvetica, sans-serif\"  ALIGN=\"left\">"
+              "</FOOTER>\r\n</SQR_XML>\r\n");
+
+    // No rows: definitions of every field, an empty data list, no sum rows.
+    s.setSqlText(" SELECT CAST('x' AS VARCHAR(20)) AS OPIS, CAST('y' AS VARCHAR(20)) AS UWAGI, 1 AS K"
+                 " FROM RDB$DATABASE WHERE 1 = 0");
+    s.fieldSizes() = core::StringList({"OPIS=5", "UWAGI=-1"});
+    s.sumFields() = core::StringList({"K=0"});
+    s.groupFields() = core::StringList({"OPIS=0"});
+    std::string xml = runText(s, "tpl_norows");
+    EXPECT_NE(xml.find("<FIELDS_DATA>\r\n</FIELDS_DATA>\r\n</SQR_XML>"), std::string::npos);
+    EXPECT_EQ(occurrences(xml, "<FIELD>\r\n<NAME>"), 3u);
+    EXPECT_EQ(occurrences(xml, "<ROW"), 0u);
+    EXPECT_NE(xml.find("<NAME>OPIS</NAME>\r\n<TYPE>string</TYPE>\r\n<DATA_TYPE>1</DATA_TYPE>\r\n<DISPLAY_FORMAT>"
+                       "</DISPLAY_FORMAT>\r\n<DISPLAY_NAME>OPIS</DISPLAY_NAME>\r\n<DISPLAY_SIZE>20</DISPLAY_SIZE>"),
+              std::string::npos);
+    EXPECT_NE(xml.find("<DISPLAY_NAME>UWAGI</DISPLAY_NAME>\r\n<DISPLAY_SIZE>-1</DISPLAY_SIZE>"), std::string::npos);
+
+    // A blank value is one blank; without [SUMFIELDS] no total row and blank sum cells.
+    s.setSqlText(" SELECT CAST('  ' AS VARCHAR(20)) AS OPIS, 'a<b' AS UWAGI, 1 AS K FROM RDB$DATABASE");
+    s.sumFields() = core::StringList();
+    xml = runText(s, "tpl_blank");
+    EXPECT_NE(xml.find("<NAME>OPIS</NAME><DATA> </DATA>\r\n"), std::string::npos);
+    EXPECT_NE(xml.find("<NAME>UWAGI</NAME><DATA>a&lt;b</DATA>\r\n"), std::string::npos);
+    EXPECT_NE(xml.find("</ROW>\r\n<ROW SUM=\"0\"><FIELD><NAME>OPIS</NAME><DATA> </DATA></FIELD>\r\n"
+                       "<FIELD><NAME>UWAGI</NAME><DATA> </DATA></FIELD>\r\n<FIELD><NAME>K</NAME><DATA> </DATA></FIELD>\r\n"
+                       "</ROW>\r\n\r\n</FIELDS_DATA>"),
+              std::string::npos);
+
+    // The name carries the time of the run.
+    core::FixedClock clock(core::EncodeDate(2011, 3, 1) + core::EncodeTime(9, 5, 7, 0));
+    core::ClockOverride use(clock);
+    std::string folder = freshFolder("tpl_name");
+    EXPECT_EQ(sqr::createSQRraps(4)->run(s, folder), folder + "SQR__0905D07.xml");
+}

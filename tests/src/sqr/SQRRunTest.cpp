@@ -83,13 +83,32 @@ TEST_F(SQRRun, FixtureOutputsMatchGoldenFiles) {
     const struct {
         int type;
         const char* ext;
-    } kinds[] = {{1, ".txt"}, {3, ".xml"}, {0, ".html"}};
+        const char* golden;
+    } kinds[] = {{1, ".txt", "fixture.txt"}, {3, ".xml", "fixture.xml"}, {0, ".html", "fixture.html"},
+                 {4, ".xml", "fixture_template.xml"}};
     for (const auto& k : kinds) {
-        std::string folder = freshFolder(std::string("golden") + k.ext);
+        std::string folder = freshFolder(std::string("golden") + std::to_string(k.type));
         std::string path = run(fixtureScript(folder, k.type), folder);
         EXPECT_EQ(path, folder + "SQR__1405D09" + k.ext);
-        expectGolden(path, std::string("fixture") + k.ext, folder);
+        expectGolden(path, k.golden, folder);
     }
+}
+
+TEST_F(SQRRun, TemplateDocumentIsWellFormedAndOnlyInTheReducedEdition) {
+    std::string folder = freshFolder("template");
+    std::string xml = run(fixtureScript(folder, 4), folder);
+    EXPECT_EQ(shell("xmllint --noout '" + xml + "'"), 0);
+    // Sum rows: x, y of A, A; y, z of B, B; the total row.
+    EXPECT_EQ(shell("xmllint --xpath 'count(//ROW[@SUM])' '" + xml + "' | grep -qx 7"), 0);
+    EXPECT_EQ(shell("xmllint --xpath 'string(//ROW[@SUM=\"2\"]/FIELD[NAME=\"KWOTA\"]/DATA)' '" + xml +
+                    "' | grep -qx 113.75"),
+              0);
+
+    core::FixedClock clock(fixedMoment());
+    core::ClockOverride use(clock);
+    std::string html = sqr::createSQRraps(4, true)->run(fixtureScript(folder, 4), folder);
+    EXPECT_EQ(html, folder + "SQR__1405D09.html");
+    EXPECT_FALSE(fs::exists(xml));  // the earlier output of the folder went
 }
 
 TEST_F(SQRRun, XmlIsWellFormedAndPageHasRowsBreaksAndSpans) {
@@ -144,12 +163,19 @@ TEST_F(SQRRun, EarlierOutputsGoButNotThroughLinks) {
 TEST_F(SQRRun, OutputThatCannotBeWrittenEndsTheRunNamingTheFile) {
     std::string folder = freshFolder("blocked");
     fs::create_directory(folder + "SQR__1405D09.txt");  // a folder where the output should go
+    fs::create_directory(folder + "SQR__1405D09.xml");
     sqr::SQRScript s = fixtureScript(folder, 1);
     try {
         run(s, folder);
         FAIL() << "run must fail";
     } catch (const sqr::ESQRException& e) {
         EXPECT_NE(std::string(e.what()).find(folder + "SQR__1405D09.txt"), std::string::npos) << e.what();
+    }
+    try {
+        run(fixtureScript(folder, 4), folder);
+        FAIL() << "template run must fail";
+    } catch (const sqr::ESQRException& e) {
+        EXPECT_NE(std::string(e.what()).find(folder + "SQR__1405D09.xml"), std::string::npos) << e.what();
     }
     try {
         run(s, folder + "nie_ma/");

@@ -552,3 +552,33 @@ TEST_F(Window, TheOutputFollowsTheScriptsTypeOrTheItemChosen)
     EXPECT_EQ(fs::path(runner.calls[0].program).extension(), ".html");
     EXPECT_EQ(fs::path(runner.calls[1].program).extension(), ".txt");
 }
+
+TEST_F(Window, TypeFourIsTheTemplateDocumentInTheReducedEditionOnly)
+{
+    loginWith({});
+    core::FixedClock clock(core::EncodeDateTime(2011, 3, 15, 14, 5, 9, 0));
+    core::ClockOverride use(clock);
+    writeScript("wzorzec.sqr", "[REPORT]\r\nname=Wzorzec\r\ntype=4\r\ntemplatefile=wzor.xml\r\n"
+                               "[SQL]\r\nno=1\r\nline1=select KOD from T_MIESIACE\r\n");
+    auto f = open();
+    select(*f, "Różne", "Wzorzec");
+    EXPECT_EQ(f->runReport(false), (work / "SQR__1405D09.xml").string());
+    std::ifstream xml(work / "SQR__1405D09.xml", std::ios::binary);
+    EXPECT_NE(std::string(std::istreambuf_iterator<char>(xml), {}).find("<FIELDS_DATA>"), std::string::npos);
+
+    sqr::TFSQLraps full(nullptr, nullptr, false);
+    full.setScriptRoot(scripts.string());
+    full.setWorkFolder(work.string());
+    select(full, "Różne", "Wzorzec");
+    EXPECT_EQ(full.runReport(false), (work / "SQR__1405D09.html").string());
+
+    // An output that cannot be made ends the run with its name and opens nothing.
+    fs::create_directory(work / "SQR__1405D09.xml");
+    hook.AnswerResult(ui::mrOk);
+    EXPECT_EQ(f->runReport(true), "");
+    ASSERT_EQ(hook.Pending(), 0u);
+    EXPECT_EQ(hook.Shown().back().caption, "Błąd wewnętrzny programu");
+    EXPECT_NE(hook.Shown().back().text.find((work / "SQR__1405D09.xml").string()), std::string::npos)
+        << hook.Shown().back().text;
+    EXPECT_TRUE(runner.calls.empty());
+}
