@@ -1,6 +1,7 @@
 #include "transfer/SimilarFinder.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "NOMARIS/LoaderNM.h"
 #include "core/Text.h"
@@ -22,6 +23,16 @@ void closeResult(mng::QueryDB* q) {
 }
 constexpr int tMain = 0, tAdres = 1, tFiz = 2, tPrawne = 3, tMalz = 4;
 constexpr int kVarchar = 8;
+// Texts holding written ids (couples) are seldom used twice: the kept statements are
+// dropped when there are more of them than this.
+constexpr std::size_t kMaxStatements = 64;
+
+bool plainName(const std::string& s) {
+    if (s.empty()) return false;
+    for (const char c : s)
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$')) return false;
+    return true;
+}
 }  // namespace
 
 SimilarFinder::SimilarFinder(mng::ConnectionMan* connection) : connection_(connection) {
@@ -33,6 +44,12 @@ SimilarFinder::SimilarFinder(mng::ConnectionMan* connection) : connection_(conne
 SimilarFinder::~SimilarFinder() {
     loader_.reset();
     utl_.reset();
+    dropStatements();
+    transaction_.reset();
+}
+
+void SimilarFinder::dropStatements() {
+    query_ = nullptr;
     for (auto& [text, q] : statements_) {
         try {
             q->close();
@@ -40,7 +57,31 @@ SimilarFinder::~SimilarFinder() {
         }
     }
     statements_.clear();
-    transaction_.reset();
+}
+
+bool SimilarFinder::refreshStatistics() {
+    closeResult(query_);
+    dropStatements();
+    std::vector<std::string> names;
+    try {
+        if (!transaction_->isActive()) transaction_->startTransaction();
+        auto q = transaction_->newQuery();
+        q->setSQL(
+            "select RDB$INDEX_NAME from RDB$INDICES where RDB$RELATION_NAME in "
+            "('NM_MAIN', 'NM_ADRES', 'NM_FIZ', 'NM_PRAWNE', 'NM_MALZ') and coalesce(RDB$INDEX_INACTIVE, 0) = 0");
+        q->open();
+        for (; !q->isEof(); q->next()) {
+            const std::string name = core::Trim(q->fieldByName("RDB$INDEX_NAME").AsString());
+            if (plainName(name)) names.push_back(name);
+        }
+        q->close();
+        for (const std::string& name : names) q->execSQL("SET STATISTICS INDEX " + name);
+        transaction_->commit();
+        return true;
+    } catch (...) {
+        if (transaction_->isActive()) transaction_->rollback();
+        return false;
+    }
 }
 
 bool SimilarFinder::hasNumbers() const {
@@ -55,6 +96,13 @@ void SimilarFinder::find(const Podmiot& reference) {
     query_ = nullptr;
     // A fresh view of the target for every search: it sees what the steps committed since.
     if (transaction_->isActive()) transaction_->commit();
+    // The target fills during a transfer: the plans made for the empty register would walk
+    // the town's or the first name's index for every search.
+    // Where the server refuses, the statements are at least prepared again for the bigger target.
+    if (++searches_ >= nextRefresh_) {
+        nextRefresh_ = searches_ * 2;
+        if (!refreshStatistics()) dropStatements();
+    }
     // A reference with nothing filled would match every entity of the target: none found.
     if (!open(stAll)) return;
     if (!eof() || !hasNumbers()) return;
@@ -68,19 +116,7 @@ bool SimilarFinder::open(int stage) {
     mng::Query q = buildQuery(stage);
     if (!conditions_) return false;
     const std::string text = q.getSQL(false);
-    // A plan is chosen when a statement is prepared: statements prepared while the target
-    // was small would go on scanning it as it grows, so they are prepared again each time
-    // the number of searches doubles.
-    if (++opened_ >= reprepareAt_) {
-        reprepareAt_ *= 2;
-        for (auto& [t, st] : statements_) {
-            try {
-                st->close();
-            } catch (...) {
-            }
-        }
-        statements_.clear();
-    }
+    if (statements_.size() >= kMaxStatements && !statements_.count(text)) dropStatements();
     auto& slot = statements_[text];
     if (!slot) {
         slot = transaction_->newQuery();

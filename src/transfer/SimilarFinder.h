@@ -41,9 +41,13 @@ public:
     // The last stage run (-1: none, the reference had nothing to search by).
     int lastStage() const { return lastStage_; }
     int preparedCount() const { return static_cast<int>(statements_.size()); }
+    // Counts the selectivity of the register's indexes anew and prepares the statements
+    // again; false when the server refused (the searches go on with the old figures).
+    bool refreshStatistics();
 
 private:
     bool open(int stage);
+    void dropStatements();
     void addNip(mng::Query& query, const std::string& nip);
     bool add(mng::Query& query, int table, const char* column, const mng::dbString& value, bool upperColumn);
     bool addUpper(mng::Query& query, int table, const char* column, const std::string& value);
@@ -53,12 +57,12 @@ private:
     std::unique_ptr<QueryUtl> utl_;
     std::unique_ptr<LoaderNM> loader_;
     std::map<std::string, std::unique_ptr<mng::QueryDB>> statements_;
-    long opened_ = 0;
-    long reprepareAt_ = 64;
     mng::QueryDB* query_ = nullptr;
     Podmiot reference_;
     int stage_ = 0;
     int lastStage_ = -1;
+    long searches_ = 0;
+    long nextRefresh_ = 64;
     bool conditions_ = false;
 };
 

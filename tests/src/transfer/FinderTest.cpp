@@ -58,6 +58,15 @@ TEST_F(Finder, StagesAndTheThreeFormsOfANip) {
     EXPECT_EQ(found(f, tt::prw("alfa", "", {"Kraków"})), "1 4 @0");
     EXPECT_EQ(f.preparedCount(), prepared) << "a statement is prepared once per text";
 
+    // Selectivities counted on the filled register (made on the empty one they are 0) and
+    // the statements made again: the same rows are found.
+    const std::string selectivity = "select RDB$STATISTICS from RDB$INDICES where RDB$INDEX_NAME = 'NM_ADRES_MIASTO_UP'";
+    EXPECT_EQ(dst->scalar(selectivity).toDouble(), 0.0);
+    ASSERT_TRUE(f.refreshStatistics());
+    EXPECT_EQ(f.preparedCount(), 0);
+    EXPECT_NEAR(dst->scalar(selectivity).toDouble(), 1.0 / 3, 1e-6) << "three towns";
+    EXPECT_EQ(found(f, tt::prw("alfa", "", {"Kraków"})), "1 4 @0");
+
     // The ranking over the finder: every candidate rated.
     nms::SimilarPdm similar(window->targetConnection(), -1);
     EXPECT_EQ(similar.find(tt::prw("Alfa", "", {"Kraków"})), 2);
