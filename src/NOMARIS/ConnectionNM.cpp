@@ -5,6 +5,7 @@
 #include "NOMARIS/VKExceptionNM.h"
 #include "core/CodePage.h"
 #include "core/DateTime.h"
+#include "core/Exception.h"
 #include "core/Text.h"
 #include "data/Field.h"
 #include "manager/db/ConnectionMan.h"
@@ -184,10 +185,15 @@ void ConnectionNM::readParams() {
     }
     if (!found || xml.empty()) return;
     try {
-        if (!core::SameText(xml.substr(0, 5), "<?xml")) {
+        if (core::SameText(xml.substr(0, 5), "<?xml")) {
+            // The XML reader takes the declaration only in lower case.
+            xml.replace(0, 5, "<?xml");
+        } else {
             // The column holds UTF-16 little-endian bytes; the driver read them as
             // Windows-1250 text, so they are taken back to bytes first.
-            xml = core::fromUtf16le(core::toCp1250(xml));
+            const std::string bytes = core::toCp1250(xml);
+            if (bytes.size() % 2 != 0) throw core::Exception("Parametry Nomaris: nieparzysta liczba bajtów tekstu UTF-16");
+            xml = core::fromUtf16le(bytes);
         }
         *params_ = ParamsXML::read(xml);
     } catch (const std::exception& e) {

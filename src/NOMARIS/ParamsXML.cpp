@@ -1,79 +1,80 @@
 #include "NOMARIS/ParamsXML.h"
 
-#include "NOMARIS/VKExceptionNM.h"
-#include "core/Text.h"
-#include "xml/AttributeBase.h"
-#include "xml/XMLBuilder.h"
-#include "xml/XMLEscape.h"
-#include "xml/XMLFactorySimple.h"
-#include "xml/XMLSequence.h"
+#include <memory>
 
-namespace nms::ParamsXML {
+#include "xml/AttributeBase.h"
+#include "xml/attrs/AttributeStr.h"
+#include "xml/XMLBuilder.h"
+#include "xml/XMLElement.h"
+#include "xml/XMLFactorySimple.h"
+
+namespace nms {
 
 namespace {
 
 struct TextKey {
     const char* key;
     std::string ParamsImpl::*member;
+    std::string (ParamsNM::*forUse)(bool) const;
 };
 struct FlagKey {
     const char* key;
     bool ParamsImpl::*member;
 };
 
-const TextKey kTexts[] = {
-    {"kraj", &ParamsImpl::kraj},           {"wojewodztwo", &ParamsImpl::wojewodztwo},
-    {"powiat", &ParamsImpl::powiat},       {"gmina", &ParamsImpl::gmina},
-    {"miejscowosc", &ParamsImpl::miejscowosc}, {"kodPocztowy", &ParamsImpl::kodPocztowy},
-    {"poczta", &ParamsImpl::poczta},
-};
+// In the order written.
 const FlagKey kFlags[] = {
-    {"useUpperCase", &ParamsImpl::useUpperCase},   {"useDefAddress", &ParamsImpl::useDefAddress},
-    {"nipRequired", &ParamsImpl::nipRequired},     {"regonRequired", &ParamsImpl::regonRequired},
-    {"peselRequired", &ParamsImpl::peselRequired}, {"nipValidate", &ParamsImpl::nipValidate},
-    {"peselValidate", &ParamsImpl::peselValidate}, {"regonValidate", &ParamsImpl::regonValidate},
-    {"forceWildcards", &ParamsImpl::forceWildcards}, {"security", &ParamsImpl::security},
-    {"showDetails", &ParamsImpl::showDetails},
+    {"useDefAddress", &ParamsImpl::useDefAddress}, {"useUpperCase", &ParamsImpl::useUpperCase},
+    {"nipRequired", &ParamsImpl::nipRequired},     {"nipValidate", &ParamsImpl::nipValidate},
+    {"peselRequired", &ParamsImpl::peselRequired}, {"peselValidate", &ParamsImpl::peselValidate},
+    {"regonRequired", &ParamsImpl::regonRequired}, {"regonValidate", &ParamsImpl::regonValidate},
+    {"forceWildcards", &ParamsImpl::forceWildcards}, {"showDetails", &ParamsImpl::showDetails},
+    {"security", &ParamsImpl::security},
 };
-
-// The key's value: a child element's content, else an attribute of the root.
-bool valueOf(xmlLib::XMLElement& root, const char* key, std::string& out) {
-    if (xmlLib::XMLElement* e = root.find(root.getName() + ":" + key)) {
-        out = core::Trim(e->getContent());
-        return true;
-    }
-    if (xmlLib::AttributeBase* a = root.getAttribute(key)) {
-        out = core::Trim(a->valueText());
-        return true;
-    }
-    return false;
-}
+const TextKey kTexts[] = {
+    {"kraj", &ParamsImpl::kraj, &ParamsNM::getDefKraj},
+    {"wojewodztwo", &ParamsImpl::wojewodztwo, &ParamsNM::getDefWojewodztwo},
+    {"powiat", &ParamsImpl::powiat, &ParamsNM::getDefPowiat},
+    {"gmina", &ParamsImpl::gmina, &ParamsNM::getDefGmina},
+    {"miejscowosc", &ParamsImpl::miejscowosc, &ParamsNM::getDefMiejscowosc},
+    {"kodPocztowy", &ParamsImpl::kodPocztowy, &ParamsNM::getDefKodPocztowy},
+    {"poczta", &ParamsImpl::poczta, &ParamsNM::getDefPoczta},
+};
 
 }  // namespace
 
-ParamsNM read(const std::string& text) {
+ParamsXML::ParamsXML() : XMLSerializer("ParamsNM", 2) {}
+ParamsXML::ParamsXML(const ParamsNM& params) : XMLSerializer("ParamsNM", 2), params_(params) {}
+ParamsXML::~ParamsXML() = default;
+
+xmlLib::XMLElement* ParamsXML::toXML() const {
+    std::unique_ptr<xmlLib::XMLElement> e(newElement());
+    for (const auto& f : kFlags) e->addAttribute(makeBoolAttribute(f.key, params_.impl().*f.member));
+    for (const auto& t : kTexts) e->addAttribute(makeStrAttribute(t.key, (params_.*t.forUse)(true)));
+    return e.release();
+}
+
+void ParamsXML::fromXML(xmlLib::XMLElement* element) {
+    checkName(element);
+    ParamsNM p;
+    for (const auto& f : kFlags) p.impl().*f.member = attributeToBool(element, f.key, p.impl().*f.member);
+    for (const auto& t : kTexts) p.impl().*t.member = attributeToString(element, t.key, std::string());
+    params_ = p;
+}
+
+ParamsXML* ParamsXML::clone() const { return new ParamsXML(*this); }
+
+ParamsNM ParamsXML::read(const std::string& text) {
     xmlLib::XMLBuilder::XercesMan xerces;
     xmlLib::XMLBuilder builder(new xmlLib::XMLFactorySimple());
-    xmlLib::XMLElement* root = builder.parseUtf8Text(text);
-    if (!root || root->getName() != "ParamsNM")
-        throw VKExceptionNM("Błąd odczytu parametrów Nomaris", "source\\nm_params_xml", "ParamsXML::read", __LINE__,
-                            "Brak elementu ParamsNM");
-    ParamsNM p;
-    std::string v;
-    for (const auto& t : kTexts)
-        if (valueOf(*root, t.key, v)) p.impl().*t.member = v;
-    for (const auto& f : kFlags)
-        if (valueOf(*root, f.key, v) && !v.empty()) p.impl().*f.member = core::SameText(v, "true") || v == "1";
-    return p;
+    ParamsXML x;
+    x.fromXML(builder.parseUtf8Text(text));
+    return x.params_;
 }
 
-std::string write(const ParamsNM& params) {
-    std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ParamsNM>";
-    for (const auto& t : kTexts)
-        s += std::string("<") + t.key + ">" + xmlLib::escapeXML(params.impl().*t.member) + "</" + t.key + ">";
-    for (const auto& f : kFlags)
-        s += std::string("<") + f.key + ">" + (params.impl().*f.member ? "true" : "false") + "</" + f.key + ">";
-    return s + "</ParamsNM>";
+std::string ParamsXML::write(const ParamsNM& params) {
+    std::unique_ptr<xmlLib::XMLElement> e(ParamsXML(params).toXML());
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + e->ToXML();
 }
 
-}  // namespace nms::ParamsXML
+}  // namespace nms

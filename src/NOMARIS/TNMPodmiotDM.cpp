@@ -340,7 +340,7 @@ void TNMPodmiotDM::applyUpdates() {
         eventLog_.write();
     } catch (...) {
         // The data are saved; a change-log row that could not be written is reported.
-        if (mng::Manager::getInstance().isInitialised()) mng::Manager::getInstance().handleException(true);
+        mng::Manager::getInstance().handleException(true);
     }
     const int idOsoby = cdsMain_.FieldByName("ID_OSOBY").AsInteger();
     podmiotID_ = mng::PodmiotID(idOsoby, newAdresID_.isDefined() ? newAdresID_.getValue() : podmiotID_.getIdAdresu());

@@ -149,6 +149,17 @@ int UtilsDB::countAddresses(const OsobaID& id) {
     return count(q);
 }
 
+int UtilsDB::countSystems(const OsobaID& osoba, const AdresID& adres) {
+    mng::Query q("NM_FLAGI", "ID_OSOBY", false);
+    q.addWhere(new mng::ComparePredicate("ID_OSOBY", ":ID_OSOBY"));
+    q.paramByName("ID_OSOBY").SetValue(core::Variant(osoba.getValue()));
+    if (adres.isDefined()) {
+        q.addWhere(new mng::ComparePredicate("ID_ADRESU", ":ID_ADRESU"));
+        q.paramByName("ID_ADRESU").SetValue(core::Variant(adres.getValue()));
+    }
+    return count(q);
+}
+
 bool fieldChanged(const data::Field& field) { return mng::isFieldChanged(&field); }
 
 }  // namespace nms

@@ -45,6 +45,8 @@ public:
     // An authorisation of the operator whose period holds the date (both ends included).
     bool hasAuthorisation(mng::UserID user, core::TDateTime date);
     int countAddresses(const OsobaID& id);
+    // The systems that use the person (NM_FLAGI rows), of the address too when defined.
+    int countSystems(const OsobaID& osoba, const AdresID& adres);
 
 private:
     int countExcluding(mng::Query& query, int ownId);

@@ -27,13 +27,18 @@ public:
     // The new entity's id pair; undefined without the right or when cancelled.
     mng::PodmiotID add(const Podmiot& podmiot, bool simple);
     bool edit(const mng::PodmiotID& id, bool simple);
+    // Deletes the address, or the person with its only address, after the checks and the
+    // operator's confirmation; true when the data were deleted.
+    bool erase(const mng::PodmiotID& id);
+    // The edit right, and for own-data-only operators the ownership of the data.
+    bool canEdit(const mng::PodmiotID& id);
+    // Every operator without $NMAM deletes only own data; then the confirmation.
+    bool canDelete(const mng::PodmiotID& id);
     void changesInfo(const mng::PodmiotID& id);
     bool changeOwner(const mng::PodmiotID& id);
     TfmOsobaEdit* dialog() const { return dialog_.get(); }
 
 private:
-    // Own-data-only operators edit only entities they own, or whose owner is not set.
-    bool ownerAllows(const mng::PodmiotID& id);
     bool upperCase() const;
 
     ConnectionNM* connection_;

@@ -100,6 +100,21 @@ bool TfmOsobaEdit::editPodmiot(const mng::PodmiotID& id, bool simple, bool upper
     return result;
 }
 
+bool TfmOsobaEdit::erasePodmiot(const mng::PodmiotID& id) {
+    bool result = false;
+    try {
+        unbindFrames();
+        podmiotDB_->erase(id);
+        result = true;
+    } catch (...) {
+        mng::Manager::getInstance().handleExceptionEx(
+            "Błąd podczas usuwania danych osobowych",
+            "Wybranej osoby nie można usunąć z bazy (jej dane mogą być wykorzystywane w innych systemach)", true);
+    }
+    podmiotDB_->close();
+    return result;
+}
+
 void TfmOsobaEdit::execute(bool simple, bool upperCase) {
     upperCase_ = upperCase;
     addressCopied_ = false;

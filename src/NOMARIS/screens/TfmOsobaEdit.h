@@ -58,6 +58,8 @@ public:
     void viewPodmiot(const mng::PodmiotID& id, bool simple, bool upperCase);
     mng::PodmiotID appendPodmiot(const Podmiot& podmiot, bool simple, bool upperCase);
     bool editPodmiot(const mng::PodmiotID& id, bool simple, bool upperCase);
+    // Deletes the address, or the person with its last address; errors are shown, false.
+    bool erasePodmiot(const mng::PodmiotID& id);
 
     bool isPersonEditable() const;
     bool isAddressEditable() const;

@@ -213,8 +213,8 @@ TEST(ParamsNM, DefaultsCopiesAndDefaultAddress) {
 
     ParamsNM r = ParamsXML::read(ParamsXML::write(p));
     EXPECT_TRUE(r.security());
-    EXPECT_EQ(r.impl().miejscowosc, "Łódź");
-    ParamsNM partial = ParamsXML::read("<?xml version=\"1.0\"?><ParamsNM><nipValidate>TRUE</nipValidate></ParamsNM>");
+    EXPECT_EQ(r.impl().miejscowosc, "ŁÓDŹ");
+    ParamsNM partial = ParamsXML::read("<?xml version=\"1.0\"?><ParamsNM nipValidate=\"true\"/>");
     EXPECT_TRUE(partial.nipValidate());
     EXPECT_TRUE(partial.forceWildcards());
 }
