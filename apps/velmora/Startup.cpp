@@ -3,6 +3,8 @@
 #include "TfmNowaBaza.h"
 #include "PROGMAIN/Platform.h"
 #include "PROGMAIN/Rights.h"
+#include "PROGMAIN/TBaseConfig.h"
+#include "PROGMAIN/VKText.h"
 #include "core/Files.h"
 #include "core/Text.h"
 #include "manager/Manager.h"
@@ -13,6 +15,7 @@
 #include "manager/config/ConnectionInfo.h"
 #include "manager/config/SysID.h"
 #include "manager/config/iotypes/ConfigurationIO.h"
+#include "manager/config/iotypes/ConfigurationIOSqn.h"
 #include "manager/db/DatabaseCreator.h"
 #include "sql/ConnectParams.h"
 #include "sql/Database.h"
@@ -140,10 +143,28 @@ bool ensureDatabase(const mng::ConnectionInfo& link)
     return true;
 }
 
+bool convertOldConfiguration(const std::string& folder)
+{
+    const std::string dir = core::IncludeTrailingPathDelimiter(folder);
+    const std::string dbPath = dir + "dbpath.sqn";
+    if (!core::FileExists(dbPath))
+        return false;
+    const std::string owner = core::Trim(Token(CzytajSpecInfo(dir + "vk.sqn"), "#", 3));
+    mng::Configuration config;
+    mng::ConfigurationIOSqn(dbPath, config).load();
+    config.setTitle("Konfiguracja standardowa");
+    config.setOwner(owner);
+    mng::ConfigurationIO(dir + "velmora.xml", config).save();  // raises when not written
+    core::DeleteFile(dbPath);
+    return true;
+}
+
 void loadConfiguration(const std::vector<std::string>& args)
 {
     mng::ConfigSettings::check();  // a wrong cipher key would spoil the configuration's passwords
     mng::Manager& manager = mng::Manager::getInstance();
+    convertOldConfiguration(core::programFolder());
+    baseConfig().INIFileName = core::IncludeTrailingPathDelimiter(core::programFolder()) + "VELMORA.INI";
     const std::string config = configurationFile(args);
     ensureDefaultConfiguration(config);
     manager.loadConfiguration(config);

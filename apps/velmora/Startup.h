@@ -32,6 +32,12 @@ std::string scriptFolder();
 // file does not exist, asks for the first administrator's password and creates it. False when the operator gave up.
 bool ensureDatabase(const mng::ConnectionInfo& link);
 
+// The older build's database-path file: when "dbpath.sqn" is in the folder, its links,
+// titled "Konfiguracja standardowa" and owned by the third "#" field of "vk.sqn" there,
+// become "velmora.xml" in the folder; "dbpath.sqn" is deleted only once that is written.
+// False when there was nothing to convert; raises what the reading or writing raises.
+bool convertOldConfiguration(const std::string& folder);
+
 // After Manager::init: the configuration (the embedded default when missing), its local
 // database paths counted from its folder. Raises when it cannot be read.
 void loadConfiguration(const std::vector<std::string>& args);

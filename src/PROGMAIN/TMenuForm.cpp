@@ -3,6 +3,7 @@
 #include "MenuActions.h"
 #include "Platform.h"
 #include "Rights.h"
+#include "TBaseConfig.h"
 #include "TPARAMS.h"
 #include "core/Process.h"
 #include "manager/Manager.h"
@@ -112,6 +113,7 @@ void TMenuForm::FormActivate(ui::Component*)
     if (closing_)
         return;
     applyRights();
+    baseConfig().initialize();
     Parametry().read();
     rss::RSSCtrl::getInstance().buildNewsFrame(Panel1, nullptr);
 }

@@ -17,6 +17,9 @@
 #include "PROGMAIN/T_UstawieniaFRM.h"
 #include "PROGMAIN/T_FEDITMULTI.h"
 #include "PROGMAIN/T_FGRID.h"
+#include "PROGMAIN/T_FBazowa.h"
+#include "PROGMAIN/TDM_NM.h"
+#include "PROGMAIN/TFNM_SlKateg.h"
 #include "PROGMAIN/T_NowaVmFRM.h"
 #include "PROGMAIN/T_ImportWycFRM.h"
 #include "PROGMAIN/T_ImportZKasyFRM.h"
@@ -160,6 +163,14 @@ nms::ConnectionNM* registerConnection()
     return connection.get();
 }
 
+// The older register's data module on the register's link; kept to the end of the program.
+TDM_NM& categoryModule()
+{
+    registerConnection();
+    static TDM_NM* dm = new TDM_NM;
+    return *dm;
+}
+
 // A frame shown on a plain form of its size.
 template <class F> std::unique_ptr<ui::Form> framed()
 {
@@ -271,6 +282,10 @@ const std::vector<Case>& cases()
         {"T_FEDITEXT", [] { return form<T_FEDITEXT>(); }},
         {"T_FGRID", [] { return form<T_FGRID>(); }},
         {"T_FEDITMULTI", [] { return form<T_FEDITMULTI>(); }},
+        {"T_FBazowa", [] { return form<T_FBazowa>(); }},
+        {"T_FBazOK", [] { return form<T_FBazOK>(); }},
+        {"TFNM_SlKateg", [] { return std::unique_ptr<ui::Form>(std::make_unique<TFNM_SlKateg>(categoryModule())); }},
+        {"TFNM_SKEdit", [] { return std::unique_ptr<ui::Form>(std::make_unique<TFNM_SKEdit>(categoryModule())); }},
         {"T_NowaVmFRM", [] { return form<T_NowaVmFRM>(); }},
         {"T_ImportWycFRM", [] { return form<T_ImportWycFRM>(); }},
         {"T_ImportZKasyFRM",
