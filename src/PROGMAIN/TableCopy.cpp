@@ -1,0 +1,661 @@
+#include "PROGMAIN/TableCopy.h"
+
+#include "core/CodePage.h"
+#include "core/Currency.h"
+#include "core/DateTime.h"
+#include "core/Exception.h"
+#include "core/Files.h"
+#include "sql/Database.h"
+#include "sql/Statement.h"
+#include "sql/Transaction.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace {
+
+// 68 printable characters, no '#'.
+const std::string kBuiltInKey = "Vk7mQ2xR9pLs4TfW1zNc8HyJd3GbE6uKa5ZrPo0MtXiSvYgDlCwFqAeBhUjOn2Rk9Lm7";
+
+bool plainName(const std::string& s)
+{
+    if (s.empty() || !std::isalpha(static_cast<unsigned char>(s[0])))
+        return false;
+    return std::all_of(s.begin(), s.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
+    });
+}
+
+bool systemName(const std::string& s)
+{
+    return s.rfind("RDB$", 0) == 0 || s.rfind("MON$", 0) == 0 || s.rfind("SEC$", 0) == 0 ||
+           s.rfind("SQL$", 0) == 0;
+}
+
+std::string hex2(unsigned char c)
+{
+    char b[5];
+    std::snprintf(b, sizeof b, "\\x%02X", c);
+    return b;
+}
+
+// Quoted value: backslash, quote, bar and control bytes escaped.
+std::string quote(const std::string& bytes)
+{
+    std::string r = "\"";
+    for (unsigned char c : bytes) {
+        switch (c) {
+        case '\\': r += "\\\\"; break;
+        case '"': r += "\\\""; break;
+        case '|': r += "\\|"; break;
+        case '\n': r += "\\n"; break;
+        case '\r': r += "\\r"; break;
+        case '\t': r += "\\t"; break;
+        default:
+            if (c < 0x20 || c == 0x7F)
+                r += hex2(c);
+            else
+                r += static_cast<char>(c);
+        }
+    }
+    return r + "\"";
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+}
+
+// Undoes the escapes of quote() and of enciphered lines; false on a broken escape.
+bool unescape(const std::string& s, std::size_t from, std::size_t to, std::string& out)
+{
+    out.clear();
+    for (std::size_t i = from; i < to; ++i) {
+        if (s[i] != '\\') {
+            out += s[i];
+            continue;
+        }
+        if (++i >= to)
+            return false;
+        switch (s[i]) {
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case 'x': {
+            if (i + 2 >= to)
+                return false;
+            const int h = hexDigit(s[i + 1]), l = hexDigit(s[i + 2]);
+            if (h < 0 || l < 0)
+                return false;
+            out += static_cast<char>(h * 16 + l);
+            i += 2;
+            break;
+        }
+        default: out += s[i];
+        }
+    }
+    return true;
+}
+
+std::string dateText(double dt, bool withDate, bool withTime)
+{
+    int y, mo, d, h, mi, s, ms;
+    core::DecodeDateTime(dt, y, mo, d, h, mi, s, ms);
+    char b[40];
+    std::string r;
+    if (withDate) {
+        std::snprintf(b, sizeof b, "%02d.%02d.%04d", d, mo, y);
+        r = b;
+    }
+    if (withTime && (!withDate || h || mi || s || ms)) {
+        if (ms)
+            std::snprintf(b, sizeof b, "%02d:%02d:%02d.%03d", h, mi, s, ms);
+        else
+            std::snprintf(b, sizeof b, "%02d:%02d:%02d", h, mi, s);
+        r += (r.empty() ? "" : " ") + std::string(b);
+    }
+    return r;
+}
+
+bool parseDate(const std::string& t, bool withDate, double& out)
+{
+    int y = 1899, mo = 12, d = 30, h = 0, mi = 0, s = 0, ms = 0, n = 0;
+    const char* p = t.c_str();
+    if (withDate) {
+        if (std::sscanf(p, "%d.%d.%d%n", &d, &mo, &y, &n) != 3)
+            return false;
+        p += n;
+        while (*p == ' ')
+            ++p;
+    }
+    if (*p) {
+        if (std::sscanf(p, "%d:%d:%d%n", &h, &mi, &s, &n) != 3)
+            return false;
+        p += n;
+        if (*p == '.') {
+            if (std::sscanf(p + 1, "%d%n", &ms, &n) != 1)
+                return false;
+            p += 1 + n;
+        }
+        if (*p)
+            return false;
+    }
+    core::TDateTime v;
+    if (withDate && !core::TryEncodeDate(y, mo, d, v))
+        return false;
+    core::TDateTime tm;
+    if (!core::TryEncodeTime(h, mi, s, ms, tm))
+        return false;
+    out = (withDate ? static_cast<double>(v) : 0.0) + static_cast<double>(tm);
+    return true;
+}
+
+std::string scaledText(int64_t raw10000, int scale)
+{
+    const int decimals = std::min(-scale, 4);
+    const bool negative = raw10000 < 0;
+    const uint64_t a = negative ? 0 - static_cast<uint64_t>(raw10000) : static_cast<uint64_t>(raw10000);
+    std::string r = std::to_string(a / 10000);
+    if (decimals > 0) {
+        char b[8];
+        std::snprintf(b, sizeof b, "%04u", static_cast<unsigned>(a % 10000));
+        r += "." + std::string(b, static_cast<std::size_t>(decimals));
+    }
+    return negative ? "-" + r : r;
+}
+
+bool parseScaled(const std::string& t, int64_t& raw10000)
+{
+    std::size_t i = 0;
+    const bool negative = !t.empty() && t[0] == '-';
+    if (negative)
+        ++i;
+    int64_t whole = 0;
+    std::size_t digits = 0;
+    for (; i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])); ++i, ++digits)
+        whole = whole * 10 + (t[i] - '0');
+    int64_t frac = 0;
+    int fracDigits = 0;
+    if (i < t.size() && (t[i] == '.' || t[i] == ',')) {
+        for (++i; i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])); ++i, ++digits)
+            if (fracDigits < 4) {
+                frac = frac * 10 + (t[i] - '0');
+                ++fracDigits;
+            }
+    }
+    if (i != t.size() || digits == 0)
+        return false;
+    for (; fracDigits < 4; ++fracDigits)
+        frac *= 10;
+    raw10000 = (whole * 10000 + frac) * (negative ? -1 : 1);
+    return true;
+}
+
+// Columns that take values (computed ones left out), in the table's order.
+std::vector<std::string> storedColumns(sql::Database& db, sql::Transaction& tr, const std::string& table)
+{
+    sql::Statement st(db, tr);
+    st.prepare("SELECT TRIM(RF.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS RF "
+               "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+               "WHERE RF.RDB$RELATION_NAME = ? AND F.RDB$COMPUTED_BLR IS NULL "
+               "ORDER BY RF.RDB$FIELD_POSITION");
+    st.setParam(0, table);
+    st.open();
+    std::vector<std::string> r;
+    while (st.fetch())
+        r.push_back(st.value(0).toString());
+    return r;
+}
+
+std::string joinColumns(const std::vector<std::string>& cols)
+{
+    std::string r;
+    for (const auto& c : cols)
+        r += (r.empty() ? "" : ", ") + c;
+    return r;
+}
+
+std::string fileBytes(std::ifstream& in)
+{
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+TableCopy::TableCopy(sql::Database& database) : db_(database), key_(kBuiltInKey) {}
+
+void TableCopy::setKey(const std::string& key)
+{
+    key_ = key.empty() ? kBuiltInKey : key;
+}
+
+const std::string& TableCopy::builtInKey()
+{
+    return kBuiltInKey;
+}
+
+void TableCopy::error(const std::string& message, bool fileError) const
+{
+    if (onError)
+        onError(message, fileError);
+}
+
+std::vector<std::string> TableCopy::userTables()
+{
+    sql::Transaction tr(db_);
+    tr.start();
+    std::vector<std::string> names;
+    {
+        sql::Statement st(db_, tr);
+        st.prepare("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$VIEW_BLR IS NULL "
+                   "AND COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND COALESCE(RDB$RELATION_TYPE, 0) = 0 "
+                   "ORDER BY RDB$RELATION_NAME");
+        st.open();
+        while (st.fetch()) {
+            const std::string n = st.value(0).toString();
+            if (!systemName(n))
+                names.push_back(n);
+        }
+    }
+    // Foreign keys: child -> parents.
+    std::map<std::string, std::set<std::string>> parents;
+    {
+        sql::Statement st(db_, tr);
+        st.prepare("SELECT TRIM(C.RDB$RELATION_NAME), TRIM(P.RDB$RELATION_NAME) "
+                   "FROM RDB$RELATION_CONSTRAINTS C "
+                   "JOIN RDB$REF_CONSTRAINTS R ON R.RDB$CONSTRAINT_NAME = C.RDB$CONSTRAINT_NAME "
+                   "JOIN RDB$RELATION_CONSTRAINTS P ON P.RDB$CONSTRAINT_NAME = R.RDB$CONST_NAME_UQ "
+                   "WHERE C.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY'");
+        st.open();
+        while (st.fetch()) {
+            const std::string c = st.value(0).toString(), p = st.value(1).toString();
+            if (c != p)
+                parents[c].insert(p);
+        }
+    }
+    tr.commit();
+    std::vector<std::string> ordered;
+    std::set<std::string> placed, visiting;
+    std::function<void(const std::string&)> place = [&](const std::string& n) {
+        if (placed.count(n) || visiting.count(n))
+            return;  // a cycle keeps the order it has
+        visiting.insert(n);
+        for (const auto& p : parents[n])
+            if (std::find(names.begin(), names.end(), p) != names.end())
+                place(p);
+        visiting.erase(n);
+        placed.insert(n);
+        ordered.push_back(n);
+    };
+    for (const auto& n : names)
+        place(n);
+    return ordered;
+}
+
+std::string TableCopy::encodeLine(const std::string& plain, bool encipher) const
+{
+    if (!encipher)
+        return plain;
+    // Enciphering the bytes of the line, then escaping what a line-oriented file cannot carry.
+    const int k = static_cast<int>(key_.size());
+    const int len = static_cast<int>(plain.size());
+    std::string r;
+    r.reserve(plain.size() + 8);
+    int p = len % k;
+    for (int i = 1; i <= len; ++i) {
+        const auto c = static_cast<unsigned char>(
+            (static_cast<unsigned char>(plain[i - 1]) + static_cast<unsigned char>(key_[p]) - i) & 0xFF);
+        if (++p == k)
+            p = 0;
+        if (c == '\\')
+            r += "\\\\";
+        else if (c < 0x20 || c == 0x7F || c == 0xFF)
+            r += hex2(c);
+        else
+            r += static_cast<char>(c);
+    }
+    return r;
+}
+
+std::string TableCopy::decodeLine(const std::string& stored, bool decipher) const
+{
+    if (!decipher)
+        return stored;
+    std::string bytes;
+    if (!unescape(stored, 0, stored.size(), bytes))
+        return {};
+    const int k = static_cast<int>(key_.size());
+    const int len = static_cast<int>(bytes.size());
+    int p = len % k;
+    for (int i = 1; i <= len; ++i) {
+        bytes[i - 1] = static_cast<char>(
+            (static_cast<unsigned char>(bytes[i - 1]) - static_cast<unsigned char>(key_[p]) + i) & 0xFF);
+        if (++p == k)
+            p = 0;
+    }
+    return bytes;
+}
+
+bool TableCopy::copyTable(const std::string& table, const std::string& file, bool encipher, TableCopyCounts& counts)
+{
+    std::ofstream out(core::nativePath(file), std::ios::binary | std::ios::trunc);
+    if (!out) {
+        error("Nie można otworzyć pliku " + file, true);
+        ++counts.failedTables;
+        return false;
+    }
+    int64_t written = 0;
+    try {
+        if (!plainName(table))
+            throw core::Exception("Nazwa tabeli " + table + " nie jest zwykłym identyfikatorem.");
+        sql::Transaction tr(db_);
+        tr.start();
+        const std::vector<std::string> cols = storedColumns(db_, tr, table);
+        for (const auto& c : cols)
+            if (!plainName(c))
+                throw core::Exception("Nazwa kolumny " + table + "." + c + " nie jest zwykłym identyfikatorem.");
+        sql::Statement st(db_, tr);
+        st.prepare("SELECT " + joinColumns(cols) + " FROM " + table);
+        st.open();
+        std::string line;
+        while (st.fetch()) {
+            line.clear();
+            for (std::size_t i = 0; i < st.columnCount(); ++i) {
+                const sql::ColumnInfo& ci = st.column(i);
+                if (st.isNull(i)) {
+                    line += " NULL |";
+                    continue;
+                }
+                const core::Variant v = st.value(i);
+                switch (ci.type) {
+                case sql::FieldType::SmallInt:
+                case sql::FieldType::Integer:
+                case sql::FieldType::BigInt: line += std::to_string(v.toInt64()); break;
+                case sql::FieldType::Numeric:
+                    if (v.type() == core::VarType::Currency)
+                        line += scaledText(v.toCurrency().raw(), ci.scale);
+                    else if (v.type() == core::VarType::Double) {
+                        char b[40];
+                        std::snprintf(b, sizeof b, "%.*f", -ci.scale, v.toDouble());
+                        line += b;
+                    } else
+                        line += std::to_string(v.toInt64());
+                    break;
+                case sql::FieldType::Float:
+                case sql::FieldType::Double: {
+                    char b[40];
+                    std::snprintf(b, sizeof b, "%.17g", v.toDouble());
+                    line += b;
+                    break;
+                }
+                case sql::FieldType::Date: line += quote(dateText(v.toDateTime(), true, false)); break;
+                case sql::FieldType::Timestamp: line += quote(dateText(v.toDateTime(), true, true)); break;
+                case sql::FieldType::Time: line += dateText(v.toDateTime(), false, true); break;
+                case sql::FieldType::Boolean: line += v.toBool() ? "True" : "False"; break;
+                case sql::FieldType::Blob: line += quote(st.bytes(i)); break;
+                default:
+                    line += quote(ci.binary ? st.bytes(i) : core::toCp1250(v.toString()));
+                }
+                line += "|";
+            }
+            out << encodeLine(line, encipher) << "\r\n";
+            if (onRow)
+                onRow(written);
+            ++written;
+        }
+        st.close();
+        tr.commit();
+        out.flush();
+        if (!out)
+            throw core::Exception("Błąd zapisu pliku " + file);
+        counts.rows += written;
+        ++counts.tables;
+    } catch (const std::exception& e) {
+        counts.rows += written;
+        ++counts.failedTables;
+        error(e.what(), false);
+    }
+    return true;
+}
+
+bool TableCopy::restoreTable(const std::string& table, const std::string& file, bool decipher, TableCopyCounts& counts)
+{
+    std::ifstream in(core::nativePath(file), std::ios::binary);
+    if (!in) {
+        error("Nie można otworzyć pliku " + file, true);
+        ++counts.failedTables;
+        return false;
+    }
+    const std::string all = fileBytes(in);
+    try {
+        if (!plainName(table))
+            throw core::Exception("Nazwa tabeli " + table + " nie jest zwykłym identyfikatorem.");
+        sql::Transaction tr(db_);
+        tr.start();
+        const std::vector<std::string> cols = storedColumns(db_, tr, table);
+        for (const auto& c : cols)
+            if (!plainName(c))
+                throw core::Exception("Nazwa kolumny " + table + "." + c + " nie jest zwykłym identyfikatorem.");
+        sql::Statement st(db_, tr);
+        std::string marks;
+        for (std::size_t i = 0; i < cols.size(); ++i)
+            marks += i ? ", ?" : "?";
+        st.prepare("INSERT INTO " + table + " (" + joinColumns(cols) + ") VALUES (" + marks + ")");
+
+        std::size_t pos = 0;
+        int64_t lineNo = 0;
+        int pending = 0;
+        std::vector<std::string> pieces;
+        std::vector<bool> quoted;
+        while (pos < all.size()) {
+            std::size_t eol = all.find('\n', pos);
+            if (eol == std::string::npos)
+                eol = all.size();
+            std::string stored = all.substr(pos, eol - pos);
+            pos = eol + 1;
+            if (!stored.empty() && stored.back() == '\r')
+                stored.pop_back();
+            const std::string line = decodeLine(stored, decipher);
+            if (line.find('|') == std::string::npos)
+                break;
+            ++lineNo;
+            if (onRow)
+                onRow(lineNo);
+            try {
+                // Pieces ended by unescaped bars; whatever follows the last bar is not used.
+                pieces.clear();
+                quoted.clear();
+                std::size_t i = 0;
+                while (true) {
+                    std::size_t start = i;
+                    bool inQuote = false, escaped = false;
+                    while (i < line.size() && (inQuote || escaped || line[i] != '|')) {
+                        if (escaped)
+                            escaped = false;
+                        else if (line[i] == '\\')
+                            escaped = true;
+                        else if (line[i] == '"')
+                            inQuote = !inQuote;
+                        ++i;
+                    }
+                    if (i >= line.size())
+                        break;
+                    std::string piece = line.substr(start, i - start);
+                    ++i;
+                    const auto b = piece.find_first_not_of(' ');
+                    const auto e = piece.find_last_not_of(' ');
+                    piece = b == std::string::npos ? std::string() : piece.substr(b, e - b + 1);
+                    if (piece.size() >= 2 && piece.front() == '"' && piece.back() == '"') {
+                        std::string value;
+                        if (!unescape(piece, 1, piece.size() - 1, value))
+                            throw core::Exception("błędny zapis wartości " + piece);
+                        pieces.push_back(value);
+                        quoted.push_back(true);
+                    } else {
+                        pieces.push_back(piece);
+                        quoted.push_back(false);
+                    }
+                }
+                if (pieces.size() != cols.size())
+                    throw core::Exception("liczba pól wiersza (" + std::to_string(pieces.size()) +
+                                          ") nie zgadza się z liczbą kolumn tabeli (" +
+                                          std::to_string(cols.size()) + ")");
+                for (std::size_t c = 0; c < cols.size(); ++c) {
+                    const std::string& p = pieces[c];
+                    if (!quoted[c] && (p == "NULL" || p.empty())) {
+                        st.setParam(c, core::Variant());
+                        continue;
+                    }
+                    const sql::ColumnInfo& pi = st.paramInfo(c);
+                    bool good = true;
+                    switch (pi.type) {
+                    case sql::FieldType::SmallInt:
+                    case sql::FieldType::Integer:
+                    case sql::FieldType::BigInt: {
+                        char* end = nullptr;
+                        const long long v = std::strtoll(p.c_str(), &end, 10);
+                        good = !quoted[c] && end && *end == 0;
+                        st.setParam(c, core::Variant(v));
+                        break;
+                    }
+                    case sql::FieldType::Numeric: {
+                        int64_t raw = 0;
+                        good = !quoted[c] && parseScaled(p, raw);
+                        if (pi.scale >= -4)
+                            st.setParam(c, core::Variant(core::Currency::fromRaw(raw)));
+                        else
+                            st.setParam(c, core::Variant(std::strtod(p.c_str(), nullptr)));
+                        break;
+                    }
+                    case sql::FieldType::Float:
+                    case sql::FieldType::Double: {
+                        char* end = nullptr;
+                        const double v = std::strtod(p.c_str(), &end);
+                        good = !quoted[c] && end && *end == 0;
+                        st.setParam(c, core::Variant(v));
+                        break;
+                    }
+                    case sql::FieldType::Date:
+                    case sql::FieldType::Timestamp:
+                    case sql::FieldType::Time: {
+                        double v = 0;
+                        good = parseDate(p, pi.type != sql::FieldType::Time, v);
+                        st.setParam(c, core::Variant::fromDateTime(core::TDateTime(v)));
+                        break;
+                    }
+                    case sql::FieldType::Boolean:
+                        st.setParam(c, core::Variant(p == "True" || p == "true" || p == "1"));
+                        break;
+                    case sql::FieldType::Blob: st.setParamBytes(c, p); break;
+                    default:
+                        if (pi.binary)
+                            st.setParamBytes(c, p);
+                        else
+                            st.setParam(c, core::Variant(core::fromCp1250(p)));
+                    }
+                    if (!good)
+                        throw core::Exception("niepoprawna wartość kolumny " + cols[c] + ": " + p);
+                }
+                // A failing statement is undone alone by the server; the rows before it stay.
+                st.execute();
+                ++counts.rows;
+                if (++pending >= commitEvery_) {
+                    tr.commitRetaining();
+                    pending = 0;
+                }
+            } catch (const std::exception& e) {
+                ++counts.failedRows;
+                error(table + ", wiersz " + std::to_string(lineNo) + ": " + e.what(), false);
+            }
+        }
+        tr.commit();
+        ++counts.tables;
+    } catch (const std::exception& e) {
+        ++counts.failedTables;
+        error(e.what(), false);
+    }
+    return true;
+}
+
+std::vector<std::string> TableCopy::generatorLines()
+{
+    std::vector<std::string> names;
+    {
+        sql::Transaction tr(db_);
+        tr.start();
+        sql::Statement st(db_, tr);
+        st.prepare("SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS "
+                   "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY RDB$GENERATOR_NAME");
+        st.open();
+        while (st.fetch()) {
+            const std::string n = st.value(0).toString();
+            if (!systemName(n) && plainName(n))
+                names.push_back(n);
+        }
+        tr.commit();
+    }
+    std::vector<std::string> lines;
+    for (const auto& n : names)
+        lines.push_back("SET GENERATOR " + n + " TO " + std::to_string(db_.genId(n, 0)) + " ;");
+    return lines;
+}
+
+TableCopyCounts TableCopy::copyData(const std::string& folder, bool encipher)
+{
+    TableCopyCounts counts;
+    for (const auto& table : userTables()) {
+        const std::string file = folder + table;
+        if (onTable)
+            onTable(table, file);
+        copyTable(table, file, encipher, counts);
+    }
+    const std::string genFile = folder + "GENERATR.SQL";
+    std::ofstream out(core::nativePath(genFile), std::ios::binary | std::ios::trunc);
+    if (!out) {
+        error("Nie można otworzyć pliku " + genFile, true);
+        ++counts.failedTables;
+        return counts;
+    }
+    for (const auto& l : generatorLines())
+        out << core::toCp1250(l) << "\r\n";
+    out.flush();
+    if (!out) {
+        error("Błąd zapisu pliku " + genFile, true);
+        ++counts.failedTables;
+    }
+    return counts;
+}
+
+TableCopyCounts TableCopy::restoreData(const std::string& folder, bool decipher)
+{
+    TableCopyCounts counts;
+    for (const auto& table : userTables()) {
+        const std::string file = folder + table;
+        if (onTable)
+            onTable(table, file);
+        restoreTable(table, file, decipher, counts);
+    }
+    return counts;
+}
+
+std::string TableCopy::resultText(bool restore, const TableCopyCounts& c)
+{
+    if (c.ok())
+        return restore ? "Bazy danych została odtworzona." : "Kopia bazy danych została wykonana.";
+    const std::string counts = "tabele z błędami: " + std::to_string(c.failedTables) +
+                               ", wiersze z błędami: " + std::to_string(c.failedRows) +
+                               "; tabele bez błędów: " + std::to_string(c.tables) +
+                               ", wiersze " + (restore ? "dopisane: " : "zapisane: ") + std::to_string(c.rows) + ".";
+    return restore ? "Odtwarzanie danych zakończone niepowodzeniem: " + counts
+                   : "Kopia danych zakończona niepowodzeniem: " + counts;
+}

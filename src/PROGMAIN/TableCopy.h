@@ -1,0 +1,67 @@
+#pragma once
+// The text copy of a database's user tables, one file per table, and its restore: each row
+// one line of fields ended by "|" (`"ab"|12|12.50| NULL |`), optionally enciphered; the
+// generators' values as "SET GENERATOR" lines in "GENERATR.SQL". Inside quoted values
+// backslash, double quote, bar and control bytes are escaped, and the bytes of an
+// enciphered line are escaped after enciphering, so every row comes back as it was.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace sql {
+class Database;
+}
+
+struct TableCopyCounts {
+    int tables = 0;        // tables copied or restored whole
+    int64_t rows = 0;      // rows written or inserted
+    int failedTables = 0;  // tables whose file could not be made or read, or whose copy broke off
+    int64_t failedRows = 0;
+    bool ok() const { return failedTables == 0 && failedRows == 0; }
+};
+
+class TableCopy {
+public:
+    explicit TableCopy(sql::Database& database);
+
+    // The table cipher's key (Windows-1250 bytes, without the '#' terminator); empty keeps
+    // the built-in one.
+    void setKey(const std::string& key);
+    static const std::string& builtInKey();
+    // Rows inserted between two commits of a restore; a failed row is undone alone.
+    void setCommitEvery(int rows) { commitEvery_ = rows > 0 ? rows : 1; }
+
+    // Persistent user base tables (no view, no system, monitoring or security table), parents
+    // before the tables whose foreign keys name them.
+    std::vector<std::string> userTables();
+
+    // `folder` is used as typed (a folder ends with a delimiter); "\" separates as "/".
+    TableCopyCounts copyData(const std::string& folder, bool encipher);
+    TableCopyCounts restoreData(const std::string& folder, bool decipher);
+    // False when the file could not be created or opened (nothing counted then).
+    bool copyTable(const std::string& table, const std::string& file, bool encipher, TableCopyCounts& counts);
+    bool restoreTable(const std::string& table, const std::string& file, bool decipher, TableCopyCounts& counts);
+
+    // Lines of "GENERATR.SQL": GEN_ID(name, 0) of every user generator; none moves.
+    std::vector<std::string> generatorLines();
+
+    // One line as it is written (without its CR LF) from the plain line (Windows-1250 bytes),
+    // and back.
+    std::string encodeLine(const std::string& plain, bool encipher) const;
+    std::string decodeLine(const std::string& stored, bool decipher) const;
+
+    // Progress and errors, for the dialog: the table and its file, the row number, a message.
+    std::function<void(const std::string& table, const std::string& file)> onTable;
+    std::function<void(int64_t row)> onRow;
+    std::function<void(const std::string& message, bool fileError)> onError;
+
+    static std::string resultText(bool restore, const TableCopyCounts& counts);
+
+private:
+    void error(const std::string& message, bool fileError) const;
+
+    sql::Database& db_;
+    std::string key_;
+    int commitEvery_ = 1000;
+};

@@ -1,0 +1,169 @@
+// Text copy of the user tables and its restore into empty tables of the same schema.
+#include "TestDatabase.h"
+
+#include "PROGMAIN/TableCopy.h"
+#include "core/CodePage.h"
+#include "sql/Statement.h"
+#include "sql/Transaction.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace {
+
+const char* kSchema = R"(
+CREATE TABLE WLASCICIEL (ID INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(60));
+CREATE TABLE DOKUMENT (ID INTEGER NOT NULL PRIMARY KEY, ID_WL INTEGER REFERENCES WLASCICIEL(ID),
+  T VARCHAR(2000), C CHAR(4), KWOTA NUMERIC(15,2), D DATE, F DOUBLE PRECISION, M BLOB SUB_TYPE 1,
+  PODWOJNE COMPUTED BY (ID * 2));
+CREATE TABLE PRZYKLAD (T VARCHAR(10), I INTEGER, K NUMERIC(15,2), D DATE);
+CREATE VIEW V_DOKUMENT AS SELECT ID, T FROM DOKUMENT;
+CREATE GENERATOR GEN_DOK;
+SET GENERATOR GEN_DOK TO 41;
+)";
+
+std::string slurp(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Every row of a table, each value as text with nulls marked, ordered by the first column.
+std::vector<std::string> rows(sql::Database& db, const std::string& select)
+{
+    sql::Transaction tr(db);
+    tr.start();
+    sql::Statement st(db, tr);
+    st.prepare(select);
+    st.open();
+    std::vector<std::string> r;
+    while (st.fetch()) {
+        std::string line;
+        for (std::size_t i = 0; i < st.columnCount(); ++i)
+            line += (st.isNull(i) ? std::string("<null>") : st.value(i).toString()) + "\x1f";
+        r.push_back(line);
+    }
+    return r;
+}
+
+class TableCopyTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(TableCopyTest, RowsComeBackEqualInEmptyTables)
+{
+    const bool encipher = GetParam();
+    TestDatabase source, target;
+    source.runSql(kSchema);
+    target.runSql(kSchema);
+    const std::string folder = source.folder() + "/DATABKP/";
+    std::filesystem::create_directories(folder);
+    source.exec("INSERT INTO WLASCICIEL VALUES (1, 'Zażółć gęślą jaźń ˙')");
+    source.exec("INSERT INTO WLASCICIEL VALUES (2, NULL)");
+    source.exec("INSERT INTO PRZYKLAD VALUES ('ab', 12, 12.50, NULL)");
+    source.exec("INSERT INTO DOKUMENT (ID, ID_WL, T, C, KWOTA, D, F, M) VALUES (1, 1, 'a|b' || ASCII_CHAR(10) || 'c' || ASCII_CHAR(13) || ASCII_CHAR(10) "
+                "|| 'd \"cyt\" \\n \\ ''); DROP TABLE WLASCICIEL; --' || ASCII_CHAR(9) || ASCII_CHAR(1) || "
+                "ASCII_CHAR(26) || ' Łódź ', 'ab', -12.5, '15.03.2011 14:05:09', 0.1, 'notatka|z kreską' || "
+                "ASCII_CHAR(10))");
+    source.exec("INSERT INTO DOKUMENT (ID, ID_WL, T, C, KWOTA, D, F, M) VALUES (2, NULL, NULL, NULL, NULL, NULL, NULL, NULL)");
+    source.exec("INSERT INTO DOKUMENT (ID, ID_WL, T, C, KWOTA, D, F, M) VALUES (3, 2, '" + std::string(1500, 'y') + "', '    ', 0, '29.02.2024', -1e300, '')");
+    source.exec("INSERT INTO DOKUMENT (ID, ID_WL, T, C, KWOTA, D, F, M) VALUES (4, 2, '   ', '', 1234567890123.45, '01.01.1900 00:00:01', 3, 'x')");
+
+    TableCopy copy(source.db());
+    const TableCopyCounts copied = copy.copyData(folder, encipher);
+    EXPECT_TRUE(copied.ok());
+    EXPECT_EQ(copied.rows, 7);
+    EXPECT_EQ(TableCopy::resultText(false, copied), "Kopia bazy danych została wykonana.");
+
+    // Only the base tables and the generators' file; no view, no system table.
+    std::set<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        files.insert(e.path().filename().string());
+    EXPECT_EQ(files, (std::set<std::string>{"DOKUMENT", "GENERATR.SQL", "PRZYKLAD", "WLASCICIEL"}));
+    if (!encipher)
+        EXPECT_EQ(slurp(folder + "PRZYKLAD"), "\"ab\"|12|12.50| NULL |\r\n");
+    else
+        EXPECT_EQ(slurp(folder + "DOKUMENT").find("Łódź"), std::string::npos);
+
+    TableCopy restore(target.db());
+    restore.setCommitEvery(2);
+    std::vector<std::string> errors;
+    restore.onError = [&](const std::string& m, bool) { errors.push_back(m); };
+    const TableCopyCounts restored = restore.restoreData(folder, encipher);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_TRUE(restored.ok());
+    EXPECT_EQ(restored.rows, 7);
+    EXPECT_EQ(TableCopy::resultText(true, restored), "Bazy danych została odtworzona.");
+    for (const char* select : {"SELECT * FROM WLASCICIEL ORDER BY ID", "SELECT * FROM DOKUMENT ORDER BY ID",
+                               "SELECT * FROM PRZYKLAD"})
+        EXPECT_EQ(rows(target.db(), select), rows(source.db(), select)) << select;
+}
+
+INSTANTIATE_TEST_SUITE_P(PlainAndEnciphered, TableCopyTest, ::testing::Bool());
+
+TEST(TableCopy, GeneratorsAreReadWithoutMovingThem)
+{
+    TestDatabase t;
+    t.runSql(kSchema);
+    t.exec("CREATE GENERATOR GEN_ZERO");
+    const std::string folder = t.folder() + "/";
+    TableCopy copy(t.db());
+    copy.copyData(folder, false);
+    EXPECT_EQ(slurp(folder + "GENERATR.SQL"), "SET GENERATOR GEN_DOK TO 41 ;\r\nSET GENERATOR GEN_ZERO TO 0 ;\r\n");
+    EXPECT_EQ(t.scalar("SELECT GEN_ID(GEN_DOK, 0) FROM RDB$DATABASE").toInt(), 41);
+}
+
+TEST(TableCopy, FailedRowsAreCountedAndTheOthersStay)
+{
+    TestDatabase t;
+    t.runSql(kSchema);
+    const std::string folder = t.folder() + "/";
+    std::ofstream(folder + "WLASCICIEL", std::ios::binary)
+        << "1|\"jeden\"|\r\n2|\"dwa\"|\"nadmiarowe\"|\r\n3|\"trzy\"|\r\nx|\"zle\"|\r\n4|\"cztery\"|\r\n";
+    std::ofstream(folder + "DOKUMENT", std::ios::binary) << "";
+    TableCopy restore(t.db());
+    restore.setCommitEvery(3);
+    std::vector<std::string> errors;
+    restore.onError = [&](const std::string& m, bool) { errors.push_back(m); };
+    TableCopyCounts c = restore.restoreData(folder, false);  // no PRZYKLAD file: a failed table
+    EXPECT_EQ(c.rows, 3);
+    EXPECT_EQ(c.failedRows, 2);
+    EXPECT_EQ(c.failedTables, 1);
+    EXPECT_EQ(errors.size(), 3u);
+    EXPECT_EQ(t.scalar("SELECT LIST(ID) FROM (SELECT ID FROM WLASCICIEL ORDER BY ID)").toString(), "1,3,4");
+    EXPECT_EQ(TableCopy::resultText(true, c),
+              "Odtwarzanie danych zakończone niepowodzeniem: tabele z błędami: 1, wiersze z błędami: 2; "
+              "tabele bez błędów: 2, wiersze dopisane: 3.");
+
+    // The same file again: every row breaks the primary key.
+    c = TableCopyCounts{};
+    restore.restoreTable("WLASCICIEL", folder + "WLASCICIEL", false, c);
+    EXPECT_EQ(c.rows, 0);
+    EXPECT_EQ(c.failedRows, 5);
+    EXPECT_FALSE(c.ok());
+}
+
+TEST(TableCopy, EncipheredLinesCarryEveryByte)
+{
+    TestDatabase t;
+    TableCopy copy(t.db());
+    std::string all;
+    for (int i = 0; i < 256; ++i)
+        all += static_cast<char>(i);
+    for (const std::string& plain : {all, std::string("\"ab\"|12|"), std::string(70, '\n')}) {
+        const std::string stored = copy.encodeLine(plain, true);
+        EXPECT_EQ(stored.find_first_of("\r\n\x1a"), std::string::npos);
+        EXPECT_EQ(copy.decodeLine(stored, true), plain);
+    }
+    // Another key does not read the line back.
+    TableCopy other(t.db());
+    other.setKey("inny klucz");
+    EXPECT_NE(other.decodeLine(copy.encodeLine("\"ab\"|12|", true), true), "\"ab\"|12|");
+    EXPECT_EQ(TableCopy::builtInKey().size(), 68u);
+}
+
+}  // namespace
