@@ -1,0 +1,155 @@
+// The backup dialog: the server's backup with its report saved to "DB_BKP.TXT", refusals and
+// failures of the server's backup, and the text copy and restore with their closing boxes.
+#include "TestDatabase.h"
+
+#include "PROGMAIN/T_IB_Backup.h"
+#include "core/Files.h"
+#include "core/IniFile.h"
+#include "ui/Button.h"
+#include "ui/CheckBox.h"
+#include "ui/Edit.h"
+#include "ui/Label.h"
+#include "ui/Memo.h"
+#include "ui/MessageBox.h"
+#include "ui/ModalHook.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace {
+
+struct BackupDialog : ::testing::Test {
+    TestDatabase t;
+    IBBackupConfig cfg;
+    std::string before = core::GetCurrentDir();
+    ui::ModalHook hook{[](const std::string& m) { ADD_FAILURE() << m; }};
+
+    BackupDialog()
+    {
+        cfg.dbPath = t.path();
+        cfg.serverName = "Ten komputer";
+        cfg.protocol = "Lokalny";
+        cfg.dbCaption = t.path();
+        cfg.owner = "Gmina Testowa";
+        cfg.iniFile = t.folder() + "/velmora.INI";
+        t.exec("CREATE TABLE T (A INTEGER, B VARCHAR(20))");
+        t.exec("INSERT INTO T VALUES (1, 'jeden')");
+    }
+    ~BackupDialog() override { core::SetCurrentDir(before); }
+
+    // The steps run inside the dialog's showing; the boxes they open get `answers`.
+    void run(T_IB_Backup& f, std::function<void(T_IB_Backup&)> steps, std::vector<int> answers = {})
+    {
+        hook.Answer([&f, steps](ui::Form&) {
+            steps(f);
+            f.bbWrite->Click();
+        });
+        for (int a : answers)
+            hook.AnswerResult(a);
+        f.ShowModal();
+    }
+    std::string box(std::size_t fromEnd = 0) const { return hook.Shown()[hook.Shown().size() - 1 - fromEnd].text; }
+};
+
+TEST(BackupFile, ProposedFromTheDatabasePath)
+{
+    EXPECT_EQ(T_IB_Backup::proposedBackupFile("c:\\data\\vmdb.gdb"), "c:\\data\\vmdb.gbk");
+    EXPECT_EQ(T_IB_Backup::proposedBackupFile("/srv/VELMORA.FDB"), "/srv/VELMORA.GBK");
+    EXPECT_EQ(T_IB_Backup::proposedBackupFile("host:/srv/vm.fdb"), "host:/srv/vm.gbk");
+    EXPECT_EQ(T_IB_Backup::proposedBackupFile("/srv/vm"), "/srv/vm.gbk");
+}
+
+TEST_F(BackupDialog, ServerBackupWithReportIsSavedToDbBkpTxt)
+{
+    core::SetCurrentDir(t.folder());
+    const std::string gbk = t.folder() + "/kopia.gbk";
+    T_IB_Backup f(nullptr, t.db(), false, cfg);
+    std::vector<std::string> memo;
+    run(f, [&](T_IB_Backup& x) {
+        EXPECT_EQ(x.edPlikKopii->Caption(), T_IB_Backup::proposedBackupFile(t.path()));
+        EXPECT_EQ(x.edKatalogKopii->Caption(), ".\\DATABKP\\");
+        EXPECT_EQ(x.bbWrite->Caption(), "Zamknij");
+        x.edPlikKopii->SetCaption(gbk);
+        x.cbVerbose->SetChecked(true);
+        x.btRunIBBackup->Click();
+        memo = x.meRaport->Lines();
+        EXPECT_TRUE(x.meRaport->Visible());
+        EXPECT_TRUE(x.btSaveInfo->Enabled());
+        EXPECT_FALSE(x.btRunBackup->Enabled());
+        if (const char* shot = std::getenv("VELMORA_SHOT_DIR"))
+            x.RenderToPng(std::string(shot) + "/backup_report.png");
+        x.btSaveInfo->Click();
+        EXPECT_FALSE(x.btSaveInfo->Enabled());
+    });
+    ASSERT_GT(memo.size(), 6u);
+    EXPECT_EQ(memo[0].rfind("Kopia bazy danych wykonana ", 0), 0u);
+    EXPECT_EQ(memo[1], "Baza danych: " + t.path() + " na: Ten komputer (Lokalny)");
+    EXPECT_EQ(memo[2], "Kopia bazy: " + gbk + " na: Ten komputer (Lokalny)");
+    EXPECT_EQ(memo[3], "Gmina Testowa");
+    EXPECT_EQ(memo[4], std::string(32, '-'));
+    EXPECT_TRUE(std::filesystem::exists(gbk));
+
+    std::ifstream in(t.folder() + "/DB_BKP.TXT", std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    std::string expected;
+    for (const auto& l : memo)
+        expected += l + "\r\n";
+    EXPECT_EQ(s.str(), expected);
+    // Closing keeps the file and folder for the next time.
+    EXPECT_EQ(core::IniFile(cfg.iniFile).readString("BACKUP", "GBK_KopiaBazy", ""), gbk);
+    EXPECT_EQ(core::IniFile(cfg.iniFile).readString("BACKUP", "TXT_KopiaBazy", ""), ".\\DATABKP\\");
+}
+
+TEST_F(BackupDialog, TheDatabaseItselfIsRefusedAndAFailedBackupIsReportedWithoutTheReport)
+{
+    T_IB_Backup f(nullptr, t.db(), false, cfg);
+    const auto size = std::filesystem::file_size(t.path());
+    run(f, [&](T_IB_Backup& x) {
+        x.edPlikKopii->SetCaption(t.path());
+        x.btRunIBBackup->Click();
+        x.edPlikKopii->SetCaption(t.folder() + "/nie_ma/kopia.gbk");
+        x.btRunIBBackup->Click();
+    }, {ui::IDOK, ui::IDOK});
+    ASSERT_EQ(hook.Shown().size(), 3u);
+    EXPECT_EQ(hook.Shown()[1].text, "Plik kopii nie może być plikiem bazy danych ani pustą nazwą.");
+    EXPECT_EQ(hook.Shown()[2].text.rfind("Kopiowanie danych zakończone niepowodzeniem!\n", 0), 0u) << hook.Shown()[2].text;
+    EXPECT_EQ(hook.Shown()[2].caption, "Błąd");
+    EXPECT_EQ(std::filesystem::file_size(t.path()), size);
+}
+
+TEST_F(BackupDialog, CopyEndsInItsMessageARestoreWithFailedRowsNamesTheCounts)
+{
+    core::SetCurrentDir(t.folder());
+    std::filesystem::create_directories(t.folder() + "/DATABKP");
+    t.exec("CREATE TABLE K (A INTEGER NOT NULL PRIMARY KEY)");
+    t.exec("INSERT INTO K VALUES (7)");
+    T_IB_Backup f(nullptr, t.db(), true, cfg);
+    run(f, [&](T_IB_Backup& x) {
+        EXPECT_TRUE(x.cbSzyfruj->Checked());
+        EXPECT_FALSE(x.cbSzyfruj->Enabled());
+        x.btRunBackup->Click();
+        EXPECT_FALSE(x.btRunBackup->Enabled());
+        EXPECT_EQ(x.lbInfo->Caption(), "T --> .\\DATABKP\\T");
+        x.btRestore->Click();
+        EXPECT_TRUE(x.btRestore->Enabled());
+        x.btRestore->Click();
+        EXPECT_FALSE(x.btRestore->Enabled());
+    }, {ui::IDOK /* copy done */, ui::IDNO /* restore? no */, ui::IDYES /* restore? yes */,
+        ui::IDOK /* the duplicate row */, ui::IDOK /* closing box */});
+    const auto& shown = hook.Shown();
+    ASSERT_EQ(shown.size(), 6u);
+    EXPECT_EQ(shown[1].text, "Kopia bazy danych została wykonana.");
+    EXPECT_EQ(shown[2].caption, "Uwaga");
+    EXPECT_EQ(shown[4].caption, "Błąd !");
+    EXPECT_EQ(shown[5].text, "Odtwarzanie danych zakończone niepowodzeniem: tabele z błędami: 0, wiersze z błędami: 1; "
+                             "tabele bez błędów: 2, wiersze dopisane: 1.");
+    EXPECT_EQ(t.scalar("SELECT COUNT(*) FROM K").toInt(), 1);
+}
+
+}  // namespace
