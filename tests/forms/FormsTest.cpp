@@ -28,6 +28,9 @@
 #include "PROGMAIN/SLOWNIKI/T_SlownikVmFRM.h"
 #include "PROGMAIN/T_VK_DBInfo.h"
 #include "PROGMAIN/TOpisRozliczenia.h"
+#include "PROGMAIN/T_IB_Backup.h"
+#include "payments/TDirectorySel.h"
+#include "sql/Database.h"
 #include "PROGMAIN/TWykazRozliczenia.h"
 #include "PROGMAIN/T_WybDodOpcFRM.h"
 #include "PROGMAIN/T_WykazVmFRM.h"
@@ -307,6 +310,12 @@ const std::vector<Case>& cases()
         {"T_UstawieniaFRM", [] { return form<T_UstawieniaFRM>(); }},
         {"T_WykazVmFRM", [] { return form<T_WykazVmFRM>(); }},
         {"TOpisRozliczenia", [] { return form<TOpisRozliczenia>(); }},
+        {"T_IB_Backup",
+         [] {
+             static sql::Database unattached;  // the dialog reads it only when a button runs
+             return std::unique_ptr<ui::Form>(std::make_unique<T_IB_Backup>(nullptr, unattached, false, IBBackupConfig{}));
+         }},
+        {"TDirectorySel", [] { return std::unique_ptr<ui::Form>(std::make_unique<TDirectorySel>(nullptr, false, "*.*")); }},
         {"TWykazRozliczenia",
          [] {
              registerConnection();
