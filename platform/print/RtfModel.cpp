@@ -12,8 +12,6 @@ namespace {
 
 using namespace rtfmodel;
 
-double mm(double twips) { return twips / 1440.0 * 25.4; }
-
 class Collector {
 public:
     explicit Collector(Doc& d) : d_(d) {}

@@ -15,6 +15,9 @@ class RtfDocument;
 
 namespace rtfmodel {
 
+// Twips (1/1440 inch) to millimetres.
+inline double mm(double twips) { return twips / 1440.0 * 25.4; }
+
 struct CharFmt {
     int font = 0;
     int halfPoints = 24;

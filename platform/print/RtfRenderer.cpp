@@ -15,8 +15,6 @@ namespace {
 
 using namespace rtfmodel;
 
-double mm(double twips) { return twips / 1440.0 * 25.4; }
-
 // Places paragraphs into a column [left, left + width] starting at y; emits items.
 class Layout {
 public:
