@@ -53,6 +53,9 @@ function(velmora_add_test name)
     file(GLOB T_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
   add_executable(${name} ${T_SOURCES})
+  # The test programs' own sources need no optimisation (the code under test keeps it):
+  # they are a third of the build and compile about a third faster without it.
+  target_compile_options(${name} PRIVATE -O0)
   velmora_embed_forms(${name})
   if(T_QT)
     target_link_libraries(${name} PRIVATE velmora_testsupport_qt)
