@@ -1,6 +1,7 @@
 // Trandor: moves the persons, the change log and the fee tables of a Velmora database into
 // the KMT database. No login, no menu and no arguments; "test.xml" and "100520.spt" are
 // read from the current folder when the window is first shown.
+#include "NOMARIS/ManagerSMS.h"
 #include "manager/Manager.h"
 #include "manager/db/User.h"
 #include "transfer/T_MainFRM.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     ui::Application& app = ui::Application::instance();
     xmlLib::XMLElement::setTransferToolWriter(true);
     mng::User::setReadSid(true);
+    nms::ManagerSMS::setEnabled(true);
     mng::Manager::endOnTerminationSignals();
     int result = 0;
     {

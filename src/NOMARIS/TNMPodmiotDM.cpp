@@ -1,6 +1,7 @@
 #include "NOMARIS/TNMPodmiotDM.h"
 
 #include "NOMARIS/ConnectionNM.h"
+#include "NOMARIS/ManagerSMS.h"
 #include "NOMARIS/UtilsDB.h"
 #include "NOMARIS/VKExceptionNM.h"
 #include "core/DateTime.h"
@@ -9,6 +10,7 @@
 #include "data/Field.h"
 #include "manager/Manager.h"
 #include "manager/db/ConnectionMan.h"
+#include "manager/db/DbUtils.h"
 #include "manager/db/TransactionDB.h"
 #include "manager/db/TransactionMan.h"
 #include "sql/Transaction.h"
@@ -55,6 +57,7 @@ TNMPodmiotDM::TNMPodmiotDM(ConnectionNM* connection)
       kindQuery_(transaction_->libDatabase(), transaction_->libTransaction(), "kindQuery"),
       eventLog_(connection) {
     mng::ConnectionMan* cm = connection->getConnection();
+    if (ManagerSMS::isEnabled()) sms_ = std::make_unique<ManagerSMS>(cm);
     mainQuery_.SetSQL("select * from NM_MAIN where id_osoby = :ID_OSOBY");
     addressQuery_.SetSQL("select * from NM_ADRES where id_osoby = :ID_OSOBY order by id_adresu");
     addressQuery_.SetDataSource(&mainSource_);
@@ -327,12 +330,23 @@ void TNMPodmiotDM::prepareMainRecord() {
 void TNMPodmiotDM::applyUpdates() {
     lastUpdateError_.clear();
     prepareMainRecord();
+    // The notification contact follows a changed phone or e-mail of the main row.
+    const bool contacts = sms_ && sms_->isAvailable() && !isDeleting_ && cdsMain_.Active() && !cdsMain_.IsEmpty();
+    const bool phoneChanged = contacts && mng::isFieldChanged(cdsMain_.FindField("TELEFON"));
+    const bool mailChanged = contacts && mng::isFieldChanged(cdsMain_.FindField("EMAIL"));
     {
         mng::TransactionMan<mng::TransactionDB> guard(*transaction_, 'D');
         if (cdsMain_.ApplyUpdates(0) > 0) {
             std::string message = lastUpdateError_;
             if (message.empty() && !cdsMain_.LastApplyErrors().empty()) message = cdsMain_.LastApplyErrors().front();
             throw core::Exception(message);
+        }
+        if (phoneChanged || mailChanged) {
+            const mng::PodmiotID person(cdsMain_.FieldByName("ID_OSOBY").AsInteger());
+            if (phoneChanged)
+                sms_->saveContact(ManagerSMS::kPhone, cdsMain_.FieldByName("TELEFON").AsString(), person, *transaction_);
+            if (mailChanged)
+                sms_->saveContact(ManagerSMS::kEmail, cdsMain_.FieldByName("EMAIL").AsString(), person, *transaction_);
         }
         guard.commit();
     }

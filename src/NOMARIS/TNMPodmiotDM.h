@@ -22,6 +22,7 @@ class TransactionDB;
 namespace nms {
 
 class ConnectionNM;
+class ManagerSMS;
 
 class TNMPodmiotDM {
 public:
@@ -72,6 +73,7 @@ private:
     mng::User ownerOf(const data::DataSet& ds, const char* column) const;
 
     ConnectionNM* connection_;
+    std::unique_ptr<ManagerSMS> sms_;
     std::unique_ptr<mng::TransactionDB> transaction_;
     data::Query mainQuery_;
     data::DataSource mainSource_;

@@ -96,8 +96,11 @@
 #include "NOMARIS/screens/TNMFramePrw.h"
 #include "NOMARIS/screens/TfmOsobaEdit.h"
 #include "NOMARIS/screens/TNMGridSelect.h"
+#include "NOMARIS/screens/TNMParametersSMS.h"
 #include "NOMARIS/screens/TNMSelectDlg.h"
+#include "manager/db/ConnectionMan.h"
 #include "manager/db/ManagerDB.h"
+#include "manager/db/QueryDB.h"
 #include "ui/MessageBox.h"
 #include "utils/forms/TKALKULATOR.h"
 #include "utils/forms/TfmColumner.h"
@@ -172,6 +175,28 @@ TDM_NM& categoryModule()
     registerConnection();
     static TDM_NM* dm = new TDM_NM;
     return *dm;
+}
+
+// The notification dialog of a person, on the register's database with the SM_ tables.
+std::unique_ptr<ui::Form> notificationDialog()
+{
+    mng::ConnectionMan* cm = registerConnection()->getConnection();
+    static bool made = false;
+    if (!made)
+    {
+        made = true;
+        std::unique_ptr<mng::QueryDB> q = cm->createQuery();
+        for (const char* sql :
+             {"create table SM_ADRESACI (ID_OSOBY integer not null primary key, TELEFON varchar(20), MAIL varchar(100))",
+              "create table SM_KOMUNIKATY (ID_KOMUNIKATU integer not null, ID_SYSTEMU integer not null, NAZWA varchar(100))",
+              "create table SM_KOMUNIKATY_DO_ADRESATA (ID_OSOBY integer, ID_KOMUNIKATU integer, ID_SYSTEMU integer)",
+              "insert into SM_KOMUNIKATY values (1, 1, 'Przypomnienie o terminie płatności')",
+              "insert into NM_MAIN (ID_OSOBY, RODZAJ_OSB, OS_FIZYCZNA, NAZWA, CHG_KOD) values (990, 'F', 'T', 'Żak Łucja', 'W')",
+              "insert into NM_FIZ (ID_OSOBY, NAZWISKO, IMIE, PLEC) values (990, 'Żak', 'Łucja', 'K')",
+              "insert into NM_ADRES (ID_ADRESU, ID_OSOBY, MIASTO, TYP_ADRESU) values (990, 990, 'Łódź', 'M')"})
+            q->execSQL(sql);
+    }
+    return std::make_unique<nms::TNMParametersSMS>(nullptr, false, mng::PodmiotID(990), cm);
 }
 
 // A frame shown on a plain form of its size.
@@ -404,6 +429,7 @@ const std::vector<Case>& cases()
         {"TNMFramePodmiotAdr", [] { return framed<nms::TNMFramePodmiotAdr>(); }},
         {"TNMUrzedySkarbSelDlg",
          [] { return std::unique_ptr<ui::Form>(std::make_unique<nms::TNMUrzedySkarbSelDlg>(nullptr)); }},
+        {"TNMParametersSMS", [] { return notificationDialog(); }},
         {"TNMChangeOwner",
          [] { return std::unique_ptr<ui::Form>(std::make_unique<nms::TNMChangeOwner>(nullptr, registerConnection())); }},
     };

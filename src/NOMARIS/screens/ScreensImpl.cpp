@@ -1,6 +1,8 @@
 #include "NOMARIS/screens/ScreensImpl.h"
 
+#include "NOMARIS/ManagerSMS.h"
 #include "NOMARIS/screens/PodmiotGUI.h"
+#include "NOMARIS/screens/TNMParametersSMS.h"
 #include "NOMARIS/screens/TNMGridSelect.h"
 
 namespace nms {
@@ -62,10 +64,12 @@ void installScreens() {
     if (installed()) return;
     installed() = std::make_unique<ScreensImpl>();
     ManagerNM::setScreens(installed().get());
+    installParametersSMS();
 }
 
 void removeScreens() {
     if (ManagerNM::getScreens() == installed().get()) ManagerNM::setScreens(nullptr);
+    ManagerSMS::setParametersDialog(nullptr);
     installed().reset();
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "NOMARIS/ConnectionNM.h"
+#include "NOMARIS/ManagerSMS.h"
 #include "NOMARIS/PodmiotDB.h"
 #include "core/Text.h"
 #include "data/DataLink.h"
@@ -30,6 +31,9 @@ void TNMFrameBase::setConnection(ConnectionNM* connection) {
 void TNMFrameBase::setPodmiotDB(PodmiotDB* podmiotDB) {
     podmiotDB_ = podmiotDB;
     if (podmiotDB && podmiotDB->getConnection()) upperCase_ = podmiotDB->getConnection()->getParams().useUpperCase();
+    sms_.reset();
+    if (ManagerSMS::isEnabled() && podmiotDB && podmiotDB->getConnection())
+        sms_ = std::make_unique<ManagerSMS>(podmiotDB->getConnection()->getConnection());
     bindData();
 }
 
@@ -56,6 +60,23 @@ std::string TNMFrameBase::fieldText(data::DataSource& source, const std::string&
     if (!ds || !ds->Active()) return {};
     data::Field* f = ds->FindField(name);
     return f && !f->IsNull() ? f->AsString() : std::string();
+}
+
+bool TNMFrameBase::checkContacts(ui::Control* phone, ui::Control* email) {
+    if (!sms_ || !sms_->isAvailable()) return true;
+    const struct {
+        ui::Control* edit;
+        int kind;
+        const char* text;
+    } checks[] = {{phone, ManagerSMS::kPhone, "Nieprawidłowy numer telefonu."},
+                  {email, ManagerSMS::kEmail, "Nieprawidłowy adres e-mail."}};
+    for (const auto& c : checks) {
+        if (!c.edit || ManagerSMS::validate(c.kind, core::Trim(c.edit->Caption()))) continue;
+        showCheckWarning("Kontrola poprawności danych osobowych", c.text);
+        c.edit->SetFocus();
+        return false;
+    }
+    return true;
 }
 
 void TNMFrameBase::showCheckWarning(const std::string& caption, const std::string& text) {

@@ -2,6 +2,7 @@
 // Base of the register's edit frames: binding to an entity's datasets, caption, edit or
 // view look, validation and storing of values that are not data-aware; the key handlers
 // that move on Enter and upper-case what is typed; observers of entities picked in a frame.
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 namespace nms {
 
 class ConnectionNM;
+class ManagerSMS;
 class Podmiot;
 class PodmiotDB;
 class TNMFrameBase;
@@ -60,6 +62,9 @@ protected:
     void bindSource(data::DataSource& source, int index);
     // The data source field's text, empty when missing or null.
     static std::string fieldText(data::DataSource& source, const std::string& name);
+    // Extended frames of Trandor's register: the phone, then the e-mail edit, checked as
+    // notification contacts when the notification tables exist; a failure is shown and focused.
+    bool checkContacts(ui::Control* phone, ui::Control* email);
     mng::ControlSetterVec modeControls;
     mng::ControlSetterVec caseControls;
     bool upperCase_ = false;
@@ -68,6 +73,7 @@ private:
     bool moveOnEnter(ui::Component* sender, char32_t& key);
     std::vector<std::pair<FrameObserver*, bool>> observers_;
     PodmiotDB* podmiotDB_ = nullptr;
+    std::unique_ptr<ManagerSMS> sms_;
 };
 
 // Summary frames: one entity read-only in a few boxes.

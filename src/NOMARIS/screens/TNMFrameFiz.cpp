@@ -205,7 +205,7 @@ bool TNMFrameFizExtend::validate() {
         return false;
     }
     if (const int c = checkAccount(edRachunekBank)) return fail(edRachunekBank, RachunekBankowy::errorText(c));
-    return true;
+    return checkContacts(dedTelefon, Find<ui::DBEdit>("dedAdresEl"));
 }
 
 void TNMFrameFizExtend::storeControls() {

@@ -184,7 +184,7 @@ void TNMFrameMlzExtend::setMode(bool edit, bool upperCase) {
 bool TNMFrameMlzExtend::validate() {
     if (!TNMFrameMlzSimple::validate()) return false;
     if (const int c = checkAccount(edRachunekBank)) return fail(edRachunekBank, RachunekBankowy::errorText(c));
-    return true;
+    return checkContacts(dedTelefon, Find<ui::DBEdit>("dedAdresEl"));
 }
 
 void TNMFrameMlzExtend::storeControls() {

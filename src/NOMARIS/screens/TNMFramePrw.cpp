@@ -147,7 +147,7 @@ bool TNMFramePrwExtend::validate() {
     if (!krs.empty() && krs.size() != 10) return fail(dedNumerKRS, Errors::dataErrorText(-26));
     if (krs.size() == 10 && !isDigits(krs)) return fail(dedNumerKRS, Errors::dataErrorText(-27));
     if (const int c = checkAccount(edRachunekBank)) return fail(edRachunekBank, RachunekBankowy::errorText(c));
-    return true;
+    return checkContacts(dedTelefon, Find<ui::DBEdit>("dedAdresEl"));
 }
 
 void TNMFramePrwExtend::storeControls() {

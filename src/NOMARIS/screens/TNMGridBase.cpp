@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "NOMARIS/ConnectionNM.h"
+#include "NOMARIS/ManagerSMS.h"
 #include "NOMARIS/NmDefs.h"
 #include "NOMARIS/PlatformNM.h"
 #include "NOMARIS/UtilsDB.h"
@@ -60,6 +61,7 @@ TNMGridBase::TNMGridBase(ui::Component* owner, ConnectionNM* connection) : ui::F
         .member(osbAddAdr, "osbAddAdr")
         .member(osbChanges, "osbChanges")
         .member(osbModifyOwn, "osbModifyOwn")
+        .member(osbSmsParams, "osbSmsParams")
         .source("dsOsoby", &dsOsoby)
         .handler("FormShow", this, &TNMGridBase::FormShow)
         .handler("FormCloseQuery", this, &TNMGridBase::FormCloseQuery)
@@ -73,7 +75,8 @@ TNMGridBase::TNMGridBase(ui::Component* owner, ConnectionNM* connection) : ui::F
         .handler("osbAddMlzExecute", this, &TNMGridBase::osbAddMlzExecute)
         .handler("osbAddAdrExecute", this, &TNMGridBase::osbAddAdrExecute)
         .handler("osbChangesExecute", this, &TNMGridBase::osbChangesExecute)
-        .handler("osbModifyOwnExecute", this, &TNMGridBase::osbModifyOwnExecute);
+        .handler("osbModifyOwnExecute", this, &TNMGridBase::osbModifyOwnExecute)
+        .handler("osbSmsParamsExecute", this, &TNMGridBase::osbSmsParamsExecute);
     ui::LoadForm(*this, velmora_forms::TNMGridBase, b);
     dgrData->SetOptions(ui::dgTitles | ui::dgColumnResize | ui::dgColLines | ui::dgRowLines | ui::dgRowSelect |
                         ui::dgAlwaysShowSelection);
@@ -107,12 +110,15 @@ void TNMGridBase::createObjects() {
     transaction_ = connection_->createTransaction();
     stream_ = std::make_unique<mng::StreamDB>(*transaction_);
     gui_ = std::make_unique<PodmiotGUI>(connection_);
+    if (ManagerSMS::isEnabled()) sms_ = std::make_unique<ManagerSMS>(connection_->getConnection());
+    osbSmsParams->SetVisible(sms_ != nullptr);
 }
 
 void TNMGridBase::releaseObjects() {
     delete detailControl_;
     detailControl_ = nullptr;
     query_.reset();
+    sms_.reset();
     if (ownsDetailHandler_) delete detailHandler_;
     detailHandler_ = nullptr;
     gui_.reset();
@@ -244,6 +250,7 @@ void TNMGridBase::updateActions() {
     osbChanges->SetEnabled(rows);
     osbModifyOwn->SetEnabled(rows);
     osbAddAdr->SetEnabled(rows && getAllowAdd());
+    osbSmsParams->SetEnabled(rows && sms_ && sms_->isAvailable());
 }
 
 // --- events --------------------------------------------------------------------------------
@@ -308,5 +315,10 @@ void TNMGridBase::osbAddAdrExecute(ui::Component*) {
 void TNMGridBase::osbChangesExecute(ui::Component*) { gui_->changesInfo(currentPodmiotID(true)); }
 
 void TNMGridBase::osbModifyOwnExecute(ui::Component*) { gui_->changeOwner(currentPodmiotID(true)); }
+
+void TNMGridBase::osbSmsParamsExecute(ui::Component*) {
+    const mng::PodmiotID id = currentPodmiotID(false);
+    if (sms_ && id.isDefined()) sms_->showParameters(id);
+}
 
 }  // namespace nms

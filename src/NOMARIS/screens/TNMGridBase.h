@@ -31,6 +31,7 @@ namespace nms {
 
 class ConnectionNM;
 class DetailHandler;
+class ManagerSMS;
 class PodmiotGUI;
 
 class TNMGridBase : public ui::Form {
@@ -92,6 +93,7 @@ public:
     ui::Action* osbAddAdr = nullptr;
     ui::Action* osbChanges = nullptr;
     ui::Action* osbModifyOwn = nullptr;
+    ui::Action* osbSmsParams = nullptr;
     TNMQueryEd* frmQueryEd = nullptr;
     data::DataSource dsOsoby{"dsOsoby"};
 
@@ -121,6 +123,7 @@ private:
     void osbAddAdrExecute(ui::Component*);
     void osbChangesExecute(ui::Component*);
     void osbModifyOwnExecute(ui::Component*);
+    void osbSmsParamsExecute(ui::Component*);
 
     DetailHandler* detailHandler_ = nullptr;
     bool ownsDetailHandler_ = true;
@@ -132,6 +135,7 @@ private:
     ConnectionNM* connection_;
     std::unique_ptr<mng::StreamDB> stream_;
     std::unique_ptr<PodmiotGUI> gui_;
+    std::unique_ptr<ManagerSMS> sms_;
 };
 
 }  // namespace nms
