@@ -45,7 +45,9 @@ void LoaderNM::prepare() {
         "select * from NM_MAIN m inner join NM_ADRES a on (a.id_osoby = m.id_osoby) "
         "where m.id_osoby = :ID_OSOBY and a.id_adresu = :ID_ADRESU",
         nullptr);
-    detail_ = transaction_->newQuery();
+    details_.clear();
+    details_['N'] = transaction_->newQuery();
+    detail_ = details_['N'].get();
     lowest_ = transaction_->newQuery("select min(id_adresu) as min_id from NM_ADRES where id_osoby = :ID_OSOBY", nullptr);
     main_->prepare();
     lowest_->prepare();
@@ -58,7 +60,8 @@ LoaderNM::~LoaderNM() { release(); }
 
 void LoaderNM::release() {
     lowest_.reset();
-    detail_.reset();
+    detail_ = nullptr;
+    details_.clear();
     main_.reset();
     ownTransaction_.reset();
 }
@@ -66,9 +69,11 @@ void LoaderNM::release() {
 AdresID LoaderNM::lowestAddressId(int idOsoby) {
     try {
         lowest_->paramByName("ID_OSOBY").SetValue(core::Variant(idOsoby));
+        mng::TransactionMan<mng::TransactionDB> guard(*transaction_, 'D');
         lowest_->open();
         const int v = lowest_->fieldByName("MIN_ID").AsInteger();
-        lowest_->close();
+        closeResult(*lowest_);
+        guard.commit();
         return AdresID(v);
     } catch (...) {
         lowest_->close();
@@ -83,12 +88,17 @@ char LoaderNM::loadDetail() {
     // a kind the register does not know is read as main data only
     if (k == 'N') return k;
     if (k != kind_) {
-        const char* table = k == 'F' ? "NM_FIZ" : k == 'M' ? "NM_MALZ" : "NM_PRAWNE";
-        detail_->setSQL(std::string("select * from ") + table + " where id_osoby = :ID_OSOBY");
-        detail_->prepare();
-        connection_->setParamType(mng::fkInteger, &detail_->paramByName("ID_OSOBY"));
+        auto& q = details_[k];
+        if (!q) {
+            const char* table = k == 'F' ? "NM_FIZ" : k == 'M' ? "NM_MALZ" : "NM_PRAWNE";
+            q = transaction_->newQuery();
+            q->setSQL(std::string("select * from ") + table + " where id_osoby = :ID_OSOBY");
+            q->prepare();
+            connection_->setParamType(mng::fkInteger, &q->paramByName("ID_OSOBY"));
+            ++detailPrepares_;
+        }
+        detail_ = q.get();
         kind_ = k;
-        ++detailPrepares_;
     }
     detail_->paramByName("ID_OSOBY").SetValue(core::Variant(main_->fieldByName("ID_OSOBY").AsInteger()));
     detail_->open();
@@ -146,14 +156,14 @@ Podmiot LoaderNM::load(const mng::PodmiotID& id, bool mainOnly) {
         const Adres adres(main_->dataSet());
         if (withSpouses_ && person->getRodzajObslugiwany() == 'M') readSpouses(static_cast<OsobaMlz&>(*person));
         Podmiot result(person.release(), adres);
-        closeResult(*detail_);
+        for (auto& [k, q] : details_) closeResult(*q);
         closeResult(*main_);
         guard.commit();
         return result;
     } catch (...) {
         couple_ = mng::PodmiotID();
         spouse_ = -1;
-        detail_->close();
+        for (auto& [k, q] : details_) q->close();
         main_->close();
         throw;
     }

@@ -3,6 +3,7 @@
 // else the lowest), optionally the kind's detail row, in a transaction of its own or the
 // caller's. The transfer tool's loader also reads both spouses of a couple (each with its
 // lowest address) into the couple's spouse records.
+#include <map>
 #include <memory>
 
 #include "NOMARIS/Podmiot.h"
@@ -43,7 +44,9 @@ private:
     std::unique_ptr<mng::TransactionDB> ownTransaction_;
     mng::TransactionDB* transaction_ = nullptr;
     std::unique_ptr<mng::QueryDB> main_;
-    std::unique_ptr<mng::QueryDB> detail_;
+    // One detail statement per kind (F, M, P), each prepared once; detail_ is the one in use.
+    std::map<char, std::unique_ptr<mng::QueryDB>> details_;
+    mng::QueryDB* detail_ = nullptr;
     std::unique_ptr<mng::QueryDB> lowest_;
     char kind_ = 'N';
     int detailPrepares_ = 0;

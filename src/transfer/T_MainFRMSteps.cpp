@@ -10,6 +10,7 @@
 #include "core/Text.h"
 #include "core/Variant.h"
 #include "data/ClientDataSet.h"
+#include "data/DataSet.h"
 #include "data/Params.h"
 #include "manager/Manager.h"
 #include "manager/db/ConnectionMan.h"
@@ -35,6 +36,12 @@ constexpr const char* kStepKey = "trandor.step";
 constexpr int kBatch = 500;
 
 std::string upperTrim(const std::string& s) { return core::AnsiUpperCase(core::Trim(s)); }
+
+// Ends a lookup's result but keeps its statement prepared (close() would unprepare it and
+// every person would pay for a new prepare); the step's transaction ends at its commit.
+void endLookup(mng::QueryDB& q) {
+    if (q.dataSet().Active()) q.dataSet().Close();
+}
 
 // Marks the window busy for one step.
 class StepGuard {
@@ -170,7 +177,7 @@ bool T_MainFRM::isMapped(const mng::PodmiotID& old) {
     mapLookup_->paramByName("OLD_ID_ADRESU").SetAsInteger(old.getIdAdresu());
     mapLookup_->open();
     const bool found = !mapLookup_->isEmpty();
-    mapLookup_->close();
+    endLookup(*mapLookup_);
     return found;
 }
 
@@ -179,7 +186,7 @@ OsobaID T_MainFRM::mappedPerson(const OsobaID& old) {
     mapPerson_->paramByName("OLD_ID_OSOBY").SetAsInteger(old.getValue());
     mapPerson_->open();
     const OsobaID found(mapPerson_->isEmpty() ? -1 : mapPerson_->fieldByName("NEW_ID_OSOBY").AsInteger());
-    mapPerson_->close();
+    endLookup(*mapPerson_);
     return found;
 }
 

@@ -201,6 +201,10 @@ TEST_F(SearchTest, LoaderReadsByIdPair) {
     loader.load(mng::PodmiotID(1), false);
     loader.load(mng::PodmiotID(2), false);
     EXPECT_EQ(loader.detailPrepareCount(), 2);  // P, then F once for two persons
+    // Back to P and to F: each kind's statement was kept, nothing is prepared again.
+    EXPECT_EQ(loader.load(mng::PodmiotID(4, 41), false).getOsobaPrw().getNazwaPln().value(), "Zakład Łączności");
+    EXPECT_EQ(loader.load(mng::PodmiotID(1), false).getRodzaj(), 'F');
+    EXPECT_EQ(loader.detailPrepareCount(), 2);
     try {
         loader.load(mng::PodmiotID(1, 40), false);
         FAIL();
