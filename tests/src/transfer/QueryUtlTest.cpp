@@ -15,7 +15,7 @@ struct QueryUtlDb : ::testing::Test {
     NomarisDb db;
     void SetUp() override {
         // the transfer target's own register tables
-        db.exec("create table NM_UDOSTP (ID_UDOSTP integer not null, ID_OSOBY integer not null, NAZWA_ODB "
+        db.exec("recreate table NM_UDOSTP (ID_UDOSTP integer not null, ID_OSOBY integer not null, NAZWA_ODB "
                 "varchar(100), DATA timestamp, ZAKRES varchar(200), PRZEZNACZENIE varchar(200))");
         db.exec("create table NM_URZEDY_SKB (KOD_US varchar(4) not null, WOJEW varchar(40), MIASTO varchar(60), "
                 "NAZWA_US varchar(120))");
@@ -39,7 +39,7 @@ TEST(QueryUtlTexts, JoinsByKind) {
         {'X', false, "SELECT *, nmm.* FROM  inner join NM_MAIN nmm on nmm.id_osoby=id_osoby"},
     };
     NomarisDb db;
-    db.exec("create table NM_UDOSTP (ID_UDOSTP integer not null, ID_OSOBY integer not null)");
+    db.exec("recreate table NM_UDOSTP (ID_UDOSTP integer not null, ID_OSOBY integer not null)");
     db.exec("create table NM_URZEDY_SKB (KOD_US varchar(4) not null)");
     QueryUtl u(*db.man());
     for (const Case& c : cases) EXPECT_EQ(u.buildQuery(c.kind, c.address).getSQL(), c.sql) << c.kind;
