@@ -18,6 +18,7 @@
 #include "PROGMAIN/T_FEDITMULTI.h"
 #include "PROGMAIN/T_FGRID.h"
 #include "PROGMAIN/T_FBazowa.h"
+#include "PROGMAIN/TFDBStruct.h"
 #include "PROGMAIN/TDM_NM.h"
 #include "PROGMAIN/TFNM_SlKateg.h"
 #include "PROGMAIN/T_NowaVmFRM.h"
@@ -312,6 +313,7 @@ const std::vector<Case>& cases()
         {"T_FEDITMULTI", [] { return form<T_FEDITMULTI>(); }},
         {"T_FBazowa", [] { return form<T_FBazowa>(); }},
         {"T_FBazOK", [] { return form<T_FBazOK>(); }},
+        {"TFDBStruct", [] { return form<TFDBStruct>(); }},
         {"TFNM_SlKateg", [] { return std::unique_ptr<ui::Form>(std::make_unique<TFNM_SlKateg>(categoryModule())); }},
         {"TFNM_SKEdit", [] { return std::unique_ptr<ui::Form>(std::make_unique<TFNM_SKEdit>(categoryModule())); }},
         {"T_NowaVmFRM", [] { return form<T_NowaVmFRM>(); }},

@@ -1,0 +1,182 @@
+#include "px/PxTable.h"
+
+extern "C" {
+#include <paradox.h>
+}
+
+#include <cerrno>
+#include <cstdio>
+#include <iconv.h>
+
+namespace px {
+
+namespace {
+
+FieldKind kindOf(char type)
+{
+    switch (type) {
+    case pxfAlpha: return FieldKind::Alpha;
+    case pxfDate: return FieldKind::Date;
+    case pxfShort: return FieldKind::Short;
+    case pxfLong: return FieldKind::Long;
+    case pxfCurrency: return FieldKind::Currency;
+    case pxfNumber: return FieldKind::Number;
+    case pxfLogical: return FieldKind::Logical;
+    case pxfMemoBLOb: return FieldKind::Memo;
+    case pxfBLOb: return FieldKind::Blob;
+    case pxfFmtMemoBLOb: return FieldKind::FmtMemo;
+    case pxfOLE: return FieldKind::Ole;
+    case pxfGraphic: return FieldKind::Graphic;
+    case pxfTime: return FieldKind::Time;
+    case pxfTimestamp: return FieldKind::Timestamp;
+    case pxfAutoInc: return FieldKind::AutoInc;
+    case pxfBCD: return FieldKind::BCD;
+    case pxfBytes: return FieldKind::Bytes;
+    default: return FieldKind::Unknown;
+    }
+}
+
+// pxlib reports errors through this handler; they are collected and raised by the caller.
+void collectError(pxdoc_t*, int, const char* msg, void* data)
+{
+    auto* text = static_cast<std::string*>(data);
+    if (text->empty() && msg)
+        *text = msg;
+}
+
+std::string toUtf8(const std::string& bytes, const std::string& codePage)
+{
+    bool ascii = true;
+    for (unsigned char c : bytes)
+        ascii = ascii && c < 0x80;
+    if (ascii)
+        return bytes;
+    iconv_t cd = iconv_open("UTF-8", codePage.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return bytes;
+    std::string out(bytes.size() * 4 + 4, '\0');
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    char* o = out.data();
+    std::size_t outLeft = out.size();
+    while (inLeft > 0) {
+        if (iconv(cd, &in, &inLeft, &o, &outLeft) == static_cast<std::size_t>(-1)) {
+            if (errno != EILSEQ && errno != EINVAL)
+                break;
+            *o++ = '?';  // a byte the code page lacks
+            --outLeft;
+            ++in;
+            --inLeft;
+        }
+    }
+    iconv_close(cd);
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+}  // namespace
+
+struct Table::Doc {
+    pxdoc_t* px = nullptr;
+    std::string error;
+    ~Doc()
+    {
+        if (px) {
+            PX_close(px);
+            PX_delete(px);
+        }
+    }
+};
+
+Table::Table(const std::string& fileName) : doc_(std::make_unique<Doc>())
+{
+    doc_->px = PX_new2(collectError, nullptr, nullptr, nullptr);
+    if (!doc_->px)
+        throw EPxError("Nie można odczytać tabeli " + fileName);
+    // Replace the handler's data pointer: PX_new2 has no user data of its own.
+    doc_->px->errorhandler_user_data = &doc_->error;
+    if (PX_open_file(doc_->px, fileName.c_str()) < 0)
+        throw EPxError("Nie można otworzyć tabeli " + fileName +
+                       (doc_->error.empty() ? std::string() : ": " + doc_->error));
+    const pxhead_t* head = doc_->px->px_head;
+    recordSize_ = head->px_recordsize;
+    recordCount_ = head->px_numrecords;
+    keyFields_ = head->px_primarykeyfields;
+    codePage_ = "CP" + std::to_string(head->px_doscodepage > 0 ? head->px_doscodepage : 1250);
+    for (int i = 0; i < head->px_numfields; ++i) {
+        const pxfield_t& f = head->px_fields[i];
+        fields_.push_back({f.px_fname ? toUtf8(f.px_fname, codePage_) : std::string(), kindOf(f.px_ftype), f.px_flen});
+    }
+}
+
+Table::~Table() = default;
+
+std::vector<std::string> Table::record(int index)
+{
+    std::vector<std::string> out(fields_.size());
+    std::string data(static_cast<std::size_t>(recordSize_ > 0 ? recordSize_ : 1), '\0');
+    if (!PX_get_record(doc_->px, index, data.data()))
+        throw EPxError("Nie można odczytać rekordu " + std::to_string(index + 1));
+    char buf[64];
+    int offset = 0;
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        char* at = data.data() + offset;
+        const int len = fields_[i].size;
+        offset += len;
+        switch (fields_[i].kind) {
+        case FieldKind::Alpha: {
+            char* value = nullptr;
+            if (PX_get_data_alpha(doc_->px, at, len, &value) > 0 && value) {
+                out[i] = toUtf8(value, codePage_);
+                doc_->px->free(doc_->px, value);
+            }
+            break;
+        }
+        case FieldKind::Short: {
+            short v = 0;
+            if (PX_get_data_short(doc_->px, at, len, &v) > 0)
+                out[i] = std::to_string(v);
+            break;
+        }
+        case FieldKind::Long:
+        case FieldKind::AutoInc:
+        case FieldKind::Time: {
+            long v = 0;
+            if (PX_get_data_long(doc_->px, at, len, &v) > 0)
+                out[i] = std::to_string(v);
+            break;
+        }
+        case FieldKind::Date: {
+            long v = 0;
+            if (PX_get_data_long(doc_->px, at, len, &v) > 0) {
+                int y = 0, m = 0, d = 0;
+                PX_SdnToGregorian(v + 1721425L, &y, &m, &d);
+                std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
+                out[i] = buf;
+            }
+            break;
+        }
+        case FieldKind::Logical: {
+            char v = 0;
+            if (PX_get_data_byte(doc_->px, at, len, &v) > 0)
+                out[i] = v ? "True" : "False";
+            break;
+        }
+        case FieldKind::Number:
+        case FieldKind::Currency:
+        case FieldKind::Timestamp: {
+            double v = 0;
+            if (PX_get_data_double(doc_->px, at, len, &v) > 0) {
+                std::snprintf(buf, sizeof buf, "%.15g", v);
+                out[i] = buf;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return out;
+}
+
+}  // namespace px

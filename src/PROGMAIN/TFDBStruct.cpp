@@ -1,0 +1,217 @@
+#include "TFDBStruct.h"
+
+#include "core/CodePage.h"
+#include "core/Files.h"
+#include "core/Text.h"
+#include "data/Field.h"
+#include "px/PxTable.h"
+#include "ui/Button.h"
+#include "ui/ComboBox.h"
+#include "ui/DBGrid.h"
+#include "ui/Edit.h"
+#include "ui/FileDialog.h"
+#include "ui/FormLoader.h"
+#include "ui/Label.h"
+#include "ui/Memo.h"
+#include "ui/Menu.h"
+#include "ui/MessageBox.h"
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+
+VELMORA_FORM(TFDBStruct);
+
+TFDBStruct* FDBStruct = nullptr;
+
+namespace {
+
+const std::string kDashes(47, '-');
+
+bool isTableFile(const std::filesystem::path& p)
+{
+    return core::SameText(p.extension().string(), ".db");
+}
+
+std::vector<std::string> tableFiles(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    if (folder.empty() || !std::filesystem::is_directory(folder, ec))
+        return names;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+        if (e.is_regular_file(ec) && isTableFile(e.path()))
+            names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The part of a line that is exactly `width` characters.
+std::string fixed(const std::string& text, int width)
+{
+    return core::padRight(text, width, ' ');
+}
+
+std::string typeWord(const px::FieldInfo& f)
+{
+    switch (f.kind) {
+    case px::FieldKind::Alpha: return "String   " + std::to_string(f.size);
+    case px::FieldKind::Memo:
+    case px::FieldKind::FmtMemo: return "Memo     " + std::to_string(f.size);
+    case px::FieldKind::Short: return "SmallInt";
+    case px::FieldKind::Long: return "Integer";
+    case px::FieldKind::Logical: return "Boolean";
+    case px::FieldKind::Number: return "Float";
+    case px::FieldKind::Currency: return "Currency";
+    case px::FieldKind::Date: return "Date";
+    case px::FieldKind::AutoInc: return "Auto Increment";
+    default: return "";
+    }
+}
+
+}  // namespace
+
+TFDBStruct::TFDBStruct(ui::Component* owner) : T_FBazOK(owner)
+{
+    ui::FormBinder b;
+    b.member(Label1, "Label1")
+        .member(edDBPath, "edDBPath")
+        .member(Button1, "Button1")
+        .member(flFiles, "flFiles")
+        .member(btOtworz, "btOtworz")
+        .member(grBaza, "grBaza")
+        .member(meStruct, "meStruct")
+        .member(Zapiszdopliku1, "Zapiszdopliku1")
+        .source("dsBaza", &dsBaza_)
+        .handler("Button1Click", this, &TFDBStruct::Button1Click)
+        .handler("flFilesChange", this, &TFDBStruct::flFilesChange)
+        .handler("btOtworzClick", this, &TFDBStruct::btOtworzClick)
+        .handler("Zapiszdopliku1Click", this, &TFDBStruct::Zapiszdopliku1Click)
+        .handler("FormClose", this, &TFDBStruct::FormClose);
+    ui::LoadForm(*this, velmora_forms::TFDBStruct, b);
+    dsBaza_.SetDataSet(&taBaza_);
+}
+
+TFDBStruct::~TFDBStruct() { dsBaza_.SetDataSet(nullptr); }
+
+std::vector<std::string> TFDBStruct::listing(px::Table& table, const std::string& tableName,
+                                             const std::string& databaseName)
+{
+    std::vector<std::string> lines;
+    lines.push_back("File " + tableName + ".DB, " + databaseName);
+    lines.push_back("Record size " + std::to_string(table.recordSize()) + ", " + std::to_string(table.recordCount()) +
+                    " recs");
+    lines.push_back(kDashes);
+    const auto& fields = table.fields();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        std::string line = fixed(std::to_string(i + 1) + ": " + fields[i].name, 20);
+        line += "  - ";   // required: kept in the validity file, not read
+        line += "  -  ";  // a Paradox table has no calculated or lookup fields
+        line += static_cast<int>(i) < table.primaryKeyFields() ? "Idx " : "  - ";
+        line += typeWord(fields[i]);
+        line += " ";  // the default expression: kept in the validity file, not read
+        lines.push_back(line);
+    }
+    lines.push_back("");
+    lines.push_back("Indeksy:");
+    lines.push_back(kDashes);
+    lines.push_back("Name     Expression               Fields");
+    lines.push_back("-------- ------------------------ ------");
+    if (table.primaryKeyFields() > 0) {
+        // The primary index has no name and no expression; secondary ones are not read.
+        std::string keys;
+        for (int i = 0; i < table.primaryKeyFields() && i < static_cast<int>(fields.size()); ++i)
+            keys += (i ? ";" : "") + fields[static_cast<std::size_t>(i)].name;
+        const std::string name, expression;
+        std::string line = (name + std::string(11, ' ')).substr(0, 15);
+        line = (line + expression + "  ").substr(0, 35);
+        lines.push_back(line + keys);
+    }
+    lines.push_back("[-]");
+    lines.push_back("");
+    return lines;
+}
+
+void TFDBStruct::refreshFiles()
+{
+    flFiles->SetItems(tableFiles(edDBPath->Caption()));
+    flFiles->SetItemIndex(-1);
+    flFilesChange(flFiles);
+}
+
+void TFDBStruct::Button1Click(ui::Component*)
+{
+    std::string folder = edDBPath->Caption();
+    if (ui::SelectDirectory("Wybierz bazę danych", folder)) {
+        while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\'))
+            folder.pop_back();
+        if (tableFiles(folder).empty())
+            ui::MessageBox("W wybranym katalogu nie ma pliku o zadanej masce", "Uwaga", ui::MB_OK | ui::MB_ICONWARNING);
+        else
+            edDBPath->SetCaption(folder);
+    }
+    refreshFiles();
+}
+
+void TFDBStruct::flFilesChange(ui::Component*) { btOtworz->SetEnabled(flFiles->ItemIndex() >= 0); }
+
+void TFDBStruct::closeTable()
+{
+    taBaza_.Close();
+    grBaza->SetVisible(false);
+    meStruct->SetVisible(false);
+    meStruct->Clear();
+}
+
+void TFDBStruct::btOtworzClick(ui::Component*)
+{
+    if (flFiles->ItemIndex() < 0)
+        return;
+    closeTable();
+    const std::string file = flFiles->Items()[static_cast<std::size_t>(flFiles->ItemIndex())];
+    const std::string database = edDBPath->Caption();
+    tableName_ = file.substr(0, file.size() >= 3 ? file.size() - 3 : 0);
+    px::Table table((std::filesystem::path(database) / file).string());
+
+    taBaza_.FieldDefs().clear();
+    for (const auto& f : table.fields())
+        taBaza_.FieldDefs().emplace_back(f.name, data::FieldType::ftString, std::max(1, std::min(f.size * 2, 255)));
+    taBaza_.CreateDataSet();
+    for (int r = 0; r < table.recordCount(); ++r) {
+        const auto values = table.record(r);
+        taBaza_.AppendRecord(std::vector<core::Variant>(values.begin(), values.end()));
+    }
+    taBaza_.First();
+
+    meStruct->SetLines(listing(table, tableName_, database));
+    grBaza->SetVisible(true);
+    meStruct->SetVisible(true);
+    Zapiszdopliku1->SetCaption("Zapisz do pliku " + tableName_ + ".STR");
+}
+
+void TFDBStruct::Zapiszdopliku1Click(ui::Component*)
+{
+    std::string text;
+    for (const auto& line : meStruct->Lines())
+        text += line + "\r\n";
+    core::writeFileBytes(tableName_ + ".STR", core::toCp1250(text));
+}
+
+void TFDBStruct::FormClose(ui::Component*, ui::CloseAction&)
+{
+    closeTable();
+    flFiles->ClearItems();
+    refreshFiles();
+}
+
+void DBStructInfo(ui::Component* owner)
+{
+    auto form = std::make_unique<TFDBStruct>(owner);
+    FDBStruct = form.get();
+    try {
+        form->ShowModal();
+    } catch (const std::exception& e) {
+        ui::MessageBox(e.what(), "UWAGA", ui::MB_OK | ui::MB_ICONWARNING);
+    }
+    FDBStruct = nullptr;
+}

@@ -1,0 +1,215 @@
+// The structure viewer over Paradox tables made here with pxlib.
+#include <gtest/gtest.h>
+
+extern "C" {
+#include <paradox.h>
+}
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "PROGMAIN/TFDBStruct.h"
+#include "core/CodePage.h"
+#include "px/PxTable.h"
+#include "ui/Button.h"
+#include "ui/ComboBox.h"
+#include "ui/DBGrid.h"
+#include "ui/Edit.h"
+#include "ui/Memo.h"
+#include "ui/Menu.h"
+#include "ui/MessageBox.h"
+#include "ui/ModalHook.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct PxField {
+    std::string name;
+    char type;
+    int len;
+};
+
+// A Paradox table of the given fields (the first `keys` make the primary key) and rows,
+// each value given as text (Alpha in Windows-1250) or as a number.
+void makeTable(const fs::path& file, const std::vector<PxField>& defs, int keys,
+               const std::vector<std::vector<std::string>>& rows)
+{
+    pxdoc_t* doc = PX_new();
+    std::vector<pxfield_t> fields(defs.size());
+    for (std::size_t i = 0; i < defs.size(); ++i) {
+        fields[i].px_fname = strdup(defs[i].name.c_str());
+        fields[i].px_ftype = defs[i].type;
+        fields[i].px_flen = defs[i].len;
+        fields[i].px_fdc = 0;
+    }
+    pxfield_t* owned = static_cast<pxfield_t*>(doc->malloc(doc, sizeof(pxfield_t) * defs.size(), "test"));
+    std::memcpy(owned, fields.data(), sizeof(pxfield_t) * defs.size());
+    ASSERT_EQ(PX_create_file(doc, owned, static_cast<int>(defs.size()), file.c_str(),
+                             keys > 0 ? pxfFileTypIndexDB : pxfFileTypNonIndexDB),
+              0);
+    PX_set_value(doc, "codepage", 1250);
+    if (keys > 0)
+        PX_set_value(doc, "numprimkeys", static_cast<float>(keys));
+    int size = 0;
+    for (const auto& d : defs)
+        size += d.len;
+    for (const auto& row : rows) {
+        std::vector<char> data(static_cast<std::size_t>(size), 0);
+        int off = 0;
+        for (std::size_t i = 0; i < defs.size(); ++i) {
+            char* at = data.data() + off;
+            const std::string& v = row[i];
+            switch (defs[i].type) {
+            case pxfAlpha: PX_put_data_alpha(doc, at, defs[i].len, const_cast<char*>(core::toCp1250(v).c_str())); break;
+            case pxfShort: PX_put_data_short(doc, at, defs[i].len, static_cast<short>(std::stoi(v))); break;
+            case pxfLong:
+            case pxfAutoInc: PX_put_data_long(doc, at, defs[i].len, std::stoi(v)); break;
+            case pxfDate: PX_put_data_long(doc, at, defs[i].len, std::stoi(v)); break;
+            case pxfCurrency:
+            case pxfNumber:
+            case pxfTimestamp: PX_put_data_double(doc, at, defs[i].len, std::stod(v)); break;
+            case pxfLogical: PX_put_data_byte(doc, at, defs[i].len, v == "1" ? 1 : 0); break;
+            default: break;
+            }
+            off += defs[i].len;
+        }
+        ASSERT_GE(PX_put_record(doc, data.data()), 0);
+    }
+    PX_close(doc);
+    PX_delete(doc);  // frees the field array and its names
+}
+
+struct DBStruct : ::testing::Test {
+    DBStruct()
+    {
+        const char* tmp = std::getenv("VELMORA_TEST_TMP");
+        folder = fs::path(tmp ? tmp : "/tmp") / "dbstruct" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(folder);
+        fs::create_directories(folder / "tabele");
+        previous = fs::current_path();
+        fs::current_path(folder);
+        // 10 fields: the tenth shows how a two-digit number leaves less of the name.
+        makeTable(folder / "tabele" / "KLIENCI.DB",
+                  {{"ID", pxfLong, 4},
+                   {"NAZWA_KLIENTA_PELNA_DLUGA", pxfAlpha, 30},
+                   {"MIASTO", pxfAlpha, 20},
+                   {"SALDO", pxfCurrency, 8},
+                   {"DATA_WPISU", pxfDate, 4},
+                   {"AKTYWNY", pxfLogical, 1},
+                   {"ZMIANA", pxfTimestamp, 8},
+                   {"ILOSC", pxfShort, 2},
+                   {"KURS", pxfNumber, 8},
+                   {"UWAGI_DO_KLIENTA_ABCDEF", pxfAlpha, 10}},
+                  1,
+                  {{"1", "Zakład Usług Łódź", "Żółkiewka", "125.5", "738000", "1", "0", "3", "1.25", "ą"},
+                   {"2", "Spółka", "Kraków", "-7", "738001", "0", "0", "4", "2", ""}});
+        makeTable(folder / "tabele" / "A.DB", {{"X", pxfAlpha, 5}}, 0, {{"abc"}});
+        std::ofstream(folder / "tabele" / "notatki.txt") << "nie tabela";
+    }
+    ~DBStruct() override { fs::current_path(previous); }
+
+    fs::path folder, previous;
+    ui::ModalHook hook{[](const std::string& m) { ADD_FAILURE() << m; }};
+};
+
+}  // namespace
+
+TEST_F(DBStruct, ListingOfATableWithAKeyAndOfOneWithout)
+{
+    px::Table klienci((folder / "tabele" / "KLIENCI.DB").string());
+    ASSERT_EQ(klienci.recordCount(), 2);
+    EXPECT_EQ(klienci.record(0)[1], "Zakład Usług Łódź");
+    EXPECT_EQ(klienci.record(0)[2], "Żółkiewka");
+    const auto lines = TFDBStruct::listing(klienci, "KLIENCI", "/dane");
+    // Number and name in exactly 20 characters, required, calculated/lookup, key, type, default.
+    auto field = [](const std::string& part, bool key, const std::string& type) {
+        EXPECT_EQ(part.size(), 20u) << part;
+        return part + "  - " + "  -  " + (key ? "Idx " : "  - ") + type + " ";
+    };
+    const std::vector<std::string> head{
+        "File KLIENCI.DB, /dane",
+        "Record size " + std::to_string(klienci.recordSize()) + ", 2 recs",
+        std::string(47, '-'),
+        field("1: ID               ", true, "Integer"),
+        field("2: NAZWA_KLIENTA_PEL", false, "String   30"),
+        field("3: MIASTO           ", false, "String   20"),
+        field("4: SALDO            ", false, "Currency"),
+        field("5: DATA_WPISU       ", false, "Date"),
+        field("6: AKTYWNY          ", false, "Boolean"),
+        field("7: ZMIANA           ", false, ""),
+        field("8: ILOSC            ", false, "SmallInt"),
+        field("9: KURS             ", false, "Float"),
+        field("10: UWAGI_DO_KLIENTA", false, "String   10"),
+        "",
+        "Indeksy:",
+        std::string(47, '-'),
+        "Name     Expression               Fields",
+        "-------- ------------------------ ------",
+        std::string(13, ' ') + "ID",
+        "[-]",
+        "",
+    };
+    EXPECT_EQ(lines, head);
+
+    px::Table a((folder / "tabele" / "A.DB").string());
+    const auto noIndex = TFDBStruct::listing(a, "A", "/dane");
+    ASSERT_GE(noIndex.size(), 3u);
+    EXPECT_EQ(noIndex[noIndex.size() - 3], "-------- ------------------------ ------");
+    EXPECT_EQ(noIndex[noIndex.size() - 2], "[-]");
+
+    EXPECT_THROW(px::Table((folder / "tabele" / "notatki.txt").string()), px::EPxError);
+}
+
+TEST_F(DBStruct, TheWindowListsATableAndSavesTheListing)
+{
+    const std::string tables = (folder / "tabele").string();
+    hook.Answer([&](ui::Form& f) {
+        auto& w = dynamic_cast<TFDBStruct&>(f);
+        EXPECT_EQ(w.Caption(), "Struktura bazy danych");
+        EXPECT_FALSE(w.btOtworz->Enabled());
+        w.edDBPath->SetCaption(tables);
+        w.refreshFiles();
+        EXPECT_EQ(w.flFiles->Items(), (std::vector<std::string>{"A.DB", "KLIENCI.DB"}));
+        w.flFiles->SetItemIndex(1);
+        w.flFilesChange(w.flFiles);
+        ASSERT_TRUE(w.btOtworz->Enabled());
+        w.btOtworz->Click();
+        EXPECT_TRUE(w.meStruct->Visible());
+        EXPECT_TRUE(w.grBaza->Visible());
+        EXPECT_EQ(w.meStruct->Lines().front(), "File KLIENCI.DB, " + tables);
+        EXPECT_EQ(w.Zapiszdopliku1->Caption(), "Zapisz do pliku KLIENCI.STR");
+        const char* tmp = std::getenv("VELMORA_TEST_TMP");
+        w.RenderToPng(std::string(tmp ? tmp : "/tmp") + "/TFDBStruct.png");
+        w.Zapiszdopliku1->Click();
+        w.bbOK->Click();
+    });
+    DBStructInfo(nullptr);
+    EXPECT_EQ(FDBStruct, nullptr);
+    std::ifstream in(folder / "KLIENCI.STR", std::ios::binary);
+    const std::string saved{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(saved.rfind("File KLIENCI.DB, " + tables + "\r\nRecord size ", 0), 0u) << saved;
+    EXPECT_NE(saved.find("\r\n[-]\r\n\r\n"), std::string::npos);
+}
+
+TEST_F(DBStruct, AFolderWithoutTablesIsRefused)
+{
+    fs::create_directory(folder / "pusty");
+    hook.Answer([&](ui::Form& f) {
+        auto& w = dynamic_cast<TFDBStruct&>(f);
+        w.edDBPath->SetCaption((folder / "tabele").string());
+        w.Button1->Click();
+        EXPECT_EQ(w.edDBPath->Caption(), (folder / "tabele").string()) << "the folder stays";
+        w.bbOK->Click();
+    });
+    hook.AnswerPath((folder / "pusty").string());
+    hook.AnswerResult(ui::IDOK);
+    DBStructInfo(nullptr);
+    ASSERT_EQ(hook.Shown().size(), 3u);
+    EXPECT_EQ(hook.Shown()[2].text, "W wybranym katalogu nie ma pliku o zadanej masce");
+}
