@@ -4,7 +4,10 @@
 #include "PROGMAIN/NowaVmCtrl.h"
 #include "PROGMAIN/SLOWNIKI/SlownikVmCtrl.h"
 #include "PROGMAIN/TPARAMS.h"
+#include "PROGMAIN/TBaseConfig.h"
 #include "PROGMAIN/TStatystyki.h"
+#include "PROGMAIN/T_IB_Backup.h"
+#include "manager/db/TransactionDB.h"
 #include "PROGMAIN/TWykazKontrah.h"
 #include "PROGMAIN/TWykazRozliczenia.h"
 #include "PROGMAIN/T_ImportZKasyFRM.h"
@@ -41,6 +44,10 @@ void registerMenuHandlers()
 {
     menu::set("Ustawieniaprogramu1", [] { showModal<T_UstawieniaFRM>(); });
     menu::set("acStatystyki", [] { showModal<TStatystyki>(); });
+    menu::set("acKopiaBazy", [] {
+        mng::TransactionDB link;  // the program's attachment
+        BackupRestore(link.libDatabase(), false, true, true, baseConfig());
+    });
     NowaVmCtrl::queueSettings = [] {
         TPARAMS& p = Parametry();
         p.read();

@@ -44,7 +44,7 @@ void grantRegisterRights(const std::string& path, const std::string& user)
         int system;
         std::string_view code;
     };
-    static constexpr Right rights[] = {{512, rights::VMREJ},  {512, rights::VMSLW}, {512, rights::VMZST},
+    static constexpr Right rights[] = {{512, rights::VMREJ},  {512, rights::VMSLW}, {512, rights::VMZST}, {512, rights::VMKOP},
                                        {9999, "$NMIF"},       {9999, "$NMAD"},      {9999, "$NMOS"}};
     sql::ConnectParams p;
     p.database = path;

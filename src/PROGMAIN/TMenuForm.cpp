@@ -42,6 +42,7 @@ TMenuForm::TMenuForm(ui::Component* owner) : ui::Form(owner)
         .member(acRejRozliczenia, "acRejRozliczenia")
         .member(acWykazKontrahentow, "acWykazKontrahentow")
         .member(acStatystyki, "acStatystyki")
+        .member(acKopiaBazy, "acKopiaBazy")
         .member(SDIAppMenu, "SDIAppMenu")
         .member(miDaneZKasy, "miDaneZKasy")
         .member(StatusBar, "StatusBar")
@@ -63,6 +64,7 @@ TMenuForm::TMenuForm(ui::Component* owner) : ui::Form(owner)
         .handler("acRejRozliczeniaExecute", this, &TMenuForm::acRejRozliczeniaExecute)
         .handler("acWykazKontrahentowExecute", this, &TMenuForm::acWykazKontrahentowExecute)
         .handler("acStatystykiExecute", this, &TMenuForm::acStatystykiExecute)
+        .handler("acKopiaBazyExecute", this, &TMenuForm::acKopiaBazyExecute)
         .handler("tbWczytajZKasyClick", this, &TMenuForm::tbWczytajZKasyClick)
         .handler("Ustawieniaprogramu1Click", this, &TMenuForm::Ustawieniaprogramu1Click)
         .handler("Ustawieniadrukarki1Click", this, &TMenuForm::Ustawieniadrukarki1Click)
@@ -136,7 +138,7 @@ void TMenuForm::applyRights()
         {acRejestruj, rights::VMREJ},      {asDaneZKasy, rights::VMREJ},
         {acSlownikOplaty, rights::VMSLW},  {acWykaz, rights::VMZST},
         {acRejRozliczenia, rights::VMZST}, {acWykazKontrahentow, rights::VMZST},
-        {acStatystyki, rights::VMZST},
+        {acStatystyki, rights::VMZST},     {acKopiaBazy, rights::VMKOP},
     };
     for (const auto& g : guarded)
         g.action->SetVisible(rights::has(g.right));
@@ -167,6 +169,7 @@ void TMenuForm::acWykazExecute(ui::Component*) { open("acWykaz", rights::VMZST);
 void TMenuForm::acRejRozliczeniaExecute(ui::Component*) { open("acRejRozliczenia", rights::VMZST); }
 void TMenuForm::acWykazKontrahentowExecute(ui::Component*) { open("acWykazKontrahentow", rights::VMZST); }
 void TMenuForm::acStatystykiExecute(ui::Component*) { open("acStatystyki", rights::VMZST); }
+void TMenuForm::acKopiaBazyExecute(ui::Component*) { open("acKopiaBazy", rights::VMKOP); }
 void TMenuForm::tbWczytajZKasyClick(ui::Component*) { open("asDaneZKasy", rights::VMREJ); }
 
 void TMenuForm::Ustawieniaprogramu1Click(ui::Component*)

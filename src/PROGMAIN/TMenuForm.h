@@ -36,6 +36,7 @@ public:
     ui::Action* acRejRozliczenia;
     ui::Action* acWykazKontrahentow;
     ui::Action* acStatystyki;
+    ui::Action* acKopiaBazy;
     ui::MainMenu* SDIAppMenu;
     ui::MenuItem* miDaneZKasy;
     ui::StatusBar* StatusBar;
@@ -60,6 +61,7 @@ private:
     void acRejRozliczeniaExecute(ui::Component* sender);
     void acWykazKontrahentowExecute(ui::Component* sender);
     void acStatystykiExecute(ui::Component* sender);
+    void acKopiaBazyExecute(ui::Component* sender);
     void tbWczytajZKasyClick(ui::Component* sender);
     void Ustawieniaprogramu1Click(ui::Component* sender);
     void Ustawieniadrukarki1Click(ui::Component* sender);

@@ -1,5 +1,6 @@
 #include "T_IB_Backup.h"
 
+#include "PROGMAIN/TBaseConfig.h"
 #include "PROGMAIN/TableCopy.h"
 #include "core/CodePage.h"
 #include "core/DateTime.h"
@@ -327,4 +328,17 @@ void BackupRestore(sql::Database& database, bool forceEncipher, bool showCopy, b
     f.tsKopia->SetTabVisible(showCopy);
     f.tsOdtworzenie->SetTabVisible(showRestore);
     f.ShowModal();
+}
+
+void BackupRestore(sql::Database& database, bool forceEncipher, bool showCopy, bool showRestore,
+                   const TBaseConfig& config)
+{
+    IBBackupConfig c;
+    c.dbPath = config.DBPath;
+    c.serverName = config.DBServerName;
+    c.protocol = config.DBProtocol;
+    c.dbCaption = config.DBFullPath;
+    c.owner = config.SysOwner;
+    c.iniFile = config.INIFileName;
+    BackupRestore(database, forceEncipher, showCopy, showRestore, c);
 }

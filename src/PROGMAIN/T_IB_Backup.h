@@ -90,3 +90,6 @@ private:
 // Shows the dialog modally; the copy and restore pages only when asked.
 void BackupRestore(sql::Database& database, bool forceEncipher, bool showCopy, bool showRestore,
                    const IBBackupConfig& config);
+// The same with the values of the older configuration.
+void BackupRestore(sql::Database& database, bool forceEncipher, bool showCopy, bool showRestore,
+                   const TBaseConfig& config);

@@ -115,7 +115,7 @@ TEST_F(StartupRoad, ANewInstallationCreatesItsDatabaseAndLogsTheAdministratorIn)
     EXPECT_TRUE(core::FileExists((folder / "velmora.fdb").string()));
     EXPECT_TRUE(m.isUserLogged());
     EXPECT_EQ(m.getUserName(), "ADMIN");
-    for (std::string_view code : {rights::VMREJ, rights::VMSLW, rights::VMZST})
+    for (std::string_view code : {rights::VMREJ, rights::VMSLW, rights::VMZST, rights::VMKOP})
         EXPECT_TRUE(rights::has(code)) << code << ": the first administrator uses the whole register";
     for (const char* code : {"$NMIF", "$NMAD", "$NMOS"})
         EXPECT_TRUE(m.hasSystemRight(mng::SysID(9999), code)) << code << ": payers are picked in the entity register";

@@ -30,7 +30,7 @@ std::string visibleActions(const TMenuForm& f)
 {
     std::string s;
     for (ui::Action* a : {f.acRejestruj, f.asDaneZKasy, f.acSlownikOplaty, f.acWykaz, f.acRejRozliczenia,
-                          f.acWykazKontrahentow, f.acStatystyki})
+                          f.acWykazKontrahentow, f.acStatystyki, f.acKopiaBazy})
         if (a->Visible())
             s += (s.empty() ? "" : " ") + a->Name();
     return s;
@@ -53,6 +53,7 @@ TEST_F(MainWindow, EachOperatorSeesTheFunctionsOfHisRightCodes)
         {{{512, "VMREJ"}}, "TAK", "acRejestruj asDaneZKasy", true, true},
         {{{512, "VMSLW"}}, "TAK", "acSlownikOplaty", false, false},
         {{{512, "VMZST"}}, "TAK", "acWykaz acRejRozliczenia acWykazKontrahentow acStatystyki", false, false},
+        {{{512, "VMKOP"}}, "TAK", "acKopiaBazy", false, false},
     };
     TMenuForm f;
     for (const Case& c : cases) {
