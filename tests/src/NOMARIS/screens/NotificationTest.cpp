@@ -112,6 +112,20 @@ TEST_F(NotificationTest, RegisterSaveWritesOnlyTheChangedContact) {
     saveContacts(s.connection(), 1, "", nullptr);
     EXPECT_EQ(contact(1, "TELEFON"), "");
     EXPECT_EQ(s.db.count("SM_ADRESACI"), 1);
+
+    // A new person's contact goes under the id the person got.
+    PodmiotDB db(s.connection());
+    db.append('F');
+    db.getDataSet(0)->Edit();  // the main row is posted with its nested rows
+    db.fieldByName(0, "EMAIL").SetAsString("ewa@urzad.pl");
+    db.fieldByName(1, "NAZWISKO").SetAsString("Nowak");
+    db.fieldByName(1, "IMIE").SetAsString("Ewa");
+    db.fieldByName(2, "MIASTO").SetAsString("Łódź");
+    db.applyUpdates();
+    const int id = db.getPodmiotID().getIdOsoby();
+    ASSERT_GT(id, 1000);
+    EXPECT_EQ(contact(id, "MAIL"), "ewa@urzad.pl");
+    EXPECT_EQ(contact(id, "TELEFON"), "<null>");
 }
 
 TEST_F(NotificationTest, ExtendedFramesRefuseABadContactOnlyWithTheTables) {
