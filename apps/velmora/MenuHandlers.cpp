@@ -16,6 +16,9 @@
 #include "PROGMAIN/TfmZestWplywow.h"
 #include "PROGMAIN/WykazVmCtrl.h"
 #include "printing/PrinterBase.h"
+#ifdef VELMORA_REDUCED
+#include "edition/TNMGridModify.h"
+#endif
 #include "sqr/forms/SQRMan.h"
 #include "utils/ptr/PatternOutput.h"
 
@@ -72,8 +75,12 @@ void registerMenuHandlers()
         SlownikVmCtrl ctrl;
         ctrl.run();
     });
-    if (!kReduced)
-        menu::set("acWykazKontrahentow", [] { showModal<TWykazKontrah>(); });
+#ifdef VELMORA_REDUCED
+    // The reduced edition's payers list is the register itself.
+    menu::set("acWykazKontrahentow", [] { nms::modify(); });
+#else
+    menu::set("acWykazKontrahentow", [] { showModal<TWykazKontrah>(); });
+#endif
     menu::set("Przegldanieopat1", [] { showModal<TfmPrzegladanieOplat>(); });
     menu::set("miZestawienieWplywow", [] { showModal<TfmZestWplywow>(); });
     // The report generator: its own work folder, reports without an access code allowed.

@@ -98,6 +98,8 @@ public:
     data::DataSource dsOsoby{"dsOsoby"};
 
 protected:
+    // The result rows (the grid's local copy).
+    mng::StreamDB& stream() const { return *stream_; }
     virtual void afterShow() {}
     virtual bool canClose() { return true; }
     virtual void afterSearch() {}

@@ -1,0 +1,121 @@
+// The modify grid: caption with the rows found, rows that follow edits, appends and deletes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <string>
+
+#include "ScreensDb.h"
+#include "NOMARIS/screens/TNMFrameFiz.h"
+#include "NOMARIS/screens/TNMQueryEd.h"
+#include "NOMARIS/screens/TfmOsobaEdit.h"
+#include "data/DataSet.h"
+#include "data/Field.h"
+#include "edition/TNMGridModify.h"
+#include "manager/Manager.h"
+#include "ui/Action.h"
+#include "ui/Button.h"
+#include "ui/Edit.h"
+#include "ui/ModalHook.h"
+#include "ui/RadioGroup.h"
+#include "ui/DBComboBox.h"
+#include "ui/DBEdit.h"
+#include "ui/UserInput.h"
+#include "NOMARIS/screens/TNMFrameAdres.h"
+
+using namespace nms;
+
+namespace {
+
+void shot(ui::Form& f, const std::string& name) {
+    if (const char* dir = std::getenv("VELMORA_FORM_SHOTS")) f.RenderToPng(std::string(dir) + "/" + name + ".png");
+}
+
+class GridModifyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        s.db.addFiz(1, "Kowalski", "Jan", "44051401359", "", 10, "Łódź");
+        s.db.addFiz(2, "Kowalczyk", "Anna", "75122400139", "", 20, "Gdańsk");
+        s.db.addFiz(3, "Nowak", "Ewa", "02270803624", "", 30, "Kraków");
+        mng::Manager::getInstance().setErrorDialog(
+            [this](const mng::VKException::Info& i, const std::string* title, const std::string*) {
+                errors.push_back(title ? *title : i.getTitle());
+            });
+    }
+    void TearDown() override {
+        mng::Manager::getInstance().setErrorDialog({});
+        EXPECT_TRUE(errors.empty()) << errors.front();
+    }
+    std::string field(TNMGridModify& g, const char* name) { return g.dsOsoby.GetDataSet()->FieldByName(name).AsString(); }
+    int rows(TNMGridModify& g) { return g.dsOsoby.GetDataSet()->RecordCount(); }
+    ScreensDb s;
+    ui::ModalHook hook{[](const std::string& m) { ADD_FAILURE() << m; }};
+    std::vector<std::string> errors;
+};
+
+}  // namespace
+
+TEST_F(GridModifyTest, OpensEmptyThenRowsFollowEditsAppendsAndDeletes) {
+    TNMGridModify g(nullptr, s.connection());
+    g.Show();
+    QApplication::processEvents();
+    EXPECT_EQ(g.Caption(), "Modyfikowanie zawartości Nomaris (liczba odczytanych rekordów: 0)");
+    EXPECT_FALSE(g.osbEdit->Enabled());
+    EXPECT_FALSE(g.osbErase->Enabled());
+    EXPECT_FALSE(g.osbUdostepnienia->Enabled());
+    shot(g, "TNMGridModify_start");
+
+    g.queryEd()->rgRodzajOsb->SetItemIndex(0);
+    g.queryEd()->edNazw->SetCaption("kowal");
+    g.search();
+    EXPECT_EQ(g.Caption(), "Modyfikowanie zawartości Nomaris (liczba odczytanych rekordów: 2)");
+    EXPECT_TRUE(g.osbEdit->Enabled());
+    EXPECT_TRUE(g.osbUdostepnienia->Enabled());
+    shot(g, "TNMGridModify_wynik");
+
+    // Edit: the row shows the new name and PESEL at once; a cancelled dialog changes nothing.
+    const std::string before = field(g, "NAZWA");
+    hook.Answer([](ui::Form& f) { dynamic_cast<TfmOsobaEdit&>(f).bbCancel->Click(); });
+    g.osbEdit->Execute();
+    EXPECT_EQ(field(g, "NAZWA"), before);
+    hook.Answer([](ui::Form& f) {
+        auto& d = dynamic_cast<TfmOsobaEdit&>(f);
+        auto& fr = dynamic_cast<TNMFrameFizSimple&>(*d.getFrame());
+        fr.dedNazwisko->SetCaption("Kowalewska");
+        d.bbWrite->Click();
+    });
+    g.osbEdit->Execute();
+    EXPECT_NE(field(g, "NAZWA").find("Kowalewska"), std::string::npos) << field(g, "NAZWA");
+    EXPECT_EQ(rows(g), 2);
+
+    // Append: the new person's row with its PESEL.
+    hook.Answer([](ui::Form& f) {
+        auto& d = dynamic_cast<TfmOsobaEdit&>(f);
+        auto& fr = dynamic_cast<TNMFrameFizSimple&>(*d.getFrame());
+        fr.dedNazwisko->SetCaption("Kowalik");
+        fr.dedImie->SetCaption("Piotr");
+        fr.dedPesel->SetCaption("85010112345");
+        d.frmAdres->dcbMiejsc->SetFocus();
+        ui::TypeText(*d.frmAdres->dcbMiejsc, "Opole");
+        d.frmAdres->dedKodP->SetFocus();
+        QApplication::processEvents();
+        d.bbWrite->Click();
+    });
+    g.osbAddFiz->Execute();
+    EXPECT_EQ(rows(g), 3);
+    EXPECT_EQ(field(g, "NAZWA"), "Kowalik Piotr");
+    EXPECT_EQ(field(g, "PESEL"), "85010112345");
+
+    // Delete every row: the last one gone leaves edit, delete and disclosure off.
+    while (rows(g) > 0) {
+        hook.AnswerResult(ui::mrYes);
+        hook.AnswerResult(ui::mrOk);
+        g.osbErase->Execute();
+    }
+    EXPECT_EQ(s.db.count("NM_MAIN", "NAZWA starting with 'Kowal'"), 0);
+    EXPECT_EQ(s.db.count("NM_MAIN", "ID_OSOBY = 3"), 1);
+    EXPECT_FALSE(g.osbEdit->Enabled());
+    EXPECT_FALSE(g.osbErase->Enabled());
+    EXPECT_FALSE(g.osbUdostepnienia->Enabled());
+    g.Close();
+}
