@@ -98,6 +98,7 @@
 #include "NOMARIS/screens/TfmOsobaEdit.h"
 #include "NOMARIS/screens/TNMGridSelect.h"
 #include "NOMARIS/screens/TNMParametersSMS.h"
+#include "edition/TNMGridModify.h"
 #include "NOMARIS/screens/TNMSelectDlg.h"
 #include "manager/db/ConnectionMan.h"
 #include "manager/db/ManagerDB.h"
@@ -407,6 +408,8 @@ const std::vector<Case>& cases()
          }},
         {"TNMGridSelect",
          [] { return std::unique_ptr<ui::Form>(std::make_unique<nms::TNMGridSelect>(nullptr, registerConnection())); }},
+        {"TNMGridModify",
+         [] { return std::unique_ptr<ui::Form>(std::make_unique<nms::TNMGridModify>(nullptr, registerConnection())); }},
         {"TNMSelectDlg",
          [] { return std::unique_ptr<ui::Form>(std::make_unique<nms::TNMSelectDlg>(nullptr, registerConnection())); }},
         {"TNMAppendDlg", [] { return std::unique_ptr<ui::Form>(std::make_unique<nms::TNMAppendDlg>(nullptr)); }},
