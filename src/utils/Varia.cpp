@@ -15,6 +15,11 @@ double roundTo(double value, int digits)
     return core::roundTo(value, digits);
 }
 
+core::Currency roundTo(core::Currency value, int digits)
+{
+    return core::Currency::fromDouble(roundTo(double(value.raw()) / core::Currency::kScale, digits));
+}
+
 double percentPart(double amount, double rate, bool ofAmount, int digits)
 {
     if (rate <= 0)

@@ -1,5 +1,6 @@
 #pragma once
 // Small numeric and text helpers shared by the whole system.
+#include "core/Currency.h"
 #include "core/DateTime.h"
 
 #include <string>
@@ -10,6 +11,8 @@ namespace varia {
 // -4..9. Rounds the magnitude up from 4999 in the four digits after the kept ones, so a
 // value stored just below a half (2.675 is 2.67499999...) still rounds up; the sign stays.
 double roundTo(double value, int digits);
+// The amount rounded to `digits` places by the same rule.
+core::Currency roundTo(core::Currency value, int digits);
 // 0 for a rate of 0 or below; else the rate percent of the amount (ofAmount) or the part of
 // a gross amount that a rate-percent surcharge makes up, rounded with roundTo.
 double percentPart(double amount, double rate, bool ofAmount, int digits);

@@ -22,20 +22,7 @@ const char* const kZrodlo = "Obligon\\KALK\\KalkKK";
 const int kBrakZobow = 14;
 const int kBrakIdKsg = 999999999;
 
-core::Currency zaokr(core::Currency c, int cyfry) {
-    return core::Currency::fromDouble(varia::roundTo(double(c.raw()) / core::Currency::kScale, cyfry));
-}
-
-// The Currency product, rounded to 1/10000 with halves to even.
-core::Currency iloczyn(core::Currency a, core::Currency b) {
-    const __int128 p = __int128(a.raw()) * b.raw();
-    const __int128 skala = core::Currency::kScale;
-    __int128 q = p / skala;
-    const __int128 r = p % skala;
-    const __int128 r2 = (r < 0 ? -r : r) * 2;
-    if (r2 > skala || (r2 == skala && q % 2 != 0)) q += p < 0 ? -1 : 1;
-    return core::Currency::fromRaw(std::int64_t(q));
-}
+core::Currency zaokr(core::Currency c, int cyfry) { return varia::roundTo(c, cyfry); }
 
 // Decimals the amount needs at two places: 2, 1 or 0.
 int cyfry(core::Currency c) {
@@ -54,12 +41,7 @@ Data4Ksg::IDaneKonta& rodzaj(const char* nazwa) { return *Data4Ksg::DKFactory::i
 
 template <class F>
 auto chron(const char* function, const char* signature, int line, F&& body) -> decltype(body()) {
-    try {
-        return body();
-    } catch (const core::Exception& e) {
-        const std::string tekst = e.message() + "\r" + signature;
-        throw mng::VKEDefault(tekst, tekst, kZrodlo, function, line);
-    }
+    return mng::guardAsDefault(kZrodlo, function, signature, line, std::forward<F>(body));
 }
 
 }  // namespace
@@ -132,7 +114,7 @@ void KalkKK::M_Item::setWplata(core::Currency& reszta) {
     core::Currency s;
     for (auto& [id, c] : czesci) {
         const core::Currency q = core::Currency::fromRaw(c.getKwota().raw() * core::Currency::kScale / t.raw());
-        core::Currency udzial = zaokr(iloczyn(q, reszta), cyfry(c.getKwota()));
+        core::Currency udzial = zaokr(q * reszta, cyfry(c.getKwota()));
         if (udzial > c.getKwota()) udzial = c.getKwota();
         s += udzial;
         c.setWplata(udzial);

@@ -6,20 +6,7 @@ namespace kalk {
 
 namespace {
 
-core::Currency zaokraglij(core::Currency c, int cyfry) {
-    return core::Currency::fromDouble(varia::roundTo(double(c.raw()) / core::Currency::kScale, cyfry));
-}
-
-// The Currency product a x b, rounded to 1/10000 with halves to even.
-std::int64_t iloczyn(core::Currency a, core::Currency b) {
-    const __int128 p = __int128(a.raw()) * b.raw();
-    const __int128 skala = core::Currency::kScale;
-    __int128 q = p / skala;
-    const __int128 r = p % skala;
-    const __int128 r2 = (r < 0 ? -r : r) * 2;
-    if (r2 > skala || (r2 == skala && (q % 2 != 0))) q += (p < 0 ? -1 : 1);
-    return std::int64_t(q);
-}
+core::Currency zaokraglij(core::Currency c, int cyfry) { return varia::roundTo(c, cyfry); }
 
 }  // namespace
 
@@ -49,7 +36,7 @@ WplOds WplOdsDist::podziel(const core::Currency& wplata) const {
             // Interest in proportion; an entry holding nothing in total bears none.
             const std::int64_t razem = (p + i).raw();
             if (razem != 0) {
-                const __int128 s = __int128(iloczyn(i, p)) * core::Currency::kScale / razem;
+                const __int128 s = __int128((i * p).raw()) * core::Currency::kScale / razem;
                 suma += zaokraglij(core::Currency::fromRaw(std::int64_t(s)), zaokr_);
             }
             reszta = core::Currency();

@@ -15,12 +15,7 @@ using J = detail::Jedynak<SlRejestr>;
 
 template <class F>
 auto chron(const char* function, const char* signature, int line, F&& body) -> decltype(body()) {
-    try {
-        return body();
-    } catch (const core::Exception& e) {
-        const std::string tekst = e.message() + "\r" + signature;
-        throw mng::VKEDefault(tekst, tekst, kZrodlo, function, line);
-    }
+    return mng::guardAsDefault(kZrodlo, function, signature, line, std::forward<F>(body));
 }
 
 }  // namespace

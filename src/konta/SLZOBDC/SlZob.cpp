@@ -15,15 +15,9 @@ const char* const kLzp = "Łączne zobowiązanie pieniężne";
 const int kZastepcze = 15;
 using J = detail::Jedynak<SlZob>;
 
-// Title and details: the caught message, a carriage return and the signature.
 template <class F>
 auto chron(const char* function, const char* signature, int line, F&& body) -> decltype(body()) {
-    try {
-        return body();
-    } catch (const core::Exception& e) {
-        const std::string tekst = e.message() + "\r" + signature;
-        throw mng::VKEDefault(tekst, tekst, kZrodlo, function, line);
-    }
+    return mng::guardAsDefault(kZrodlo, function, signature, line, std::forward<F>(body));
 }
 
 }  // namespace

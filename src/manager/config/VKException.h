@@ -63,6 +63,20 @@ private:
 // details are its message, a carriage return and the signature of the function it passed.
 [[noreturn]] void rethrowAsDefault(const std::string& sourceFile, const std::string& signature, int line);
 
+// Runs body; a core error it raises comes out as a VKEDefault whose title and details are
+// the error's message, a carriage return and the signature.
+template <class F>
+auto guardAsDefault(const char* sourceFile, const char* function, const char* signature, int line, F&& body)
+    -> decltype(body())
+{
+    try {
+        return body();
+    } catch (const core::Exception& e) {
+        const std::string text = e.message() + "\r" + signature;
+        throw VKEDefault(text, text, sourceFile, function, line);
+    }
+}
+
 // A lookup of an item that a table does not hold.
 class VKEUnknownItem : public VKException {
 public:
