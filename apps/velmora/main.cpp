@@ -67,6 +67,9 @@ int main(int argc, char** argv)
             velmora::registerMenuHandlers();
             nms::installScreens();
             velmora::preparePlatform(Platform::getInstance());
+#ifdef VELMORA_REDUCED
+            Platform::getInstance().reducedRegister = true;
+#endif
             Platform::getInstance().initialize(true);
             TMenuForm mainForm;
             app.SetMainForm(&mainForm);

@@ -90,7 +90,7 @@ void Platform::run(bool showSplash)
         updateDatabase();
         if (!manager.login())
             throw mng::VKException("Operator nie został zalogowany", kSource, kFunction, 240);
-        nms::init(true);
+        nms::init(true, reducedRegister);
         registerStarted_ = true;
         logo.step();
         prn::registerReportPreview();

@@ -27,6 +27,8 @@ public:
     std::function<bool(const mng::ConnectionInfo&)> prepareDatabase;
     // The update scripts' folder ("" = "SPT" beside the program).
     std::string scriptFolder;
+    // The entity register reads its parameters from VK_PARAMS (reduced edition).
+    bool reducedRegister = false;
 
 private:
     Platform() = default;

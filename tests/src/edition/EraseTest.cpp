@@ -192,3 +192,41 @@ TEST_F(EraseOwnerTest, OtherOperatorsDataIsRefusedWordForWord) {
     EXPECT_FALSE(gui().erase(mng::PodmiotID(2, 20)));
     EXPECT_EQ(hook.Shown().back().text, "Czy na pewno usunąć wybraną osobę z bazy?");
 }
+
+namespace {
+class EditOwnerTest : public EraseTestBase {
+protected:
+    EditOwnerTest() : EraseTestBase("$NMIF;$NMOS;$NMMW") {}
+};
+}  // namespace
+
+// An own-data-only operator edits when owning either part; the refusal names one owner
+// when both parts have the same one, both otherwise.
+TEST_F(EditOwnerTest, RefusalNamesTheOwners) {
+    s.db.addOperator(7, "OLA", "$NMIF");
+    struct Case {
+        int osb, adr;
+        const char* tail;  // empty: allowed
+    };
+    const Case cases[] = {
+        {6, 5, ""},
+        {5, 6, ""},
+        {6, 6, "Właściciel danych: 'EWA'"},
+        {6, 7, "Właściciel danych osobowych: 'EWA'\nWłaściciel danych adresowych: 'OLA'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tail);
+        s.db.exec("update NM_MAIN set OPER_OSB = " + std::to_string(c.osb) + " where ID_OSOBY = 1");
+        s.db.exec("update NM_ADRES set OPER_ADR = " + std::to_string(c.adr) + " where ID_ADRESU = 10");
+        ui::ModalHook h{[](const std::string& m) { ADD_FAILURE() << m; }};
+        if (*c.tail) h.AnswerResult(ui::mrOk);
+        EXPECT_EQ(gui().canEdit(mng::PodmiotID(1, 10)), !*c.tail);
+        if (*c.tail) {
+            ASSERT_EQ(h.Shown().size(), 1u);
+            EXPECT_EQ(h.Shown()[0].caption, "Kontrola uprawnień");
+            EXPECT_EQ(h.Shown()[0].text, std::string("Operator może edytować tylko dane przez siebie wprowadzone\n"
+                                                     "Wybrana osoba przypisana jest do innego operatora\n\n") +
+                                             c.tail);
+        }
+    }
+}
