@@ -24,6 +24,18 @@ namespace {
 const char* kRowError = "Błąd podczas próby zaktualizowania danych wyświetlanych w oknie";
 }
 
+void TNMGridModify::changeRow(const char* errorTitle, const std::function<void()>& change) {
+    try {
+        change();
+    } catch (...) {
+        try {
+            stream().cancel();
+        } catch (...) {
+        }
+        mng::Manager::getInstance().handleExceptionEx(errorTitle, "", true);
+    }
+}
+
 TNMGridModify::TNMGridModify(ui::Component* owner, ConnectionNM* connection) : TNMGridBase(owner, connection) {
     ui::FormBinder b;
     b.member(bbAddAdr, "bbAddAdr")
@@ -129,51 +141,30 @@ void TNMGridModify::osbEditExecute(ui::Component*) {
     if (isStreamEmpty()) return;
     const mng::PodmiotID id = currentPodmiotID(true);
     if (!gui().edit(id, !getConnection()->getParams().showDetails())) return;
-    try {
+    changeRow(kRowError, [&] {
         const Podmiot p = LoaderNM(getConnection()->getConnection()).load(id, false);
         stream().edit();
         writeRow(p);
         stream().post();
-    } catch (...) {
-        try {
-            stream().cancel();
-        } catch (...) {
-        }
-        mng::Manager::getInstance().handleExceptionEx(kRowError, "", true);
-    }
+    });
     updateModifyActions();
 }
 
 void TNMGridModify::osbEraseExecute(ui::Component*) {
     if (isStreamEmpty()) return;
     if (!gui().erase(currentPodmiotID(true))) return;
-    try {
-        stream().erase();
-    } catch (...) {
-        try {
-            stream().cancel();
-        } catch (...) {
-        }
-        mng::Manager::getInstance().handleExceptionEx(kRowError, "", true);
-    }
+    changeRow(kRowError, [&] { stream().erase(); });
     updateModifyActions();
 }
 
 void TNMGridModify::afterAppend(const mng::PodmiotID& id, char) {
     if (id.isDefined()) {
-        try {
+        changeRow("Nieudana próba dopisania dodanej osoby do wyświetlanych danych", [&] {
             const Podmiot p = LoaderNM(getConnection()->getConnection()).load(id, false);
             stream().append();
             writeRow(p);
             stream().post();
-        } catch (...) {
-            try {
-                stream().cancel();
-            } catch (...) {
-            }
-            mng::Manager::getInstance().handleExceptionEx("Nieudana próba dopisania dodanej osoby do wyświetlanych danych",
-                                                          "", true);
-        }
+        });
     }
     updateModifyActions();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The register's modify grid of the reduced edition: the browse grid in which the operator
 // also edits and deletes persons and prints to whom a person's data were disclosed.
+#include <functional>
+
 #include "NOMARIS/Podmiot.h"
 #include "NOMARIS/screens/TNMGridBase.h"
 #include "ui/Action.h"
@@ -49,6 +51,8 @@ private:
     void setupActions();
     void setCaptionCount();
     void writeRow(const Podmiot& p);
+    // Runs a change of the shown rows; on a failure the row's edit is cancelled and the error shown.
+    void changeRow(const char* errorTitle, const std::function<void()>& change);
     void bbCloseClick(ui::Component*);
     // The buttons run their actions but keep their own short captions.
     void bbAddAdrClick(ui::Component*) { osbAddAdr->Execute(); }
