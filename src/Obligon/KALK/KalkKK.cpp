@@ -22,8 +22,6 @@ const char* const kZrodlo = "Obligon\\KALK\\KalkKK";
 const int kBrakZobow = 14;
 const int kBrakIdKsg = 999999999;
 
-core::Currency zaokr(core::Currency c, int cyfry) { return varia::roundTo(c, cyfry); }
-
 // Decimals the amount needs at two places: 2, 1 or 0.
 int cyfry(core::Currency c) {
     const std::int64_t grosze = std::llabs(c.raw()) / 100;
@@ -114,7 +112,7 @@ void KalkKK::M_Item::setWplata(core::Currency& reszta) {
     core::Currency s;
     for (auto& [id, c] : czesci) {
         const core::Currency q = core::Currency::fromRaw(c.getKwota().raw() * core::Currency::kScale / t.raw());
-        core::Currency udzial = zaokr(q * reszta, cyfry(c.getKwota()));
+        core::Currency udzial = varia::roundTo(q * reszta, cyfry(c.getKwota()));
         if (udzial > c.getKwota()) udzial = c.getKwota();
         s += udzial;
         c.setWplata(udzial);
@@ -393,7 +391,7 @@ core::Currency KalkKK::sumaOds(const konta::TIdKK* filtr, bool wplaty) {
     core::Currency suma;
     for (const auto& [klucz, v] : raty) {
         if (!pomijanie_ && v.nal <= minimum) continue;
-        suma += zaokr(wplaty ? v.wpl : v.nal, cyfryZaokr);
+        suma += varia::roundTo(wplaty ? v.wpl : v.nal, cyfryZaokr);
     }
     return suma;
 }
@@ -454,7 +452,7 @@ WplOds KalkKK::getWplOds(const core::Currency& kwota) {
             ni.i = item.getOds(*kalk_, wszystkie, k.getDataWyk() + 1, ksg_->GetDataWyk(), 0);
             t += ni.i;
             if (!pomijanie_ && ni.i <= minimum) ni.i = core::Currency();
-            ni.i = zaokr(ni.i, cyfryZaokr);
+            ni.i = varia::roundTo(ni.i, cyfryZaokr);
         }
         zapis[k] = ni;
     }
@@ -468,7 +466,7 @@ WplOds KalkKK::getWplOds(const core::Currency& kwota) {
             r = r - potrzeba;
         } else {
             const core::Currency c =
-                zaokr(kalk_->getOdsetki(r, k.getDataWyk() + 1, ksg_->GetDataWyk(), z, 0, false).getNaOdsetki(),
+                varia::roundTo(kalk_->getOdsetki(r, k.getDataWyk() + 1, ksg_->GetDataWyk(), z, 0, false).getNaOdsetki(),
                       cyfryZaokr);
             kapital += r - c;
             odsetki += c;

@@ -4,12 +4,6 @@
 
 namespace kalk {
 
-namespace {
-
-core::Currency zaokraglij(core::Currency c, int cyfry) { return varia::roundTo(c, cyfry); }
-
-}  // namespace
-
 void WplOdsDist::dodaj(int klucz, const core::Currency& naleznosc, const core::Currency& odsetki) {
     WplOds& w = (*this)[klucz];
     w.naleznosc += naleznosc;
@@ -29,7 +23,7 @@ WplOds WplOdsDist::podziel(const core::Currency& wplata) const {
     for (const auto& [klucz, w] : *this) {
         const core::Currency p = w.naleznosc, i = w.odsetki;
         if (reszta >= p + i) {
-            const core::Currency ip = zaokraglij(i, zaokr_);
+            const core::Currency ip = varia::roundTo(i, zaokr_);
             suma += ip;
             reszta = reszta - p - ip;
         } else {
@@ -37,7 +31,7 @@ WplOds WplOdsDist::podziel(const core::Currency& wplata) const {
             const std::int64_t razem = (p + i).raw();
             if (razem != 0) {
                 const __int128 s = __int128((i * p).raw()) * core::Currency::kScale / razem;
-                suma += zaokraglij(core::Currency::fromRaw(std::int64_t(s)), zaokr_);
+                suma += varia::roundTo(core::Currency::fromRaw(std::int64_t(s)), zaokr_);
             }
             reszta = core::Currency();
         }
