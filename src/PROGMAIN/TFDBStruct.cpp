@@ -4,12 +4,12 @@
 #include "core/Files.h"
 #include "core/Text.h"
 #include "data/Field.h"
+#include "payments/TDirectorySel.h"
 #include "px/PxTable.h"
 #include "ui/Button.h"
 #include "ui/ComboBox.h"
 #include "ui/DBGrid.h"
 #include "ui/Edit.h"
-#include "ui/FileDialog.h"
 #include "ui/FormLoader.h"
 #include "ui/Label.h"
 #include "ui/Memo.h"
@@ -28,10 +28,7 @@ namespace {
 
 const std::string kDashes(47, '-');
 
-bool isTableFile(const std::filesystem::path& p)
-{
-    return core::SameText(p.extension().string(), ".db");
-}
+const char kTableMask[] = "*.db";
 
 std::vector<std::string> tableFiles(const std::string& folder)
 {
@@ -40,7 +37,7 @@ std::vector<std::string> tableFiles(const std::string& folder)
     if (folder.empty() || !std::filesystem::is_directory(folder, ec))
         return names;
     for (const auto& e : std::filesystem::directory_iterator(folder, ec))
-        if (e.is_regular_file(ec) && isTableFile(e.path()))
+        if (e.is_regular_file(ec) && core::MatchesMask(e.path().filename().string(), kTableMask))
             names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
@@ -85,6 +82,7 @@ TFDBStruct::TFDBStruct(ui::Component* owner) : T_FBazOK(owner)
         .source("dsBaza", &dsBaza_)
         .handler("Button1Click", this, &TFDBStruct::Button1Click)
         .handler("flFilesChange", this, &TFDBStruct::flFilesChange)
+        .handler("flFilesKeyUp", this, &TFDBStruct::flFilesKeyUp)
         .handler("btOtworzClick", this, &TFDBStruct::btOtworzClick)
         .handler("Zapiszdopliku1Click", this, &TFDBStruct::Zapiszdopliku1Click)
         .handler("FormClose", this, &TFDBStruct::FormClose);
@@ -141,19 +139,21 @@ void TFDBStruct::refreshFiles()
 
 void TFDBStruct::Button1Click(ui::Component*)
 {
-    std::string folder = edDBPath->Caption();
-    if (ui::SelectDirectory("Wybierz bazę danych", folder)) {
-        while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\'))
-            folder.pop_back();
-        if (tableFiles(folder).empty())
-            ui::MessageBox("W wybranym katalogu nie ma pliku o zadanej masce", "Uwaga", ui::MB_OK | ui::MB_ICONWARNING);
-        else
-            edDBPath->SetCaption(folder);
-    }
+    TDirectorySel picker(this, true, "*.DB");
+    if (picker.wybierz(edDBPath->Caption(), "Wybierz bazę danych", true,
+                       "W wybranym katalogu nie ma pliku o zadanej masce"))
+        edDBPath->SetCaption(picker.katalog());
     refreshFiles();
 }
 
-void TFDBStruct::flFilesChange(ui::Component*) { btOtworz->SetEnabled(flFiles->ItemIndex() >= 0); }
+void TFDBStruct::flFilesChange(ui::Component*)
+{
+    const int i = flFiles->ItemIndex();
+    btOtworz->SetEnabled(i >= 0 && i < flFiles->Count() && flFiles->Selected(i));
+}
+
+// Moving through the list with the keys changes the selection as a click does.
+void TFDBStruct::flFilesKeyUp(ui::Component* sender, int&, ui::ShiftState) { flFilesChange(sender); }
 
 void TFDBStruct::closeTable()
 {
@@ -165,10 +165,11 @@ void TFDBStruct::closeTable()
 
 void TFDBStruct::btOtworzClick(ui::Component*)
 {
-    if (flFiles->ItemIndex() < 0)
+    const int selected = flFiles->ItemIndex();
+    if (selected < 0 || !flFiles->Selected(selected))
         return;
     closeTable();
-    const std::string file = flFiles->Items()[static_cast<std::size_t>(flFiles->ItemIndex())];
+    const std::string file = flFiles->Item(selected);
     const std::string database = edDBPath->Caption();
     tableName_ = file.substr(0, file.size() >= 3 ? file.size() - 3 : 0);
     px::Table table((std::filesystem::path(database) / file).string());

@@ -14,10 +14,10 @@ namespace px {
 class Table;
 }
 namespace ui {
-class ComboBox;
 class DBGrid;
 class Edit;
 class Label;
+class ListBox;
 class Memo;
 class MenuItem;
 }  // namespace ui
@@ -34,16 +34,17 @@ public:
     ui::Label* Label1;
     ui::Edit* edDBPath;
     ui::Button* Button1;
-    ui::ComboBox* flFiles;
+    ui::ListBox* flFiles;
     ui::Button* btOtworz;
     ui::DBGrid* grBaza;
     ui::Memo* meStruct;
     ui::MenuItem* Zapiszdopliku1;
 
-    // Points the file list at edDBPath's folder (its ".db" files, by name).
+    // Points the file list at edDBPath's folder (its ".db" files, by name); nothing selected.
     void refreshFiles();
     void Button1Click(ui::Component* sender);
     void flFilesChange(ui::Component* sender);
+    void flFilesKeyUp(ui::Component* sender, int& key, ui::ShiftState shift);
     void btOtworzClick(ui::Component* sender);
     void Zapiszdopliku1Click(ui::Component* sender);
     void FormClose(ui::Component* sender, ui::CloseAction& action);

@@ -6,6 +6,7 @@ extern "C" {
 }
 
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,11 +16,14 @@ extern "C" {
 
 #include "PROGMAIN/TFDBStruct.h"
 #include "core/CodePage.h"
+#include "core/Files.h"
+#include "payments/TDirectorySel.h"
 #include "px/PxTable.h"
 #include "ui/Button.h"
 #include "ui/ComboBox.h"
 #include "ui/DBGrid.h"
 #include "ui/Edit.h"
+#include "ui/Label.h"
 #include "ui/Memo.h"
 #include "ui/Menu.h"
 #include "ui/MessageBox.h"
@@ -197,19 +201,58 @@ TEST_F(DBStruct, TheWindowListsATableAndSavesTheListing)
     EXPECT_NE(saved.find("\r\n[-]\r\n\r\n"), std::string::npos);
 }
 
-TEST_F(DBStruct, AFolderWithoutTablesIsRefused)
+// The folder comes from the picker with the table mask: a folder without tables is refused
+// with the picker's message and the picker stays; the chosen folder comes without a final
+// delimiter, the current folder is put back, and nothing is selected in the new list.
+TEST_F(DBStruct, TheFolderIsChosenWithThePicker)
 {
     fs::create_directory(folder / "pusty");
+    const std::string tables = (folder / "tabele").string();
+    const std::string start = core::GetCurrentDir();
+    TFDBStruct* viewer = nullptr;
     hook.Answer([&](ui::Form& f) {
-        auto& w = dynamic_cast<TFDBStruct&>(f);
-        w.edDBPath->SetCaption((folder / "tabele").string());
-        w.Button1->Click();
-        EXPECT_EQ(w.edDBPath->Caption(), (folder / "tabele").string()) << "the folder stays";
-        w.bbOK->Click();
+        viewer = &dynamic_cast<TFDBStruct&>(f);
+        viewer->Button1->Click();
+        EXPECT_EQ(viewer->edDBPath->Caption(), tables);
+        EXPECT_EQ(viewer->flFiles->Items(), (std::vector<std::string>{"A.DB", "KLIENCI.DB"}));
+        EXPECT_FALSE(viewer->btOtworz->Enabled());
+        viewer->btOtworz->Click();
+        EXPECT_FALSE(viewer->meStruct->Visible()) << "nothing selected, nothing listed";
+
+        // Cancelled: the folder stays and the list is pointed at it again.
+        viewer->flFiles->SetItemIndex(0);
+        viewer->flFilesChange(viewer->flFiles);
+        EXPECT_TRUE(viewer->btOtworz->Enabled());
+        viewer->Button1->Click();
+        EXPECT_EQ(viewer->edDBPath->Caption(), tables);
+        EXPECT_EQ(viewer->flFiles->Count(), 2);
+        EXPECT_FALSE(viewer->btOtworz->Enabled());
+        viewer->bbOK->Click();
     });
-    hook.AnswerPath((folder / "pusty").string());
+    hook.Answer([&](ui::Form& f) {
+        auto& picker = dynamic_cast<TDirectorySel&>(f);
+        EXPECT_EQ(picker.Caption(), "Wybierz bazę danych");
+        EXPECT_EQ(picker.laMask->Caption(), "Pliki (*.DB):");
+        picker.setFolder(folder.string());
+        const auto dirs = picker.DirListBox->Items();
+        picker.DirListBox->SetItemIndex(static_cast<int>(std::find(dirs.begin(), dirs.end(), "pusty") - dirs.begin()));
+        picker.DirListBox->OnDblClick(picker.DirListBox);  // goes in, moving the current folder
+        picker.bbSelect->Click();
+        EXPECT_EQ(picker.ModalResult(), ui::mrNone);
+        picker.setFolder(tables);
+        EXPECT_EQ(picker.FileListBox1->Items(), (std::vector<std::string>{"A.DB", "KLIENCI.DB"}));
+        picker.EditDirName->SetCaption(tables + "/");
+        picker.bbSelect->Click();
+    });
     hook.AnswerResult(ui::IDOK);
+    hook.Answer([&](ui::Form& f) {
+        auto& picker = dynamic_cast<TDirectorySel&>(f);
+        EXPECT_EQ(picker.folder(), tables) << "the picker starts in the viewer's folder";
+        picker.bbCancel->Click();
+    });
     DBStructInfo(nullptr);
-    ASSERT_EQ(hook.Shown().size(), 3u);
+    ASSERT_EQ(hook.Shown().size(), 4u);
     EXPECT_EQ(hook.Shown()[2].text, "W wybranym katalogu nie ma pliku o zadanej masce");
+    EXPECT_EQ(hook.Shown()[2].caption, "Wybierz bazę danych");
+    EXPECT_EQ(fs::path(core::GetCurrentDir()), fs::path(start));
 }
