@@ -2,7 +2,9 @@
 // failures of the server's backup, and the text copy and restore with their closing boxes.
 #include "TestDatabase.h"
 
+#include "PROGMAIN/TableCopy.h"
 #include "PROGMAIN/T_IB_Backup.h"
+#include "core/CodePage.h"
 #include "core/Files.h"
 #include "core/IniFile.h"
 #include "ui/Button.h"
@@ -152,4 +154,37 @@ TEST_F(BackupDialog, CopyEndsInItsMessageARestoreWithFailedRowsNamesTheCounts)
     EXPECT_EQ(t.scalar("SELECT COUNT(*) FROM K").toInt(), 1);
 }
 
+// The table cipher's key is the dialog's setting: a copy made with it is read back only with
+// that key. A copy into a folder that cannot take the files ends in a failure naming the counts.
+TEST_F(BackupDialog, CopyUsesTheKeySettingAndAFailedCopyNamesTheCounts)
+{
+    core::SetCurrentDir(t.folder());
+    std::filesystem::create_directories(t.folder() + "/DATABKP");
+    core::IniFile(cfg.iniFile).writeString("BACKUP", "KluczSzyfru", "klucz z ustawień");
+    T_IB_Backup f(nullptr, t.db(), true, cfg);
+    run(f, [&](T_IB_Backup& x) {
+        x.btRunBackup->Click();
+        x.edKatalogKopii->SetCaption(".\\NIE_MA\\");
+        x.btRunBackup->Click();
+    }, {ui::IDOK, ui::IDOK, ui::IDOK, ui::IDOK});
+    const auto& shown = hook.Shown();
+    ASSERT_EQ(shown.size(), 5u);
+    EXPECT_EQ(shown[1].text, "Kopia bazy danych została wykonana.");
+    EXPECT_EQ(shown[2].caption, "UWAGA");  // the table's file, then the generators' file
+    EXPECT_EQ(shown[3].caption, "UWAGA");
+    EXPECT_EQ(shown[4].caption, "Błąd");
+    EXPECT_EQ(shown[4].text, "Kopia danych zakończona niepowodzeniem: tabele z błędami: 2, wiersze z błędami: 0; "
+                             "tabele bez błędów: 0, wiersze zapisane: 0.");
+
+    std::ifstream in(t.folder() + "/DATABKP/T", std::ios::binary);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    TableCopy withSetting(t.db());
+    withSetting.setKey(core::toCp1250("klucz z ustawień"));
+    EXPECT_EQ(withSetting.decodeLine(line, true), "1|\"jeden\"|");
+    TableCopy builtIn(t.db());
+    EXPECT_NE(builtIn.decodeLine(line, true), "1|\"jeden\"|");
+}
 }  // namespace
