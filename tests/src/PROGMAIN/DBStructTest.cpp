@@ -201,6 +201,34 @@ TEST_F(DBStruct, TheWindowListsATableAndSavesTheListing)
     EXPECT_NE(saved.find("\r\n[-]\r\n\r\n"), std::string::npos);
 }
 
+// A file of the list that is no table: its error leaves the click, the earlier listing is
+// gone and the window stays. A file "A.DB" opens the table "A".
+TEST_F(DBStruct, AFileThatIsNoTableRaisesAndHidesTheListing)
+{
+    fs::create_directory(folder / "zle");
+    fs::copy_file(folder / "tabele" / "A.DB", folder / "zle" / "A.DB");
+    std::ofstream(folder / "zle" / "ZLY.DB") << "to nie jest tabela Paradoxu";
+    hook.Answer([&](ui::Form& f) {
+        auto& w = dynamic_cast<TFDBStruct&>(f);
+        w.edDBPath->SetCaption((folder / "zle").string());
+        w.refreshFiles();
+        ASSERT_EQ(w.flFiles->Items(), (std::vector<std::string>{"A.DB", "ZLY.DB"}));
+        w.flFiles->SetItemIndex(0);
+        w.btOtworz->Click();
+        EXPECT_EQ(w.meStruct->Lines().front(), "File A.DB, " + (folder / "zle").string());
+        EXPECT_EQ(w.Zapiszdopliku1->Caption(), "Zapisz do pliku A.STR");
+        w.flFiles->SetItemIndex(1);
+        EXPECT_THROW(w.btOtworz->Click(), px::EPxError);
+        EXPECT_FALSE(w.grBaza->Visible());
+        EXPECT_FALSE(w.meStruct->Visible());
+        EXPECT_TRUE(w.meStruct->Lines().empty());
+        EXPECT_TRUE(w.Visible());
+        w.bbOK->Click();
+    });
+    DBStructInfo(nullptr);
+    EXPECT_EQ(hook.Shown().size(), 1u);
+}
+
 // The folder comes from the picker with the table mask: a folder without tables is refused
 // with the picker's message and the picker stays; the chosen folder comes without a final
 // delimiter, the current folder is put back, and nothing is selected in the new list.
