@@ -4,6 +4,8 @@
 
 #include "PROGMAIN/TableCopy.h"
 #include "PROGMAIN/T_IB_Backup.h"
+#include "payments/TDirectorySel.h"
+#include "sql/Database.h"
 #include "core/CodePage.h"
 #include "core/Files.h"
 #include "core/IniFile.h"
@@ -11,12 +13,15 @@
 #include "ui/CheckBox.h"
 #include "ui/Edit.h"
 #include "ui/Label.h"
+#include "ui/ComboBox.h"
 #include "ui/Memo.h"
+#include "ui/PageControl.h"
 #include "ui/MessageBox.h"
 #include "ui/ModalHook.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -187,4 +192,76 @@ TEST_F(BackupDialog, CopyUsesTheKeySettingAndAFailedCopyNamesTheCounts)
     TableCopy builtIn(t.db());
     EXPECT_NE(builtIn.decodeLine(line, true), "1|\"jeden\"|");
 }
+// The caller's page flags; the folder choices with the picker: the restore folder must hold a
+// file ("Niepoprawny katalog" otherwise), the copy folder need not; the edit gets the folder
+// with a final delimiter and the current folder stays where the picker went.
+TEST_F(BackupDialog, PagesAsAskedAndTheFolderChoices)
+{
+    namespace fs = std::filesystem;
+    const fs::path empty = fs::path(t.folder()) / "pusty";
+    const fs::path full = fs::path(t.folder()) / "z_kopia";
+    fs::create_directories(empty);
+    fs::create_directories(full);
+    std::ofstream(full / "T") << "1|\"jeden\"|\r\n";
+    auto goInto = [](TDirectorySel& p, const fs::path& folder) {
+        p.setFolder(folder.parent_path().string());
+        const auto dirs = p.DirListBox->Items();
+        p.DirListBox->SetItemIndex(static_cast<int>(
+            std::find(dirs.begin(), dirs.end(), folder.filename().string()) - dirs.begin()));
+        p.DirListBox->OnDblClick(p.DirListBox);
+    };
+    hook.Answer([&](ui::Form& f) {
+        auto& x = dynamic_cast<T_IB_Backup&>(f);
+        EXPECT_TRUE(x.tsBackup->TabVisible());
+        EXPECT_FALSE(x.tsKopia->TabVisible());
+        EXPECT_TRUE(x.tsOdtworzenie->TabVisible());
+        x.btKatalogRst->Click();
+        EXPECT_EQ(x.edKatalogOdtw->Caption(), full.string() + "/");
+        EXPECT_EQ(fs::path(core::GetCurrentDir()), full);
+        x.Button1->Click();
+        EXPECT_EQ(x.edKatalogKopii->Caption(), empty.string() + "/");
+        x.bbWrite->Click();
+    });
+    hook.Answer([&](ui::Form& f) {
+        auto& p = dynamic_cast<TDirectorySel&>(f);
+        EXPECT_EQ(p.Caption(), "Katalog z kopią baz danych");
+        goInto(p, empty);
+        p.bbSelect->Click();
+        EXPECT_EQ(p.ModalResult(), ui::mrNone);
+        goInto(p, full);
+        p.bbSelect->Click();
+    });
+    hook.AnswerResult(ui::IDOK);
+    hook.Answer([&](ui::Form& f) {
+        auto& p = dynamic_cast<TDirectorySel&>(f);
+        EXPECT_EQ(p.Caption(), "Katalog na kopię baz danych");
+        goInto(p, empty);
+        p.bbSelect->Click();
+    });
+    BackupRestore(t.db(), false, false, true, cfg);
+    ASSERT_EQ(hook.Shown().size(), 4u);
+    EXPECT_EQ(hook.Shown()[2].text, "Niepoprawny katalog");
+}
+
+// Validation needs the database to itself: another attachment makes it fail with the
+// dialog's message; either way the program's attachment is made again.
+TEST_F(BackupDialog, ValidationReportsAFailureAndReattaches)
+{
+    T_IB_Backup f(nullptr, t.db(), false, cfg);
+    f.btValidateClick(&f);
+    EXPECT_TRUE(hook.Shown().empty());
+    ASSERT_TRUE(t.db().isAttached());
+    EXPECT_EQ(t.scalar("SELECT COUNT(*) FROM T").toInt(), 1);
+
+    sql::Database other;
+    other.attach(t.params());
+    hook.AnswerResult(ui::IDOK);
+    f.btValidateClick(&f);
+    ASSERT_EQ(hook.Shown().size(), 1u);
+    EXPECT_EQ(hook.Shown()[0].text.rfind("Kontrola danych zakończona niepowodzeniem!\n", 0), 0u) << hook.Shown()[0].text;
+    EXPECT_EQ(hook.Shown()[0].caption, "Błąd");
+    ASSERT_TRUE(t.db().isAttached());
+    EXPECT_EQ(t.scalar("SELECT COUNT(*) FROM T").toInt(), 1);
+}
+
 }  // namespace
