@@ -1,4 +1,5 @@
 // Text copy of the user tables and its restore into empty tables of the same schema.
+#include "DbSchema.h"
 #include "TestDatabase.h"
 
 #include "PROGMAIN/TableCopy.h"
@@ -164,6 +165,40 @@ TEST(TableCopy, EncipheredLinesCarryEveryByte)
     other.setKey("inny klucz");
     EXPECT_NE(other.decodeLine(copy.encodeLine("\"ab\"|12|", true), true), "\"ab\"|12|");
     EXPECT_EQ(TableCopy::builtInKey().size(), 68u);
+}
+
+// The programs' own schema with its seeded rows and a person: copied, then restored into its
+// tables emptied in another database made from the same scripts, every table comes back equal
+// (triggers, checks and foreign keys of the schema included).
+TEST(TableCopy, TheProgramsSchemaComesBackWhole)
+{
+    TestDatabase source, target;
+    buildSchema(source);
+    buildSchema(target);
+    source.exec("INSERT INTO NM_MAIN (ID_OSOBY, RODZAJ_OSB, NAZWA, TELEFON, REJ_DATA) VALUES "
+                "(7001, 'F', 'Źdźbło \"Ala\" | Łęcka', '48600100200', '15.03.2011 14:05:09')");
+    source.exec("INSERT INTO NM_FIZ (ID_OSOBY, NAZWISKO, IMIE, PLEC) VALUES (7001, 'Źdźbło', 'Ala', 'K')");
+    const std::string folder = source.folder() + "/DATABKP/";
+    std::filesystem::create_directories(folder);
+
+    TableCopy copy(source.db());
+    const std::vector<std::string> tables = copy.userTables();
+    ASSERT_GT(tables.size(), 10u);
+    std::vector<std::string> errors;
+    copy.onError = [&](const std::string& m, bool) { errors.push_back(m); };
+    EXPECT_TRUE(copy.copyData(folder, true).ok());
+
+    // Children first, so that no foreign key stops the emptying.
+    for (auto t = tables.rbegin(); t != tables.rend(); ++t)
+        target.exec("DELETE FROM " + *t);
+    TableCopy restore(target.db());
+    restore.onError = copy.onError;
+    const TableCopyCounts c = restore.restoreData(folder, true);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_TRUE(c.ok()) << TableCopy::resultText(true, c);
+    for (const auto& t : tables)
+        EXPECT_EQ(rows(target.db(), "SELECT * FROM " + t + " ORDER BY 1"), rows(source.db(), "SELECT * FROM " + t + " ORDER BY 1"))
+            << t;
 }
 
 }  // namespace
