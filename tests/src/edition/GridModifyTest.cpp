@@ -119,3 +119,22 @@ TEST_F(GridModifyTest, OpensEmptyThenRowsFollowEditsAppendsAndDeletes) {
     EXPECT_FALSE(g.osbUdostepnienia->Enabled());
     g.Close();
 }
+
+// An operator without the add right sees "Dodaj", and pressing it gives the register's refusal
+// instead of the add menu; the add actions stay off.
+TEST(GridModifyRightsTest, DodajWithoutTheAddRightIsRefused) {
+    ScreensDb s("$NMIF");
+    s.db.addFiz(1, "Kowalski", "Jan", "44051401359", "", 10, "Łódź");
+    ui::ModalHook hook{[](const std::string& m) { ADD_FAILURE() << m; }};
+    TNMGridModify g(nullptr, s.connection());
+    g.Show();
+    QApplication::processEvents();
+    EXPECT_TRUE(g.bbAppend->Visible());
+    EXPECT_FALSE(g.osbAddFiz->Enabled());
+    hook.AnswerResult(ui::mrOk);
+    g.bbAppend->Click();
+    ASSERT_EQ(hook.Shown().size(), 1u);
+    EXPECT_EQ(hook.Shown()[0].caption, "Kontrola uprawnień (Nomaris)");
+    EXPECT_EQ(hook.Shown()[0].text.rfind("Brak uprawnień do ", 0), 0u) << hook.Shown()[0].text;
+    g.Close();
+}
