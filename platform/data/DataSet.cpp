@@ -2,6 +2,7 @@
 
 #include "core/Text.h"
 #include "data/DataLink.h"
+#include "data/Params.h"
 
 #include <algorithm>
 #include <cstring>
@@ -103,7 +104,7 @@ std::vector<Field*> DataSet::FieldList() const
 Field* DataSet::FindField(std::string_view name) const
 {
     for (auto& f : fields_)
-        if (core::SameText(f->FieldName(), name))
+        if (SameName(f->FieldName(), name))
             return f.get();
     return nullptr;
 }

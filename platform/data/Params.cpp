@@ -5,10 +5,25 @@
 
 namespace data {
 
+bool SameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) {
+        const auto ascii = [](std::string_view s) {
+            for (const char c : s)
+                if (static_cast<unsigned char>(c) >= 0x80)
+                    return false;
+            return true;
+        };
+        if (ascii(a) && ascii(b))
+            return false;
+    }
+    return core::SameText(a, b);
+}
+
 Param* Params::FindParam(std::string_view name)
 {
     for (Param& p : items_)
-        if (core::SameText(p.Name(), name))
+        if (SameName(p.Name(), name))
             return &p;
     return nullptr;
 }

@@ -12,6 +12,10 @@
 
 namespace data {
 
+// Field and parameter names compared without regard to case. ASCII names of different
+// lengths are told apart without decoding them (most lookups end so).
+bool SameName(std::string_view a, std::string_view b);
+
 class Param {
 public:
     explicit Param(std::string name = {}) : name_(std::move(name)) {}

@@ -173,7 +173,9 @@ void Query::bindParams()
     DataSet* m = master_ ? master_->GetDataSet() : nullptr;
     for (std::size_t i = 0; i < st.paramCount(); ++i) {
         const std::string& name = st.paramName(i);
-        Param* p = params_.FindParam(name);
+        // The list is made from the same text: the parameter is mostly at the same place.
+        Param* p = i < std::size_t(params_.Count()) && params_.Items(int(i)).Name() == name ? &params_.Items(int(i))
+                                                                                            : params_.FindParam(name);
         core::Variant v;
         if (p && (p->Bound() || !m))
             v = p->Value();

@@ -2,6 +2,7 @@
 
 #include "core/Exception.h"
 #include "core/Text.h"
+#include "data/Params.h"
 
 #include <algorithm>
 #include <cstring>
@@ -122,7 +123,7 @@ RowStore::~RowStore() = default;
 int RowStore::columnIndex(std::string_view name) const
 {
     for (std::size_t i = 0; i < defs_.size(); ++i)
-        if (core::SameText(defs_[i].name, name))
+        if (SameName(defs_[i].name, name))
             return int(i);
     return -1;
 }

@@ -2,15 +2,20 @@
 // Trandor's window: the start-up that connects the source (link 0) and the target (link 1)
 // of application 512 in "test.xml", registers the system in the target and runs its update
 // script; the three steps that move the persons, the change log and the fee tables.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/DataSource.h"
 #include "manager/user/PodmiotID.h"
 #include "ui/Form.h"
 
 class OsobaID;
+namespace core {
+class Variant;
+}  // namespace core
 namespace data {
 class DataSet;
 class Params;
@@ -82,13 +87,21 @@ private:
     bool canRunStep();
     void showProgress(int maximum);
     void stepDone();
-    static void fillParams(data::Params& params, data::DataSet& record, const std::string& leftOut);
     static int maxKey(mng::TransactionDB& tx, const std::string& table, const std::string& key);
     void resetGenerator(const std::string& table, const std::string& key, const std::string& generator);
     void resetGenerators();
-    // Copies the source rows into the target table by column name in the transaction.
+    // A source row being copied: its values by column and the insert's parameters, already
+    // set by column name; a hook may change them.
+    struct CopyRow {
+        const std::vector<std::string>& names;
+        std::vector<core::Variant>& values;
+        data::Params& params;
+        const core::Variant& value(const std::string& name) const;  // null when absent
+    };
+    // Copies the source rows into the target table by column name in the transaction; a
+    // hook returning false leaves its row out. The number of rows written.
     int copyTable(mng::TransactionDB& tx, const std::string& sourceSql, const std::string& table,
-                  const std::string& leftOut, bool progress, const std::function<bool(data::DataSet&)>& skip = {});
+                  const std::string& leftOut, bool progress, const std::function<bool(CopyRow&)>& hook = {});
     bool copyCategories();
     OsobaID mappedPerson(const OsobaID& old);
     nms::Podmiot loadReference(const mng::PodmiotID& old);
@@ -101,6 +114,7 @@ private:
     int copyFeeRegister(mng::TransactionDB& tx);
 
     int processed_ = 0;
+    std::chrono::steady_clock::time_point shown_;
     int total_ = 0;
     std::unique_ptr<mng::ConnectionMan> source_;
     mng::ConnectionMan* target_ = nullptr;

@@ -1,6 +1,7 @@
 // The three steps of Trandor: persons and entities (with the categories first), the change
 // log, and the fee tables with their payers rewritten through the id map.
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <vector>
 #include <unordered_map>
@@ -12,6 +13,7 @@
 #include "data/ClientDataSet.h"
 #include "data/DataSet.h"
 #include "data/Params.h"
+#include "data/Query.h"
 #include "manager/Manager.h"
 #include "manager/db/ConnectionMan.h"
 #include "manager/db/QueryDB.h"
@@ -34,8 +36,6 @@ constexpr const char* kStepKey = "trandor.step";
 // Rows mapped onto entities the target had are committed in batches; a new entity is
 // committed with its map row at once (the next search must see it).
 constexpr int kBatch = 500;
-
-std::string upperTrim(const std::string& s) { return core::AnsiUpperCase(core::Trim(s)); }
 
 // Ends a lookup's result but keeps its statement prepared (close() would unprepare it and
 // every person would pay for a new prepare); the step's transaction ends at its commit.
@@ -67,26 +67,19 @@ void T_MainFRM::showProgress(int maximum) {
 
 void T_MainFRM::stepDone() {
     ++processed_;
+    // The bar and the window follow a few dozen times a second, not at every row.
+    const auto now = std::chrono::steady_clock::now();
+    if (processed_ < total_ && now - shown_ < std::chrono::milliseconds(40)) return;
+    shown_ = now;
     m_PG->SetPosition(processed_);
     ui::Application::instance().ProcessMessages();
 }
 
-void T_MainFRM::fillParams(data::Params& params, data::DataSet& record, const std::string& leftOut) {
-    std::vector<std::string> skip;
-    std::size_t from = 0;
-    while (from <= leftOut.size()) {
-        const std::size_t to = std::min(leftOut.find(';', from), leftOut.size());
-        if (to > from) skip.push_back(upperTrim(leftOut.substr(from, to - from)));
-        from = to + 1;
-    }
-    for (int i = 0; i < record.FieldCount(); ++i) {
-        data::Field& f = record.Fields(i);
-        if (std::find(skip.begin(), skip.end(), core::AnsiUpperCase(f.FieldName())) != skip.end()) continue;
-        if (data::Param* p = params.FindParam(f.FieldName())) {
-            p->SetDataType(f.DataType());
-            p->SetValue(f.Value());
-        }
-    }
+const core::Variant& T_MainFRM::CopyRow::value(const std::string& name) const {
+    static const core::Variant none;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (core::AnsiSameText(names[i], name)) return values[i];
+    return none;
 }
 
 int T_MainFRM::maxKey(mng::TransactionDB& tx, const std::string& table, const std::string& key) {
@@ -113,30 +106,50 @@ void T_MainFRM::resetGenerator(const std::string& table, const std::string& key,
 }
 
 int T_MainFRM::copyTable(mng::TransactionDB& tx, const std::string& sourceSql, const std::string& table,
-                         const std::string& leftOut, bool progress, const std::function<bool(data::DataSet&)>& skip) {
+                         const std::string& leftOut, bool progress, const std::function<bool(CopyRow&)>& hook) {
     mng::TableMan man(target_->getConnection());
     man.setTable(table, "", leftOut);
     auto insert = man.newQuery(&tx, mng::TableMan::ukInsert, false, false);
-    auto rows = std::make_unique<mng::StreamDB>(source_->createQuery());
-    rows->openSQL(sourceSql, -1);
-    data::ClientDataSet& ds = rows->dataSet();
+    insert->prepare();
     if (progress) {
+        auto count = source_->createQuery();
+        count->openSQL("SELECT COUNT(*) AS SUMA FROM (" + sourceSql + ")");
         processed_ = 0;
-        total_ = ds.RecordCount();
+        total_ = count->fieldByName("SUMA").AsInteger();
+        count->close();
         showProgress(total_);
     }
-    ds.DisableControls();
+    // The source is read through a cursor, row by row, and every column is bound to the
+    // insert's parameter of its name once.
+    auto rows = source_->createQuery();
+    rows->setSQL(sourceSql);
+    rows->prepare();
+    auto* cursor = dynamic_cast<data::Query*>(&rows->dataSet());
+    if (!cursor) throw std::logic_error("copyTable: the source query has no cursor");
+    std::vector<std::string> names;
+    for (const data::FieldDef& d : cursor->columnDefs()) names.push_back(d.name);
+    std::vector<data::Param*> bound;
+    for (const std::string& n : names) bound.push_back(insert->params().FindParam(n));
+    data::Params& params = insert->params();
+    std::vector<core::Variant> values;
+    CopyRow row{names, values, params};
     int copied = 0;
-    for (ds.First(); !ds.Eof(); ds.Next()) {
-        if (!skip || !skip(ds)) {
-            fillParams(insert->params(), ds, leftOut);
-            insert->execute();
-            ++copied;
+    cursor->openCursor();
+    try {
+        while (cursor->fetchRow(values)) {
+            for (std::size_t i = 0; i < bound.size(); ++i)
+                if (bound[i]) bound[i]->SetValue(values[i]);
+            if (!hook || hook(row)) {
+                insert->execute();
+                ++copied;
+            }
+            if (progress) stepDone();
         }
-        if (progress) stepDone();
+    } catch (...) {
+        cursor->Close();
+        throw;
     }
-    ds.EnableControls();
-    rows->close();
+    cursor->Close();
     return copied;
 }
 
@@ -149,14 +162,15 @@ bool T_MainFRM::copyCategories() {
         // A category the target holds under the same id and name was copied before.
         auto held = tx->newQuery();
         held->setSQL("SELECT NAZWA FROM NM_SLKAT WHERE ID_KATEG = :ID_KATEG");
-        auto copiedBefore = [&held](data::DataSet& row) {
-            held->paramByName("ID_KATEG").SetAsInteger(row.FieldByName("ID_KATEG").AsInteger());
+        auto notCopiedBefore = [&held](CopyRow& row) {
+            const core::Variant& nazwa = row.value("NAZWA");
+            held->paramByName("ID_KATEG").SetAsInteger(row.value("ID_KATEG").toInt());
             held->open();
-            const bool same = !held->isEmpty() && held->fieldByName("NAZWA").AsString() == row.FieldByName("NAZWA").AsString();
+            const bool same = !held->isEmpty() && held->fieldByName("NAZWA").AsString() == (nazwa.isNull() ? "" : nazwa.toString());
             held->close();
-            return same;
+            return !same;
         };
-        copyTable(*tx, "SELECT * FROM NM_SLKAT WHERE NAZWA IS NOT NULL", "NM_SLKAT", "", false, copiedBefore);
+        copyTable(*tx, "SELECT * FROM NM_SLKAT WHERE NAZWA IS NOT NULL", "NM_SLKAT", "", false, notCopiedBefore);
         guard.commit();
         resetGenerator("NM_SLKAT", "ID_KATEG", "GEN_ID_KATEG");
         return true;
@@ -341,48 +355,48 @@ void T_MainFRM::Button1Click(ui::Component*) {
 
 int T_MainFRM::copyFeeRegister(mng::TransactionDB& tx) {
     std::unordered_map<long long, mng::PodmiotID> map;
+    const auto key = [](int osoba, int adres) {
+        return (static_cast<long long>(osoba) << 32) ^ static_cast<unsigned>(adres);
+    };
     {
         auto q = tx.newQuery();
         q->openSQL("SELECT * FROM NM_MAIN_PRZENIES");
+        data::Field& oldOsoba = q->fieldByName("OLD_ID_OSOBY");
+        data::Field& oldAdres = q->fieldByName("OLD_ID_ADRESU");
+        data::Field& newOsoba = q->fieldByName("NEW_ID_OSOBY");
+        data::Field& newAdres = q->fieldByName("NEW_ID_ADRESU");
         for (; !q->isEof(); q->next())
-            map[(static_cast<long long>(q->fieldByName("OLD_ID_OSOBY").AsInteger()) << 32) ^
-                static_cast<unsigned>(q->fieldByName("OLD_ID_ADRESU").AsInteger())] =
-                mng::PodmiotID(q->fieldByName("NEW_ID_OSOBY").AsInteger(), q->fieldByName("NEW_ID_ADRESU").AsInteger());
+            map[key(oldOsoba.AsInteger(), oldAdres.AsInteger())] = mng::PodmiotID(newOsoba.AsInteger(), newAdres.AsInteger());
         q->close();
     }
-    mng::TableMan man(target_->getConnection());
-    man.setTable("VM_REJESTR", "", "");
-    auto insert = man.newQuery(&tx, mng::TableMan::ukInsert, false, false);
-    auto rows = std::make_unique<mng::StreamDB>(source_->createQuery());
-    rows->openSQL("SELECT * FROM VM_REJESTR", -1);
-    data::ClientDataSet& ds = rows->dataSet();
-    processed_ = 0;
-    total_ = ds.RecordCount();
-    showProgress(total_);
     int unmapped = 0;
-    ds.DisableControls();
-    for (ds.First(); !ds.Eof(); ds.Next()) {
-        fillParams(insert->params(), ds, "");
-        data::Field* osoba = ds.FindField("ID_OSOBY");
-        data::Field* adres = ds.FindField("ID_ADRESU");
-        const int oldOsoba = osoba ? osoba->AsInteger() : 0;
-        const int oldAdres = adres ? adres->AsInteger() : 0;
-        const mng::PodmiotID old(oldOsoba, oldAdres);
-        const auto it = map.find((static_cast<long long>(old.getIdOsoby()) << 32) ^
-                                 static_cast<unsigned>(old.getIdAdresu()));
+    int osoba = -2, adres = -2;
+    data::Param* osobaParam = nullptr;
+    data::Param* adresParam = nullptr;
+    copyTable(tx, "SELECT * FROM VM_REJESTR", "VM_REJESTR", "", true, [&](CopyRow& row) {
+        if (osoba == -2) {
+            for (std::size_t i = 0; i < row.names.size(); ++i) {
+                if (core::AnsiSameText(row.names[i], "ID_OSOBY")) osoba = int(i);
+                if (core::AnsiSameText(row.names[i], "ID_ADRESU")) adres = int(i);
+            }
+            osobaParam = row.params.FindParam("ID_OSOBY");
+            adresParam = row.params.FindParam("ID_ADRESU");
+        }
+        const auto id = [&row](int i) {
+            return i < 0 || row.values[std::size_t(i)].isNull() ? 0 : row.values[std::size_t(i)].toInt();
+        };
+        const mng::PodmiotID old(id(osoba), id(adres));
+        const auto it = map.find(key(old.getIdOsoby(), old.getIdAdresu()));
         const mng::PodmiotID now = it == map.end() ? mng::PodmiotID() : it->second;
         if (old.isDefined() && !now.isDefined()) ++unmapped;
-        if (data::Param* p = insert->params().FindParam("ID_OSOBY")) {
-            if (now.isDefined()) p->SetAsInteger(now.getIdOsoby()); else p->Clear();
+        if (osobaParam) {
+            if (now.isDefined()) osobaParam->SetValue(core::Variant(now.getIdOsoby())); else osobaParam->Clear();
         }
-        if (data::Param* p = insert->params().FindParam("ID_ADRESU")) {
-            if (now.hasAddress()) p->SetAsInteger(now.getIdAdresu()); else p->Clear();
+        if (adresParam) {
+            if (now.hasAddress()) adresParam->SetValue(core::Variant(now.getIdAdresu())); else adresParam->Clear();
         }
-        insert->execute();
-        stepDone();
-    }
-    ds.EnableControls();
-    rows->close();
+        return true;
+    });
     return unmapped;
 }
 
