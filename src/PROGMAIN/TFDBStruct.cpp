@@ -66,6 +66,24 @@ std::string typeWord(const px::FieldInfo& f)
     }
 }
 
+// Characters of a value's text as the table layer gives it, so that no value is cut in the grid.
+int textWidth(const px::FieldInfo& f)
+{
+    switch (f.kind) {
+    case px::FieldKind::Alpha: return std::max(1, f.size);
+    case px::FieldKind::Short: return 6;
+    case px::FieldKind::Long:
+    case px::FieldKind::AutoInc:
+    case px::FieldKind::Time: return 11;
+    case px::FieldKind::Date: return 10;
+    case px::FieldKind::Logical: return 5;
+    case px::FieldKind::Number:
+    case px::FieldKind::Currency:
+    case px::FieldKind::Timestamp: return 24;
+    default: return 1;  // blobs and kinds the layer does not read stay empty
+    }
+}
+
 }  // namespace
 
 TFDBStruct::TFDBStruct(ui::Component* owner) : T_FBazOK(owner)
@@ -176,7 +194,7 @@ void TFDBStruct::btOtworzClick(ui::Component*)
 
     taBaza_.FieldDefs().clear();
     for (const auto& f : table.fields())
-        taBaza_.FieldDefs().emplace_back(f.name, data::FieldType::ftString, std::max(1, std::min(f.size * 2, 255)));
+        taBaza_.FieldDefs().emplace_back(f.name, data::FieldType::ftString, textWidth(f));
     taBaza_.CreateDataSet();
     for (int r = 0; r < table.recordCount(); ++r) {
         const auto values = table.record(r);

@@ -187,6 +187,12 @@ TEST_F(DBStruct, TheWindowListsATableAndSavesTheListing)
         EXPECT_TRUE(w.meStruct->Visible());
         EXPECT_TRUE(w.grBaza->Visible());
         EXPECT_EQ(w.meStruct->Lines().front(), "File KLIENCI.DB, " + tables);
+        // The grid shows every value whole, dates and flags included.
+        px::Table klienci((folder / "tabele" / "KLIENCI.DB").string());
+        ASSERT_EQ(w.grBaza->RowCount(), 2);
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 10; ++c)
+                EXPECT_EQ(w.grBaza->CellText(r, c), klienci.record(r)[static_cast<std::size_t>(c)]) << r << "," << c;
         EXPECT_EQ(w.Zapiszdopliku1->Caption(), "Zapisz do pliku KLIENCI.STR");
         const char* tmp = std::getenv("VELMORA_TEST_TMP");
         w.RenderToPng(std::string(tmp ? tmp : "/tmp") + "/TFDBStruct.png");
