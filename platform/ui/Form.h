@@ -71,7 +71,7 @@ public:
     // --- keyboard ---
     bool KeyPreview = false;
     // Enter moves to the next control in tab order (buttons are clicked, memos and grids
-    // keep their Enter).
+    // keep their Enter, a default button takes it).
     bool EnterAsTab = false;
     // The close box asks OnCloseQuery first (true) or closes with mrCancel at once.
     bool CloseBoxQueries = true;

@@ -73,14 +73,15 @@ bool builtInKey(Form* form, Control* c, int vk, ShiftState shift)
         }
         if (ControlAccess::wantsReturn(*c))
             return false;
-        if (form->EnterAsTab)
-        {
-            form->SelectNext(c, true, true);
-            return true;
-        }
+        // A default button takes Enter before the move to the next control.
         if (Button* def = form->DefaultButton())
         {
             def->Click();
+            return true;
+        }
+        if (form->EnterAsTab)
+        {
+            form->SelectNext(c, true, true);
             return true;
         }
         return false;

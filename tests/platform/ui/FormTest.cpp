@@ -174,6 +174,7 @@ TEST(Form, EnterMovesThroughPanelsAndFramesAndWraps)
 {
     Dialog d;
     d.EnterAsTab = true;
+    d.bbOk->Default = false;
     d.Show();
     d.edFirst->SetFocus();
     SendKey(d, VK_RETURN);
@@ -244,6 +245,18 @@ TEST(Form, EscClicksCancelAndEnterClicksDefault)
     Dialog d;
     EXPECT_EQ(d.ShowModal(), mrCancel);
     EXPECT_EQ(d.ShowModal(), mrOk);  // a dialog object is shown more than once
+}
+
+TEST(Form, DefaultButtonTakesEnterBeforeTheMoveToTheNextControl)
+{
+    TestHook hook;
+    hook.Answer([](Form& f) {
+        f.Find<Edit>("edSecond")->SetFocus();
+        SendKey(f, VK_RETURN);
+    });
+    Dialog d;
+    d.EnterAsTab = true;
+    EXPECT_EQ(d.ShowModal(), mrOk);
 }
 
 TEST(Form, FrameSetsTheModalResultOfItsForm)
