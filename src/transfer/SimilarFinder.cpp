@@ -35,17 +35,21 @@ bool plainName(const std::string& s) {
 }
 }  // namespace
 
-SimilarFinder::SimilarFinder(mng::ConnectionMan* connection) : connection_(connection) {
-    transaction_ = connection_->createTransaction();
+SimilarFinder::SimilarFinder(mng::ConnectionMan* connection, mng::TransactionDB* transaction)
+    : connection_(connection), transaction_(transaction) {
+    if (!transaction_) {
+        own_ = connection_->createTransaction();
+        transaction_ = own_.get();
+    }
     utl_ = std::make_unique<QueryUtl>(*connection_);
-    loader_ = std::make_unique<LoaderNM>(*connection_, transaction_.get(), true);
+    loader_ = std::make_unique<LoaderNM>(*connection_, transaction_, true);
 }
 
 SimilarFinder::~SimilarFinder() {
     loader_.reset();
     utl_.reset();
     dropStatements();
-    transaction_.reset();
+    own_.reset();
 }
 
 void SimilarFinder::dropStatements() {
@@ -63,9 +67,11 @@ bool SimilarFinder::refreshStatistics() {
     closeResult(query_);
     dropStatements();
     std::vector<std::string> names;
+    // A transaction of its own: the caller's one goes on uncommitted.
+    auto tx = connection_->createTransaction();
     try {
-        if (!transaction_->isActive()) transaction_->startTransaction();
-        auto q = transaction_->newQuery();
+        tx->startTransaction();
+        auto q = tx->newQuery();
         q->setSQL(
             "select RDB$INDEX_NAME from RDB$INDICES where RDB$RELATION_NAME in "
             "('NM_MAIN', 'NM_ADRES', 'NM_FIZ', 'NM_PRAWNE', 'NM_MALZ') and coalesce(RDB$INDEX_INACTIVE, 0) = 0");
@@ -76,10 +82,14 @@ bool SimilarFinder::refreshStatistics() {
         }
         q->close();
         for (const std::string& name : names) q->execSQL("SET STATISTICS INDEX " + name);
-        transaction_->commit();
+        q.reset();
+        tx->commit();
         return true;
     } catch (...) {
-        if (transaction_->isActive()) transaction_->rollback();
+        try {
+            if (tx->isActive()) tx->rollback();
+        } catch (...) {
+        }
         return false;
     }
 }
@@ -95,7 +105,7 @@ void SimilarFinder::find(const Podmiot& reference) {
     closeResult(query_);
     query_ = nullptr;
     // A fresh view of the target for every search: it sees what the steps committed since.
-    if (transaction_->isActive()) transaction_->commit();
+    if (own_ && own_->isActive()) own_->commit();
     // The target fills during a transfer: the plans made for the empty register would walk
     // the town's or the first name's index for every search.
     // Where the server refuses, the statements are at least prepared again for the bigger target.
@@ -176,6 +186,16 @@ void SimilarFinder::addNip(mng::Query& query, const std::string& nip) {
     conditions_ = true;
 }
 
+// A spouse's id as a parameter: the couples' searches share one prepared statement.
+void SimilarFinder::addSpouse(mng::Query& query, const char* column, int id) {
+    if (id < 1) return;
+    const std::string name = QueryUtl::paramName(tMalz, column);
+    query.addWhere(new mng::ComparePredicate(QueryUtl::column(tMalz, column), ":" + name, mng::ComparePredicate::Eq,
+                                             mng::Predicate::And));
+    connection_->setParamValue(mng::fkInteger, &query.paramByName(name), core::Variant(id));
+    conditions_ = true;
+}
+
 mng::Query SimilarFinder::buildQuery(int stage) {
     stage_ = stage;
     conditions_ = false;
@@ -218,8 +238,8 @@ mng::Query SimilarFinder::buildQuery(int stage) {
     } else if (kind == 'M' && others) {
         const OsobaMlz& o = r.getOsobaMlz();
         addUpper(q, tMalz, "nazwa_mlz_up", o.getNazwa());
-        if (utl_->addIdCondition(q, tMalz, "id_osoby_x", o.getMazId().getValue())) conditions_ = true;
-        if (utl_->addIdCondition(q, tMalz, "id_osoby_y", o.getZonaId().getValue())) conditions_ = true;
+        addSpouse(q, "id_osoby_x", o.getMazId().getValue());
+        addSpouse(q, "id_osoby_y", o.getZonaId().getValue());
     }
     if (others) {
         addUpper(q, tAdres, "miasto_up", r.getMiasto().text());

@@ -2,6 +2,8 @@
 // Looks in the target register for entities that may be the same as a reference: all
 // criteria, then without the numbers, then the numbers only (the later stages only when
 // the earlier found nothing). One statement is prepared per distinct text and kept.
+// Given a transaction, the finder reads in it (and sees what it wrote) and never ends it;
+// else it has its own and starts it afresh for every search.
 #include <map>
 #include <memory>
 #include <string>
@@ -24,7 +26,7 @@ class SimilarFinder {
 public:
     enum Stage { stAll = 0, stNoNumbers = 1, stNumbers = 2 };
 
-    explicit SimilarFinder(mng::ConnectionMan* connection);
+    explicit SimilarFinder(mng::ConnectionMan* connection, mng::TransactionDB* transaction = nullptr);
     ~SimilarFinder();
     SimilarFinder(const SimilarFinder&) = delete;
     SimilarFinder& operator=(const SimilarFinder&) = delete;
@@ -49,11 +51,13 @@ private:
     bool open(int stage);
     void dropStatements();
     void addNip(mng::Query& query, const std::string& nip);
+    void addSpouse(mng::Query& query, const char* column, int id);
     bool add(mng::Query& query, int table, const char* column, const mng::dbString& value, bool upperColumn);
     bool addUpper(mng::Query& query, int table, const char* column, const std::string& value);
 
     mng::ConnectionMan* connection_;
-    std::unique_ptr<mng::TransactionDB> transaction_;
+    std::unique_ptr<mng::TransactionDB> own_;
+    mng::TransactionDB* transaction_ = nullptr;
     std::unique_ptr<QueryUtl> utl_;
     std::unique_ptr<LoaderNM> loader_;
     std::map<std::string, std::unique_ptr<mng::QueryDB>> statements_;

@@ -6,7 +6,10 @@
 
 namespace nms {
 
-SimilarPdm::SimilarPdm(mng::ConnectionMan* connection, int limit) : connection_(connection) { setLimit(limit); }
+SimilarPdm::SimilarPdm(mng::ConnectionMan* connection, int limit, mng::TransactionDB* transaction)
+    : connection_(connection), transaction_(transaction) {
+    setLimit(limit);
+}
 
 SimilarPdm::~SimilarPdm() = default;
 
@@ -25,7 +28,7 @@ bool SimilarPdm::addCandidate(const Podmiot& candidate) {
 
 int SimilarPdm::find(const Podmiot& reference) {
     start(reference);
-    if (!finder_) finder_ = std::make_unique<SimilarFinder>(connection_);
+    if (!finder_) finder_ = std::make_unique<SimilarFinder>(connection_, transaction_);
     finder_->find(reference);
     while (!finder_->eof()) {
         if (!addCandidate(finder_->current())) break;

@@ -10,6 +10,7 @@
 
 namespace mng {
 class ConnectionMan;
+class TransactionDB;
 }
 
 namespace nms {
@@ -32,8 +33,9 @@ public:
     };
     using Items = std::vector<Item>;
 
-    // limit above 0 caps the candidates; anything else means no limit.
-    SimilarPdm(mng::ConnectionMan* connection, int limit);
+    // limit above 0 caps the candidates; anything else means no limit. Given a transaction,
+    // the searches read in it (see SimilarFinder).
+    SimilarPdm(mng::ConnectionMan* connection, int limit, mng::TransactionDB* transaction = nullptr);
     ~SimilarPdm();
     SimilarPdm(const SimilarPdm&) = delete;
     SimilarPdm& operator=(const SimilarPdm&) = delete;
@@ -69,6 +71,7 @@ public:
 
 private:
     mng::ConnectionMan* connection_;
+    mng::TransactionDB* transaction_ = nullptr;
     int limit_ = -1;
     int threshold_ = kDefaultThreshold;
     Podmiot reference_;

@@ -59,9 +59,8 @@ T_MainFRM::~T_MainFRM() {
     loader_.reset();
     similar_.reset();
     mapInsert_.reset();
-    mapLookup_.reset();
-    mapPerson_.reset();
     stepTx_.reset();
+    sourceTx_.reset();
     stream_.reset();
     source_.reset();
 }
@@ -117,19 +116,15 @@ bool T_MainFRM::startUp() {
     if (!runUpdateScript()) return false;
 
     // Made after the script: its run reconnects the target.
-    loader_ = std::make_unique<nms::LoaderNM>(*source_, nullptr, true);
-    similar_ = std::make_unique<nms::SimilarPdm>(target_, -1);
-    similar_->setThreshold(threshold);
+    sourceTx_ = source_->createTransaction();
+    loader_ = std::make_unique<nms::LoaderNM>(*source_, sourceTx_.get(), true);
     stepTx_ = target_->createTransaction();
+    similar_ = std::make_unique<nms::SimilarPdm>(target_, -1, stepTx_.get());
+    similar_->setThreshold(threshold);
     saver_ = std::make_unique<nms::SaverNM>(*target_, stepTx_.get());
     mapInsert_ = stepTx_->newQuery();
     mapInsert_->setSQL(
         "INSERT INTO NM_MAIN_PRZENIES VALUES (:OLD_ID_OSOBY,:OLD_ID_ADRESU,:NEW_ID_OSOBY,:NEW_ID_ADRESU)");
-    mapLookup_ = stepTx_->newQuery();
-    mapLookup_->setSQL(
-        "SELECT * FROM NM_MAIN_PRZENIES WHERE OLD_ID_OSOBY = :OLD_ID_OSOBY AND OLD_ID_ADRESU = :OLD_ID_ADRESU");
-    mapPerson_ = stepTx_->newQuery();
-    mapPerson_->setSQL("SELECT FIRST 1 NEW_ID_OSOBY FROM NM_MAIN_PRZENIES WHERE OLD_ID_OSOBY = :OLD_ID_OSOBY");
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "data/DataSource.h"
@@ -77,6 +78,10 @@ public:
     void Button3Click(ui::Component*);
     void Button4Click(ui::Component*);
 
+    // New entities with their map rows committed together by step 1.
+    static constexpr int kBatch = 1000;
+    void setCommitBatch(int rows) { batch_ = rows > 0 ? rows : 1; }
+
     mng::PodmiotID currentPair();
     bool isMapped(const mng::PodmiotID& old);
     void insertMapping(const mng::PodmiotID& old, const mng::PodmiotID& now);
@@ -106,6 +111,7 @@ private:
     OsobaID mappedPerson(const OsobaID& old);
     nms::Podmiot loadReference(const mng::PodmiotID& old);
     void commitStep();
+    void loadMap();
     // Moves one source pair (its spouses first); the selection code, the target pair in now.
     int transferPair(const mng::PodmiotID& old, mng::PodmiotID& now);
     // False when the operator gave up ("Rezygnacja").
@@ -120,13 +126,18 @@ private:
     mng::ConnectionMan* target_ = nullptr;
     std::unique_ptr<mng::StreamDB> stream_;
     std::unique_ptr<mng::QueryDB> mapInsert_;
-    std::unique_ptr<mng::QueryDB> mapLookup_;
+    // The id map of step 1, read when the step starts and kept with every row it adds.
+    std::unordered_map<long long, mng::PodmiotID> mapped_;
+    std::unordered_map<int, int> mappedPersons_;
     std::unique_ptr<nms::SimilarPdm> similar_;
     std::unique_ptr<nms::LoaderNM> loader_;
-    // Step 1 writes in this transaction: a new entity and its map row commit together.
+    // Step 1 writes and searches in this transaction: a new entity and its map row commit
+    // together, in batches and before every selection dialog.
     std::unique_ptr<mng::TransactionDB> stepTx_;
     std::unique_ptr<nms::SaverNM> saver_;
-    std::unique_ptr<mng::QueryDB> mapPerson_;
+    // Step 1 reads the source in one transaction.
+    std::unique_ptr<mng::TransactionDB> sourceTx_;
+    int batch_ = kBatch;
     int uncommitted_ = 0;
     int saved_ = 0;
     bool started_ = false;

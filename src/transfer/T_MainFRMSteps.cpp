@@ -33,15 +33,6 @@ namespace {
 
 const char* const kDone = "Operacja wykonana pomyślnie";
 constexpr const char* kStepKey = "trandor.step";
-// Rows mapped onto entities the target had are committed in batches; a new entity is
-// committed with its map row at once (the next search must see it).
-constexpr int kBatch = 500;
-
-// Ends a lookup's result but keeps its statement prepared (close() would unprepare it and
-// every person would pay for a new prepare); the step's transaction ends at its commit.
-void endLookup(mng::QueryDB& q) {
-    if (q.dataSet().Active()) q.dataSet().Close();
-}
 
 // Marks the window busy for one step.
 class StepGuard {
@@ -186,22 +177,35 @@ mng::PodmiotID T_MainFRM::currentPair() {
     return mng::PodmiotID(stream_->fieldByName("ID_OSOBY").AsInteger(), stream_->fieldByName("ID_ADRESU").AsInteger());
 }
 
+namespace {
+long long pairKey(int osoba, int adres) { return (static_cast<long long>(osoba) << 32) ^ static_cast<unsigned>(adres); }
+}  // namespace
+
+void T_MainFRM::loadMap() {
+    mapped_.clear();
+    mappedPersons_.clear();
+    auto q = stepTx_->newQuery();
+    q->openSQL("SELECT OLD_ID_OSOBY, OLD_ID_ADRESU, NEW_ID_OSOBY, NEW_ID_ADRESU FROM NM_MAIN_PRZENIES");
+    data::Field& oldOsoba = q->fieldByName("OLD_ID_OSOBY");
+    data::Field& oldAdres = q->fieldByName("OLD_ID_ADRESU");
+    data::Field& newOsoba = q->fieldByName("NEW_ID_OSOBY");
+    data::Field& newAdres = q->fieldByName("NEW_ID_ADRESU");
+    for (; !q->isEof(); q->next()) {
+        mapped_.emplace(pairKey(oldOsoba.AsInteger(), oldAdres.AsInteger()),
+                        mng::PodmiotID(newOsoba.AsInteger(), newAdres.AsInteger()));
+        mappedPersons_.emplace(oldOsoba.AsInteger(), newOsoba.AsInteger());
+    }
+    q->close();
+}
+
 bool T_MainFRM::isMapped(const mng::PodmiotID& old) {
-    mapLookup_->paramByName("OLD_ID_OSOBY").SetAsInteger(old.getIdOsoby());
-    mapLookup_->paramByName("OLD_ID_ADRESU").SetAsInteger(old.getIdAdresu());
-    mapLookup_->open();
-    const bool found = !mapLookup_->isEmpty();
-    endLookup(*mapLookup_);
-    return found;
+    return mapped_.count(pairKey(old.getIdOsoby(), old.getIdAdresu())) > 0;
 }
 
 OsobaID T_MainFRM::mappedPerson(const OsobaID& old) {
     if (!old.isDefined()) return OsobaID();
-    mapPerson_->paramByName("OLD_ID_OSOBY").SetAsInteger(old.getValue());
-    mapPerson_->open();
-    const OsobaID found(mapPerson_->isEmpty() ? -1 : mapPerson_->fieldByName("NEW_ID_OSOBY").AsInteger());
-    endLookup(*mapPerson_);
-    return found;
+    const auto it = mappedPersons_.find(old.getValue());
+    return OsobaID(it == mappedPersons_.end() ? -1 : it->second);
 }
 
 nms::Podmiot T_MainFRM::loadReference(const mng::PodmiotID& old) {
@@ -220,6 +224,8 @@ void T_MainFRM::insertMapping(const mng::PodmiotID& old, const mng::PodmiotID& n
     mapInsert_->paramByName("NEW_ID_ADRESU").SetAsInteger(now.getIdAdresu());
     if (!stepTx_->isActive()) stepTx_->startTransaction();
     mapInsert_->execute();
+    mapped_.emplace(pairKey(old.getIdOsoby(), old.getIdAdresu()), now);
+    mappedPersons_.emplace(old.getIdOsoby(), now.getIdOsoby());
     ++uncommitted_;
 }
 
@@ -274,17 +280,18 @@ bool T_MainFRM::transferPersons() {
     stream_->first();
     processed_ = 0;
     showProgress(total_);
+    if (!stepTx_->isActive()) stepTx_->startTransaction();
+    loadMap();
     while (!stream_->isEof()) {
         const mng::PodmiotID old = currentPair();
         if (!isMapped(old)) {
             mng::PodmiotID now;
-            const int savedBefore = saved_;
             if (transferPair(old, now) == nms::SimilarPdm::srCancel) {
                 commitStep();
                 return false;
             }
             if (now.isDefined()) insertMapping(currentPair(), now);
-            if (saved_ != savedBefore || uncommitted_ >= kBatch) commitStep();
+            if (uncommitted_ >= batch_) commitStep();
         }
         stream_->next();
         stepDone();
@@ -300,6 +307,17 @@ void T_MainFRM::Button3Click(ui::Component*) {
     StepGuard guard(busy_);
     try {
         copyCategories();
+        // One read of the source for the whole step.
+        struct SourceRead {
+            mng::TransactionDB& tx;
+            ~SourceRead() {
+                try {
+                    if (tx.isActive()) tx.commit();
+                } catch (...) {
+                }
+            }
+        } read{*sourceTx_};
+        if (!sourceTx_->isActive()) sourceTx_->startTransaction();
         auto count = source_->createQuery();
         count->openSQL("select count(ID_OSOBY) AS SUMA from nm_main m, nm_adres a where a.ID_OSOBY = m.ID_OSOBY");
         total_ = count->fieldByName("SUMA").AsInteger();

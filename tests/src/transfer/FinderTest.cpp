@@ -3,6 +3,9 @@
 #include "TrandorFixture.h"
 #include "transfer/SimilarFinder.h"
 #include "transfer/SimilarPdm.h"
+#include "manager/db/ConnectionMan.h"
+#include "manager/db/QueryDB.h"
+#include "manager/db/TransactionDB.h"
 #include "ui/ModalHook.h"
 
 namespace {
@@ -74,4 +77,22 @@ TEST_F(Finder, StagesAndTheThreeFormsOfANip) {
     int sum = 0;
     for (const auto& item : similar.items()) sum += item.percent;
     EXPECT_EQ(sum, 100 + 60);
+}
+
+TEST_F(Finder, SearchesInTheCallersTransactionAndLeavesItOpen) {
+    ui::ModalHook hook;
+    ASSERT_TRUE(open().isStarted());
+    auto tx = window->targetConnection()->createTransaction();
+    tx->startTransaction();
+    auto q = tx->newQuery();
+    q->execSQL("insert into NM_MAIN (ID_OSOBY, RODZAJ_OSB, NAZWA, NAZWA_UP) values (7, 'P', 'OMEGA', 'OMEGA')");
+    q->execSQL("insert into NM_PRAWNE (ID_OSOBY, NAZWA, NAZWA_PLN_UP) values (7, 'OMEGA', 'OMEGA')");
+    q->execSQL("insert into NM_ADRES (ID_ADRESU, ID_OSOBY, MIASTO, MIASTO_UP) values (70, 7, 'SOPOT', 'SOPOT')");
+    nms::SimilarFinder f(window->targetConnection(), tx.get());
+    EXPECT_EQ(found(f, tt::prw("Omega", "", {"Sopot"})), "7 @0") << "its own uncommitted rows are seen";
+    EXPECT_EQ(found(f, tt::prw("Omega", "", {"Sopot"})), "7 @0");
+    ASSERT_TRUE(tx->isActive());
+    q.reset();
+    tx->rollback();
+    EXPECT_EQ(count(*dst, "NM_MAIN", "ID_OSOBY = 7"), 0) << "the finder committed nothing";
 }

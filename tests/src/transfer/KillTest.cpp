@@ -32,6 +32,8 @@ TEST(TrandorChild, RunsOneStep) {
     T_MainFRM w(nullptr);
     w.FormShow(&w);
     ASSERT_TRUE(w.isStarted());
+    // Small batches, so that the kill comes between two commits of step 1.
+    w.setCommitBatch(10);
     switch (std::atoi(step)) {
         case 1: w.Button3Click(nullptr); break;
         case 2: w.Button1Click(nullptr); break;
