@@ -10,6 +10,7 @@
 #include "manager/db/Query.h"
 #include "manager/db/QueryDB.h"
 #include "manager/db/StoredProcDB.h"
+#include "manager/db/TransactionDB.h"
 
 namespace nms {
 
@@ -29,8 +30,11 @@ struct Closer {
 UtilsDB::UtilsDB(mng::ConnectionMan* connection)
     : connection_(connection), query_(connection->createQuery()) {}
 
+UtilsDB::UtilsDB(mng::ConnectionMan* connection, mng::TransactionDB* transaction)
+    : connection_(connection), transaction_(transaction), query_(connection->createQuery()) {}
+
 std::unique_ptr<mng::StoredProcDB> UtilsDB::newProc(const char* name) {
-    auto p = connection_->createStoredProc();
+    auto p = transaction_ ? transaction_->newStoredProc() : connection_->createStoredProc();
     p->setProcName(name);
     return p;
 }

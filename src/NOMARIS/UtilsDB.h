@@ -19,6 +19,7 @@ class PodmiotID;
 class Query;
 class QueryDB;
 class StoredProcDB;
+class TransactionDB;
 }  // namespace mng
 
 namespace nms {
@@ -26,6 +27,8 @@ namespace nms {
 class UtilsDB {
 public:
     explicit UtilsDB(mng::ConnectionMan* connection);
+    // The id procedures run in the caller's transaction (no commit of their own per id).
+    UtilsDB(mng::ConnectionMan* connection, mng::TransactionDB* transaction);
     ~UtilsDB();
     UtilsDB(const UtilsDB&) = delete;
     UtilsDB& operator=(const UtilsDB&) = delete;
@@ -55,6 +58,7 @@ private:
     std::unique_ptr<mng::StoredProcDB> newProc(const char* name);
 
     mng::ConnectionMan* connection_;
+    mng::TransactionDB* transaction_ = nullptr;
     std::unique_ptr<mng::StoredProcDB> osobaProc_;
     std::unique_ptr<mng::StoredProcDB> adresProc_;
     std::unique_ptr<mng::QueryDB> query_;

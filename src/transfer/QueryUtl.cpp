@@ -51,6 +51,13 @@ public:
     explicit QueryUtlImpl(mng::ConnectionMan& c) : connection(c), info(c) {}
     mng::ConnectionMan& connection;
     TablesInfo info;
+    struct Pending {
+        std::string name;
+        int kind;
+        core::Variant value;
+    };
+    bool defer = false;
+    std::vector<Pending> pending;
 };
 
 QueryUtl::QueryUtl(mng::ConnectionMan& connection) : impl_(std::make_unique<QueryUtlImpl>(connection)) {}
@@ -84,8 +91,26 @@ bool QueryUtl::addCondition(mng::Query& query, int table, const std::string& col
     const std::string left = upper ? "UPPER(" + column(table, col) + ")" : column(table, col);
     const std::string name = paramName(table, col);
     query.addWhere(new mng::ComparePredicate(left, ":" + name, mng::ComparePredicate::Eq, mng::Predicate::And));
-    impl_->connection.setParamValue(mng::fkString, &query.paramByName(name), core::Variant(v));
+    deferValue(query, name, mng::fkString, core::Variant(v));
     return true;
+}
+
+void QueryUtl::deferValues(bool on) {
+    impl_->defer = on;
+    impl_->pending.clear();
+}
+
+void QueryUtl::deferValue(mng::Query& query, const std::string& name, int kind, const core::Variant& value) {
+    if (impl_->defer)
+        impl_->pending.push_back(QueryUtlImpl::Pending{name, kind, value});
+    else
+        impl_->connection.setParamValue(kind, &query.paramByName(name), value);
+}
+
+void QueryUtl::applyValues(mng::Query& query) {
+    for (const QueryUtlImpl::Pending& p : impl_->pending)
+        impl_->connection.setParamValue(p.kind, &query.paramByName(p.name), p.value);
+    impl_->pending.clear();
 }
 
 bool QueryUtl::addIdCondition(mng::Query& query, int table, const std::string& col, int id) {

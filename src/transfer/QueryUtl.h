@@ -9,6 +9,10 @@
 
 #include "manager/db/Query.h"
 
+namespace core {
+class Variant;
+}
+
 namespace mng {
 class ConnectionMan;
 }
@@ -55,6 +59,11 @@ public:
     bool addCondition(mng::Query& query, int table, const std::string& column, const std::string& value, bool upper);
     // column = id written into the text; false for an id below 1.
     bool addIdCondition(mng::Query& query, int table, const std::string& column, int id);
+    // While on, the values of the conditions added wait and applyValues sets them all at
+    // once (a query reads its parameters anew after every change of its text).
+    void deferValues(bool on);
+    void deferValue(mng::Query& query, const std::string& name, int kind, const core::Variant& value);
+    void applyValues(mng::Query& query);
     // FROM and select list for a kind letter (F, M, N, P), optionally with the address.
     mng::Query buildQuery(char kind, bool withAddress) const;
     int getFieldSize(int table, const std::string& column) const;

@@ -9,9 +9,12 @@
 namespace nms {
 
 SaverNMImpl::SaverNMImpl(mng::ConnectionMan& connection, mng::TransactionDB* transaction)
-    : utils_(std::make_unique<UtilsDB>(&connection)), queries_(std::make_unique<Queries>(connection, transaction)) {}
+    : queries_(std::make_unique<Queries>(connection, transaction)) {
+    utils_ = std::make_unique<UtilsDB>(&connection, &queries_->transaction());
+}
 
-SaverNMImpl::~SaverNMImpl() = default;
+// The id procedures run in the queries' transaction: they go first.
+SaverNMImpl::~SaverNMImpl() { utils_.reset(); }
 
 bool SaverNMImpl::inTransaction() const { return queries_->transaction().isActive(); }
 void SaverNMImpl::startTransaction() { queries_->transaction().startTransaction(); }

@@ -182,7 +182,7 @@ void SimilarFinder::addNip(mng::Query& query, const std::string& nip) {
     all->add(new mng::ComparePredicate(column, ":NIP_C", mng::ComparePredicate::Eq, mng::Predicate::And));
     query.addWhere(all);
     const char* names[3] = {"NIP_A", "NIP_B", "NIP_C"};
-    for (int i = 0; i < 3; ++i) connection_->setParamValue(kVarchar, &query.paramByName(names[i]), core::Variant(forms[i]));
+    for (int i = 0; i < 3; ++i) utl_->deferValue(query, names[i], kVarchar, core::Variant(forms[i]));
     conditions_ = true;
 }
 
@@ -192,7 +192,7 @@ void SimilarFinder::addSpouse(mng::Query& query, const char* column, int id) {
     const std::string name = QueryUtl::paramName(tMalz, column);
     query.addWhere(new mng::ComparePredicate(QueryUtl::column(tMalz, column), ":" + name, mng::ComparePredicate::Eq,
                                              mng::Predicate::And));
-    connection_->setParamValue(mng::fkInteger, &query.paramByName(name), core::Variant(id));
+    utl_->deferValue(query, name, mng::fkInteger, core::Variant(id));
     conditions_ = true;
 }
 
@@ -202,6 +202,7 @@ mng::Query SimilarFinder::buildQuery(int stage) {
     const char kind = reference_.getRodzajObslugiwany();
     if (kind != 'F' && kind != 'P' && kind != 'M' && kind != 'N') return mng::Query();
     mng::Query q = utl_->buildQuery(kind, true);
+    utl_->deferValues(true);
     const bool numbers = stage != stNoNumbers;
     const bool others = stage != stNumbers;
     const Podmiot& r = reference_;
@@ -266,6 +267,8 @@ mng::Query SimilarFinder::buildQuery(int stage) {
         self += ')';
         q.addWhere(new mng::ExplicitPredicate(self));
     }
+    utl_->applyValues(q);
+    utl_->deferValues(false);
     return q;
 }
 
