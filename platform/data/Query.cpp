@@ -65,6 +65,7 @@ Query::~Query()
 
 void Query::SetDatabase(sql::Database* db)
 {
+    settleAffected();
     Close();
     stmt_.reset();
     database_ = db;
@@ -90,6 +91,7 @@ sql::Statement& Query::statement()
 
 void Query::SetSQL(std::string text)
 {
+    settleAffected();
     Close();
     sql_ = std::move(text);
     if (stmt_)
@@ -140,6 +142,7 @@ void Query::endRead(bool commit)
 
 void Query::Prepare()
 {
+    settleAffected();
     sql::Statement& st = statement();
     if (st.isPrepared() && st.sqlText() == sql_)
         return;
@@ -160,6 +163,7 @@ void Query::Prepare()
 
 void Query::UnPrepare()
 {
+    settleAffected();
     Close();
     if (stmt_)
         stmt_->unprepare();
@@ -197,6 +201,7 @@ std::vector<FieldDef> Query::columnDefs()
 
 void Query::openData()
 {
+    settleAffected();
     beginRead();
     try {
         Prepare();
@@ -282,6 +287,7 @@ void Query::closeData()
 
 void Query::ExecSQL()
 {
+    settleAffected();
     Close();
     bool started = false;
     statement();
@@ -293,7 +299,9 @@ void Query::ExecSQL()
         Prepare();
         bindParams();
         stmt_->execute();
-        rowsAffected_ = stmt_->rowsAffected();
+        affectedPending_ = true;
+        if (started)
+            settleAffected();
     } catch (...) {
         if (started)
             transaction_->rollback();
@@ -301,6 +309,20 @@ void Query::ExecSQL()
     }
     if (started)
         transaction_->commit();
+}
+
+void Query::settleAffected() const
+{
+    if (!affectedPending_)
+        return;
+    affectedPending_ = false;
+    rowsAffected_ = stmt_ ? stmt_->rowsAffected() : 0;
+}
+
+int64_t Query::RowsAffected() const
+{
+    settleAffected();
+    return rowsAffected_;
 }
 
 std::string Query::TableName()

@@ -50,7 +50,8 @@ public:
     bool Prepared() const;
     // Runs a statement that returns no rows.
     void ExecSQL();
-    int64_t RowsAffected() const { return rowsAffected_; }
+    // Of the last ExecSQL; asked of the server only when wanted.
+    int64_t RowsAffected() const;
 
     // Rows read from the server since the query was opened.
     int64_t RowsFetched() const { return rowsFetched_; }
@@ -98,7 +99,10 @@ private:
     bool streaming_ = false;
     bool closedByMaster_ = false;
     int64_t rowsFetched_ = 0;
-    int64_t rowsAffected_ = 0;
+    // Read from the statement before it runs again or changes.
+    void settleAffected() const;
+    mutable int64_t rowsAffected_ = 0;
+    mutable bool affectedPending_ = false;
     std::vector<core::Variant> rowBuf_;
 };
 

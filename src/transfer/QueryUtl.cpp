@@ -40,7 +40,7 @@ void TablesInfo::load() {
 int TablesInfo::getFieldSize(int table, const std::string& column) const {
     if (table < 0 || table >= int(tables_.size())) return 0;
     for (const Field& f : tables_[std::size_t(table)].fields)
-        if (core::AnsiSameText(f.name, column)) return f.size;
+        if (data::SameName(f.name, column)) return f.size;
     return 0;
 }
 

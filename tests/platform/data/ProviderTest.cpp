@@ -450,3 +450,28 @@ TEST_F(ProviderTest, HandWrittenStatementsWithOldKeysAndRefresh)
     EXPECT_EQ(cds.ApplyUpdates(0), 0);
     EXPECT_EQ(scalar(tdb, "select count(*) from POZYCJA"), 1);
 }
+
+TEST_F(ProviderTest, RowsAffectedOfTheLastExecInTheCallersTransactionAndAlone)
+{
+    tdb.exec("INSERT INTO POZYCJA VALUES (1, 'a', 1)");
+    tdb.exec("INSERT INTO POZYCJA VALUES (2, 'b', 2)");
+    sql::Transaction tr(tdb.db());
+    Query q(tdb.db(), tr, "quUpd");
+    q.SetSQL("update POZYCJA set NAZWA = 'x' where ID <= :ID");
+    // In the caller's transaction: asked after later executions and after the commit.
+    tr.start();
+    q.ParamByName("ID").SetAsInteger(2);
+    q.ExecSQL();
+    q.ParamByName("ID").SetAsInteger(1);
+    EXPECT_EQ(q.RowsAffected(), 2);
+    q.ExecSQL();
+    tr.commit();
+    EXPECT_EQ(q.RowsAffected(), 1);
+    // A transaction of its own, and a new text: the count of the last run only.
+    q.ParamByName("ID").SetAsInteger(0);
+    q.ExecSQL();
+    EXPECT_EQ(q.RowsAffected(), 0);
+    q.SetSQL("delete from POZYCJA");
+    q.ExecSQL();
+    EXPECT_EQ(q.RowsAffected(), 2);
+}
