@@ -5,7 +5,10 @@ extern "C" {
 }
 
 #include <cerrno>
-#include <cstdio>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iconv.h>
 
 namespace px {
@@ -74,6 +77,41 @@ std::string toUtf8(const std::string& bytes, const std::string& codePage)
     return out;
 }
 
+// Paradox counts days from 1 Jan 0001 (day 1) in the proleptic Gregorian calendar, as
+// pxlib's serial day numbers do from their own origin.
+constexpr long kSdnOffset = 1721425L;
+
+bool dayToDate(long day, core::TDateTime& out)
+{
+    if (day <= 0)
+        return false;
+    int y = 0, m = 0, d = 0;
+    PX_SdnToGregorian(day + kSdnOffset, &y, &m, &d);
+    return core::TryEncodeDate(y, m, d, out);
+}
+
+// Milliseconds since midnight as a time of day.
+bool msToTime(long long ms, core::TDateTime& out)
+{
+    if (ms < 0 || ms >= core::kMSecsPerDay)
+        return false;
+    const int v = static_cast<int>(ms);
+    return core::TryEncodeTime(v / 3600000, v / 60000 % 60, v / 1000 % 60, v % 1000, out);
+}
+
+core::Variant timestampValue(double ms)
+{
+    if (!std::isfinite(ms) || ms <= 0)
+        return {};
+    const long long whole = std::llround(ms);
+    core::TDateTime date = 0, time = 0;
+    if (!dayToDate(static_cast<long>(whole / core::kMSecsPerDay), date) ||
+        !msToTime(whole % core::kMSecsPerDay, time))
+        return {};
+    // Before 1899-12-30 the whole part is negative and the time still counts forward.
+    return core::Variant::fromDateTime(date >= 0 ? date + time : date - time);
+}
+
 }  // namespace
 
 struct Table::Doc {
@@ -90,14 +128,19 @@ struct Table::Doc {
 
 Table::Table(const std::string& fileName) : doc_(std::make_unique<Doc>())
 {
+    const std::string shown = std::filesystem::path(fileName).filename().string();
     doc_->px = PX_new2(collectError, nullptr, nullptr, nullptr);
     if (!doc_->px)
-        throw EPxError("Nie można odczytać tabeli " + fileName);
+        throw EPxError("Nie można odczytać tabeli " + shown + ".", fileName);
     // Replace the handler's data pointer: PX_new2 has no user data of its own.
     doc_->px->errorhandler_user_data = &doc_->error;
+    if (!std::ifstream(fileName, std::ios::binary)) {
+        const int err = errno;
+        throw EPxError("Nie można otworzyć pliku " + shown + ".", fileName + ": " + std::strerror(err));
+    }
     if (PX_open_file(doc_->px, fileName.c_str()) < 0)
-        throw EPxError("Nie można otworzyć tabeli " + fileName +
-                       (doc_->error.empty() ? std::string() : ": " + doc_->error));
+        throw EPxError("Plik " + shown + " nie jest tabelą bazy Paradox.",
+                       fileName + (doc_->error.empty() ? std::string() : ": " + doc_->error));
     const pxhead_t* head = doc_->px->px_head;
     recordSize_ = head->px_recordsize;
     recordCount_ = head->px_numrecords;
@@ -111,13 +154,12 @@ Table::Table(const std::string& fileName) : doc_(std::make_unique<Doc>())
 
 Table::~Table() = default;
 
-std::vector<std::string> Table::record(int index)
+std::vector<core::Variant> Table::record(int index)
 {
-    std::vector<std::string> out(fields_.size());
+    std::vector<core::Variant> out(fields_.size());
     std::string data(static_cast<std::size_t>(recordSize_ > 0 ? recordSize_ : 1), '\0');
     if (!PX_get_record(doc_->px, index, data.data()))
-        throw EPxError("Nie można odczytać rekordu " + std::to_string(index + 1));
-    char buf[64];
+        throw EPxError("Nie można odczytać rekordu " + std::to_string(index + 1) + ".", doc_->error);
     int offset = 0;
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         char* at = data.data() + offset;
@@ -135,41 +177,57 @@ std::vector<std::string> Table::record(int index)
         case FieldKind::Short: {
             short v = 0;
             if (PX_get_data_short(doc_->px, at, len, &v) > 0)
-                out[i] = std::to_string(v);
+                out[i] = static_cast<int>(v);
             break;
         }
         case FieldKind::Long:
-        case FieldKind::AutoInc:
-        case FieldKind::Time: {
+        case FieldKind::AutoInc: {
             long v = 0;
             if (PX_get_data_long(doc_->px, at, len, &v) > 0)
-                out[i] = std::to_string(v);
+                out[i] = v;
             break;
         }
         case FieldKind::Date: {
             long v = 0;
-            if (PX_get_data_long(doc_->px, at, len, &v) > 0) {
-                int y = 0, m = 0, d = 0;
-                PX_SdnToGregorian(v + 1721425L, &y, &m, &d);
-                std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
-                out[i] = buf;
-            }
+            core::TDateTime dt = 0;
+            if (PX_get_data_long(doc_->px, at, len, &v) > 0 && dayToDate(v, dt))
+                out[i] = core::Variant::fromDateTime(dt);
+            break;
+        }
+        case FieldKind::Time: {
+            long v = 0;
+            core::TDateTime dt = 0;
+            if (PX_get_data_long(doc_->px, at, len, &v) > 0 && msToTime(v, dt))
+                out[i] = core::Variant::fromDateTime(dt);
             break;
         }
         case FieldKind::Logical: {
             char v = 0;
             if (PX_get_data_byte(doc_->px, at, len, &v) > 0)
-                out[i] = v ? "True" : "False";
+                out[i] = v != 0;
             break;
         }
-        case FieldKind::Number:
-        case FieldKind::Currency:
+        case FieldKind::Number: {
+            double v = 0;
+            if (PX_get_data_double(doc_->px, at, len, &v) > 0)
+                out[i] = v;
+            break;
+        }
+        case FieldKind::Currency: {
+            double v = 0;
+            if (PX_get_data_double(doc_->px, at, len, &v) > 0 && std::isfinite(v)) {
+                try {
+                    out[i] = core::Currency::fromDouble(v);
+                } catch (const core::Exception&) {
+                    // beyond what an amount holds: shown as absent
+                }
+            }
+            break;
+        }
         case FieldKind::Timestamp: {
             double v = 0;
-            if (PX_get_data_double(doc_->px, at, len, &v) > 0) {
-                std::snprintf(buf, sizeof buf, "%.15g", v);
-                out[i] = buf;
-            }
+            if (PX_get_data_double(doc_->px, at, len, &v) > 0)
+                out[i] = timestampValue(v);
             break;
         }
         default:

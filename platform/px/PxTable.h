@@ -1,8 +1,9 @@
 #pragma once
 // One Paradox table (".DB"), read only: the header's fields, record size and count, the
-// primary key's fields, and the records as text. What the file format keeps elsewhere
+// primary key's fields, and the records as values. What the file format keeps elsewhere
 // (required flags and defaults in ".VAL", secondary indexes in ".Xnn"/".Ynn") is not read.
 #include "core/Exception.h"
+#include "core/Variant.h"
 
 #include <memory>
 #include <string>
@@ -21,10 +22,17 @@ struct FieldInfo {
     int size = 0;  // bytes in the record (text length for Alpha)
 };
 
+// The message is for the operator (Polish, naming the file); reason() keeps the library's own
+// words, for the error log.
 class EPxError : public core::Exception {
 public:
-    using core::Exception::Exception;
+    explicit EPxError(std::string message, std::string reason = {})
+        : core::Exception(std::move(message)), reason_(std::move(reason)) {}
     std::string className() const override { return "EPxError"; }
+    const std::string& reason() const noexcept { return reason_; }
+
+private:
+    std::string reason_;
 };
 
 class Table {
@@ -40,9 +48,10 @@ public:
     int recordCount() const { return recordCount_; }
     // The leading fields that make the primary key (0: no key).
     int primaryKeyFields() const { return keyFields_; }
-    // Record `index` (from 0), one text per field, UTF-8; "" for a null. Dates as
-    // YYYY-MM-DD; blobs and bytes are not read ("" as well).
-    std::vector<std::string> record(int index);
+    // Record `index` (from 0), one value per field: text (UTF-8) for Alpha, integers,
+    // Boolean for Logical, double for Number, Currency, date-time for Date, Time (time of
+    // day only) and Timestamp. Null for a null value; blobs and bytes are not read (Null too).
+    std::vector<core::Variant> record(int index);
 
 private:
     struct Doc;

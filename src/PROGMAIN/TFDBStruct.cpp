@@ -2,8 +2,10 @@
 
 #include "core/CodePage.h"
 #include "core/Files.h"
+#include "core/Locale.h"
 #include "core/Text.h"
 #include "data/Field.h"
+#include "manager/config/VKException.h"
 #include "payments/TDirectorySel.h"
 #include "px/PxTable.h"
 #include "ui/Button.h"
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <memory>
 
 VELMORA_FORM(TFDBStruct);
 
@@ -66,20 +69,39 @@ std::string typeWord(const px::FieldInfo& f)
     }
 }
 
-// Characters of a value's text as the table layer gives it, so that no value is cut in the grid.
+// The dataset type of a Paradox field: dates and times as date-times, numbers as numbers;
+// kinds the table layer does not read stay empty text.
+data::FieldType dataType(const px::FieldInfo& f)
+{
+    switch (f.kind) {
+    case px::FieldKind::Alpha: return data::FieldType::ftString;
+    case px::FieldKind::Short: return data::FieldType::ftSmallint;
+    case px::FieldKind::Long:
+    case px::FieldKind::AutoInc: return data::FieldType::ftInteger;
+    case px::FieldKind::Logical: return data::FieldType::ftBoolean;
+    case px::FieldKind::Number: return data::FieldType::ftFloat;
+    case px::FieldKind::Currency: return data::FieldType::ftCurrency;
+    case px::FieldKind::Date: return data::FieldType::ftDate;
+    case px::FieldKind::Time: return data::FieldType::ftTime;
+    case px::FieldKind::Timestamp: return data::FieldType::ftDateTime;
+    default: return data::FieldType::ftString;
+    }
+}
+
+// Characters of a value's text in the grid, so that no value is cut.
 int textWidth(const px::FieldInfo& f)
 {
     switch (f.kind) {
     case px::FieldKind::Alpha: return std::max(1, f.size);
     case px::FieldKind::Short: return 6;
     case px::FieldKind::Long:
-    case px::FieldKind::AutoInc:
-    case px::FieldKind::Time: return 11;
+    case px::FieldKind::AutoInc: return 11;
     case px::FieldKind::Date: return 10;
+    case px::FieldKind::Time: return 8;
+    case px::FieldKind::Timestamp: return 19;
     case px::FieldKind::Logical: return 5;
     case px::FieldKind::Number:
-    case px::FieldKind::Currency:
-    case px::FieldKind::Timestamp: return 24;
+    case px::FieldKind::Currency: return 24;
     default: return 1;  // blobs and kinds the layer does not read stay empty
     }
 }
@@ -190,16 +212,32 @@ void TFDBStruct::btOtworzClick(ui::Component*)
     const std::string file = flFiles->Item(selected);
     const std::string database = edDBPath->Caption();
     tableName_ = file.substr(0, file.size() >= 3 ? file.size() - 3 : 0);
-    px::Table table((std::filesystem::path(database) / file).string());
+    std::unique_ptr<px::Table> opened;
+    try {
+        opened = std::make_unique<px::Table>((std::filesystem::path(database) / file).string());
+    } catch (const px::EPxError& e) {
+        // The operator reads which file; the library's own reason goes to the details and the log.
+        throw mng::VKEDefault(e.message(), e.reason(), "PROGMAIN\\TFDBStruct", "TFDBStruct::btOtworzClick", __LINE__);
+    }
+    px::Table& table = *opened;
 
     taBaza_.FieldDefs().clear();
-    for (const auto& f : table.fields())
-        taBaza_.FieldDefs().emplace_back(f.name, data::FieldType::ftString, textWidth(f));
-    taBaza_.CreateDataSet();
-    for (int r = 0; r < table.recordCount(); ++r) {
-        const auto values = table.record(r);
-        taBaza_.AppendRecord(std::vector<core::Variant>(values.begin(), values.end()));
+    for (const auto& f : table.fields()) {
+        const data::FieldType type = dataType(f);
+        taBaza_.FieldDefs().emplace_back(f.name, type, type == data::FieldType::ftString ? textWidth(f) : 0);
     }
+    taBaza_.CreateDataSet();
+    // A timestamp shows its date whatever the year (the general text of a date-time gives
+    // only the time below 1899-12-31).
+    const core::Locale& locale = core::Locale::current();
+    for (int i = 0; i < taBaza_.FieldCount(); ++i) {
+        data::Field& field = taBaza_.Fields(i);
+        field.SetDisplayWidth(textWidth(table.fields()[static_cast<std::size_t>(i)]));
+        if (field.DataType() == data::FieldType::ftDateTime)
+            field.SetDisplayFormat(locale.shortDateFormat + " " + locale.longTimeFormat);
+    }
+    for (int r = 0; r < table.recordCount(); ++r)
+        taBaza_.AppendRecord(table.record(r));
     taBaza_.First();
 
     meStruct->SetLines(listing(table, tableName_, database));

@@ -5,6 +5,7 @@ extern "C" {
 #include <paradox.h>
 }
 
+#include <cstdio>
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
@@ -16,7 +17,9 @@ extern "C" {
 
 #include "PROGMAIN/TFDBStruct.h"
 #include "core/CodePage.h"
+#include "core/DateTime.h"
 #include "core/Files.h"
+#include "manager/config/VKException.h"
 #include "payments/TDirectorySel.h"
 #include "px/PxTable.h"
 #include "ui/Button.h"
@@ -39,8 +42,29 @@ struct PxField {
     int len;
 };
 
+// pxlib's own encoding of a date ("Y-M-D"), a time ("H:M:S.mmm") or a timestamp
+// ("Y-M-D H:M:S").
+double pxMoment(pxdoc_t* doc, char type, const std::string& text)
+{
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
+    pxval_t* v = nullptr;
+    if (type == pxfDate && std::sscanf(text.c_str(), "%d-%d-%d", &y, &mo, &d) == 3)
+        v = PX_make_date(doc, y, mo, d);
+    else if (type == pxfTime && std::sscanf(text.c_str(), "%d:%d:%d.%d", &h, &mi, &s, &ms) == 4)
+        v = PX_make_time(doc, h, mi, s);
+    else if (type == pxfTimestamp && std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s) == 6)
+        v = PX_make_timestamp(doc, y, mo, d, h, mi, s);
+    EXPECT_NE(v, nullptr) << text;
+    if (!v)
+        return 0;
+    const double out = type == pxfTimestamp ? v->value.dval : static_cast<double>(v->value.lval) + ms;
+    doc->free(doc, v);
+    return out;
+}
+
 // A Paradox table of the given fields (the first `keys` make the primary key) and rows,
-// each value given as text (Alpha in Windows-1250) or as a number.
+// each value given as text (Alpha in Windows-1250), a number or a moment for pxMoment;
+// "" leaves the value null.
 void makeTable(const fs::path& file, const std::vector<PxField>& defs, int keys,
                const std::vector<std::vector<std::string>>& rows)
 {
@@ -69,15 +93,20 @@ void makeTable(const fs::path& file, const std::vector<PxField>& defs, int keys,
         for (std::size_t i = 0; i < defs.size(); ++i) {
             char* at = data.data() + off;
             const std::string& v = row[i];
+            if (v.empty()) {
+                off += defs[i].len;
+                continue;
+            }
             switch (defs[i].type) {
             case pxfAlpha: PX_put_data_alpha(doc, at, defs[i].len, const_cast<char*>(core::toCp1250(v).c_str())); break;
             case pxfShort: PX_put_data_short(doc, at, defs[i].len, static_cast<short>(std::stoi(v))); break;
             case pxfLong:
             case pxfAutoInc: PX_put_data_long(doc, at, defs[i].len, std::stoi(v)); break;
-            case pxfDate: PX_put_data_long(doc, at, defs[i].len, std::stoi(v)); break;
+            case pxfDate:
+            case pxfTime: PX_put_data_long(doc, at, defs[i].len, static_cast<int>(pxMoment(doc, defs[i].type, v))); break;
+            case pxfTimestamp: PX_put_data_double(doc, at, defs[i].len, pxMoment(doc, pxfTimestamp, v)); break;
             case pxfCurrency:
-            case pxfNumber:
-            case pxfTimestamp: PX_put_data_double(doc, at, defs[i].len, std::stod(v)); break;
+            case pxfNumber: PX_put_data_double(doc, at, defs[i].len, std::stod(v)); break;
             case pxfLogical: PX_put_data_byte(doc, at, defs[i].len, v == "1" ? 1 : 0); break;
             default: break;
             }
@@ -111,8 +140,8 @@ struct DBStruct : ::testing::Test {
                    {"KURS", pxfNumber, 8},
                    {"UWAGI_DO_KLIENTA_ABCDEF", pxfAlpha, 10}},
                   1,
-                  {{"1", "Zakład Usług Łódź", "Żółkiewka", "125.5", "738000", "1", "0", "3", "1.25", "ą"},
-                   {"2", "Spółka", "Kraków", "-7", "738001", "0", "0", "4", "2", ""}});
+                  {{"1", "Zakład Usług Łódź", "Żółkiewka", "125.5", "2021-03-15", "1", "2021-03-15 14:05:09", "3", "1.25", "ą"},
+                   {"2", "Spółka", "Kraków", "-7", "1899-12-29", "0", "1850-06-01 06:30:00", "4", "2", ""}});
         makeTable(folder / "tabele" / "A.DB", {{"X", pxfAlpha, 5}}, 0, {{"abc"}});
         std::ofstream(folder / "tabele" / "notatki.txt") << "nie tabela";
     }
@@ -128,8 +157,8 @@ TEST_F(DBStruct, ListingOfATableWithAKeyAndOfOneWithout)
 {
     px::Table klienci((folder / "tabele" / "KLIENCI.DB").string());
     ASSERT_EQ(klienci.recordCount(), 2);
-    EXPECT_EQ(klienci.record(0)[1], "Zakład Usług Łódź");
-    EXPECT_EQ(klienci.record(0)[2], "Żółkiewka");
+    EXPECT_EQ(klienci.record(0)[1].toString(), "Zakład Usług Łódź");
+    EXPECT_EQ(klienci.record(0)[2].toString(), "Żółkiewka");
     const auto lines = TFDBStruct::listing(klienci, "KLIENCI", "/dane");
     // Number and name in exactly 20 characters, required, calculated/lookup, key, type, default.
     auto field = [](const std::string& part, bool key, const std::string& type) {
@@ -167,7 +196,21 @@ TEST_F(DBStruct, ListingOfATableWithAKeyAndOfOneWithout)
     EXPECT_EQ(noIndex[noIndex.size() - 3], "-------- ------------------------ ------");
     EXPECT_EQ(noIndex[noIndex.size() - 2], "[-]");
 
-    EXPECT_THROW(px::Table((folder / "tabele" / "notatki.txt").string()), px::EPxError);
+    // The operator reads which file; the library's reason stays for the log.
+    const std::vector<std::pair<std::string, std::string>> bad{
+        {"notatki.txt", "Plik notatki.txt nie jest tabelą bazy Paradox."},
+        {"BRAK.DB", "Nie można otworzyć pliku BRAK.DB."}};
+    for (const auto& [name, message] : bad) {
+        const std::string path = (folder / "tabele" / name).string();
+        try {
+            px::Table t(path);
+            ADD_FAILURE() << name;
+        } catch (const px::EPxError& e) {
+            EXPECT_EQ(e.message(), message);
+            EXPECT_EQ(e.reason().rfind(path + ": ", 0), 0u) << e.reason();
+            EXPECT_GT(e.reason().size(), path.size() + 2) << e.reason();
+        }
+    }
 }
 
 TEST_F(DBStruct, TheWindowListsATableAndSavesTheListing)
@@ -187,12 +230,14 @@ TEST_F(DBStruct, TheWindowListsATableAndSavesTheListing)
         EXPECT_TRUE(w.meStruct->Visible());
         EXPECT_TRUE(w.grBaza->Visible());
         EXPECT_EQ(w.meStruct->Lines().front(), "File KLIENCI.DB, " + tables);
-        // The grid shows every value whole, dates and flags included.
-        px::Table klienci((folder / "tabele" / "KLIENCI.DB").string());
+        // The grid shows every value whole, dates and timestamps as such, before 1900 too.
         ASSERT_EQ(w.grBaza->RowCount(), 2);
+        const std::vector<std::vector<std::string>> cells{
+            {"1", "Zakład Usług Łódź", "Żółkiewka", "125,50 zł", "2021-03-15", "True", "2021-03-15 14:05:09", "3", "1,25", "ą"},
+            {"2", "Spółka", "Kraków", "-7,00 zł", "1899-12-29", "False", "1850-06-01 06:30:00", "4", "2", ""}};
         for (int r = 0; r < 2; ++r)
             for (int c = 0; c < 10; ++c)
-                EXPECT_EQ(w.grBaza->CellText(r, c), klienci.record(r)[static_cast<std::size_t>(c)]) << r << "," << c;
+                EXPECT_EQ(w.grBaza->CellText(r, c), cells[std::size_t(r)][std::size_t(c)]) << r << "," << c;
         EXPECT_EQ(w.Zapiszdopliku1->Caption(), "Zapisz do pliku KLIENCI.STR");
         const char* tmp = std::getenv("VELMORA_TEST_TMP");
         w.RenderToPng(std::string(tmp ? tmp : "/tmp") + "/TFDBStruct.png");
@@ -205,6 +250,36 @@ TEST_F(DBStruct, TheWindowListsATableAndSavesTheListing)
     const std::string saved{std::istreambuf_iterator<char>(in), {}};
     EXPECT_EQ(saved.rfind("File KLIENCI.DB, " + tables + "\r\nRecord size ", 0), 0u) << saved;
     EXPECT_NE(saved.find("\r\n[-]\r\n\r\n"), std::string::npos);
+}
+
+// pxlib's dates (days from 1 Jan 0001), times (milliseconds from midnight) and timestamps
+// (milliseconds from 1 Jan 0001) come as the platform's date-times, before 1900 too; a null
+// comes as Null.
+TEST_F(DBStruct, DatesTimesAndTimestampsComeAsDateTimes)
+{
+    const fs::path file = folder / "tabele" / "CZAS.DB";
+    makeTable(file, {{"DZIEN", pxfDate, 4}, {"GODZINA", pxfTime, 4}, {"CHWILA", pxfTimestamp, 8}}, 0,
+              {{"2021-03-15", "13:45:30.250", "2021-03-15 13:45:30"},
+               {"1899-12-29", "0:00:00.0", "1850-06-01 06:30:00"},
+               {"0001-01-01", "23:59:59.999", "9999-12-31 23:59:59"},
+               {"", "", ""}});
+    const std::vector<std::vector<core::TDateTime>> expected{
+        {core::EncodeDate(2021, 3, 15), core::EncodeTime(13, 45, 30, 250), core::EncodeDateTime(2021, 3, 15, 13, 45, 30, 0)},
+        {core::EncodeDate(1899, 12, 29), 0, core::EncodeDateTime(1850, 6, 1, 6, 30, 0, 0)},
+        {core::EncodeDate(1, 1, 1), core::EncodeTime(23, 59, 59, 999), core::EncodeDateTime(9999, 12, 31, 23, 59, 59, 0)},
+    };
+    px::Table table(file.string());
+    ASSERT_EQ(table.recordCount(), 4);
+    for (int r = 0; r < 3; ++r) {
+        const auto row = table.record(r);
+        for (std::size_t c = 0; c < 3; ++c) {
+            ASSERT_EQ(row[c].type(), core::VarType::DateTime) << r << "," << c;
+            EXPECT_EQ(core::DateTimeToMSecs(row[c].toDateTime()), core::DateTimeToMSecs(expected[std::size_t(r)][c]))
+                << r << "," << c << ": " << row[c].toString();
+        }
+    }
+    for (const auto& v : table.record(3))
+        EXPECT_TRUE(v.isNull());
 }
 
 // A file of the list that is no table: its error leaves the click, the earlier listing is
@@ -224,7 +299,13 @@ TEST_F(DBStruct, AFileThatIsNoTableRaisesAndHidesTheListing)
         EXPECT_EQ(w.meStruct->Lines().front(), "File A.DB, " + (folder / "zle").string());
         EXPECT_EQ(w.Zapiszdopliku1->Caption(), "Zapisz do pliku A.STR");
         w.flFiles->SetItemIndex(1);
-        EXPECT_THROW(w.btOtworz->Click(), px::EPxError);
+        try {
+            w.btOtworz->Click();
+            ADD_FAILURE() << "no error";
+        } catch (const mng::VKEDefault& e) {
+            EXPECT_EQ(e.getTitle(), "Plik ZLY.DB nie jest tabelą bazy Paradox.");
+            EXPECT_NE(e.getDetails().find("unknown file type"), std::string::npos) << e.getDetails();
+        }
         EXPECT_FALSE(w.grBaza->Visible());
         EXPECT_FALSE(w.meStruct->Visible());
         EXPECT_TRUE(w.meStruct->Lines().empty());
