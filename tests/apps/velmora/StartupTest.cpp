@@ -11,6 +11,8 @@
 #include "Startup.h"
 #include "PROGMAIN/Platform.h"
 #include "PROGMAIN/Rights.h"
+#include "PROGMAIN/TBaseConfig.h"
+#include "PROGMAIN/TMenuForm.h"
 #include "core/Files.h"
 #include "manager/Manager.h"
 #include "manager/config/Configuration.h"
@@ -345,4 +347,42 @@ TEST_F(StartupRoad, AFailedConnectionStopsTheStartWithTheServersReason)
     EXPECT_FALSE(Platform::getInstance().isInitialised());
     EXPECT_EQ(title, "Błąd uniemożliwiający pracę");
     EXPECT_NE(details.find("Błąd podczas nawiązywania połączenia z bazą danych"), std::string::npos) << details;
+}
+
+// The older tools' configuration is filled again at each activation of the main window: after
+// a change of operator it names the new one, and a value changed meanwhile comes back.
+TEST_F(OlderDatabase, TheMainWindowFillsTheOlderConfigurationAtEachActivation)
+{
+    auto login = [this](const std::string& name, const std::string& password) {
+        hook.Answer([=](ui::Form& f) {
+            f.Find<ui::ComboBox>("cbOperator")->SetCaption(name);
+            f.Find<ui::Edit>("edPassw")->SetCaption(password);
+            f.Find<ui::Button>("bbLogin")->Click();
+        });
+    };
+    login("admin", "Start#2026");
+    ASSERT_TRUE(start());
+    TBaseConfig& config = baseConfig();
+    config.DBUserName.clear();
+    config.DBPath.clear();
+
+    TMenuForm f;
+    f.OnActivate(&f);
+    EXPECT_EQ(config.DBUserName, "ADMIN");
+    EXPECT_EQ(config.UserName, "ADMIN");
+    EXPECT_EQ(config.DBPath, database);
+
+    execute("insert into OP_OPER (KOD_OPER, NAZWA, HASLO, OPIS, STATUS) values (77, 'KOWALSKA', 'haslo', "
+            "'Anna Kowalska', 'A')");
+    login("KOWALSKA", "haslo");
+    ASSERT_TRUE(mng::Manager::getInstance().login());
+    config.DBPath = "inna";
+    EXPECT_EQ(config.DBUserName, "ADMIN") << "not filled before the activation";
+    f.OnActivate(&f);
+    EXPECT_EQ(config.DBUserName, "KOWALSKA");
+    EXPECT_EQ(config.DBUserNo, 77);
+    EXPECT_EQ(config.DBUserFullName, "Anna Kowalska");
+    EXPECT_EQ(config.UserName, "KOWALSKA");
+    EXPECT_EQ(config.DBPath, database);
+    EXPECT_EQ(hook.Pending(), 0u);
 }
