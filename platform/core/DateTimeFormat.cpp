@@ -353,8 +353,9 @@ std::string FormatDateTime(std::string_view pattern, TDateTime value, const Loca
 std::string DateTimeToStr(TDateTime value, const Locale* locale)
 {
     const Locale& L = loc(locale);
-    // Below 1 (also 0, "no date") shows the time alone: callers take "00:00:00" as empty.
-    if (value < 1)
+    // No whole day (also 0, "no date") shows the time alone: callers take "00:00:00" as
+    // empty. Days before the base date are negative and keep their date.
+    if (value > -1 && value < 1)
         return FormatDateTime(L.longTimeFormat, value, &L);
     if (TimeOf(value) == 0)
         return FormatDateTime(L.shortDateFormat, value, &L);

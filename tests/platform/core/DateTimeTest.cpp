@@ -85,6 +85,9 @@ TEST(DateTimeFormat, DateTimeToStrShowsWhatIsThere)
     EXPECT_EQ(DateTimeToStr(EncodeTime(8, 5, 0, 0)), "08:05:00");
     EXPECT_EQ(DateTimeToStr(0), "00:00:00");
     EXPECT_EQ(DateTimeToStr(EncodeDate(2011, 3, 15) + EncodeTime(8, 5, 0, 0)), "2011-03-15 08:05:00");
+    // Before the base date (negative values) the date stays.
+    EXPECT_EQ(DateTimeToStr(EncodeDate(1850, 6, 1)), "1850-06-01");
+    EXPECT_EQ(DateTimeToStr(EncodeDate(1850, 6, 1) - EncodeTime(6, 30, 0, 0)), "1850-06-01 06:30:00");
     EXPECT_EQ(DateTimeToXml(EncodeDate(2011, 3, 15) + EncodeTime(8, 5, 1, 0)), "2011-03-15 08:05:01");
 }
 
