@@ -18,6 +18,30 @@ function(velmora_embed_forms target)
   endforeach()
 endfunction()
 
+# velmora_unity(<target>)
+# The target's sources build in batches of eight: the shared headers (Qt, the standard
+# library, the precompiled header) are parsed once per batch instead of once per source.
+# Folders still listed in VELMORA_UNITY_PENDING build source by source; so does everything
+# with -DVELMORA_UNITY_BUILD=OFF (quicker rebuilds of a single edited source).
+option(VELMORA_UNITY_BUILD "Build the sources in batches" ON)
+set(VELMORA_UNITY_PENDING src/transfer src/PROGMAIN src/payments src/edition
+    tests/src/transfer tests/src/PROGMAIN tests/src/payments tests/src/edition
+    bench/transfer bench/PROGMAIN)
+function(velmora_unity target)
+  if(NOT VELMORA_UNITY_BUILD)
+    return()
+  endif()
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  foreach(p ${VELMORA_UNITY_PENDING})
+    if(rel STREQUAL p OR rel MATCHES "^${p}/")
+      return()
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # A batch includes its sources, so their file-local helper types look foreign to GCC.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+endfunction()
+
 # velmora_add_module(<target> [SOURCES ...] [DEPS ...] [QT])
 # A static library of the folder it is called from. Without SOURCES every *.cpp of the
 # folder (not recursive) is taken.
@@ -28,6 +52,7 @@ function(velmora_add_module target)
   endif()
   add_library(${target} STATIC ${M_SOURCES})
   target_link_libraries(${target} PUBLIC velmora_options ${M_DEPS})
+  velmora_unity(${target})
   velmora_embed_forms(${target})
   if(M_QT)
     target_link_libraries(${target} PUBLIC Qt6::Widgets Qt6::PrintSupport)
@@ -42,6 +67,7 @@ function(velmora_add_shared target)
   endif()
   add_library(${target} SHARED ${M_SOURCES})
   target_link_libraries(${target} PUBLIC velmora_options ${M_DEPS})
+  velmora_unity(${target})
 endfunction()
 
 # velmora_add_test(<name> [SOURCES ...] [DEPS ...] [QT])
@@ -56,6 +82,7 @@ function(velmora_add_test name)
   # The test programs' own sources need no optimisation (the code under test keeps it):
   # they are a third of the build and compile about a third faster without it.
   target_compile_options(${name} PRIVATE -O0)
+  velmora_unity(${name})
   velmora_embed_forms(${name})
   if(T_QT)
     target_link_libraries(${name} PRIVATE velmora_testsupport_qt)
@@ -86,6 +113,7 @@ endfunction()
 function(velmora_add_bench name)
   cmake_parse_arguments(B "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
+  velmora_unity(${name})
   target_link_libraries(${name} PRIVATE benchmark::benchmark ${B_DEPS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()

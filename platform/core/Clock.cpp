@@ -25,7 +25,7 @@ public:
     }
 };
 
-std::atomic<const Clock*> gCurrent{nullptr};
+std::atomic<const Clock*> gCurrentClock{nullptr};
 
 } // namespace
 
@@ -37,12 +37,12 @@ const Clock& Clock::system()
 
 const Clock& Clock::current()
 {
-    const Clock* c = gCurrent.load();
+    const Clock* c = gCurrentClock.load();
     return c ? *c : system();
 }
 
-ClockOverride::ClockOverride(const Clock& clock) : previous_(gCurrent.exchange(&clock)) {}
+ClockOverride::ClockOverride(const Clock& clock) : previous_(gCurrentClock.exchange(&clock)) {}
 
-ClockOverride::~ClockOverride() { gCurrent.store(previous_); }
+ClockOverride::~ClockOverride() { gCurrentClock.store(previous_); }
 
 } // namespace core

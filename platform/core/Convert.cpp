@@ -14,7 +14,6 @@ namespace core {
 
 namespace {
 
-const Locale& loc(const Locale* l) { return l ? *l : Locale::current(); }
 
 // Scans an integer as Val does. Returns the stop index (== size when all consumed).
 // bits: 32 or 64; decimal values must fit the signed range, hexadecimal the unsigned one.
@@ -163,7 +162,7 @@ std::string IntToHex(std::int64_t v, int digits)
 
 bool TryStrToFloat(std::string_view s, double& out, const Locale* locale)
 {
-    const char dec = loc(locale).decimalSeparator;
+    const char dec = Locale::orCurrent(locale).decimalSeparator;
     const std::string t = Trim(s);
     std::string c; // C-locale form for strtod
     std::size_t i = 0;
@@ -241,7 +240,7 @@ std::string FloatToStr(double v, const Locale* locale)
     std::string digits = s.substr(0, 1) + s.substr(2, ePos - 2);
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
-    const char dec = loc(locale).decimalSeparator;
+    const char dec = Locale::orCurrent(locale).decimalSeparator;
     const int pointPos = exp10 + 1; // digits before the decimal point
     std::string r = neg ? "-" : "";
     if (pointPos > precision || pointPos < -3) {

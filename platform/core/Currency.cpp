@@ -28,7 +28,6 @@ std::int64_t fromLongDouble(long double v)
     return static_cast<std::int64_t>(r);
 }
 
-const Locale& loc(const Locale* l) { return l ? *l : Locale::current(); }
 
 std::int64_t pow10(int n)
 {
@@ -67,7 +66,7 @@ Currency Currency::fromDouble(double value)
 
 bool Currency::tryParse(std::string_view text, Currency& out, const Locale* locale)
 {
-    const char dec = loc(locale).decimalSeparator;
+    const char dec = Locale::orCurrent(locale).decimalSeparator;
     std::size_t i = 0, n = text.size();
     while (i < n && static_cast<unsigned char>(text[i]) <= 32)
         ++i;
@@ -145,7 +144,7 @@ std::string Currency::toString(const Locale* locale) const
         std::string f = std::to_string(frac + 10000).substr(1);
         while (!f.empty() && f.back() == '0')
             f.pop_back();
-        r += loc(locale).decimalSeparator;
+        r += Locale::orCurrent(locale).decimalSeparator;
         r += f;
     }
     return r;

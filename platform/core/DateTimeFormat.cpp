@@ -12,7 +12,6 @@ namespace core {
 
 namespace {
 
-const Locale& loc(const Locale* l) { return l ? *l : Locale::current(); }
 
 std::string pad(int v, int width)
 {
@@ -343,7 +342,7 @@ bool scanTime(Scanner& sc, TDateTime& out, const Locale& L)
 
 std::string FormatDateTime(std::string_view pattern, TDateTime value, const Locale* locale)
 {
-    const Locale& L = loc(locale);
+    const Locale& L = Locale::orCurrent(locale);
     std::string out;
     const Parts p = partsOf(value);
     format(out, pattern.empty() ? std::string_view("c") : pattern, value, L, p, 0);
@@ -352,7 +351,7 @@ std::string FormatDateTime(std::string_view pattern, TDateTime value, const Loca
 
 std::string DateTimeToStr(TDateTime value, const Locale* locale)
 {
-    const Locale& L = loc(locale);
+    const Locale& L = Locale::orCurrent(locale);
     // No whole day (also 0, "no date") shows the time alone: callers take "00:00:00" as
     // empty. Days before the base date are negative and keep their date.
     if (value > -1 && value < 1)
@@ -364,19 +363,19 @@ std::string DateTimeToStr(TDateTime value, const Locale* locale)
 
 std::string DateToStr(TDateTime value, const Locale* locale)
 {
-    const Locale& L = loc(locale);
+    const Locale& L = Locale::orCurrent(locale);
     return FormatDateTime(L.shortDateFormat, value, &L);
 }
 
 std::string TimeToStr(TDateTime value, const Locale* locale)
 {
-    const Locale& L = loc(locale);
+    const Locale& L = Locale::orCurrent(locale);
     return FormatDateTime(L.longTimeFormat, value, &L);
 }
 
 bool TryStrToDate(std::string_view text, TDateTime& out, const Locale* locale)
 {
-    const Locale& L = loc(locale);
+    const Locale& L = Locale::orCurrent(locale);
     const std::string t = Trim(text);
     Scanner sc{t};
     TDateTime d;
@@ -391,7 +390,7 @@ bool TryStrToDate(std::string_view text, TDateTime& out, const Locale* locale)
 
 bool TryStrToTime(std::string_view text, TDateTime& out, const Locale* locale)
 {
-    const Locale& L = loc(locale);
+    const Locale& L = Locale::orCurrent(locale);
     const std::string t = Trim(text);
     Scanner sc{t};
     TDateTime v;
@@ -406,7 +405,7 @@ bool TryStrToTime(std::string_view text, TDateTime& out, const Locale* locale)
 
 bool TryStrToDateTime(std::string_view text, TDateTime& out, const Locale* locale)
 {
-    const Locale& L = loc(locale);
+    const Locale& L = Locale::orCurrent(locale);
     const std::string t = Trim(text);
     Scanner sc{t};
     TDateTime d = 0, tm = 0;

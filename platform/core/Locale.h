@@ -16,6 +16,8 @@ public:
     static const Locale& polish();
     // The locale in force on this thread (the innermost LocaleOverride, else Polish).
     static const Locale& current();
+    // The given locale, or the one in force when none is given.
+    static const Locale& orCurrent(const Locale* locale) { return locale ? *locale : current(); }
 
     char decimalSeparator = ',';
     char thousandSeparator = ' ';

@@ -13,7 +13,6 @@ namespace core {
 
 namespace {
 
-const Locale& loc(const Locale* l) { return l ? *l : Locale::current(); }
 
 // A decimal value: sign, digit string without leading zeros, and the number of digits
 // before the decimal point (may be <= 0). Zero has no digits.
@@ -421,7 +420,7 @@ std::string formatDecimal(Decimal d, FloatFormat format, int precision, int digi
 
 std::string FormatFloat(std::string_view picture, double value, const Locale* locale)
 {
-    const Locale& L = loc(locale);
+    const Locale& L = Locale::orCurrent(locale);
     if (!std::isfinite(value))
         return FloatToStr(value, &L);
     return formatPicture(picture, decimalOf(value), value == 0, FloatToStr(value, &L), L);
@@ -429,13 +428,13 @@ std::string FormatFloat(std::string_view picture, double value, const Locale* lo
 
 std::string FormatCurr(std::string_view picture, Currency value, const Locale* locale)
 {
-    const Locale& L = loc(locale);
+    const Locale& L = Locale::orCurrent(locale);
     return formatPicture(picture, decimalOf(value), value.isZero(), value.toString(&L), L);
 }
 
 std::string FloatToStrF(double value, FloatFormat format, int precision, int digits, const Locale* locale)
 {
-    const Locale& L = loc(locale);
+    const Locale& L = Locale::orCurrent(locale);
     if (!std::isfinite(value))
         return FloatToStr(value, &L);
     // A double holds 15 meaningful digits; a larger precision only moves the point at which
@@ -449,7 +448,7 @@ std::string FloatToStrF(double value, FloatFormat format, int precision, int dig
 
 std::string CurrToStrF(Currency value, FloatFormat format, int digits, const Locale* locale)
 {
-    const Locale& L = loc(locale);
+    const Locale& L = Locale::orCurrent(locale);
     return formatDecimal(decimalOf(value), format, 19, digits, L);
 }
 

@@ -20,7 +20,7 @@ namespace core {
 
 namespace {
 
-std::atomic<ProcessRunner*> gCurrent{nullptr};
+std::atomic<ProcessRunner*> gCurrentRunner{nullptr};
 
 // Spawns without a shell; the child gets /dev/null as input. Returns the pid or -1.
 pid_t spawn(const std::string& program, const std::vector<std::string>& args, const std::string& workingDir,
@@ -137,13 +137,13 @@ ProcessRunner& ProcessRunner::system()
 
 ProcessRunner& ProcessRunner::current()
 {
-    ProcessRunner* r = gCurrent.load();
+    ProcessRunner* r = gCurrentRunner.load();
     return r ? *r : system();
 }
 
-ProcessRunnerOverride::ProcessRunnerOverride(ProcessRunner& runner) : previous_(gCurrent.exchange(&runner)) {}
+ProcessRunnerOverride::ProcessRunnerOverride(ProcessRunner& runner) : previous_(gCurrentRunner.exchange(&runner)) {}
 
-ProcessRunnerOverride::~ProcessRunnerOverride() { gCurrent.store(previous_); }
+ProcessRunnerOverride::~ProcessRunnerOverride() { gCurrentRunner.store(previous_); }
 
 bool RecordingProcessRunner::open(const std::string& target, ShowMode mode)
 {

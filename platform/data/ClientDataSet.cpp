@@ -6,10 +6,6 @@
 
 namespace data {
 
-namespace {
-[[noreturn]] void dbError(const std::string& msg) { throw core::EDatabaseError(msg); }
-}
-
 // Follows the master of a nested dataset: opens and closes with it, shows the rows of
 // its current row.
 class ClientDataSet::MasterLink : public DataLink {
@@ -91,10 +87,10 @@ void ClientDataSet::CreateDataSet()
     Close();
     std::vector<FieldDef> defs = definitions();
     if (defs.empty())
-        dbError((Name().empty() ? std::string("Zbiór danych") : Name()) + ": brak definicji pól");
+        throw core::EDatabaseError((Name().empty() ? std::string("Zbiór danych") : Name()) + ": brak definicji pól");
     for (const FieldDef& d : defs)
         if (d.type == FieldType::ftString && d.size <= 0)
-            dbError("Pole '" + d.name + "' musi mieć określony rozmiar");
+            throw core::EDatabaseError("Pole '" + d.name + "' musi mieć określony rozmiar");
     pendingStore_ = std::make_shared<RowStore>(defs, Name());
     try {
         Open();
@@ -109,7 +105,7 @@ void ClientDataSet::openData()
     if (master_) {
         dataSetField_ = master_->Active() ? master_->FindField(nestedName_) : nullptr;
         if (!master_->Active() || !dataSetField_ || dataSetField_->storeIndex() < 0)
-            dbError(Name() + ": zbiór nadrzędny jest zamknięty");
+            throw core::EDatabaseError(Name() + ": zbiór nadrzędny jest zamknięty");
         store_ = master_->store_->children().at(std::size_t(dataSetField_->storeIndex()));
         fieldDefs_ = store_->defs();
         return;
@@ -117,7 +113,7 @@ void ClientDataSet::openData()
     if (isClone_) {
         store_ = cloneStore_.lock();
         if (!store_)
-            dbError((Name().empty() ? std::string("Kopia kursora") : Name()) + ": dane źródłowe już nie istnieją");
+            throw core::EDatabaseError((Name().empty() ? std::string("Kopia kursora") : Name()) + ": dane źródłowe już nie istnieją");
         fieldDefs_ = store_->defs();
         return;
     }
@@ -127,7 +123,7 @@ void ClientDataSet::openData()
         return;
     }
     if (!provider_)
-        dbError((Name().empty() ? std::string("Zbiór danych") : Name()) + ": brak dostawcy danych");
+        throw core::EDatabaseError((Name().empty() ? std::string("Zbiór danych") : Name()) + ": brak dostawcy danych");
     store_ = provider_->openData(params_, packetRecords_);
     fieldDefs_ = store_->defs();
 }
@@ -182,7 +178,7 @@ void ClientDataSet::prepareNewRow(std::vector<core::Variant>& values)
         master_->Post();
     RowId m = master_->currentRow();
     if (m == kNoRow)
-        dbError(Name() + ": brak rekordu nadrzędnego");
+        throw core::EDatabaseError(Name() + ": brak rekordu nadrzędnego");
     editingMaster_ = m;
     for (const RowStore::Link& l : store_->links()) {
         core::Variant v;
@@ -232,7 +228,7 @@ int ClientDataSet::ApplyUpdates(int maxErrors)
     lastErrors_.clear();
     DataSetProvider* p = provider_ ? provider_ : (isClone_ ? cloneProvider_ : nullptr);
     if (!p)
-        dbError((Name().empty() ? std::string("Zbiór danych") : Name()) + ": brak dostawcy danych");
+        throw core::EDatabaseError((Name().empty() ? std::string("Zbiór danych") : Name()) + ": brak dostawcy danych");
     if (ChangeCount() == 0)
         return 0;
     runNotify(BeforeApplyUpdates);
@@ -283,17 +279,17 @@ void ClientDataSet::Refresh()
 {
     checkActive();
     if (State() == DataSetState::dsEdit || State() == DataSetState::dsInsert)
-        dbError("Nie można odświeżyć danych w trybie edycji");
+        throw core::EDatabaseError("Nie można odświeżyć danych w trybie edycji");
     if (ChangeCount() > 0)
-        dbError("Przed odświeżeniem danych trzeba zapisać albo wycofać zmiany");
+        throw core::EDatabaseError("Przed odświeżeniem danych trzeba zapisać albo wycofać zmiany");
     if (master_ || isClone_ || !provider_)
-        dbError((Name().empty() ? std::string("Zbiór danych") : Name()) + ": brak dostawcy danych");
+        throw core::EDatabaseError((Name().empty() ? std::string("Zbiór danych") : Name()) + ": brak dostawcy danych");
     runNotify(BeforeRefresh);
     int recNo = RecNo();
     provider_->closeData();
     std::shared_ptr<RowStore> fresh = provider_->openData(params_, packetRecords_);
     if (fresh->defs().size() != store_->defs().size())
-        dbError(Name() + ": po odświeżeniu zmienił się układ pól");
+        throw core::EDatabaseError(Name() + ": po odświeżeniu zmienił się układ pól");
     // Nested datasets keep their fields: they are pointed at the new child stores.
     setStore(fresh);
     rebuildView(false);
@@ -311,7 +307,7 @@ void ClientDataSet::Refresh()
 void ClientDataSet::CloneCursor(ClientDataSet& source, bool reset, bool keepSettings)
 {
     if (!source.Active())
-        dbError(source.Name() + ": zbiór danych jest zamknięty");
+        throw core::EDatabaseError(source.Name() + ": zbiór danych jest zamknięty");
     Close();
     if (!reset && !keepSettings)
         copySettingsFrom(source);
@@ -342,10 +338,10 @@ void ClientDataSet::SetDataSetField(Field* field)
     if (!field)
         return;
     if (field->DataType() != FieldType::ftDataSet)
-        dbError("Pole '" + field->FieldName() + "' nie jest polem zbioru zagnieżdżonego");
+        throw core::EDatabaseError("Pole '" + field->FieldName() + "' nie jest polem zbioru zagnieżdżonego");
     auto* m = dynamic_cast<ClientDataSet*>(&field->GetDataSet());
     if (!m)
-        dbError("Pole '" + field->FieldName() + "' nie należy do zbioru klienta");
+        throw core::EDatabaseError("Pole '" + field->FieldName() + "' nie należy do zbioru klienta");
     master_ = m;
     dataSetField_ = field;
     nestedName_ = field->FieldName();

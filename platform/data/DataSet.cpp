@@ -27,7 +27,6 @@ std::vector<std::string> splitNames(std::string_view s)
     return out;
 }
 
-[[noreturn]] void dbError(const std::string& msg) { throw core::EDatabaseError(msg); }
 
 bool isEditState(DataSetState s) { return s == DataSetState::dsEdit || s == DataSetState::dsInsert; }
 
@@ -55,9 +54,9 @@ DataSet::~DataSet()
 Field& DataSet::AddField(const std::string& name, FieldType type, int size, FieldKind kind)
 {
     if (FindField(name))
-        dbError("Pole '" + name + "' już istnieje w zbiorze danych " + name_);
+        throw core::EDatabaseError("Pole '" + name + "' już istnieje w zbiorze danych " + name_);
     if (Active() && kind == FieldKind::fkData)
-        dbError("Nie można dodać pola danych do otwartego zbioru danych " + name_);
+        throw core::EDatabaseError("Nie można dodać pola danych do otwartego zbioru danych " + name_);
     fields_.push_back(std::make_unique<Field>(*this, name, type, size, kind));
     Field& f = *fields_.back();
     int calc = 0;
@@ -78,7 +77,7 @@ Field& DataSet::AddField(const std::string& name, FieldType type, int size, Fiel
 void DataSet::RemoveField(Field& f)
 {
     if (Active() && f.Kind() == FieldKind::fkData)
-        dbError("Nie można usunąć pola danych z otwartego zbioru danych " + name_);
+        throw core::EDatabaseError("Nie można usunąć pola danych z otwartego zbioru danych " + name_);
     aggregatesChanged();
     fields_.erase(std::remove_if(fields_.begin(), fields_.end(), [&](auto& p) { return p.get() == &f; }),
                   fields_.end());
@@ -113,7 +112,7 @@ Field& DataSet::FieldByName(std::string_view name) const
 {
     if (Field* f = FindField(name))
         return *f;
-    dbError(name_.empty() ? "Nie znaleziono pola '" + std::string(name) + "'"
+    throw core::EDatabaseError(name_.empty() ? "Nie znaleziono pola '" + std::string(name) + "'"
                           : name_ + ": nie znaleziono pola '" + std::string(name) + "'");
 }
 
@@ -141,13 +140,13 @@ void DataSet::createFields()
                     if (core::SameText(store_->children()[c]->name(), f->FieldName()))
                         found = int(c);
                 if (found < 0)
-                    dbError(name_ + ": nie znaleziono pola '" + f->FieldName() + "'");
+                    throw core::EDatabaseError(name_ + ": nie znaleziono pola '" + f->FieldName() + "'");
                 f->setStoreIndex(found);
                 continue;
             }
             int c = store_->columnIndex(f->FieldName());
             if (c < 0)
-                dbError(name_ + ": nie znaleziono pola '" + f->FieldName() + "'");
+                throw core::EDatabaseError(name_ + ": nie znaleziono pola '" + f->FieldName() + "'");
             f->setStoreIndex(c);
         }
     } else {
@@ -224,7 +223,7 @@ void DataSet::Open()
     try {
         openData();
         if (!store_)
-            dbError(name_ + ": brak danych do otwarcia zbioru");
+            throw core::EDatabaseError(name_ + ": brak danych do otwarcia zbioru");
         store_->addObserver(this);
         createFields();
         state_ = DataSetState::dsBrowse;
@@ -288,14 +287,14 @@ void DataSet::Close()
 void DataSet::checkActive() const
 {
     if (!Active())
-        dbError(name_.empty() ? "Operacja niemożliwa na zamkniętym zbiorze danych"
+        throw core::EDatabaseError(name_.empty() ? "Operacja niemożliwa na zamkniętym zbiorze danych"
                               : name_ + ": operacja niemożliwa na zamkniętym zbiorze danych");
 }
 
 void DataSet::checkCanModify() const
 {
     if (!CanModify())
-        dbError("Nie można modyfikować zbioru danych tylko do odczytu");
+        throw core::EDatabaseError("Nie można modyfikować zbioru danych tylko do odczytu");
 }
 
 // --- view ----------------------------------------------------------------------------
@@ -965,7 +964,7 @@ void DataSet::Post()
         for (auto& f : fields_) {
             if (f->Kind() == FieldKind::fkData && f->Required() && f->storeIndex() >= 0 &&
                 f->DataType() != FieldType::ftDataSet && editBuf_[std::size_t(f->storeIndex())].isNull())
-                dbError("Pole '" + f->DisplayLabel() + "' musi mieć wartość");
+                throw core::EDatabaseError("Pole '" + f->DisplayLabel() + "' musi mieć wartość");
         }
         if (state_ == DataSetState::dsInsert) {
             RowId id = storeInsert(editBuf_, insertBefore_);
@@ -1002,7 +1001,7 @@ void DataSet::Delete()
         return;
     }
     if (view_.empty())
-        dbError("Nie można wykonać tej operacji na pustym zbiorze danych");
+        throw core::EDatabaseError("Nie można wykonać tej operacji na pustym zbiorze danych");
     for (DataLink* l : std::vector<DataLink*>(linkList_))
         l->updateData();
     checkCanModify();
@@ -1122,11 +1121,11 @@ void DataSet::writeField(Field& f, const core::Variant& v)
         return;
     }
     if (f.Kind() != FieldKind::fkData || f.DataType() == FieldType::ftDataSet)
-        dbError("Pole '" + f.DisplayLabel() + "' nie może być modyfikowane");
+        throw core::EDatabaseError("Pole '" + f.DisplayLabel() + "' nie może być modyfikowane");
     if (!isEditState(state_))
-        dbError("Zbiór danych nie jest w trybie edycji ani wstawiania");
+        throw core::EDatabaseError("Zbiór danych nie jest w trybie edycji ani wstawiania");
     if (f.ReadOnly())
-        dbError("Pole '" + f.DisplayLabel() + "' nie może być modyfikowane");
+        throw core::EDatabaseError("Pole '" + f.DisplayLabel() + "' nie może być modyfikowane");
     std::size_t si = std::size_t(f.storeIndex());
     core::Variant old = editBuf_[si];
     editBuf_[si] = v;
@@ -1338,11 +1337,11 @@ RowId DataSet::findRow(std::string_view keyFields, const core::Variant& keyValue
 {
     std::vector<Field*> fields = GetFieldList(keyFields);
     if (fields.empty())
-        dbError("Nie podano pól do wyszukania");
+        throw core::EDatabaseError("Nie podano pól do wyszukania");
     std::vector<core::Variant> values;
     if (fields.size() > 1 || keyValues.isArray()) {
         if (!keyValues.isArray() || keyValues.arrayItems().size() != fields.size())
-            dbError("Liczba wartości nie odpowiada liczbie pól wyszukiwania");
+            throw core::EDatabaseError("Liczba wartości nie odpowiada liczbie pól wyszukiwania");
         values = keyValues.arrayItems();
     } else {
         values.push_back(keyValues);
@@ -1450,7 +1449,7 @@ void DataSet::GotoBookmark(const Bookmark& b)
     CheckBrowseMode();
     int j = findInView(b.row);
     if (j < 0)
-        dbError("Nie znaleziono rekordu");
+        throw core::EDatabaseError("Nie znaleziono rekordu");
     fireScrollEvents([&] {
         pos_ = j;
         bof_ = eof_ = false;
@@ -1561,7 +1560,7 @@ void DataSet::buildSortKeys()
         auto it = std::find_if(indexDefs_.begin(), indexDefs_.end(),
                                [&](const IndexDef& d) { return core::SameText(d.name, indexName_); });
         if (it == indexDefs_.end())
-            dbError("Nie znaleziono indeksu '" + indexName_ + "'");
+            throw core::EDatabaseError("Nie znaleziono indeksu '" + indexName_ + "'");
         fields = GetFieldList(it->fields);
         desc = splitNames(it->descFields);
         ci = splitNames(it->caseInsFields);
@@ -1572,7 +1571,7 @@ void DataSet::buildSortKeys()
     }
     for (Field* f : fields) {
         if (f->Kind() != FieldKind::fkData || f->storeIndex() < 0 || f->DataType() == FieldType::ftDataSet)
-            dbError("Pole '" + f->FieldName() + "' nie może być użyte w indeksie");
+            throw core::EDatabaseError("Pole '" + f->FieldName() + "' nie może być użyte w indeksie");
         auto named = [&](const std::vector<std::string>& list) {
             return std::any_of(list.begin(), list.end(), [&](const std::string& n) { return core::SameText(n, f->FieldName()); });
         };

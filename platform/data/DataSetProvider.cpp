@@ -15,7 +15,6 @@ namespace data {
 
 namespace {
 
-[[noreturn]] void dbError(const std::string& msg) { throw core::EDatabaseError(msg); }
 
 bool differs(const core::Variant& a, const core::Variant& b)
 {
@@ -24,7 +23,7 @@ bool differs(const core::Variant& a, const core::Variant& b)
     return !a.sameAs(b);
 }
 
-UpdateKind kindOf(UpdateStatus s)
+UpdateKind updateKindOf(UpdateStatus s)
 {
     switch (s) {
     case UpdateStatus::usInserted: return UpdateKind::ukInsert;
@@ -82,9 +81,9 @@ protected:
     }
     RowId storeInsert(const std::vector<core::Variant>&, RowId) override
     {
-        dbError("Do zbioru zmian nie można dodawać wierszy");
+        throw core::EDatabaseError("Do zbioru zmian nie można dodawać wierszy");
     }
-    void storeRemove(RowId) override { dbError("Ze zbioru zmian nie można usuwać wierszy"); }
+    void storeRemove(RowId) override { throw core::EDatabaseError("Ze zbioru zmian nie można usuwać wierszy"); }
 
 private:
     std::shared_ptr<RowStore> src_;
@@ -154,7 +153,7 @@ void DataSetProvider::buildLevels(Level& level)
 std::shared_ptr<RowStore> DataSetProvider::openData(Params& clientParams, int packetRecords)
 {
     if (!query_)
-        dbError((name_.empty() ? std::string("Dostawca danych") : name_) + ": brak zapytania źródłowego");
+        throw core::EDatabaseError((name_.empty() ? std::string("Dostawca danych") : name_) + ": brak zapytania źródłowego");
     closeData();
     for (int i = 0; i < clientParams.Count(); ++i) {
         const Param& cp = clientParams.Items(i);
@@ -241,7 +240,7 @@ void DataSetProvider::closeData()
 int DataSetProvider::applyUpdates(ClientDataSet& client, int maxErrors, std::vector<EUpdateError>& errors)
 {
     if (!query_ || !query_->GetDatabase() || !query_->GetTransaction())
-        dbError((name_.empty() ? std::string("Dostawca danych") : name_) + ": brak połączenia z bazą danych");
+        throw core::EDatabaseError((name_.empty() ? std::string("Dostawca danych") : name_) + ": brak połączenia z bazą danych");
     if (!root_ || root_->store != client.store_) {
         root_ = std::make_unique<Level>();
         root_->query = query_;
@@ -264,7 +263,7 @@ int DataSetProvider::applyUpdates(ClientDataSet& client, int maxErrors, std::vec
         l->table = core::UpperCase(core::Trim(t));
         l->tableKnown = true;
         if (l->table.empty())
-            dbError("Nie można ustalić tabeli do zapisania zmian zbioru " + (l->query ? l->query->Name() : std::string()));
+            throw core::EDatabaseError("Nie można ustalić tabeli do zapisania zmian zbioru " + (l->query ? l->query->Name() : std::string()));
     }
 
     std::vector<std::unique_ptr<Delta>> deltas;
@@ -291,7 +290,7 @@ int DataSetProvider::applyUpdates(ClientDataSet& client, int maxErrors, std::vec
         Level& L = *levels[li];
         Delta& delta = *deltas[li];
         delta.showRows({id});
-        UpdateKind kind = kindOf(L.store->status(id));
+        UpdateKind kind = updateKindOf(L.store->status(id));
         try {
             bool done = false;
             if (BeforeUpdateRecord)
@@ -410,7 +409,7 @@ bool DataSetProvider::resolveWithUpdateSQL(Level& L, RowId id)
             bool old = name.size() > 4 && core::SameText(name.substr(0, 4), "OLD_");
             int c = st.columnIndex(old ? name.substr(4) : name);
             if (c < 0)
-                dbError("Nieznany parametr " + name + " w poleceniu zapisu zmian");
+                throw core::EDatabaseError("Nieznany parametr " + name + " w poleceniu zapisu zmian");
             stmt.setParam(i, old ? ov[std::size_t(c)] : nv[std::size_t(c)]);
         }
     };
@@ -420,7 +419,7 @@ bool DataSetProvider::resolveWithUpdateSQL(Level& L, RowId id)
     bind(stmt);
     stmt.execute();
     if (status != UpdateStatus::usInserted && stmt.rowsAffected() == 0)
-        dbError("Wiersz tabeli " + L.table + " nie został znaleziony albo zmienił go inny użytkownik");
+        throw core::EDatabaseError("Wiersz tabeli " + L.table + " nie został znaleziony albo zmienił go inny użytkownik");
     if (status != UpdateStatus::usDeleted && !updateSQL_.refreshSQL.empty()) {
         sql::Statement ref(*query_->GetDatabase(), *query_->GetTransaction());
         ref.prepare(updateSQL_.refreshSQL);
@@ -494,7 +493,7 @@ void DataSetProvider::resolveRow(Level& L, Delta& delta, RowId id)
                 w += colName(c) + " = " + param(ov[std::size_t(c)]);
         }
         if (w.empty())
-            dbError("Brak pól identyfikujących wiersz tabeli " + L.table);
+            throw core::EDatabaseError("Brak pól identyfikujących wiersz tabeli " + L.table);
         return w;
     };
 
@@ -514,7 +513,7 @@ void DataSetProvider::resolveRow(Level& L, Delta& delta, RowId id)
             values += param(nv[std::size_t(c)]);
         }
         if (names.empty())
-            dbError("Brak wartości do zapisania w tabeli " + L.table);
+            throw core::EDatabaseError("Brak wartości do zapisania w tabeli " + L.table);
         sqlText = "INSERT INTO " + L.table + " (" + names + ") VALUES (" + values + ")";
         if (!returning.empty()) {
             sqlText += " RETURNING ";
@@ -560,7 +559,7 @@ void DataSetProvider::resolveRow(Level& L, Delta& delta, RowId id)
         stmt.setParam(n, v);
     stmt.execute();
     if (status != UpdateStatus::usInserted && stmt.rowsAffected() == 0)
-        dbError("Wiersz tabeli " + L.table + " nie został znaleziony albo zmienił go inny użytkownik");
+        throw core::EDatabaseError("Wiersz tabeli " + L.table + " nie został znaleziony albo zmienił go inny użytkownik");
     for (std::size_t i = 0; i < returning.size(); ++i)
         st.setValue(id, returning[i], stmt.value(i), false);
     if ((options_ & poAutoRefresh) && status != UpdateStatus::usDeleted)

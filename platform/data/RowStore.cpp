@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::size_t kBlockSize = 256 * 1024;
 
-RowStore::Kind kindOf(FieldType t)
+RowStore::Kind storeKindOf(FieldType t)
 {
     switch (t) {
     case FieldType::ftBoolean: return RowStore::Kind::Bool;
@@ -107,7 +107,7 @@ RowStore::RowStore(std::vector<FieldDef> defs, std::string name) : defs_(std::mo
     uint32_t off = nullBytes_;
     stringSlot_.assign(columns.size(), -1);
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        Column c{columns[i].first, kindOf(columns[i].first), off, columns[i].second};
+        Column c{columns[i].first, storeKindOf(columns[i].first), off, columns[i].second};
         if (c.kind == Kind::String) {
             stringSlot_[i] = int(stringColumns_.size());
             stringColumns_.push_back(int(i));

@@ -55,7 +55,7 @@ Metrics& metrics()
     return m;
 }
 
-int px(double mm, double dpi) { return int(std::lround(mm * dpi / 25.4)); }
+int mmToPx(double mm, double dpi) { return int(std::lround(mm * dpi / 25.4)); }
 
 }  // namespace
 
@@ -222,7 +222,7 @@ void DrawPage(ui::Canvas& c, const Page& page, double dpi, int ox, int oy)
 {
     for (const PageItem& it : page.items)
     {
-        const int x = ox + px(it.x, dpi), y = oy + px(it.y, dpi);
+        const int x = ox + mmToPx(it.x, dpi), y = oy + mmToPx(it.y, dpi);
         switch (it.kind)
         {
         case PageItem::Kind::Text: {
@@ -230,14 +230,14 @@ void DrawPage(ui::Canvas& c, const Page& page, double dpi, int ox, int oy)
             if (c.Font.Color & ui::clSystemColor)
                 c.Font.Color = ui::clBlack;
             c.Brush.Style = ui::BrushStyle::Clear;
-            const int w = px(it.w, dpi);
+            const int w = mmToPx(it.w, dpi);
             int tx = x;
             if (it.align != ui::Alignment::Left)
             {
                 const int tw = c.TextWidth(it.text);
                 tx = it.align == ui::Alignment::Right ? x + w - tw : x + (w - tw) / 2;
             }
-            const int h = std::max(px(it.h, dpi), c.TextHeight(it.text));
+            const int h = std::max(mmToPx(it.h, dpi), c.TextHeight(it.text));
             // Hinted screen fonts run a little wider than the layout's metrics: on a screen
             // the box lets a left-aligned text's last letter through.
             const int slack = it.align == ui::Alignment::Left && dpi < 200 ? 2 + w / 30 : 0;
@@ -247,12 +247,12 @@ void DrawPage(ui::Canvas& c, const Page& page, double dpi, int ox, int oy)
         case PageItem::Kind::Line:
             c.Pen.Color = it.penColor;
             c.Pen.Style = ui::PenStyle::Solid;
-            c.Pen.Width = std::max(1, px(it.penWidth, dpi));
+            c.Pen.Width = std::max(1, mmToPx(it.penWidth, dpi));
             c.MoveTo(x, y);
-            c.LineTo(ox + px(it.x + it.w, dpi), oy + px(it.y + it.h, dpi));
+            c.LineTo(ox + mmToPx(it.x + it.w, dpi), oy + mmToPx(it.y + it.h, dpi));
             break;
         case PageItem::Kind::Rect: {
-            const ui::Rect r{x, y, ox + px(it.x + it.w, dpi), oy + px(it.y + it.h, dpi)};
+            const ui::Rect r{x, y, ox + mmToPx(it.x + it.w, dpi), oy + mmToPx(it.y + it.h, dpi)};
             if (it.filled)
             {
                 c.Brush.Style = ui::BrushStyle::Solid;
@@ -264,7 +264,7 @@ void DrawPage(ui::Canvas& c, const Page& page, double dpi, int ox, int oy)
                 c.Brush.Style = ui::BrushStyle::Clear;
                 c.Pen.Color = it.penColor;
                 c.Pen.Style = ui::PenStyle::Solid;
-                c.Pen.Width = std::max(1, px(it.penWidth, dpi));
+                c.Pen.Width = std::max(1, mmToPx(it.penWidth, dpi));
                 c.Rectangle(r);
             }
             break;
@@ -277,7 +277,7 @@ void DrawPage(ui::Canvas& c, const Page& page, double dpi, int ox, int oy)
                 break;
             painter->save();
             painter->setRenderHint(QPainter::SmoothPixmapTransform);
-            painter->drawImage(QRect(QPoint(x, y), QPoint(ox + px(it.x + it.w, dpi) - 1, oy + px(it.y + it.h, dpi) - 1)), img);
+            painter->drawImage(QRect(QPoint(x, y), QPoint(ox + mmToPx(it.x + it.w, dpi) - 1, oy + mmToPx(it.y + it.h, dpi) - 1)), img);
             painter->restore();
             break;
         }

@@ -8,7 +8,7 @@
 
 namespace ui {
 
-static QTabWidget* tw(const Control* c) { return static_cast<QTabWidget*>(detail::widgetOf(c)); }
+static QTabWidget* tabWidget(const Control* c) { return static_cast<QTabWidget*>(detail::widgetOf(c)); }
 
 PageControl::PageControl(Component* owner, Control* parent) : Control(owner)
 {
@@ -18,14 +18,14 @@ PageControl::PageControl(Component* owner, Control* parent) : Control(owner)
     impl()->clickFromMouse = false;
     QObject::connect(t->tabBar(), &QTabBar::tabBarClicked, t, [this](int i) {
         // The user's choice may be refused before the page changes.
-        if (i == tw(this)->currentIndex() || !OnChanging)
+        if (i == tabWidget(this)->currentIndex() || !OnChanging)
             return;
         bool allow = true;
         detail::guarded(this, [&] { OnChanging(this, allow); });
         if (!allow)
         {
             switching_ = true;
-            QTabWidget* w = tw(this);
+            QTabWidget* w = tabWidget(this);
             QMetaObject::invokeMethod(w, [w, keep = w->currentIndex(), this] {
                 w->setCurrentIndex(keep);
                 switching_ = false;
@@ -49,7 +49,7 @@ TabSheet* PageControl::Pages(int i) const { return sheets_.at(std::size_t(i)); }
 
 TabSheet* PageControl::ActivePage() const
 {
-    QWidget* cur = tw(this)->currentWidget();
+    QWidget* cur = tabWidget(this)->currentWidget();
     for (TabSheet* s : sheets_)
         if (detail::widgetOf(s) == cur)
             return s;
@@ -60,8 +60,8 @@ void PageControl::SetActivePage(TabSheet* page)
 {
     if (!page)
         return;
-    lastIndex_ = tw(this)->indexOf(detail::widgetOf(page));
-    tw(this)->setCurrentWidget(detail::widgetOf(page));
+    lastIndex_ = tabWidget(this)->indexOf(detail::widgetOf(page));
+    tabWidget(this)->setCurrentWidget(detail::widgetOf(page));
 }
 
 int PageControl::ActivePageIndex() const
@@ -79,7 +79,7 @@ void PageControl::SetActivePageIndex(int i)
 void PageControl::addSheet(TabSheet* s)
 {
     sheets_.push_back(s);
-    QTabWidget* t = tw(this);
+    QTabWidget* t = tabWidget(this);
     const int idx = t->addTab(detail::widgetOf(s), detail::qs(s->Caption()));
     t->setTabVisible(idx, s->TabVisible());
     if (lastIndex_ < 0)
@@ -89,7 +89,7 @@ void PageControl::addSheet(TabSheet* s)
 void PageControl::removeSheet(TabSheet* s)
 {
     sheets_.erase(std::remove(sheets_.begin(), sheets_.end(), s), sheets_.end());
-    QTabWidget* t = tw(this);
+    QTabWidget* t = tabWidget(this);
     const int idx = t->indexOf(detail::widgetOf(s));
     if (idx >= 0)
         t->removeTab(idx);
@@ -97,7 +97,7 @@ void PageControl::removeSheet(TabSheet* s)
 
 void PageControl::sheetChanged(TabSheet* s)
 {
-    QTabWidget* t = tw(this);
+    QTabWidget* t = tabWidget(this);
     const int idx = t->indexOf(detail::widgetOf(s));
     if (idx < 0)
         return;

@@ -8,7 +8,7 @@
 
 namespace ui {
 
-static QTableWidget* tw(const Control* c) { return static_cast<QTableWidget*>(detail::widgetOf(c)); }
+static QTableWidget* tableWidget(const Control* c) { return static_cast<QTableWidget*>(detail::widgetOf(c)); }
 
 StringGrid::StringGrid(Component* owner, Control* parent) : Control(owner)
 {
@@ -25,23 +25,23 @@ StringGrid::StringGrid(Component* owner, Control* parent) : Control(owner)
         SetParent(parent);
 }
 
-int StringGrid::RowCount() const { return tw(this)->rowCount(); }
+int StringGrid::RowCount() const { return tableWidget(this)->rowCount(); }
 void StringGrid::SetRowCount(int n)
 {
-    tw(this)->setRowCount(n);
+    tableWidget(this)->setRowCount(n);
     SetFixedRows(fixedRows_);
 }
-int StringGrid::ColCount() const { return tw(this)->columnCount(); }
+int StringGrid::ColCount() const { return tableWidget(this)->columnCount(); }
 void StringGrid::SetColCount(int n)
 {
-    tw(this)->setColumnCount(n);
+    tableWidget(this)->setColumnCount(n);
     SetFixedRows(fixedRows_);
 }
 
 void StringGrid::SetFixedRows(int n)
 {
     fixedRows_ = n;
-    QTableWidget* t = tw(this);
+    QTableWidget* t = tableWidget(this);
     const QColor fixed = t->palette().color(QPalette::Button);
     for (int r = 0; r < std::min(n, t->rowCount()); ++r)
         for (int c = 0; c < t->columnCount(); ++c)
@@ -56,13 +56,13 @@ void StringGrid::SetFixedRows(int n)
 
 std::string StringGrid::Cells(int col, int row) const
 {
-    QTableWidgetItem* it = tw(this)->item(row, col);
+    QTableWidgetItem* it = tableWidget(this)->item(row, col);
     return it ? detail::ss(it->text()) : std::string();
 }
 
 void StringGrid::SetCells(int col, int row, const std::string& text)
 {
-    QTableWidget* t = tw(this);
+    QTableWidget* t = tableWidget(this);
     if (row >= t->rowCount())
         t->setRowCount(row + 1);
     if (col >= t->columnCount())
@@ -81,12 +81,12 @@ void StringGrid::SetCells(int col, int row, const std::string& text)
     it->setText(detail::qs(text));
 }
 
-void StringGrid::SetColWidth(int col, int width) { tw(this)->setColumnWidth(col, width); }
-int StringGrid::Row() const { return tw(this)->currentRow(); }
-int StringGrid::Col() const { return tw(this)->currentColumn(); }
+void StringGrid::SetColWidth(int col, int width) { tableWidget(this)->setColumnWidth(col, width); }
+int StringGrid::Row() const { return tableWidget(this)->currentRow(); }
+int StringGrid::Col() const { return tableWidget(this)->currentColumn(); }
 void StringGrid::SetReadOnly(bool on)
 {
-    tw(this)->setEditTriggers(on ? QAbstractItemView::NoEditTriggers
+    tableWidget(this)->setEditTriggers(on ? QAbstractItemView::NoEditTriggers
                                  : QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
 }
 

@@ -17,7 +17,7 @@ std::string AdresID::toString(const std::string& prefix) const {
 namespace nms {
 
 namespace {
-const char* kSource = "source\\nm_adres";
+const char* kAdresSource = "source\\nm_adres";
 }  // namespace
 
 Adres::Adres(const Messenger& m) {
@@ -87,7 +87,7 @@ void Adres::load(data::DataSet& ds) {
 
 void Adres::save(data::DataSet& ds) const {
     const char* title = "Błąd podczas próby zapisania danych adresowych";
-    if (ds.IsEmpty()) throw VKExceptionNM(title, kSource, "Adres::save", __LINE__, "Zbiór z danymi adresowymi jest pusty");
+    if (ds.IsEmpty()) throw VKExceptionNM(title, kAdresSource, "Adres::save", __LINE__, "Zbiór z danymi adresowymi jest pusty");
     try {
         ds.FieldByName("ID_ADRESU").SetAsInteger(id_.getValue());
         kraj_.writeTo(ds.FieldByName("KRAJ"));
@@ -104,9 +104,9 @@ void Adres::save(data::DataSet& ds) const {
         typUlicy_.writeTo(ds.FieldByName("TYP_ULICY"));
         ds.FieldByName("TYP_ADRESU").SetAsString(Defines::letterText(typ_ == Defines::taBrak ? Defines::taInny : typ_));
     } catch (const std::exception& e) {
-        throw VKExceptionNM(title, kSource, "Adres::save", __LINE__, e.what());
+        throw VKExceptionNM(title, kAdresSource, "Adres::save", __LINE__, e.what());
     } catch (...) {
-        throw VKExceptionNM(title, kSource, "Adres::save", __LINE__, "Nieznany rodzaj błędu");
+        throw VKExceptionNM(title, kAdresSource, "Adres::save", __LINE__, "Nieznany rodzaj błędu");
     }
 }
 

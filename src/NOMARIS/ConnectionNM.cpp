@@ -20,7 +20,7 @@
 namespace nms {
 
 namespace {
-const char* kSource = "source\\db\\nm_connection";
+const char* kConnectionNMSource = "source\\db\\nm_connection";
 }
 
 class ConnectionObserverNM : public mng::ConnectionObserver {
@@ -60,7 +60,7 @@ void ConnectionNM::sessionEnd() {
 
 void ConnectionNM::check(const char* function) const {
     if (!connection_)
-        throw VKExceptionNM("Łącze do bazy danych nie jest określone", kSource, function, __LINE__,
+        throw VKExceptionNM("Łącze do bazy danych nie jest określone", kConnectionNMSource, function, __LINE__,
                             "ConnectionNM - łącze zostało zniszczone");
 }
 

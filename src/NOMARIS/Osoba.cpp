@@ -19,7 +19,7 @@ namespace nms {
 
 namespace {
 
-const char* kSource = "source\\nm_osoba_base";
+const char* kOsobaSource = "source\\nm_osoba_base";
 const char* kSaveTitle = "Błąd podczas próby zapisania danych osobowych";
 
 std::string kindText(data::DataSet& main) {
@@ -65,7 +65,7 @@ void Osoba::load(data::DataSet& main, data::DataSet* detail) {
     if (handled != 'N') {
         const std::string stored = kindText(main);
         if (Defines::toRodzajOsoby(stored, Defines::roBrak) != handled)
-            throw VKExceptionNM("Próba wczytania danych innego rodzaju, niż obsługiwany przez obiekt", kSource,
+            throw VKExceptionNM("Próba wczytania danych innego rodzaju, niż obsługiwany przez obiekt", kOsobaSource,
                                 "Osoba::load", __LINE__, mismatchText(handled, stored));
     }
     if (main.IsEmpty()) {
@@ -96,7 +96,7 @@ void Osoba::load(data::DataSet& main, data::DataSet* detail) {
 void Osoba::save(data::DataSet& main, data::DataSet* detail) const {
     const char handled = getRodzajObslugiwany();
     auto fail = [](const std::string& d, int line) {
-        throw VKExceptionNM(kSaveTitle, kSource, "Osoba::save", line, d);
+        throw VKExceptionNM(kSaveTitle, kOsobaSource, "Osoba::save", line, d);
     };
     if (handled != 'N' && !detail) fail("Zbiór z danymi szczegółowymi jest nieokreślony", __LINE__);
     if (handled != 'N') {

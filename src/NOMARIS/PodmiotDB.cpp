@@ -14,7 +14,7 @@
 namespace nms {
 
 namespace {
-const char* kSource = "source\\db\\nm_podmiot_db";
+const char* kPodmiotDBSource = "source\\db\\nm_podmiot_db";
 const char* kTitle = "Błąd na poziomie modułu danych Nomaris";
 }  // namespace
 
@@ -115,21 +115,21 @@ void PodmiotDB::open(const mng::PodmiotID& id) {
     if (id.isDefined()) {
         const std::string person = std::to_string(id.getIdOsoby());
         if (dm_->isEmpty())
-            throw VKEPodmiotDB("Tabela NM_MAIN nie zawiera rekordu z identyfikatorem równym " + person, kSource,
+            throw VKEPodmiotDB("Tabela NM_MAIN nie zawiera rekordu z identyfikatorem równym " + person, kPodmiotDBSource,
                                "PodmiotDB::open", __LINE__, *this);
         if (dm_->isDetailEmpty())
             throw VKEPodmiotDB("Tabela " + dm_->getDetailTableName() +
                                    " nie zawiera rekordu z identyfikatorem równym " + person,
-                               kSource, "PodmiotDB::open", __LINE__, *this);
+                               kPodmiotDBSource, "PodmiotDB::open", __LINE__, *this);
         if (id.hasAddress()) {
             if (dm_->isAddressEmpty())
                 throw VKEPodmiotDB(
                     "Tabela NM_ADRES nie zawiera żadnego rekordu związanego z osobą o identyfikatorze równym " + person,
-                    kSource, "PodmiotDB::open", __LINE__, *this);
+                    kPodmiotDBSource, "PodmiotDB::open", __LINE__, *this);
             if (!dm_->isAddressFound())
                 throw VKEPodmiotDB("Tabela NM_ADRES nie zawiera rekordu z adresem o identyfikatorze równym\r" +
                                        id.toString(),
-                                   kSource, "PodmiotDB::open", __LINE__, *this);
+                                   kPodmiotDBSource, "PodmiotDB::open", __LINE__, *this);
         }
     }
     state_ = 'B';
@@ -142,7 +142,7 @@ void PodmiotDB::append(char kind) {
         state_ = 'A';
     } catch (const std::exception& e) {
         close();
-        throw VKEPodmiotDB("Błąd podczas dodawania nowej osoby", kSource, "PodmiotDB::append", __LINE__, *this, e);
+        throw VKEPodmiotDB("Błąd podczas dodawania nowej osoby", kPodmiotDBSource, "PodmiotDB::append", __LINE__, *this, e);
     }
 }
 
@@ -154,7 +154,7 @@ void PodmiotDB::appendAddress(const OsobaID& id) {
         state_ = 'M';
     } catch (const std::exception& e) {
         close();
-        throw VKEPodmiotDB("Błąd podczas dodawania nowego adresu", kSource, "PodmiotDB::appendAddress", __LINE__, *this,
+        throw VKEPodmiotDB("Błąd podczas dodawania nowego adresu", kPodmiotDBSource, "PodmiotDB::appendAddress", __LINE__, *this,
                            e);
     }
 }
@@ -167,7 +167,7 @@ void PodmiotDB::edit(const mng::PodmiotID& id) {
         state_ = 'E';
     } catch (const std::exception& e) {
         close();
-        throw VKEPodmiotDB("Błąd podczas ustawienia danych osobowych w tryb edycji", kSource, "PodmiotDB::edit",
+        throw VKEPodmiotDB("Błąd podczas ustawienia danych osobowych w tryb edycji", kPodmiotDBSource, "PodmiotDB::edit",
                            __LINE__, *this, e);
     }
 }
@@ -195,10 +195,10 @@ void PodmiotDB::appendPodmiot(const Podmiot& p) {
 
 void PodmiotDB::checkIfEmpty() {
     if (isOpen() && dm_->isEmpty())
-        throw VKEPodmiotDB("Dane podmiotu nie są dostępne - pusty zbiór danych", kSource, "PodmiotDB::checkIfEmpty",
+        throw VKEPodmiotDB("Dane podmiotu nie są dostępne - pusty zbiór danych", kPodmiotDBSource, "PodmiotDB::checkIfEmpty",
                            __LINE__, *this);
     if (!isOpen())
-        throw VKEPodmiotDB("Dane podmiotu nie są dostępne - zamknięty zbiór danych", kSource,
+        throw VKEPodmiotDB("Dane podmiotu nie są dostępne - zamknięty zbiór danych", kPodmiotDBSource,
                            "PodmiotDB::checkIfEmpty", __LINE__, *this);
 }
 
@@ -220,19 +220,19 @@ void PodmiotDB::checkIfNumbersAreUnique() {
         UtilsDB u(connection_->getConnection());
         if (u.countNip(v, kind, ownId) <= 0) return;
         if (reduced_ && kind == 'P' && nipQuestion_ && nipQuestion_()) return;
-        throw VKEPodmiotUnique("Naruszenie unikalności wartości pola", kSource, fn, __LINE__, *this, 0, v);
+        throw VKEPodmiotUnique("Naruszenie unikalności wartości pola", kPodmiotDBSource, fn, __LINE__, *this, 0, v);
     };
     auto regon = [&] {
         if (!candidate(dm_->cdsMain().FieldByName("REGON"), v)) return;
         UtilsDB u(connection_->getConnection());
         if (u.countRegon(v, kind, ownId) > 0)
-            throw VKEPodmiotUnique("Naruszenie unikalności wartości pola", kSource, fn, __LINE__, *this, 2, v);
+            throw VKEPodmiotUnique("Naruszenie unikalności wartości pola", kPodmiotDBSource, fn, __LINE__, *this, 2, v);
     };
     auto pesel = [&] {
         if (kind != 'F' || !candidate(dm_->cdsDetail().FieldByName("PESEL"), v)) return;
         UtilsDB u(connection_->getConnection());
         if (u.countPesel(v, ownId) > 0)
-            throw VKEPodmiotUnique("Naruszenie unikalności wartości pola", kSource, fn, __LINE__, *this, 1, v);
+            throw VKEPodmiotUnique("Naruszenie unikalności wartości pola", kPodmiotDBSource, fn, __LINE__, *this, 1, v);
     };
     if (reduced_) {
         regon();
@@ -263,7 +263,7 @@ void PodmiotDB::applyUpdates() {
             dm_->edit();
         } catch (...) {
         }
-        throw VKEPodmiotApply("Błąd podczas próby utrwalenia zmian w Nomaris", kSource, "PodmiotDB::applyUpdates",
+        throw VKEPodmiotApply("Błąd podczas próby utrwalenia zmian w Nomaris", kPodmiotDBSource, "PodmiotDB::applyUpdates",
                               __LINE__, *this, e);
     }
     state_ = 'B';
@@ -283,7 +283,7 @@ void PodmiotDB::erase(const mng::PodmiotID& id) {
         state_ = 'D';
     } catch (const std::exception& e) {
         close();
-        throw VKEPodmiotDB("Błąd podczas usunięcia danych osobowych", kSource, "PodmiotDB::erase", __LINE__, *this, e);
+        throw VKEPodmiotDB("Błąd podczas usunięcia danych osobowych", kPodmiotDBSource, "PodmiotDB::erase", __LINE__, *this, e);
     }
     applyUpdates();
 }
@@ -321,7 +321,7 @@ void PodmiotDB::bindDataSource(int index, data::DataSource& source) const { sour
 data::Field& PodmiotDB::fieldByName(int index, const std::string& name) const {
     data::DataSet* ds = getDataSet(index);
     if (!ds)
-        throw VKExceptionNM("Nieznany zbiór danych podmiotu", kSource, "PodmiotDB::fieldByName", __LINE__,
+        throw VKExceptionNM("Nieznany zbiór danych podmiotu", kPodmiotDBSource, "PodmiotDB::fieldByName", __LINE__,
                             "Indeks zbioru: " + std::to_string(index));
     return ds->FieldByName(name);
 }

@@ -19,7 +19,7 @@ namespace nms {
 
 namespace {
 
-const char* kSource = "source\\modul\\dm_nm_podmiot";
+const char* kTNMPodmiotDMSource = "source\\modul\\dm_nm_podmiot";
 
 void markKey(data::DataSet& d, const char* name) {
     data::Field& f = d.FieldByName(name);
@@ -203,7 +203,7 @@ void TNMPodmiotDM::readKind() {
 void TNMPodmiotDM::set_detail_query() {
     const std::string table = getDetailTableName();
     if (table == "?????")
-        throw VKExceptionNM("Błąd przy tworzeniu zapytania o szczegółówe dane osobowe", kSource,
+        throw VKExceptionNM("Błąd przy tworzeniu zapytania o szczegółówe dane osobowe", kTNMPodmiotDMSource,
                             "TNMPodmiotDM::set_detail_query", __LINE__, "Nieznany rodzaj danych osobowych");
     detailQuery_.SetSQL("select * from " + table + " where id_osoby = :ID_OSOBY");
     detailQuery_.SetDataSource(&mainSource_);
@@ -213,13 +213,13 @@ void TNMPodmiotDM::set_detail_query() {
 void TNMPodmiotDM::after_open() {
     data::Field* detail = cdsMain_.FindField(detailQuery_.Name());
     if (!detail)
-        throw mng::VKException("Błąd przy próbie odczytania danych szczegółowych osoby", kSource,
+        throw mng::VKException("Błąd przy próbie odczytania danych szczegółowych osoby", kTNMPodmiotDMSource,
                                "TNMPodmiotDM::after_open", __LINE__);
     cdsDetail_.SetDataSetField(detail);
     if (!cdsDetail_.Active()) cdsDetail_.Open();
     data::Field* address = cdsMain_.FindField(addressQuery_.Name());
     if (!address)
-        throw mng::VKException("Błąd przy próbie odczytania danych adresowych", kSource, "TNMPodmiotDM::after_open",
+        throw mng::VKException("Błąd przy próbie odczytania danych adresowych", kTNMPodmiotDMSource, "TNMPodmiotDM::after_open",
                                __LINE__);
     cdsAdresy_.SetDataSetField(address);
     if (!cdsAdresy_.Active()) cdsAdresy_.Open();
@@ -229,7 +229,7 @@ void TNMPodmiotDM::Open(const mng::PodmiotID& id) {
     podmiotID_ = id;
     readKind();
     if (kind_ == 'N')
-        throw VKExceptionNM("W bazie danych nie istnieje osoba o podanym identyfikatorze", kSource, "TNMPodmiotDM::Open",
+        throw VKExceptionNM("W bazie danych nie istnieje osoba o podanym identyfikatorze", kTNMPodmiotDMSource, "TNMPodmiotDM::Open",
                             __LINE__, "Identyfikator wczytywanych danych: " + id.toString());
     set_detail_query();
     cdsMain_.Close();

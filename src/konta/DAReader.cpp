@@ -17,7 +17,6 @@
 namespace hvda {
 
 namespace {
-using J = fkdict::detail::Jedynak<FieldTypeMng>;
 const int kOracle = 2;
 }  // namespace
 
@@ -32,10 +31,10 @@ FieldTypeMng::FieldTypeMng() {
 }
 
 FieldTypeMng& FieldTypeMng::instance() {
-    return J::instance([] { return std::unique_ptr<FieldTypeMng>(new FieldTypeMng()); });
+    return fkdict::detail::Jedynak<FieldTypeMng>::instance([] { return std::unique_ptr<FieldTypeMng>(new FieldTypeMng()); });
 }
 
-void FieldTypeMng::zwolnij() { J::zwolnij(); }
+void FieldTypeMng::zwolnij() { fkdict::detail::Jedynak<FieldTypeMng>::zwolnij(); }
 
 data::FieldType FieldTypeMng::typeFor(data::FieldType t) const {
     switch (t) {
@@ -144,7 +143,7 @@ bool isOracle() {
     return si && si->getConnectionInfo().getKind() == kOracle;
 }
 
-void clearNullFields(data::DataSet& ds) {
+void clearNullFieldsByFacade(data::DataSet& ds) {
     for (data::Field* f : ds.FieldList())
         if (f->IsNull()) FieldFacade(f->FieldName(), &ds).clear();
 }

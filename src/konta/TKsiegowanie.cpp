@@ -50,7 +50,7 @@ std::string TekstKwoty(core::Currency kwota) {
     return kwota.isZero() ? std::string() : core::FormatCurr(kKwota, kwota) + " zł";
 }
 
-void clearNullFields(data::DataSet& ds) {
+void clearStoredNullFields(data::DataSet& ds) {
     for (data::Field* f : ds.FieldList())
         if (f->IsNull() && !f->Calculated() && !f->Lookup()) f->Clear();
 }
@@ -210,7 +210,7 @@ void TKsiegowanie::ToDS(data::DataSet& ds) const {
     ustaw(ds, "RAZEM", RAZEM.empty() ? std::string(" ") : RAZEM);
     ustaw(ds, "ID_ZOBOW_W", ID_ZOBOW_W < 0 ? idKK_.getId1() : ID_ZOBOW_W);
     ustaw(ds, "ID_SKL", ID_SKL);
-    clearNullFields(ds);
+    clearStoredNullFields(ds);
 }
 
 namespace {

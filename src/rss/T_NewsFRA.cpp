@@ -27,7 +27,7 @@ namespace rss {
 
 namespace {
 
-constexpr const char* kSource = "rss\\T_NewsFRA";
+constexpr const char* kNewsFRASource = "rss\\T_NewsFRA";
 constexpr ui::Color kStripColor = ui::RGB(170, 203, 240);
 constexpr ui::Color kTitleColor = ui::RGB(0, 128, 255);
 constexpr int kSlideStep = 20;
@@ -302,7 +302,7 @@ void T_NewsFRA::LabelClick(ui::Component* sender)
         if (!isOpenableNewsLink(link))
             throw mng::VKEDefault("Niedozwolony adres wiadomości",
                                   "Adres '" + link + "' nie jest adresem http ani https; nie został otwarty.",
-                                  kSource, "T_NewsFRA::LabelClick", __LINE__);
+                                  kNewsFRASource, "T_NewsFRA::LabelClick", __LINE__);
         core::ShellOpen(core::Trim(link));
     } catch (...) {
         mng::Manager::getInstance().logError();

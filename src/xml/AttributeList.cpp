@@ -8,7 +8,7 @@
 namespace xmlLib {
 
 namespace {
-const char* const kSource = "source\\xml_attribute_list";
+const char* const kAttributeListSource = "source\\xml_attribute_list";
 }
 
 AttributeList::AttributeList(XMLElement* owner) : owner_(owner) {}
@@ -32,13 +32,13 @@ void AttributeList::Add(AttributeBase* attribute)
     std::unique_ptr<AttributeBase> held(attribute);
     const std::string ownerName = owner_ ? owner_->getName() : std::string();
     if (held->getName().empty())
-        throw XMLException("Próba dodania atrybutu z pustą nazwą (" + ownerName + ")", kSource,
+        throw XMLException("Próba dodania atrybutu z pustą nazwą (" + ownerName + ")", kAttributeListSource,
                            "AttributeList::Add", __LINE__);
     held->setOwner(owner_);
     if (find(held->getName()))
         throw XMLException("Atrybut '" + held->getName() + "' już znajduje się na liście (" +
                                ownerName + ")",
-                           kSource, "AttributeList::Add", __LINE__);
+                           kAttributeListSource, "AttributeList::Add", __LINE__);
     items_.push_back(std::move(held));
 }
 

@@ -30,7 +30,7 @@ namespace xc = XERCES_CPP_NAMESPACE;
 
 namespace {
 
-const char* const kSource = "source\\xml_builder";
+const char* const kXMLBuilderSource = "source\\xml_builder";
 
 // Documents are read on their own: no DTD, no external entity, no network access. A
 // reference to an external entity ends the parse with an error instead of a silent gap.
@@ -69,7 +69,7 @@ bool isNetworkName(const std::string& name)
 
 [[noreturn]] void raiseReadError(const std::string& text)
 {
-    throw XMLException(XMLErrorHandler::buildMessage(0, 0, text), kSource, "XMLBuilder::parse",
+    throw XMLException(XMLErrorHandler::buildMessage(0, 0, text), kXMLBuilderSource, "XMLBuilder::parse",
                        __LINE__);
 }
 
@@ -130,7 +130,7 @@ XMLElement* XMLBuilder::parse(const xc::InputSource& source)
         }
     }
     if (errors.hasError())
-        throw XMLException(errors.message(), kSource, "XMLBuilder::parse", __LINE__);
+        throw XMLException(errors.message(), kXMLBuilderSource, "XMLBuilder::parse", __LINE__);
     return factory_->getRoot();
 }
 

@@ -14,7 +14,7 @@ int gLineBreakMode = 0;
 bool gTransferToolWriter = false;
 int gBuildingElementMethod = 0;
 
-const char* const kSource = "source\\xml_element";
+const char* const kXMLElementSource = "source\\xml_element";
 
 } // namespace
 
@@ -39,7 +39,7 @@ void XMLElement::SetOwner(XMLElement* owner)
     if (owner == this)
         throw XMLException("XMLElement::SetOwner() - element nie może być swoim właścicielem (" +
                                name_ + ")",
-                           kSource, "XMLElement::SetOwner", __LINE__);
+                           kXMLElementSource, "XMLElement::SetOwner", __LINE__);
     owner_ = owner;
 }
 
@@ -96,7 +96,7 @@ AttributeBase* XMLElement::getAttribute(std::string_view path) const
 std::string XMLElement::ToXML() const
 {
     if (name_.empty())
-        throw XMLException("Nazwa elementu nie została określona (" + getPath() + ")", kSource,
+        throw XMLException("Nazwa elementu nie została określona (" + getPath() + ")", kXMLElementSource,
                            "XMLElement::ToXML", __LINE__);
     const std::string lb = lineBreak(gLineBreakMode);
     std::string out = "<" + name_;

@@ -8,7 +8,7 @@
 namespace xmlLib {
 
 namespace {
-const char* const kSource = "source\\xml_elements";
+const char* const kXMLElementsSource = "source\\xml_elements";
 }
 
 XMLElements::XMLElements(XMLSequence* owner, int minimum, int maximum)
@@ -34,7 +34,7 @@ XMLElement* XMLElements::operator[](int index) const
     if (index < 0 || index >= count())
         throw XMLException("XMLElements::operator[] - indeks poza rozmiarem tablicy (" +
                                getPath() + ")",
-                           kSource, "operator XMLElements::[]", __LINE__);
+                           kXMLElementsSource, "operator XMLElements::[]", __LINE__);
     return items_[static_cast<std::size_t>(index)].get();
 }
 
@@ -42,7 +42,7 @@ void XMLElements::check() const
 {
     const int n = count();
     if (!(minimum_ <= n && (maximum_ == -1 || n <= maximum_)))
-        throw XMLException("Liczba elementów jest niepoprawna (" + getPath() + ")", kSource,
+        throw XMLException("Liczba elementów jest niepoprawna (" + getPath() + ")", kXMLElementsSource,
                            "XMLElements::check", __LINE__);
 }
 

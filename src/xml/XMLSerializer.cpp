@@ -14,7 +14,7 @@
 namespace xmlLib {
 
 namespace {
-const char* const kSource = "source\\xml_serializer";
+const char* const kXMLSerializerSource = "source\\xml_serializer";
 }
 
 XMLElement makeTextElement(const std::string& name, const std::string& text)
@@ -42,7 +42,7 @@ bool XMLSerializer::stringToBool(const std::string& text)
         return true;
     if (text == "false")
         return false;
-    throw XMLException("Wartość '" + text + "' nie jest reprezentacją zmiennej logicznej", kSource,
+    throw XMLException("Wartość '" + text + "' nie jest reprezentacją zmiennej logicznej", kXMLSerializerSource,
                        "XMLSerializer::stringToBool", __LINE__);
 }
 
@@ -63,7 +63,7 @@ std::string XMLSerializer::contentToString(const XMLElement* element)
         throw XMLException("Błąd podczas odczytywania elementu '" +
                                (element ? element->getName() : std::string()) +
                                "' - treść elementu nie może być pusta",
-                           kSource, "XMLSerializer::contentToString", __LINE__);
+                           kXMLSerializerSource, "XMLSerializer::contentToString", __LINE__);
     return text;
 }
 
@@ -83,7 +83,7 @@ core::TDateTime XMLSerializer::contentToDateTime(const XMLElement* element)
     } catch (const core::Exception&) {
         throw XMLException("Błąd podczas odczytywania elementu '" + element->getName() +
                                "' - treść elementu nie jest datą",
-                           kSource, "XMLSerializer::contentToDateTime", __LINE__);
+                           kXMLSerializerSource, "XMLSerializer::contentToDateTime", __LINE__);
     }
 }
 
@@ -102,12 +102,12 @@ bool XMLSerializer::attributeToBool(const XMLElement* element, const std::string
 void XMLSerializer::checkName(const XMLElement* element) const
 {
     if (!element)
-        throw XMLException(elementName_ + ": element XML-owy nie jest określony (NULL)", kSource,
+        throw XMLException(elementName_ + ": element XML-owy nie jest określony (NULL)", kXMLSerializerSource,
                            "XMLSerializer::checkName", __LINE__);
     if (element->getName() != elementName_)
         throw XMLException("Niepoprawna nazwa elementu XML-owego. Powinno być '" + elementName_ +
                                "', a jest '" + element->getName() + "'.",
-                           kSource, "XMLSerializer::checkName", __LINE__);
+                           kXMLSerializerSource, "XMLSerializer::checkName", __LINE__);
 }
 
 bool XMLSerializer::isNamed(const XMLElement* element) const
@@ -119,7 +119,7 @@ XMLSequence* XMLSerializer::convertToSequence(XMLElement* element) const
 {
     auto* sequence = dynamic_cast<XMLSequence*>(element);
     if (!sequence)
-        throw XMLException(elementName_ + ": element XML-owy nie jest typu XMLSequence", kSource,
+        throw XMLException(elementName_ + ": element XML-owy nie jest typu XMLSequence", kXMLSerializerSource,
                            "XMLSerializer::convertToSequence", __LINE__);
     return sequence;
 }
@@ -147,7 +147,7 @@ void XMLSerializer::checkElementsCount(const XMLSequence* sequence, int minimum,
     }
     throw XMLException(elementName_ + ": liczba elementów zagnieżdżonych powinna być " + bound +
                            " (liczba odczytanych elementów: " + std::to_string(n) + ")",
-                       kSource, "XMLSerializer::checkElementsCount", __LINE__);
+                       kXMLSerializerSource, "XMLSerializer::checkElementsCount", __LINE__);
 }
 
 AttributeBase* XMLSerializer::getAttribute(const XMLElement* element, const std::string& name,
@@ -156,7 +156,7 @@ AttributeBase* XMLSerializer::getAttribute(const XMLElement* element, const std:
     AttributeBase* attribute = element ? element->getAttribute(name) : nullptr;
     if (!attribute && required)
         throw XMLException(elementName_ + ": element nie zawiera atrybutu o nazwie '" + name + "'",
-                           kSource, "XMLSerializer::getAttribute", __LINE__);
+                           kXMLSerializerSource, "XMLSerializer::getAttribute", __LINE__);
     return attribute;
 }
 

@@ -12,7 +12,7 @@ namespace nms {
 
 namespace {
 
-const char* kSource = "source\\frames\\nm_frames_factory";
+const char* kTNMFrameFactorySource = "source\\frames\\nm_frames_factory";
 
 class FactoryFiz : public FactoryNM {
 public:
@@ -48,7 +48,7 @@ class FactoryGlw : public FactoryNM {
 public:
     TNMFrameBase* createStandardFrame(ui::Component*, bool) override {
         throw mng::VKException("FactoryGlw: standardowa ramka do wyświetlania wspólnych danych osobowych nie istnieje",
-                               kSource, "FactoryGlw::createStandardFrame", __LINE__);
+                               kTNMFrameFactorySource, "FactoryGlw::createStandardFrame", __LINE__);
     }
     TNMFramePodmiotBase* createSummaryFrame(ui::Component* owner) override { return new TNMFramePodmiotGlw(owner); }
     std::string getName() override { return "Dane osobowe"; }
@@ -63,7 +63,7 @@ FactoryNM* FactoryNM::create(char kind) {
         case 'M': return new FactoryMlz;
         case 'N': return new FactoryGlw;
         default:
-            throw mng::VKException("FactoryNM: błąd podczas próby utworzenia obiektu - nieokreślony rodzaj osoby", kSource,
+            throw mng::VKException("FactoryNM: błąd podczas próby utworzenia obiektu - nieokreślony rodzaj osoby", kTNMFrameFactorySource,
                                    "FactoryNM::create", __LINE__);
     }
 }

@@ -6,10 +6,9 @@
 namespace fkdict {
 
 namespace {
-const char* const kZrodlo = "BIEZACEOBDC\\BiezaceOBDC";
-const char* const kTytulOtwarcia = "BŁĄD OTWARCIA SŁOWNIKA BIEZACE";
-const char* const kTytul = "BŁĄD SŁOWNIKA BIEZACE";
-using J = detail::Jedynak<BiezaceOBDC>;
+const char* const kBiezaceZrodlo = "BIEZACEOBDC\\BiezaceOBDC";
+const char* const kBiezaceTytulOtwarcia = "BŁĄD OTWARCIA SŁOWNIKA BIEZACE";
+const char* const kBiezaceTytul = "BŁĄD SŁOWNIKA BIEZACE";
 }  // namespace
 
 BiezaceOBDC::BiezaceOBDC() : ds_(std::make_unique<data::ClientDataSet>()) {}
@@ -18,15 +17,15 @@ BiezaceOBDC::~BiezaceOBDC() = default;
 
 BiezaceOBDC& BiezaceOBDC::instance() {
     BiezaceOBDC* p = nullptr;
-    detail::chron(kTytulOtwarcia, kZrodlo, "BiezaceOBDC::instance", "BiezaceOBDC& BiezaceOBDC::instance(void)", __LINE__,
-                  [&] { p = &J::instance([] { return std::unique_ptr<BiezaceOBDC>(new BiezaceOBDC()); }); });
+    detail::chron(kBiezaceTytulOtwarcia, kBiezaceZrodlo, "BiezaceOBDC::instance", "BiezaceOBDC& BiezaceOBDC::instance(void)", __LINE__,
+                  [&] { p = &detail::Jedynak<BiezaceOBDC>::instance([] { return std::unique_ptr<BiezaceOBDC>(new BiezaceOBDC()); }); });
     return *p;
 }
 
-void BiezaceOBDC::zwolnij() { J::zwolnij(); }
+void BiezaceOBDC::zwolnij() { detail::Jedynak<BiezaceOBDC>::zwolnij(); }
 
 void BiezaceOBDC::open() {
-    detail::chron(kTytulOtwarcia, kZrodlo, "BiezaceOBDC::open", "void BiezaceOBDC::open(void)", __LINE__, [&] {
+    detail::chron(kBiezaceTytulOtwarcia, kBiezaceZrodlo, "BiezaceOBDC::open", "void BiezaceOBDC::open(void)", __LINE__, [&] {
         detail::wypelnij(*ds_, {
         data::FieldDef("BIEZACE", data::FieldType::ftString, 1),
         data::FieldDef("NAZWA", data::FieldType::ftString, 30)}, {
@@ -36,7 +35,7 @@ void BiezaceOBDC::open() {
 }
 
 void BiezaceOBDC::close() {
-    detail::chron(kTytul, kZrodlo, "BiezaceOBDC::close", "void BiezaceOBDC::close(void)", __LINE__, [&] { ds_->Close(); });
+    detail::chron(kBiezaceTytul, kBiezaceZrodlo, "BiezaceOBDC::close", "void BiezaceOBDC::close(void)", __LINE__, [&] { ds_->Close(); });
 }
 
 data::DataSet& BiezaceOBDC::dataSet() { return *ds_; }

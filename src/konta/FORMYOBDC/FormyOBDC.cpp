@@ -9,10 +9,9 @@
 namespace fkdict {
 
 namespace {
-const char* const kZrodlo = "FORMYOBDC\\FormyOBDC";
-const char* const kTytulOtwarcia = "BŁĄD OTWARCIA FORM KSIĘGOWYCH";
-const char* const kTytul = "BŁĄD FORM KSIĘGOWYCH";
-using J = detail::Jedynak<FormyOBDC>;
+const char* const kFormyZrodlo = "FORMYOBDC\\FormyOBDC";
+const char* const kFormyTytulOtwarcia = "BŁĄD OTWARCIA FORM KSIĘGOWYCH";
+const char* const kFormyTytul = "BŁĄD FORM KSIĘGOWYCH";
 }  // namespace
 
 FormyOBDC::FormyOBDC() : stream_(std::make_unique<mng::StreamDB>()) {}
@@ -21,15 +20,15 @@ FormyOBDC::~FormyOBDC() = default;
 
 FormyOBDC& FormyOBDC::instance() {
     FormyOBDC* p = nullptr;
-    detail::chron(kTytulOtwarcia, kZrodlo, "FormyOBDC::instance", "FormyOBDC& FormyOBDC::instance(void)", __LINE__,
-                  [&] { p = &J::instance([] { return std::unique_ptr<FormyOBDC>(new FormyOBDC()); }); });
+    detail::chron(kFormyTytulOtwarcia, kFormyZrodlo, "FormyOBDC::instance", "FormyOBDC& FormyOBDC::instance(void)", __LINE__,
+                  [&] { p = &detail::Jedynak<FormyOBDC>::instance([] { return std::unique_ptr<FormyOBDC>(new FormyOBDC()); }); });
     return *p;
 }
 
-void FormyOBDC::zwolnij() { J::zwolnij(); }
+void FormyOBDC::zwolnij() { detail::Jedynak<FormyOBDC>::zwolnij(); }
 
 void FormyOBDC::open() {
-    detail::chron(kTytulOtwarcia, kZrodlo, "FormyOBDC::open", "void FormyOBDC::open(void)", __LINE__, [&] {
+    detail::chron(kFormyTytulOtwarcia, kFormyZrodlo, "FormyOBDC::open", "void FormyOBDC::open(void)", __LINE__, [&] {
         stream_->close();
         stream_->setSQL("SELECT * FROM OB_FORMY", true);
         stream_->open(-1);
@@ -37,13 +36,13 @@ void FormyOBDC::open() {
 }
 
 void FormyOBDC::close() {
-    detail::chron(kTytul, kZrodlo, "FormyOBDC::close", "void FormyOBDC::close(void)", __LINE__, [&] { stream_->close(); });
+    detail::chron(kFormyTytul, kFormyZrodlo, "FormyOBDC::close", "void FormyOBDC::close(void)", __LINE__, [&] { stream_->close(); });
 }
 
 data::DataSet& FormyOBDC::dataSet() { return stream_->dataSet(); }
 
 void FormyOBDC::setCurCode(const std::string& code) {
-    detail::chronTytul(kZrodlo, "FormyOBDC::setCurCode", "void FormyOBDC::setCurCode(const AnsiString &)", __LINE__,
+    detail::chronTytul(kFormyZrodlo, "FormyOBDC::setCurCode", "void FormyOBDC::setCurCode(const AnsiString &)", __LINE__,
                        [&] {
                            if (!stream_->locate("FORMA", core::Variant(code)))
                                throw core::Exception("W słowniku formy nie znaleziono pozycji o kodzie: " + code);
@@ -52,7 +51,7 @@ void FormyOBDC::setCurCode(const std::string& code) {
 
 data::Field& FormyOBDC::fieldByName(const std::string& name) {
     data::Field* f = nullptr;
-    detail::chron(kTytul, kZrodlo, "FormyOBDC::fieldByName", "TField * FormyOBDC::fieldByName(const AnsiString &)",
+    detail::chron(kFormyTytul, kFormyZrodlo, "FormyOBDC::fieldByName", "TField * FormyOBDC::fieldByName(const AnsiString &)",
                   __LINE__, [&] { f = &stream_->fieldByName(name); });
     return *f;
 }

@@ -6,10 +6,9 @@
 namespace fkdict {
 
 namespace {
-const char* const kZrodlo = "KORSALDAOBDC\\KorsaldaOBDC";
-const char* const kTytulOtwarcia = "BŁĄD OTWARCIA SŁOWNIKA KOREKT SALDA";
-const char* const kTytul = "BŁĄD SŁOWNIKA KOREKT SALDA";
-using J = detail::Jedynak<KorsaldaOBDC>;
+const char* const kKorsaldaZrodlo = "KORSALDAOBDC\\KorsaldaOBDC";
+const char* const kKorsaldaTytulOtwarcia = "BŁĄD OTWARCIA SŁOWNIKA KOREKT SALDA";
+const char* const kKorsaldaTytul = "BŁĄD SŁOWNIKA KOREKT SALDA";
 }  // namespace
 
 KorsaldaOBDC::KorsaldaOBDC() : ds_(std::make_unique<data::ClientDataSet>()) {}
@@ -18,15 +17,15 @@ KorsaldaOBDC::~KorsaldaOBDC() = default;
 
 KorsaldaOBDC& KorsaldaOBDC::instance() {
     KorsaldaOBDC* p = nullptr;
-    detail::chron(kTytulOtwarcia, kZrodlo, "KorsaldaOBDC::instance", "KorsaldaOBDC& KorsaldaOBDC::instance(void)", __LINE__,
-                  [&] { p = &J::instance([] { return std::unique_ptr<KorsaldaOBDC>(new KorsaldaOBDC()); }); });
+    detail::chron(kKorsaldaTytulOtwarcia, kKorsaldaZrodlo, "KorsaldaOBDC::instance", "KorsaldaOBDC& KorsaldaOBDC::instance(void)", __LINE__,
+                  [&] { p = &detail::Jedynak<KorsaldaOBDC>::instance([] { return std::unique_ptr<KorsaldaOBDC>(new KorsaldaOBDC()); }); });
     return *p;
 }
 
-void KorsaldaOBDC::zwolnij() { J::zwolnij(); }
+void KorsaldaOBDC::zwolnij() { detail::Jedynak<KorsaldaOBDC>::zwolnij(); }
 
 void KorsaldaOBDC::open() {
-    detail::chron(kTytulOtwarcia, kZrodlo, "KorsaldaOBDC::open", "void KorsaldaOBDC::open(void)", __LINE__, [&] {
+    detail::chron(kKorsaldaTytulOtwarcia, kKorsaldaZrodlo, "KorsaldaOBDC::open", "void KorsaldaOBDC::open(void)", __LINE__, [&] {
         detail::wypelnij(*ds_, {
         data::FieldDef("TYP", data::FieldType::ftString, 1),
         data::FieldDef("NAZWA", data::FieldType::ftString, 30)}, {
@@ -40,7 +39,7 @@ void KorsaldaOBDC::open() {
 }
 
 void KorsaldaOBDC::close() {
-    detail::chron(kTytul, kZrodlo, "KorsaldaOBDC::close", "void KorsaldaOBDC::close(void)", __LINE__, [&] { ds_->Close(); });
+    detail::chron(kKorsaldaTytul, kKorsaldaZrodlo, "KorsaldaOBDC::close", "void KorsaldaOBDC::close(void)", __LINE__, [&] { ds_->Close(); });
 }
 
 data::DataSet& KorsaldaOBDC::dataSet() { return *ds_; }

@@ -8,10 +8,9 @@
 namespace fkdict {
 
 namespace {
-const char* const kZrodlo = "SLOWOPEROPDC\\SlowOperOPDC";
-const char* const kTytulOtwarcia = "BŁĄD OTWARCIA LISTY OPERATORÓW";
-const char* const kTytul = "BŁĄD SŁOWNIKA LISTY OPERATORÓW";
-using J = detail::Jedynak<SlowOperOPDC>;
+const char* const kSlowOperZrodlo = "SLOWOPEROPDC\\SlowOperOPDC";
+const char* const kSlowOperTytulOtwarcia = "BŁĄD OTWARCIA LISTY OPERATORÓW";
+const char* const kSlowOperTytul = "BŁĄD SŁOWNIKA LISTY OPERATORÓW";
 }  // namespace
 
 SlowOperOPDC::SlowOperOPDC() : ds_(std::make_unique<data::ClientDataSet>()) {}
@@ -20,15 +19,15 @@ SlowOperOPDC::~SlowOperOPDC() = default;
 
 SlowOperOPDC& SlowOperOPDC::instance() {
     SlowOperOPDC* p = nullptr;
-    detail::chron(kTytulOtwarcia, kZrodlo, "SlowOperOPDC::instance", "SlowOperOPDC& SlowOperOPDC::instance(void)",
-                  __LINE__, [&] { p = &J::instance([] { return std::unique_ptr<SlowOperOPDC>(new SlowOperOPDC()); }); });
+    detail::chron(kSlowOperTytulOtwarcia, kSlowOperZrodlo, "SlowOperOPDC::instance", "SlowOperOPDC& SlowOperOPDC::instance(void)",
+                  __LINE__, [&] { p = &detail::Jedynak<SlowOperOPDC>::instance([] { return std::unique_ptr<SlowOperOPDC>(new SlowOperOPDC()); }); });
     return *p;
 }
 
-void SlowOperOPDC::zwolnij() { J::zwolnij(); }
+void SlowOperOPDC::zwolnij() { detail::Jedynak<SlowOperOPDC>::zwolnij(); }
 
 void SlowOperOPDC::open() {
-    detail::chron(kTytulOtwarcia, kZrodlo, "SlowOperOPDC::open", "void SlowOperOPDC::open(void)", __LINE__, [&] {
+    detail::chron(kSlowOperTytulOtwarcia, kSlowOperZrodlo, "SlowOperOPDC::open", "void SlowOperOPDC::open(void)", __LINE__, [&] {
         using data::FieldType;
         // The operators' password texts are not copied: HASLO stays null. NAZWA_ZEWN is as wide
         // as in OP_OPER, so the first row's 51 characters and no external name are cut.
@@ -51,7 +50,7 @@ void SlowOperOPDC::open() {
 }
 
 void SlowOperOPDC::close() {
-    detail::chron(kTytul, kZrodlo, "SlowOperOPDC::close", "void SlowOperOPDC::close(void)", __LINE__,
+    detail::chron(kSlowOperTytul, kSlowOperZrodlo, "SlowOperOPDC::close", "void SlowOperOPDC::close(void)", __LINE__,
                   [&] { ds_->Close(); });
 }
 

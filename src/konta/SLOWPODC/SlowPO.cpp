@@ -9,7 +9,6 @@
 namespace fkdict {
 
 namespace {
-using J = detail::Jedynak<SlowPO>;
 }
 
 SlowPO::SlowPO() : stream_(std::make_unique<mng::StreamDB>()) {
@@ -19,10 +18,10 @@ SlowPO::SlowPO() : stream_(std::make_unique<mng::StreamDB>()) {
 SlowPO::~SlowPO() = default;
 
 SlowPO& SlowPO::instance() {
-    return J::instance([] { return std::unique_ptr<SlowPO>(new SlowPO()); });
+    return detail::Jedynak<SlowPO>::instance([] { return std::unique_ptr<SlowPO>(new SlowPO()); });
 }
 
-void SlowPO::zwolnij() { J::zwolnij(); }
+void SlowPO::zwolnij() { detail::Jedynak<SlowPO>::zwolnij(); }
 
 void SlowPO::open() {
     if (!stream_->isActive()) stream_->open(-1);

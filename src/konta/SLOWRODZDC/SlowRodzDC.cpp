@@ -9,10 +9,9 @@
 namespace fkdict {
 
 namespace {
-const char* const kZrodlo = "SLOWRODZDC\\SlowRodzDC";
-const char* const kTytulOtwarcia = "BŁĄD OTWARCIA SŁOWNIKA RODZAJOW";
-const char* const kTytul = "BŁĄD SŁOWNIKA RODZAJOW";
-using J = detail::Jedynak<SlowRodzDC>;
+const char* const kSlowRodzZrodlo = "SLOWRODZDC\\SlowRodzDC";
+const char* const kSlowRodzTytulOtwarcia = "BŁĄD OTWARCIA SŁOWNIKA RODZAJOW";
+const char* const kSlowRodzTytul = "BŁĄD SŁOWNIKA RODZAJOW";
 }  // namespace
 
 SlowRodzDC::SlowRodzDC() : stream_(std::make_unique<mng::StreamDB>()) {}
@@ -21,15 +20,15 @@ SlowRodzDC::~SlowRodzDC() = default;
 
 SlowRodzDC& SlowRodzDC::instance() {
     SlowRodzDC* p = nullptr;
-    detail::chron(kTytulOtwarcia, kZrodlo, "SlowRodzDC::instance", "SlowRodzDC& SlowRodzDC::instance(void)", __LINE__,
-                  [&] { p = &J::instance([] { return std::unique_ptr<SlowRodzDC>(new SlowRodzDC()); }); });
+    detail::chron(kSlowRodzTytulOtwarcia, kSlowRodzZrodlo, "SlowRodzDC::instance", "SlowRodzDC& SlowRodzDC::instance(void)", __LINE__,
+                  [&] { p = &detail::Jedynak<SlowRodzDC>::instance([] { return std::unique_ptr<SlowRodzDC>(new SlowRodzDC()); }); });
     return *p;
 }
 
-void SlowRodzDC::zwolnij() { J::zwolnij(); }
+void SlowRodzDC::zwolnij() { detail::Jedynak<SlowRodzDC>::zwolnij(); }
 
 void SlowRodzDC::open() {
-    detail::chron(kTytulOtwarcia, kZrodlo, "SlowRodzDC::open", "void SlowRodzDC::open(void)", __LINE__, [&] {
+    detail::chron(kSlowRodzTytulOtwarcia, kSlowRodzZrodlo, "SlowRodzDC::open", "void SlowRodzDC::open(void)", __LINE__, [&] {
         stream_->close();
         stream_->setSQL("SELECT * FROM CX_SLOW_RODZ", true);
         stream_->open(-1);
@@ -37,7 +36,7 @@ void SlowRodzDC::open() {
 }
 
 void SlowRodzDC::close() {
-    detail::chron(kTytul, kZrodlo, "SlowRodzDC::close", "void SlowRodzDC::close(void)", __LINE__, [&] { stream_->close(); });
+    detail::chron(kSlowRodzTytul, kSlowRodzZrodlo, "SlowRodzDC::close", "void SlowRodzDC::close(void)", __LINE__, [&] { stream_->close(); });
 }
 
 data::DataSet& SlowRodzDC::dataSet() { return stream_->dataSet(); }

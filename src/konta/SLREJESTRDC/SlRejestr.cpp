@@ -10,12 +10,11 @@ namespace fkdict {
 
 namespace {
 
-const char* const kZrodlo = "SLREJESTRDC\\SlRejestr";
-using J = detail::Jedynak<SlRejestr>;
+const char* const kSlRejestrZrodlo = "SLREJESTRDC\\SlRejestr";
 
 template <class F>
-auto chron(const char* function, const char* signature, int line, F&& body) -> decltype(body()) {
-    return mng::guardAsDefault(kZrodlo, function, signature, line, std::forward<F>(body));
+auto chronSlRejestr(const char* function, const char* signature, int line, F&& body) -> decltype(body()) {
+    return mng::guardAsDefault(kSlRejestrZrodlo, function, signature, line, std::forward<F>(body));
 }
 
 }  // namespace
@@ -27,10 +26,10 @@ SlRejestr::SlRejestr() : stream_(std::make_unique<mng::StreamDB>()) {
 SlRejestr::~SlRejestr() = default;
 
 SlRejestr& SlRejestr::instance() {
-    return J::instance([] { return std::unique_ptr<SlRejestr>(new SlRejestr()); });
+    return detail::Jedynak<SlRejestr>::instance([] { return std::unique_ptr<SlRejestr>(new SlRejestr()); });
 }
 
-void SlRejestr::zwolnij() { J::zwolnij(); }
+void SlRejestr::zwolnij() { detail::Jedynak<SlRejestr>::zwolnij(); }
 
 data::DataSet& SlRejestr::dataSet() { return stream_->dataSet(); }
 
@@ -40,17 +39,17 @@ data::Field& SlRejestr::pole(const mng::SysID& system, const char* nazwa) {
 }
 
 int SlRejestr::getRok(const mng::SysID& system) {
-    return chron("SlRejestr::getRok", "int SlRejestr::getRok(const int _IdSystemu)", __LINE__,
+    return chronSlRejestr("SlRejestr::getRok", "int SlRejestr::getRok(const int _IdSystemu)", __LINE__,
                  [&] { return pole(system, "ROK").AsInteger(); });
 }
 
 std::string SlRejestr::getNazwa(const mng::SysID& system) {
-    return chron("SlRejestr::getNazwa", "int SlRejestr::getNazwa(const int _IdSystemu)", __LINE__,
+    return chronSlRejestr("SlRejestr::getNazwa", "int SlRejestr::getNazwa(const int _IdSystemu)", __LINE__,
                  [&] { return pole(system, "NAZWA").AsString(); });
 }
 
 std::string SlRejestr::getOpis(const mng::SysID& system) {
-    return chron("SlRejestr::getOpis", "int SlRejestr::getOpis(const int _IdSystemu)", __LINE__,
+    return chronSlRejestr("SlRejestr::getOpis", "int SlRejestr::getOpis(const int _IdSystemu)", __LINE__,
                  [&] { return pole(system, "OPIS").AsString(); });
 }
 

@@ -10,14 +10,13 @@ namespace fkdict {
 
 namespace {
 
-const char* const kZrodlo = "SLZOBDC\\SlZob";
+const char* const kSlZobZrodlo = "SLZOBDC\\SlZob";
 const char* const kLzp = "Łączne zobowiązanie pieniężne";
 const int kZastepcze = 15;
-using J = detail::Jedynak<SlZob>;
 
 template <class F>
-auto chron(const char* function, const char* signature, int line, F&& body) -> decltype(body()) {
-    return mng::guardAsDefault(kZrodlo, function, signature, line, std::forward<F>(body));
+auto chronSlZob(const char* function, const char* signature, int line, F&& body) -> decltype(body()) {
+    return mng::guardAsDefault(kSlZobZrodlo, function, signature, line, std::forward<F>(body));
 }
 
 }  // namespace
@@ -27,10 +26,10 @@ SlZob::SlZob() : stream_(std::make_unique<mng::StreamDB>()) { stream_->openSQL("
 SlZob::~SlZob() = default;
 
 SlZob& SlZob::instance() {
-    return J::instance([] { return std::unique_ptr<SlZob>(new SlZob()); });
+    return detail::Jedynak<SlZob>::instance([] { return std::unique_ptr<SlZob>(new SlZob()); });
 }
 
-void SlZob::zwolnij() { J::zwolnij(); }
+void SlZob::zwolnij() { detail::Jedynak<SlZob>::zwolnij(); }
 
 data::DataSet& SlZob::dataSet() { return stream_->dataSet(); }
 
@@ -44,7 +43,7 @@ std::string SlZob::stanStreama() const {
 }
 
 std::string SlZob::getFullName(int idZobow, const std::string& razem) {
-    return chron("SlZob::getFullName",
+    return chronSlZob("SlZob::getFullName",
                  "String SlZob::getFullName(const int _IdZobow, const AnsiString & _Razem)", __LINE__,
                  [&]() -> std::string {
                      if (idZobow == -1) return {};
@@ -63,19 +62,19 @@ std::string SlZob::getShortName(int idZobow, const std::string& razem) {
     } catch (const core::Exception& e) {
         const std::string tekst = "Funkcja: String SlZob::getShortName(" + std::to_string(idZobow) + "," + razem +
                                   ")" + "\n\r" + "Komunikat: " + e.message() + "\r\n" + stanStreama();
-        throw mng::VKEDefault(tekst, tekst, kZrodlo, "SlZob::getShortName", __LINE__);
+        throw mng::VKEDefault(tekst, tekst, kSlZobZrodlo, "SlZob::getShortName", __LINE__);
     }
 }
 
 int SlZob::getZaokr(int idZobow) {
-    return chron("SlZob::getZaokr", "int SlZob::getZaokr(const int _IdZobow)", __LINE__, [&] {
+    return chronSlZob("SlZob::getZaokr", "int SlZob::getZaokr(const int _IdZobow)", __LINE__, [&] {
         if (!znajdz(idZobow > 0 ? idZobow : kZastepcze)) return 2;
         return stream_->fieldByName("ZAOKR").AsInteger();
     });
 }
 
 core::Currency SlZob::getOdsetkiOd(int idZobow) {
-    return chron("SlZob::getOdsetkiOd", "Currency SlZob::getOdsetkiOd(const int _IdZobow)", __LINE__, [&] {
+    return chronSlZob("SlZob::getOdsetkiOd", "Currency SlZob::getOdsetkiOd(const int _IdZobow)", __LINE__, [&] {
         if (!znajdz(idZobow > 0 ? idZobow : kZastepcze)) throw ENotFoundZobow();
         return stream_->fieldByName("ODSETKI_OD").AsCurrency();
     });
@@ -88,12 +87,12 @@ int SlZob::getKodOds(int idZobow) {
     } catch (const core::Exception& e) {
         const std::string tekst = "Funkcja: String SlZob::getKodOds(" + std::to_string(idZobow) + "," + ")" +
                                   "\n\r" + "Komunikat: " + e.message() + "\r\n" + stanStreama();
-        throw mng::VKEDefault(tekst, tekst, kZrodlo, "SlZob::getKodOds", __LINE__);
+        throw mng::VKEDefault(tekst, tekst, kSlZobZrodlo, "SlZob::getKodOds", __LINE__);
     }
 }
 
 bool SlZob::czyVat(int idZobow) {
-    return chron("SlZob::czyVat", "bool SlZob::czyVat(const int _IdZobow)", __LINE__,
+    return chronSlZob("SlZob::czyVat", "bool SlZob::czyVat(const int _IdZobow)", __LINE__,
                  [&] { return znajdz(idZobow) && stream_->fieldByName("VAT").AsString() == "T"; });
 }
 

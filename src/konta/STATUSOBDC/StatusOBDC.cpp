@@ -6,10 +6,9 @@
 namespace fkdict {
 
 namespace {
-const char* const kZrodlo = "STATUSOBDC\\StatusOBDC";
-const char* const kTytulOtwarcia = "BŁĄD OTWARCIA SŁOWNIKA STATUS";
-const char* const kTytul = "BŁĄD SŁOWNIKA STATUS";
-using J = detail::Jedynak<StatusOBDC>;
+const char* const kStatusZrodlo = "STATUSOBDC\\StatusOBDC";
+const char* const kStatusTytulOtwarcia = "BŁĄD OTWARCIA SŁOWNIKA STATUS";
+const char* const kStatusTytul = "BŁĄD SŁOWNIKA STATUS";
 }  // namespace
 
 StatusOBDC::StatusOBDC() : ds_(std::make_unique<data::ClientDataSet>()) {}
@@ -18,15 +17,15 @@ StatusOBDC::~StatusOBDC() = default;
 
 StatusOBDC& StatusOBDC::instance() {
     StatusOBDC* p = nullptr;
-    detail::chron(kTytulOtwarcia, kZrodlo, "StatusOBDC::instance", "StatusOBDC& StatusOBDC::instance(void)", __LINE__,
-                  [&] { p = &J::instance([] { return std::unique_ptr<StatusOBDC>(new StatusOBDC()); }); });
+    detail::chron(kStatusTytulOtwarcia, kStatusZrodlo, "StatusOBDC::instance", "StatusOBDC& StatusOBDC::instance(void)", __LINE__,
+                  [&] { p = &detail::Jedynak<StatusOBDC>::instance([] { return std::unique_ptr<StatusOBDC>(new StatusOBDC()); }); });
     return *p;
 }
 
-void StatusOBDC::zwolnij() { J::zwolnij(); }
+void StatusOBDC::zwolnij() { detail::Jedynak<StatusOBDC>::zwolnij(); }
 
 void StatusOBDC::open() {
-    detail::chron(kTytulOtwarcia, kZrodlo, "StatusOBDC::open", "void StatusOBDC::open(void)", __LINE__, [&] {
+    detail::chron(kStatusTytulOtwarcia, kStatusZrodlo, "StatusOBDC::open", "void StatusOBDC::open(void)", __LINE__, [&] {
         detail::wypelnij(*ds_, {
         data::FieldDef("STATUS", data::FieldType::ftString, 1),
         data::FieldDef("NAZWA", data::FieldType::ftString, 20)}, {
@@ -37,7 +36,7 @@ void StatusOBDC::open() {
 }
 
 void StatusOBDC::close() {
-    detail::chron(kTytul, kZrodlo, "StatusOBDC::close", "void StatusOBDC::close(void)", __LINE__, [&] { ds_->Close(); });
+    detail::chron(kStatusTytul, kStatusZrodlo, "StatusOBDC::close", "void StatusOBDC::close(void)", __LINE__, [&] { ds_->Close(); });
 }
 
 data::DataSet& StatusOBDC::dataSet() { return *ds_; }

@@ -9,10 +9,9 @@
 namespace fkdict {
 
 namespace {
-const char* const kZrodlo = "TYPYOBDC\\TypyOBDC";
-const char* const kTytulOtwarcia = "BŁĄD OTWARCIA TYPOW KSIĘGOWYCH";
-const char* const kTytul = "BŁĄD TYPOW KSIĘGOWYCH";
-using J = detail::Jedynak<TypyOBDC>;
+const char* const kTypyZrodlo = "TYPYOBDC\\TypyOBDC";
+const char* const kTypyTytulOtwarcia = "BŁĄD OTWARCIA TYPOW KSIĘGOWYCH";
+const char* const kTypyTytul = "BŁĄD TYPOW KSIĘGOWYCH";
 }  // namespace
 
 TypyOBDC::TypyOBDC() : stream_(std::make_unique<mng::StreamDB>()) {}
@@ -21,15 +20,15 @@ TypyOBDC::~TypyOBDC() = default;
 
 TypyOBDC& TypyOBDC::instance() {
     TypyOBDC* p = nullptr;
-    detail::chron(kTytulOtwarcia, kZrodlo, "TypyOBDC::instance", "TypyOBDC& TypyOBDC::instance(void)", __LINE__,
-                  [&] { p = &J::instance([] { return std::unique_ptr<TypyOBDC>(new TypyOBDC()); }); });
+    detail::chron(kTypyTytulOtwarcia, kTypyZrodlo, "TypyOBDC::instance", "TypyOBDC& TypyOBDC::instance(void)", __LINE__,
+                  [&] { p = &detail::Jedynak<TypyOBDC>::instance([] { return std::unique_ptr<TypyOBDC>(new TypyOBDC()); }); });
     return *p;
 }
 
-void TypyOBDC::zwolnij() { J::zwolnij(); }
+void TypyOBDC::zwolnij() { detail::Jedynak<TypyOBDC>::zwolnij(); }
 
 void TypyOBDC::open() {
-    detail::chron(kTytulOtwarcia, kZrodlo, "TypyOBDC::open", "void TypyOBDC::open(void)", __LINE__, [&] {
+    detail::chron(kTypyTytulOtwarcia, kTypyZrodlo, "TypyOBDC::open", "void TypyOBDC::open(void)", __LINE__, [&] {
         stream_->close();
         stream_->setSQL("SELECT OB_TYPY.*, 99999 AS PRIORITY FROM OB_TYPY WHERE STATUS='N'", true);
         stream_->open(-1);
@@ -46,7 +45,7 @@ void TypyOBDC::open() {
 }
 
 void TypyOBDC::close() {
-    detail::chron(kTytul, kZrodlo, "TypyOBDC::close", "void TypyOBDC::close(void)", __LINE__, [&] { stream_->close(); });
+    detail::chron(kTypyTytul, kTypyZrodlo, "TypyOBDC::close", "void TypyOBDC::close(void)", __LINE__, [&] { stream_->close(); });
 }
 
 data::DataSet& TypyOBDC::dataSet() { return stream_->dataSet(); }

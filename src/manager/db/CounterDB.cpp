@@ -10,7 +10,7 @@
 namespace mng {
 
 namespace {
-const char* const kSource = "source\\liczniki\\liczniki";
+const char* const kCounterDBSource = "source\\liczniki\\liczniki";
 }
 
 VKECounterDB::VKECounterDB(std::string message, std::string sourceFile, std::string function, int line,
@@ -74,7 +74,7 @@ bool CounterDB::checkCode(const CounterPair& pair) {
 
 int CounterDB::getValue(CounterPair& pair) {
     if (!checkCode(pair))
-        throw VKECounterDB("Licznik o podanym kodzie nie istnieje!", kSource, "CounterDB::getValue", 195, *this, pair);
+        throw VKECounterDB("Licznik o podanym kodzie nie istnieje!", kCounterDBSource, "CounterDB::getValue", 195, *this, pair);
     prepareCall("GET_VALUE", pair);
     for (int attempt = 1;; ++attempt) {
         try {
@@ -89,7 +89,7 @@ int CounterDB::getValue(CounterPair& pair) {
             } catch (...) {
             }
             if (attempt >= 11)
-                throw VKECounterDB("Błąd przy próbie pobrania wartości z licznika", kSource, "CounterDB::getValue",
+                throw VKECounterDB("Błąd przy próbie pobrania wartości z licznika", kCounterDBSource, "CounterDB::getValue",
                                    234, *this, pair, e);
         }
     }
@@ -102,7 +102,7 @@ void CounterDB::applyValue(const CounterPair& pair) {
         proc_->paramByName("WARTOSC").SetValue(core::Variant(pair.getValue()));
         proc_->execute();
     } catch (const core::Exception& e) {
-        throw VKECounterDB("Błąd podczas próby zatwierdzenia wartości licznika", kSource, "CounterDB::applyValue",
+        throw VKECounterDB("Błąd podczas próby zatwierdzenia wartości licznika", kCounterDBSource, "CounterDB::applyValue",
                            268, *this, pair, e);
     }
 }

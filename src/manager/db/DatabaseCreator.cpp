@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kSource = "source\\db\\database_creator";
-const char* const kTitle = "Błąd podczas tworzenia bazy danych";
+const char* const kDatabaseCreatorSource = "source\\db\\database_creator";
+const char* const kCreatorTitle = "Błąd podczas tworzenia bazy danych";
 
 // Flushes a file or a folder to the disk.
 void syncPath(const std::string& path, bool folder) {
@@ -63,15 +63,15 @@ std::string DatabaseCreator::create(const std::string& path, const std::string& 
                                     const std::function<void(const std::string&)>& afterScript) {
     const std::string password = core::Trim(adminPassword);
     if (password.empty())
-        throw VKEDefault(kTitle, "Hasło administratora nie zostało podane", kSource, "DatabaseCreator::create",
+        throw VKEDefault(kCreatorTitle, "Hasło administratora nie zostało podane", kDatabaseCreatorSource, "DatabaseCreator::create",
                          __LINE__);
     const auto files = scripts(scriptFolder);
     if (files.empty())
-        throw VKEDefault(kTitle, "Brak skryptów tworzących bazę danych w folderze '" + scriptFolder + "'", kSource,
+        throw VKEDefault(kCreatorTitle, "Brak skryptów tworzących bazę danych w folderze '" + scriptFolder + "'", kDatabaseCreatorSource,
                          "DatabaseCreator::create", __LINE__);
     std::error_code ec;
     if (fs::exists(path, ec))
-        throw VKEDefault(kTitle, "Baza danych '" + path + "' już istnieje", kSource, "DatabaseCreator::create",
+        throw VKEDefault(kCreatorTitle, "Baza danych '" + path + "' już istnieje", kDatabaseCreatorSource, "DatabaseCreator::create",
                          __LINE__);
     const std::string temporary = temporaryPath(path);
     removeLeftover(path);
@@ -91,7 +91,7 @@ std::string DatabaseCreator::create(const std::string& path, const std::string& 
             for (const auto& f : files) {
                 std::vector<std::string> done;
                 if (!udb::runScripts(session, {f}, SysID(system), done))
-                    throw VKEDefault(kTitle, "Skrypt '" + f + "' wymaga innej wersji bazy danych", kSource,
+                    throw VKEDefault(kCreatorTitle, "Skrypt '" + f + "' wymaga innej wersji bazy danych", kDatabaseCreatorSource,
                                      "DatabaseCreator::create", __LINE__);
                 version = done.back();
                 if (afterScript) afterScript(version);
@@ -109,9 +109,9 @@ std::string DatabaseCreator::create(const std::string& path, const std::string& 
         syncPath(temporary, false);
         // A link never replaces a file that appeared at the final name meanwhile.
         if (::link(temporary.c_str(), path.c_str()) != 0)
-            throw VKEDefault(kTitle,
+            throw VKEDefault(kCreatorTitle,
                              "Nie można nadać bazie danych nazwy '" + path + "': " + std::strerror(errno),
-                             kSource, "DatabaseCreator::create", __LINE__);
+                             kDatabaseCreatorSource, "DatabaseCreator::create", __LINE__);
         ::unlink(temporary.c_str());
         syncPath(folderOf(path), true);
     } catch (...) {

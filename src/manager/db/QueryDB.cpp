@@ -20,7 +20,7 @@ ConnectionMan& applicationConnection() {
     if (!man) throw core::EDatabaseError("Połączenie z bazą danych nie zostało zainicjowane");
     return *man;
 }
-[[noreturn]] void noImplementation() { throw core::EDatabaseError("Zapytanie nie ma implementacji biblioteki"); }
+[[noreturn]] void noQueryImplementation() { throw core::EDatabaseError("Zapytanie nie ma implementacji biblioteki"); }
 }  // namespace
 
 QueryDB::QueryDB() : impl_(applicationConnection().createQuery()) {}
@@ -36,13 +36,13 @@ QueryDB::QueryDB(TransactionDB& transaction, const std::string& sqlText, data::D
     : impl_(transaction.newQuery(sqlText, ds)) {}
 
 QueryDB::QueryDB(std::unique_ptr<QueryDB> implementation) : impl_(std::move(implementation)) {
-    if (!impl_) noImplementation();
+    if (!impl_) noQueryImplementation();
 }
 
 QueryDB::~QueryDB() = default;
 
-#define FORWARD(call)            \
-    if (!impl_) noImplementation(); \
+#define FORWARD(call)                    \
+    if (!impl_) noQueryImplementation(); \
     return impl_->call
 
 void QueryDB::startTransaction() { FORWARD(startTransaction()); }
@@ -56,7 +56,7 @@ bool QueryDB::isEof() const { FORWARD(isEof()); }
 std::string QueryDB::name() const { FORWARD(name()); }
 std::string QueryDB::sqlText() const { FORWARD(sqlText()); }
 void QueryDB::setDataSource(data::DataSource* ds) {
-    if (!impl_) noImplementation();
+    if (!impl_) noQueryImplementation();
     impl_->setDataSource(ds);
     if (ds) impl_->setParamCheck(true);
 }
@@ -135,5 +135,8 @@ void dumpSQL(const std::string& sql, const data::Params& ps, const std::string& 
     }
     core::writeFileBytes(fileName, core::toCp1250(text));
 }
+
+
+#undef FORWARD
 
 }  // namespace mng

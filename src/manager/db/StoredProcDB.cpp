@@ -7,7 +7,7 @@
 namespace mng {
 
 namespace {
-[[noreturn]] void noImplementation() {
+[[noreturn]] void noProcImplementation() {
     throw core::EDatabaseError("Procedura wbudowana nie ma implementacji biblioteki");
 }
 }  // namespace
@@ -19,13 +19,13 @@ StoredProcDB::StoredProcDB() {
 }
 
 StoredProcDB::StoredProcDB(std::unique_ptr<StoredProcDB> implementation) : impl_(std::move(implementation)) {
-    if (!impl_) noImplementation();
+    if (!impl_) noProcImplementation();
 }
 
 StoredProcDB::~StoredProcDB() = default;
 
-#define FORWARD(call)                 \
-    if (!impl_) noImplementation(); \
+#define FORWARD(call)                   \
+    if (!impl_) noProcImplementation(); \
     return impl_->call
 
 void StoredProcDB::startTransaction() { FORWARD(startTransaction()); }
@@ -46,5 +46,8 @@ void StoredProcDB::run(StoredProcDB& proc, const std::string& name) {
     proc.prepare();
     proc.execute();
 }
+
+
+#undef FORWARD
 
 }  // namespace mng

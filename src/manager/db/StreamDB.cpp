@@ -20,7 +20,7 @@ namespace mng {
 
 namespace {
 
-const char* const kSource = "source\\db\\stream_db";
+const char* const kStreamDBSource = "source\\db\\stream_db";
 int g_streamCount = 0;
 
 // Data-aware controls stay quiet while rows are fetched.
@@ -75,11 +75,11 @@ StreamDB::~StreamDB() {
 // --- errors --------------------------------------------------------------------------------
 
 void StreamDB::fail(const std::string& title, const char* function, int line) {
-    throw VKEStreamDB(title, kSource, std::string("StreamDB::") + function, line, query_->sqlText());
+    throw VKEStreamDB(title, kStreamDBSource, std::string("StreamDB::") + function, line, query_->sqlText());
 }
 
 void StreamDB::failWith(const std::string& title, const char* function, int line, const std::exception& cause) {
-    throw VKEStreamDB(title, kSource, std::string("StreamDB::") + function, line, cause, query_->sqlText());
+    throw VKEStreamDB(title, kStreamDBSource, std::string("StreamDB::") + function, line, cause, query_->sqlText());
 }
 
 // --- state -----------------------------------------------------------------------------------

@@ -11,14 +11,14 @@
 namespace mng {
 
 namespace {
-[[noreturn]] void noImplementation() {
+[[noreturn]] void noTransactionImplementation() {
     throw core::EDatabaseError("Obiekt transakcji nie ma implementacji biblioteki");
 }
 }  // namespace
 
 TransactionDB::TransactionDB() : uncaught_(std::uncaught_exceptions()) {
     ConnectionMan* man = ManagerDB::instance().getConnectionMan();
-    if (!man) noImplementation();
+    if (!man) noTransactionImplementation();
     impl_ = man->createTransaction();
 }
 
@@ -30,7 +30,7 @@ bool TransactionDB::unwinding() const { return std::uncaught_exceptions() > unca
 
 bool TransactionDB::isActive() const { return impl_ && impl_->isActive(); }
 void TransactionDB::startTransaction() {
-    if (!impl_) noImplementation();
+    if (!impl_) noTransactionImplementation();
     impl_->startTransaction();
 }
 void TransactionDB::commit() {
@@ -40,7 +40,7 @@ void TransactionDB::rollback() {
     if (impl_) impl_->rollback();
 }
 std::unique_ptr<QueryDB> TransactionDB::newQuery() {
-    if (!impl_) noImplementation();
+    if (!impl_) noTransactionImplementation();
     return impl_->newQuery();
 }
 std::unique_ptr<QueryDB> TransactionDB::newQuery(const std::string& sqlText, data::DataSource* ds) {
@@ -49,7 +49,7 @@ std::unique_ptr<QueryDB> TransactionDB::newQuery(const std::string& sqlText, dat
     return q;
 }
 std::unique_ptr<StoredProcDB> TransactionDB::newStoredProc() {
-    if (!impl_) noImplementation();
+    if (!impl_) noTransactionImplementation();
     return impl_->newStoredProc();
 }
 std::unique_ptr<StoredProcDB> TransactionDB::newStoredProc(const std::string& name) {
@@ -58,11 +58,11 @@ std::unique_ptr<StoredProcDB> TransactionDB::newStoredProc(const std::string& na
     return p;
 }
 sql::Database& TransactionDB::libDatabase() {
-    if (!impl_) noImplementation();
+    if (!impl_) noTransactionImplementation();
     return impl_->libDatabase();
 }
 sql::Transaction& TransactionDB::libTransaction() {
-    if (!impl_) noImplementation();
+    if (!impl_) noTransactionImplementation();
     return impl_->libTransaction();
 }
 int TransactionDB::libType() const { return impl_ ? impl_->libType() : 0; }

@@ -17,8 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kSource = "source\\updater\\updater_dlg";
-const char* const kTitle = "Błąd podczas aktualizacji bazy danych";
+const char* const kUpdateScriptSource = "source\\updater\\updater_dlg";
+const char* const kUpdateTitle = "Błąd podczas aktualizacji bazy danych";
 // Undoes a failed "#TRY" statement alone.
 const char* const kTrySavepoint = "VK_UPDATER_TRY";
 
@@ -49,7 +49,7 @@ std::string lower(std::string s) {
 }  // namespace
 
 ScriptError::ScriptError(std::string details, std::string serverMessage, int line)
-    : mng::VKEDefault(kTitle, details + (serverMessage.empty() ? "" : "\n" + serverMessage), kSource,
+    : mng::VKEDefault(kUpdateTitle, details + (serverMessage.empty() ? "" : "\n" + serverMessage), kUpdateScriptSource,
                       "TUpdaterDlg::runScript", line),
       scriptDetails_(std::move(details)),
       serverMessage_(std::move(serverMessage)) {}
@@ -102,7 +102,7 @@ std::vector<std::string> pendingScripts(const std::string& folder, bool oracle, 
 std::string readScriptText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw mng::VKEDefault(kTitle, "Nie można odczytać skryptu '" + path + "'", kSource, "TUpdaterDlg::runScript",
+        throw mng::VKEDefault(kUpdateTitle, "Nie można odczytać skryptu '" + path + "'", kUpdateScriptSource, "TUpdaterDlg::runScript",
                               __LINE__);
     std::stringstream ss;
     ss << in.rdbuf();

@@ -15,7 +15,7 @@ namespace mng {
 
 namespace {
 
-const char* const kSource = "source\\vk_virt_account_num";
+const char* const kVirtAccountNumSource = "source\\vk_virt_account_num";
 
 struct CodeText {
     const char* title;
@@ -80,8 +80,8 @@ std::string VirtAccountNum::formatNRB(const std::string& sep) const {
 
 std::string VirtAccountNum::calculateCheckDigits(const std::string& body) {
     if (body.size() != 24)
-        throw VKEVirtAccountNum(9, kSource, "VirtAccountNum::calculateCheckDigits", 56);
-    if (!allDigits(body)) throw VKEVirtAccountNum(10, kSource, "VirtAccountNum::calculateCheckDigits", 61);
+        throw VKEVirtAccountNum(9, kVirtAccountNumSource, "VirtAccountNum::calculateCheckDigits", 56);
+    if (!allDigits(body)) throw VKEVirtAccountNum(10, kVirtAccountNumSource, "VirtAccountNum::calculateCheckDigits", 61);
     static const int weights[24] = {57, 93, 19, 31, 71, 75, 56, 25, 51, 73, 17, 89,
                                     38, 62, 45, 53, 15, 50, 5,  49, 34, 81, 76, 27};
     int total = 288;  // "PL00" behind the body: 2,5,2,1,0,0 weighted 10^5..10^0 mod 97
@@ -95,9 +95,9 @@ std::string VirtAccountNum::preparePrefix(const std::string& account) {
     std::string s;
     for (char c : account)
         if (c != ' ' && c != '-') s += c;
-    if (s.empty()) throw VKEVirtAccountNum(2, kSource, "VirtAccountNum::preparePrefix", 93);
-    if (!allDigits(s)) throw VKEVirtAccountNum(3, kSource, "VirtAccountNum::preparePrefix", 98);
-    if (s.size() <= 8) throw VKEVirtAccountNum(4, kSource, "VirtAccountNum::preparePrefix", 103);
+    if (s.empty()) throw VKEVirtAccountNum(2, kVirtAccountNumSource, "VirtAccountNum::preparePrefix", 93);
+    if (!allDigits(s)) throw VKEVirtAccountNum(3, kVirtAccountNumSource, "VirtAccountNum::preparePrefix", 98);
+    if (s.size() <= 8) throw VKEVirtAccountNum(4, kVirtAccountNumSource, "VirtAccountNum::preparePrefix", 103);
     return s;
 }
 
@@ -159,11 +159,11 @@ VirtAccountNum VirtAccountNumDB::loadByNRB(const std::string& text) {
 
 std::string VirtAccountNumDB::buildFromSpeedCollect(const std::string& sc) {
     const char* fn = "VirtAccountNumDB::buildFromSpeedCollect";
-    if (sc.size() < 2) throw VKEVirtAccountNum(11, kSource, fn, 361);
+    if (sc.size() < 2) throw VKEVirtAccountNum(11, kVirtAccountNumSource, fn, 361);
     std::string idx = sc[0] == '0' ? sc.substr(1, 1) : sc.substr(0, 2);
-    if (!allDigits(idx)) throw VKEVirtAccountNum(12, kSource, fn, 375);
+    if (!allDigits(idx)) throw VKEVirtAccountNum(12, kVirtAccountNumSource, fn, 375);
     int system = SystemDict::SysItem::idOfIndex(std::stoi(idx));
-    if (system == 0) throw VKEVirtAccountNum(13, kSource, fn, 382);
+    if (system == 0) throw VKEVirtAccountNum(13, kVirtAccountNumSource, fn, 382);
     return VirtAccountNum::composeNRB(sc, getSystemAccount(SysID(system)));
 }
 

@@ -19,7 +19,7 @@ namespace mng {
 
 namespace {
 
-const char* const kCaption = "Zdalna pomoc";
+const char* const kRemoteHelpCaption = "Zdalna pomoc";
 
 std::optional<std::string>& endpointOverride() {
     static std::optional<std::string> url;
@@ -60,7 +60,7 @@ void showRemoteHelp() {
         const std::string address = core::Trim(reply.body);
         if (isWebAddress(address)) core::ShellOpen(address, core::ShowMode::Normal);
     } catch (const core::Exception& e) {
-        showError(std::string("Błąd podczas próby wywołania zdalnej pomocy.\n\n") + e.what(), kCaption);
+        showError(std::string("Błąd podczas próby wywołania zdalnej pomocy.\n\n") + e.what(), kRemoteHelpCaption);
     }
 }
 

@@ -52,7 +52,7 @@ const char* SystemParams::unreadableMessage() {
 
 namespace {
 const char* const kReadTitle = "Błąd podczas odczytu parametrów systemu";
-const char* const kSource = "source\\user\\vk_system_params";
+const char* const kSystemParamsSource = "source\\user\\vk_system_params";
 
 void logError(const VKException::Info& info) {
     try {
@@ -86,10 +86,10 @@ bool SystemParams::read(TransactionDB& transaction) {
     std::string error;
     if (parseXML(text, &error)) return true;
     if (!readable_)
-        throw VKEDefault(kReadTitle, error, kSource, "SystemParams::read", __LINE__);
+        throw VKEDefault(kReadTitle, error, kSystemParamsSource, "SystemParams::read", __LINE__);
     // Some attributes took their defaults: worth a line in the error log, the rest holds.
     try {
-        throw VKEDefault(kReadTitle, error, kSource, "SystemParams::read", __LINE__);
+        throw VKEDefault(kReadTitle, error, kSystemParamsSource, "SystemParams::read", __LINE__);
     } catch (...) {
         logError(VKException::Info());
     }

@@ -23,7 +23,7 @@ VELMORA_FORM(TfmLoginUser);
 namespace mng {
 
 namespace {
-const char* const kCaption = "Logowanie do systemu";
+const char* const kLoginCaption = "Logowanie do systemu";
 }
 
 TfmLoginUser::TfmLoginUser(ui::Component* owner) : TfmBaseDlg(owner) {
@@ -70,10 +70,10 @@ void TfmLoginUser::prepare(ConnectionDB& connection, const std::string& owner, c
     laOwnerName->SetCaption(owner);
     if (external_->isConfigured()) {
         stLoginWS->SetCaption("Trwa logowanie do systemu: " + LoginExternalMan::kindName(external_->getKind()));
-        SetCaption(std::string(kCaption) + " (OD)");
+        SetCaption(std::string(kLoginCaption) + " (OD)");
     } else {
         stLoginWS->SetCaption("");
-        SetCaption(kCaption);
+        SetCaption(kLoginCaption);
     }
     users_ = loader_->readUsers(true, false);
     cbOperator->ClearItems();

@@ -6,7 +6,7 @@
 namespace xmlLib {
 
 namespace {
-const char* const kSource = "source\\attrs\\xml_attribute_int";
+const char* const kAttributeIntSource = "source\\attrs\\xml_attribute_int";
 }
 
 AttributeInt::AttributeInt(std::string name, int value)
@@ -29,7 +29,7 @@ void AttributeInt::SetValue(const std::string& text)
         throw XMLException("Atrybut '" + getFullName() +
                                "' - błąd przy próbie zamiany napisu na liczbę (łańcuch znaków: '" +
                                text + "')",
-                           kSource, "AttributeInt::SetValue", __LINE__);
+                           kAttributeIntSource, "AttributeInt::SetValue", __LINE__);
     }
     value_ = v;
     setHasValue(true);
@@ -86,7 +86,7 @@ std::string AttributeInt::value_to_xml() const
         throw XMLException("Wartość atrybutu '" + getFullName() + "' spoza zakresu (wartość: " +
                                std::to_string(value_) + ", zakres: [ " + std::to_string(minimum_) +
                                ", " + std::to_string(maximum_) + " ])",
-                           kSource, "AttributeInt::value_to_xml", __LINE__);
+                           kAttributeIntSource, "AttributeInt::value_to_xml", __LINE__);
     return valueText();
 }
 

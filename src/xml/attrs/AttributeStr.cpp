@@ -8,7 +8,7 @@
 namespace xmlLib {
 
 namespace {
-const char* const kSource = "source\\attrs\\xml_attribute_str";
+const char* const kAttributeStrSource = "source\\attrs\\xml_attribute_str";
 }
 
 AttributeStr::AttributeStr(std::string name) : AttributeBase(std::move(name), false) {}
@@ -70,14 +70,14 @@ std::string AttributeStr::value_to_xml() const
 {
     const int len = length();
     if (isRequired() && len == 0 && minimumLength_ > 0)
-        throw XMLException("Atrybut '" + getFullName() + "' nie może być pusty", kSource,
+        throw XMLException("Atrybut '" + getFullName() + "' nie może być pusty", kAttributeStrSource,
                            "AttributeStr::value_to_xml", __LINE__);
     if (minimumLength_ <= len && (maximumLength_ == -1 || len <= maximumLength_))
         return escapeXML(valueText());
     throw XMLException("Atrybut '" + getFullName() + "' ma nieprawidłową długość (rozmiar: " +
                            std::to_string(len) + ", zakres: [ " + std::to_string(minimumLength_) +
                            ", " + std::to_string(maximumLength_) + " ])",
-                       kSource, "AttributeStr::value_to_xml", __LINE__);
+                       kAttributeStrSource, "AttributeStr::value_to_xml", __LINE__);
 }
 
 } // namespace xmlLib

@@ -6,6 +6,7 @@
 #include "core/Clock.h"
 #include "core/Currency.h"
 #include "core/DateTime.h"
+#include "core/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +21,6 @@ using dbf::FieldDesc;
 using core::Variant;
 
 namespace {
-
-std::string bytesOf(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 void writeBytes(const std::string& path, const std::string& bytes)
 {
@@ -146,7 +141,7 @@ TEST(DbfFileTest, AppendByNameAndPositionThenHeaderCountsThem)
     EXPECT_EQ(r[1].toString(), "5");
     EXPECT_FALSE(again.read(2, r));
     // The record ends the file, followed by the end-of-file mark.
-    std::string bytes = bytesOf(path);
+    std::string bytes = core::readFileBytes(path);
     EXPECT_EQ(bytes.size(), again.header().headerLength + 2u * again.header().recordLength + 1u);
     EXPECT_EQ(bytes.back(), '\x1A');
 }
@@ -184,7 +179,7 @@ TEST(DbfFileTest, ValueThatDoesNotFitWritesNothing)
     std::string path = tmp.file("T.DBF");
     DbfFile::create(path, {{"AMT", 'N', 6, 2}, {"UWAGI", 'M'}});
     DbfFile f(path, DbfFile::ReadWrite);
-    auto before = bytesOf(tmp.file("T.DBT"));
+    auto before = core::readFileBytes(tmp.file("T.DBT"));
     for (Variant v : {Variant(core::Currency::parse("1000")), Variant(1e300), Variant(1234567)}) {
         try {
             f.append(std::vector<Variant>{v, Variant("notatka")});
@@ -195,7 +190,7 @@ TEST(DbfFileTest, ValueThatDoesNotFitWritesNothing)
         }
     }
     EXPECT_EQ(f.recordCount(), 0u);
-    EXPECT_EQ(bytesOf(tmp.file("T.DBT")), before);   // no memo block spent either
+    EXPECT_EQ(core::readFileBytes(tmp.file("T.DBT")), before);   // no memo block spent either
 }
 
 TEST(DbfFileTest, TextInTheCodePageOfTheLanguageDriver)
@@ -236,7 +231,7 @@ TEST(DbfFileTest, MemosAreWrittenToNewBlocks)
     EXPECT_EQ(v[1].toString(), "krótka\r\nnotatka");
     // Blocks: header, 1-3 the long memo, 4 the second, 5 the update.
     EXPECT_EQ(rawField(path, 1, 1), "         4");
-    EXPECT_EQ(bytesOf(tmp.file("M.DBT")).size(), 6u * 512u);
+    EXPECT_EQ(core::readFileBytes(tmp.file("M.DBT")).size(), 6u * 512u);
 }
 
 TEST(DbfFileTest, BrokenTablesRaiseTheLayersError)
@@ -248,7 +243,7 @@ TEST(DbfFileTest, BrokenTablesRaiseTheLayersError)
         DbfFile f(good, DbfFile::ReadWrite);
         f.append(std::vector<Variant>{Variant("a"), Variant(1)});
     }
-    const std::string base = bytesOf(good);
+    const std::string base = core::readFileBytes(good);
     struct Case {
         const char* what;
         std::function<void(std::string&)> change;

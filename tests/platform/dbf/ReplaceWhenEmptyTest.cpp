@@ -7,6 +7,8 @@
 #include "../core/TempFolder.h"
 #include "DbfFixtures.h"
 
+#include "core/Files.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,12 +19,6 @@ using dbf::DbfFile;
 using core::Variant;
 
 namespace {
-
-std::string bytesOf(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 struct Queue {
     TempFolder tmp;
@@ -47,13 +43,13 @@ TEST(DbfReplaceWhenEmptyTest, OnlyATableOfDeletedRecordsIsReplacedAndOpenHandles
     DbfFile cashDesk(t.queue, DbfFile::ReadWrite);   // another program keeps the table open
     DbfFile q(t.queue, DbfFile::ReadWrite);
     q.setDeleted(0, true);
-    const std::string before = bytesOf(t.queue);
+    const std::string before = core::readFileBytes(t.queue);
     EXPECT_FALSE(q.replaceWhenEmpty(t.empty));
-    EXPECT_EQ(bytesOf(t.queue), before);
+    EXPECT_EQ(core::readFileBytes(t.queue), before);
 
     q.setDeleted(1, true);
     EXPECT_TRUE(q.replaceWhenEmpty(t.empty));
-    EXPECT_EQ(bytesOf(t.queue), bytesOf(t.empty));
+    EXPECT_EQ(core::readFileBytes(t.queue), core::readFileBytes(t.empty));
     EXPECT_EQ(q.recordCount(), 0u);
 
     // The other handle appends to the renewed table, not past the old records.
@@ -61,7 +57,7 @@ TEST(DbfReplaceWhenEmptyTest, OnlyATableOfDeletedRecordsIsReplacedAndOpenHandles
     std::vector<Variant> row;
     ASSERT_TRUE(q.read(0, row));
     EXPECT_EQ(row[1].toString(), "Ewa Kos");
-    EXPECT_EQ(std::filesystem::file_size(t.queue), bytesOf(t.empty).size() + q.header().recordLength);
+    EXPECT_EQ(std::filesystem::file_size(t.queue), core::readFileBytes(t.empty).size() + q.header().recordLength);
 }
 
 TEST(DbfReplaceWhenEmptyTest, ATemplateThatDoesNotFitLeavesTheTableAsItWas)
@@ -70,7 +66,7 @@ TEST(DbfReplaceWhenEmptyTest, ATemplateThatDoesNotFitLeavesTheTableAsItWas)
     DbfFile q(t.queue, DbfFile::ReadWrite);
     q.setDeleted(0, true);
     q.setDeleted(1, true);
-    const std::string before = bytesOf(t.queue);
+    const std::string before = core::readFileBytes(t.queue);
 
     const std::string other = t.tmp.file("OTHER.DBF");
     DbfFile::create(other, dbftest::kolejkaFields());
@@ -80,6 +76,6 @@ TEST(DbfReplaceWhenEmptyTest, ATemplateThatDoesNotFitLeavesTheTableAsItWas)
 
     for (const std::string& bad : {other, filled, t.tmp.file("NONE.DBF")}) {
         EXPECT_THROW(q.replaceWhenEmpty(bad), dbf::EDBEngineError) << bad;
-        EXPECT_EQ(bytesOf(t.queue), before) << bad;
+        EXPECT_EQ(core::readFileBytes(t.queue), before) << bad;
     }
 }

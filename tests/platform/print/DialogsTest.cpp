@@ -1,4 +1,5 @@
-#include "../ui/UiTestSupport.h"
+#include "TestHook.h"
+#include "PrintTestSupport.h"
 
 #include "core/DateTime.h"
 #include "print/CalendarDialog.h"
@@ -13,16 +14,6 @@
 #include <cstdlib>
 
 using namespace prn;
-
-namespace {
-void shot(ui::Form& f, const std::string& name)
-{
-    if (const char* dir = std::getenv("VELMORA_SHOTS"))
-    {
-        EXPECT_TRUE(f.RenderToPng(std::string(dir) + "/" + name + ".png"));
-    }
-}
-}  // namespace
 
 TEST(DialogsTest, FindAndReplaceCallTheOwnerAndStayOpen)
 {

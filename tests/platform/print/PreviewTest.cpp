@@ -1,5 +1,5 @@
 #include "PrintTestSupport.h"
-#include "../ui/UiTestSupport.h"
+#include "TestHook.h"
 
 #include "data/ClientDataSet.h"
 #include "print/PreviewForm.h"
@@ -21,15 +21,6 @@ using data::FieldType;
 using namespace prn;
 
 namespace {
-
-// Screenshots go to VELMORA_SHOTS when it is set (for looking at them), else nowhere.
-void shot(ui::Form& f, const std::string& name)
-{
-    if (const char* dir = std::getenv("VELMORA_SHOTS"))
-    {
-        EXPECT_TRUE(f.RenderToPng(std::string(dir) + "/" + name + ".png"));
-    }
-}
 
 // A grouped payers' report of some pages.
 struct Grouped {

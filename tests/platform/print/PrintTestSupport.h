@@ -1,5 +1,7 @@
 #pragma once
-// Temporary files and the independent PDF reader (poppler's pdftotext) for print tests.
+// Temporary files, the independent PDF reader (poppler's pdftotext) and screenshots for print tests.
+#include "ui/Form.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -60,4 +62,13 @@ inline std::string readFile(const std::string& path)
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+// Screenshots go to VELMORA_SHOTS when it is set (for looking at them), else nowhere.
+inline void shot(ui::Form& f, const std::string& name)
+{
+    if (const char* dir = std::getenv("VELMORA_SHOTS"))
+    {
+        EXPECT_TRUE(f.RenderToPng(std::string(dir) + "/" + name + ".png"));
+    }
 }

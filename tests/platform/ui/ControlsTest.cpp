@@ -1,5 +1,5 @@
 #include "DemoData.h"
-#include "UiTestSupport.h"
+#include "TestHook.h"
 
 #include "ui/Action.h"
 #include "ui/Button.h"

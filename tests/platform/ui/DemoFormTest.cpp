@@ -2,7 +2,7 @@
 // grid over a million-row client dataset.
 #include "DemoData.h"
 #include "DemoForm.h"
-#include "UiTestSupport.h"
+#include "TestHook.h"
 
 #include "ui/Action.h"
 #include "ui/Application.h"

@@ -1,6 +1,6 @@
 // Forms loaded from descriptions: building, inheritance, bindings by name, the errors that
 // name form, control and name, and sizes taken from the content.
-#include "UiTestSupport.h"
+#include "TestHook.h"
 
 #include "ui/Button.h"
 #include "ui/Edit.h"

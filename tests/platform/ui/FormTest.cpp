@@ -1,4 +1,4 @@
-#include "UiTestSupport.h"
+#include "TestHook.h"
 
 #include "ui/Action.h"
 #include "ui/Application.h"

@@ -1,4 +1,4 @@
-#include "UiTestSupport.h"
+#include "TestHook.h"
 
 #include "ui/Application.h"
 #include "ui/Button.h"

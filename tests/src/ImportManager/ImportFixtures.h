@@ -10,6 +10,9 @@
 #include <string>
 
 #include "ImportManager/IImport.h"
+#include "ImportManager/ImportBase.h"
+#include "ImportManager/Wyciag.h"
+#include "core/Currency.h"
 #include "core/DateTime.h"
 
 // The text in the named code page ("CP852", "ISO-8859-2", "WINDOWS-1250", "UTF-8").
@@ -27,6 +30,12 @@ inline std::string enc(const std::string& utf8, const char* codePage) {
 }
 
 inline core::TDateTime ymd(int y, int m, int d) { return core::EncodeDate(y, m, d); }
+
+// An amount as the statements write it ("1234,56").
+inline core::Currency zl(const char* s) { return core::Currency::parse(s); }
+
+// The statement a reader has filled.
+inline const vxl::Wyciag& statementOf(vxl::IImport* r) { return static_cast<vxl::ImportBase*>(r)->statement(); }
 
 class ImportTest : public ::testing::Test {
 protected:

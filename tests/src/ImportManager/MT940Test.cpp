@@ -17,15 +17,11 @@ using core::Currency;
 
 namespace {
 
-Currency zl(const char* s) { return Currency::parse(s); }
-
 std::string lines(const std::vector<std::string>& l) {
     std::string out;
     for (const std::string& s : l) out += s + "\r\n";
     return out;
 }
-
-const Wyciag& statementOf(IImport* r) { return static_cast<ImportBase*>(r)->statement(); }
 
 class Mt940Test : public ImportTest {
 protected:

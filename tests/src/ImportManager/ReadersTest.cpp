@@ -14,15 +14,11 @@ using core::Currency;
 
 namespace {
 
-Currency zl(const char* s) { return Currency::parse(s); }
-
 std::string join(const std::vector<std::string>& fields, char sep) {
     std::string out;
     for (std::size_t i = 0; i < fields.size(); ++i) out += (i ? std::string(1, sep) : "") + fields[i];
     return out;
 }
-
-const Wyciag& statementOf(IImport* r) { return static_cast<ImportBase*>(r)->statement(); }
 
 // The run's error: its class and text.
 std::string failure(IImport* r, const std::string& path) {

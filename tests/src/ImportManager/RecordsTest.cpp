@@ -15,9 +15,6 @@
 using namespace vxl;
 using core::Currency;
 
-namespace {
-Currency zl(const char* s) { return Currency::parse(s); }
-}  // namespace
 
 TEST(Records, NewLineHasFourEmptySplitsAndInitialValues) {
     Przelew p;

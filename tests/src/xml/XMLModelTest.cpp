@@ -5,6 +5,8 @@
 #include "xml/attrs/AttributeInt.h"
 #include "xml/attrs/AttributeStr.h"
 
+#include "XmlExceptionMessage.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,16 +15,6 @@
 using namespace xmlLib;
 
 namespace {
-
-std::string messageOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const XMLException& e) {
-        return e.message();
-    }
-    return "<no exception>";
-}
 
 // configuration > links > (link id=1, link id=2 > param), applications
 std::unique_ptr<XMLSequence> configTree()

@@ -5,6 +5,8 @@
 #include "xml/XMLSerializer.h"
 #include "xml/attrs/AttributeStr.h"
 
+#include "XmlExceptionMessage.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,16 +18,6 @@
 using namespace xmlLib;
 
 namespace {
-
-std::string messageOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const XMLException& e) {
-        return e.message();
-    }
-    return "<no exception>";
-}
 
 // A news topic as the feed carries it: a title, a date and a text.
 class Topic : public XMLSerializer {

@@ -9,6 +9,8 @@
 #include "xml/attrs/AttributeInt.h"
 #include "xml/attrs/AttributeStr.h"
 
+#include "XmlExceptionMessage.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -23,16 +25,6 @@ struct LineBreakGuard {
     int saved = XMLElement::getLineBreakMode();
     ~LineBreakGuard() { XMLElement::setLineBreakMode(saved); }
 };
-
-std::string messageOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const XMLException& e) {
-        return e.message();
-    }
-    return "<no exception>";
-}
 
 } // namespace
 

@@ -9,7 +9,7 @@
 namespace mng {
 
 namespace {
-const char* const kSource = "source\\config\\iotypes\\configuration_io_sqn";
+const char* const kConfigurationIOSqnSource = "source\\config\\iotypes\\configuration_io_sqn";
 }
 
 ConfigurationIOSqn::lines ConfigurationIOSqn::splitLines(const std::string& bytes)
@@ -41,11 +41,11 @@ void ConfigurationIOSqn::load()
     std::string bytes;
     if (!configfile::readBytes(fileName_, bytes))
         throw VKEConfigSqn("Plik z danymi konfiguracyjnymi ('" + fileName_ + "') nie został otwarty",
-                           kSource, "ConfigurationIOSqn::load", __LINE__);
+                           kConfigurationIOSqnSource, "ConfigurationIOSqn::load", __LINE__);
     lines all = splitLines(bytes);
     if (all.empty())
         throw VKEConfigSqn("Plik konfiguracyjny ('" + fileName_ + "') nie zawiera żadnych danych",
-                           kSource, "ConfigurationIOSqn::load", __LINE__);
+                           kConfigurationIOSqnSource, "ConfigurationIOSqn::load", __LINE__);
 
     Configuration::Application app(ManagerContext::current().runningSystemID());
     const std::string password = ConfigSettings::sqnAdminPassword();
@@ -72,7 +72,7 @@ void ConfigurationIOSqn::save()
     if (app == configuration_.getApplications().end())
         throw VKEConfigSqn("Definicja aplikacji nie została znaleziona w danych konfiguracyjnych (sys id: " +
                                std::to_string(sys.getID()) + ")",
-                           kSource, "ConfigurationIOSqn::save", __LINE__);
+                           kConfigurationIOSqnSource, "ConfigurationIOSqn::save", __LINE__);
     std::string text;
     bool first = true;
     for (const auto& l : app->getLinks()) {
@@ -85,7 +85,7 @@ void ConfigurationIOSqn::save()
         configfile::writeBytes(fileName_, textToCp1250(text));
     } catch (const core::Exception&) {
         throw VKEConfigSqn("Błąd podczas próby otwarcia pliku konfiguracyjnego do zapisu ('" + fileName_ + "')",
-                           kSource, "ConfigurationIOSqn::save", __LINE__);
+                           kConfigurationIOSqnSource, "ConfigurationIOSqn::save", __LINE__);
     }
 }
 

@@ -18,11 +18,11 @@ namespace mng {
 
 namespace {
 
-const char* const kSource = "source\\config\\iotypes\\configuration_io_xml";
+const char* const kConfigurationIOXmlSource = "source\\config\\iotypes\\configuration_io_xml";
 
 [[noreturn]] void fail(const std::string& message, const char* function, int line)
 {
-    throw VKEConfigXml(message, kSource, function, line);
+    throw VKEConfigXml(message, kConfigurationIOXmlSource, function, line);
 }
 
 // An attribute's value, empty when missing.
@@ -145,7 +145,7 @@ void ConfigurationIOXml::load()
     try {
         bytes = core::readFileBytes(fileName_);
     } catch (const core::EInOutError& e) {
-        throw VKEConfigXml("Plik z danymi konfiguracyjnymi ('" + fileName_ + "') nie został otwarty", kSource,
+        throw VKEConfigXml("Plik z danymi konfiguracyjnymi ('" + fileName_ + "') nie został otwarty", kConfigurationIOXmlSource,
                            "ConfigurationIOXml::load", __LINE__, e);
     }
     xmlLib::XMLFactorySimple factory;
@@ -305,7 +305,7 @@ void ConfigurationIOXml::save()
     } catch (const core::Exception& e) {
         throw VKEConfigXml("Błąd podczas próby otwarcia pliku do zapisania danych konfiguracyjnych ('" +
                                fileName_ + "')",
-                           kSource, "ConfigurationIOXml::save", __LINE__, e);
+                           kConfigurationIOXmlSource, "ConfigurationIOXml::save", __LINE__, e);
     }
 }
 

@@ -15,13 +15,13 @@
 namespace mng {
 
 namespace {
-int g_connectionCount = 0;
-const char* const kSource = "source\\db\\dbx\\connection_db_dbx";
+int g_dbxConnectionCount = 0;
+const char* const kConnectionDBDBXSource = "source\\db\\dbx\\connection_db_dbx";
 }  // namespace
 
 ConnectionDB_DBX::ConnectionDB_DBX() : owned_(std::make_unique<SQLConnection>()) {
     component_ = owned_.get();
-    component_->Name = "mng_connection_dbx" + std::to_string(++g_connectionCount);
+    component_->Name = "mng_connection_dbx" + std::to_string(++g_dbxConnectionCount);
     component_->LoginPrompt = false;
     component_->LoadParamsOnConnect = false;
 }
@@ -59,7 +59,7 @@ NativeConnection ConnectionDB_DBX::nativeConnection() {
 void ConnectionDB_DBX::setConnectionFor(data::DataSet* dataSet) {
     auto* q = dynamic_cast<LibQuery*>(dataSet);
     if (!q || q->libType() != 1)
-        throw VKEUnknownDataSet(dataSet ? dataSet->Name() : std::string(), kSource,
+        throw VKEUnknownDataSet(dataSet ? dataSet->Name() : std::string(), kConnectionDBDBXSource,
                                 "ConnectionDB_DBX::setConnectionFor", 182);
     q->setDatabase(component_->database());
 }
@@ -71,7 +71,7 @@ std::unique_ptr<TransactionDB> ConnectionDB_DBX::newTransaction() {
 
 std::unique_ptr<TransactionDB> ConnectionDB_DBX::createTransaction(IBTransaction*) {
     throw VKEConnectionDB("ConnectionDB_DBX::createTransaction: brak klasy do obsługi transakcji wywiedzionej z TObject",
-                          kSource, "ConnectionDB_DBX::createTransaction", 195);
+                          kConnectionDBDBXSource, "ConnectionDB_DBX::createTransaction", 195);
 }
 
 std::unique_ptr<QueryDB> ConnectionDB_DBX::newQuery() {

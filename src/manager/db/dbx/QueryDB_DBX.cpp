@@ -3,11 +3,11 @@
 namespace mng {
 
 namespace {
-int g_queryCount = 0;
-const QueryDBLib::Names kNames{1, "mng_query_dbx", "source\\db\\dbx\\query_db_dbx", "QueryDB_DBX"};
+int g_dbxQueryCount = 0;
+const QueryDBLib::Names kQueryDbxNames{1, "mng_query_dbx", "source\\db\\dbx\\query_db_dbx", "QueryDB_DBX"};
 }  // namespace
 
 QueryDB_DBX::QueryDB_DBX(TransactionDB& transaction, bool ownsTransaction)
-    : QueryDBLib(kNames, ++g_queryCount, transaction, ownsTransaction) {}
+    : QueryDBLib(kQueryDbxNames, ++g_dbxQueryCount, transaction, ownsTransaction) {}
 
 }  // namespace mng

@@ -15,13 +15,13 @@
 namespace mng {
 
 namespace {
-int g_connectionCount = 0;
-const char* const kSource = "source\\db\\ibx\\connection_db_ibx";
+int g_ibxConnectionCount = 0;
+const char* const kConnectionDBIBXSource = "source\\db\\ibx\\connection_db_ibx";
 }  // namespace
 
 ConnectionDB_IBX::ConnectionDB_IBX()
     : ownedDatabase_(std::make_unique<IBDatabase>()), ownedTransaction_(std::make_unique<IBTransaction>()) {
-    const int n = ++g_connectionCount;
+    const int n = ++g_ibxConnectionCount;
     database_ = ownedDatabase_.get();
     transaction_ = ownedTransaction_.get();
     database_->Name = "mng_connection_ibx" + std::to_string(n);
@@ -96,7 +96,7 @@ NativeConnection ConnectionDB_IBX::nativeConnection() {
 void ConnectionDB_IBX::setConnectionFor(data::DataSet* dataSet) {
     auto* q = dynamic_cast<LibQuery*>(dataSet);
     if (!q || q->libType() != 2)
-        throw VKEUnknownDataSet(dataSet ? dataSet->Name() : std::string(), kSource,
+        throw VKEUnknownDataSet(dataSet ? dataSet->Name() : std::string(), kConnectionDBIBXSource,
                                 "ConnectionDB_IBX::setConnectionFor", 219);
     q->setDatabase(database_->database());
 }
@@ -108,7 +108,7 @@ std::unique_ptr<TransactionDB> ConnectionDB_IBX::newTransaction() {
 std::unique_ptr<TransactionDB> ConnectionDB_IBX::createTransaction(IBTransaction* t) {
     if (!t)
         throw VKEConnectionDB("ConnectionDB_IBX::createTransaction: przekazany obiekt nie jest typu TIBTransaction",
-                              kSource, "ConnectionDB_IBX::createTransaction", 236);
+                              kConnectionDBIBXSource, "ConnectionDB_IBX::createTransaction", 236);
     return std::make_unique<TransactionDB_IBX>(*database_, *t);
 }
 

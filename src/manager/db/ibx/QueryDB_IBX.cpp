@@ -3,11 +3,11 @@
 namespace mng {
 
 namespace {
-int g_queryCount = 0;
-const QueryDBLib::Names kNames{2, "mng_query_ibx", "source\\db\\ibx\\query_db_ibx", "QueryDB_IBX"};
+int g_ibxQueryCount = 0;
+const QueryDBLib::Names kQueryIbxNames{2, "mng_query_ibx", "source\\db\\ibx\\query_db_ibx", "QueryDB_IBX"};
 }  // namespace
 
 QueryDB_IBX::QueryDB_IBX(TransactionDB& transaction, bool ownsTransaction)
-    : QueryDBLib(kNames, ++g_queryCount, transaction, ownsTransaction) {}
+    : QueryDBLib(kQueryIbxNames, ++g_ibxQueryCount, transaction, ownsTransaction) {}
 
 }  // namespace mng

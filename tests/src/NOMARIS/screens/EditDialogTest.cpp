@@ -31,8 +31,6 @@ using namespace nms;
 
 namespace {
 
-void settle() { QApplication::processEvents(); }
-
 // Renders the shown dialog when VELMORA_FORM_SHOTS names a folder.
 void shot(ui::Form& f, const std::string& name) {
     if (const char* dir = std::getenv("VELMORA_FORM_SHOTS")) f.RenderToPng(std::string(dir) + "/" + name + ".png");

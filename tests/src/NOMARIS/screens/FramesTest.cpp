@@ -27,8 +27,6 @@ using namespace nms;
 
 namespace {
 
-void settle() { QApplication::processEvents(); }
-
 // A frame on a shown form, bound to an entity opened for editing.
 template <class F>
 class Framed {

@@ -29,8 +29,6 @@ using namespace nms;
 
 namespace {
 
-void settle() { QApplication::processEvents(); }
-
 // The feature as Trandor's process has it.
 struct Enabled {
     Enabled() { ManagerSMS::setEnabled(true); }

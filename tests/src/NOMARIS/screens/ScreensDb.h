@@ -3,6 +3,8 @@
 // the screens installed.
 #include <memory>
 
+#include <QApplication>
+
 #include "NOMARIS/ConnectionNM.h"
 #include "NOMARIS/PlatformNM.h"
 #include "NOMARIS/screens/ScreensImpl.h"
@@ -29,3 +31,6 @@ public:
     }
     NomarisDb db;
 };
+
+// Lets the queued events (focus, deferred slots) run.
+inline void settle() { QApplication::processEvents(); }

@@ -1,17 +1,13 @@
 #pragma once
 // Shared pieces of the dialog tests: a modal hook whose unanswered showings fail the test,
 // a scratch folder, and rendering a shown form to PNG for a person to look at.
+#include "TestHook.h"
 #include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "ui/Form.h"
-#include "ui/ModalHook.h"
-
-struct TestHook : ui::ModalHook {
-    TestHook() : ui::ModalHook([](const std::string& m) { ADD_FAILURE() << m; }) {}
-};
 
 // A fresh folder under $VELMORA_TEST_TMP for this test.
 inline std::filesystem::path testFolder(const std::string& name)

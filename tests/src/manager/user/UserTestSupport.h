@@ -2,6 +2,7 @@
 // A fresh embedded database with the installation schema and the application connection
 // of ManagerDB opened on it; operators, rights and system parameters put in by plain SQL;
 // the modal hook that answers dialogs offscreen.
+#include "TestHook.h"
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -18,11 +19,6 @@
 #include "manager/db/ManagerDB.h"
 #include "sql/Statement.h"
 #include "sql/Transaction.h"
-#include "ui/ModalHook.h"
-
-struct TestHook : ui::ModalHook {
-    TestHook() : ui::ModalHook([](const std::string& m) { ADD_FAILURE() << m; }) {}
-};
 
 // A fresh folder under $VELMORA_TEST_TMP.
 inline std::filesystem::path userTestFolder(const std::string& name) {

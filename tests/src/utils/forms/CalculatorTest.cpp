@@ -1,9 +1,9 @@
+#include "TestHook.h"
 #include "utils/forms/TKALKULATOR.h"
 
 #include "components/NumEdit.h"
 #include "ui/Memo.h"
 #include "ui/MessageBox.h"
-#include "ui/ModalHook.h"
 #include "ui/Screen.h"
 #include "ui/UserInput.h"
 
@@ -14,10 +14,6 @@
 using kyutils::TKALKULATOR;
 
 namespace {
-
-struct TestHook : ui::ModalHook {
-    TestHook() : ui::ModalHook([](const std::string& m) { ADD_FAILURE() << m; }) {}
-};
 
 // Presses the calculator's buttons by their captions, one per character ("s" is sqrt,
 // "r" the reciprocal, "p" percent, "n" the sign, "=" the result).

@@ -1,3 +1,4 @@
+#include "TestHook.h"
 #include "utils/forms/Kolumny.h"
 #include "utils/forms/TfmColumner.h"
 #include "utils/forms/TfmOpenDir.h"
@@ -8,7 +9,6 @@
 #include "ui/Button.h"
 #include "ui/ComboBox.h"
 #include "ui/Edit.h"
-#include "ui/ModalHook.h"
 
 #include <QApplication>
 #include <cstdlib>
@@ -20,10 +20,6 @@ namespace fs = std::filesystem;
 using namespace kyutils;
 
 namespace {
-
-struct TestHook : ui::ModalHook {
-    TestHook() : ui::ModalHook([](const std::string& m) { ADD_FAILURE() << m; }) {}
-};
 
 std::string tempDir(const std::string& name)
 {

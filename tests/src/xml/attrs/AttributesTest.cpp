@@ -9,6 +9,8 @@
 #include "xml/attrs/AttributeInt.h"
 #include "xml/attrs/AttributeStr.h"
 
+#include "../XmlExceptionMessage.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,16 +19,6 @@
 using namespace xmlLib;
 
 namespace {
-
-std::string messageOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const XMLException& e) {
-        return e.message();
-    }
-    return "<no exception>";
-}
 
 const core::TDateTime kMoment = core::EncodeDateTime(2011, 3, 15, 14, 5, 9, 0);
 
