@@ -7,6 +7,12 @@ namespace data {
 
 bool SameName(std::string_view a, std::string_view b)
 {
+    // Two ASCII first letters that differ beyond case settle it at once.
+    if (!a.empty() && !b.empty()) {
+        const auto x = static_cast<unsigned char>(a[0]), y = static_cast<unsigned char>(b[0]);
+        if (x < 0x80 && y < 0x80 && x != y && !((x | 0x20) == (y | 0x20) && (x | 0x20) >= 'a' && (x | 0x20) <= 'z'))
+            return false;
+    }
     if (a.size() != b.size()) {
         const auto ascii = [](std::string_view s) {
             for (const char c : s)
