@@ -97,7 +97,7 @@ bool QueryUtl::addCondition(mng::Query& query, int table, const std::string& col
 
 void QueryUtl::deferValues(bool on) {
     impl_->defer = on;
-    impl_->pending.clear();
+    if (on) impl_->pending.clear();
 }
 
 void QueryUtl::deferValue(mng::Query& query, const std::string& name, int kind, const core::Variant& value) {
@@ -110,6 +110,12 @@ void QueryUtl::deferValue(mng::Query& query, const std::string& name, int kind, 
 void QueryUtl::applyValues(mng::Query& query) {
     for (const QueryUtlImpl::Pending& p : impl_->pending)
         impl_->connection.setParamValue(p.kind, &query.paramByName(p.name), p.value);
+    impl_->pending.clear();
+}
+
+void QueryUtl::applyValues(data::Params& params) {
+    for (const QueryUtlImpl::Pending& p : impl_->pending)
+        impl_->connection.setParamValue(p.kind, &params.ParamByName(p.name), p.value);
     impl_->pending.clear();
 }
 

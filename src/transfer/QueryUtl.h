@@ -12,6 +12,9 @@
 namespace core {
 class Variant;
 }
+namespace data {
+class Params;
+}
 
 namespace mng {
 class ConnectionMan;
@@ -60,10 +63,13 @@ public:
     // column = id written into the text; false for an id below 1.
     bool addIdCondition(mng::Query& query, int table, const std::string& column, int id);
     // While on, the values of the conditions added wait and applyValues sets them all at
-    // once (a query reads its parameters anew after every change of its text).
+    // once (a query reads its parameters anew after every change of its text): on the
+    // query, or on the parameters of a statement prepared from its text. Turning it on
+    // forgets the values waiting.
     void deferValues(bool on);
     void deferValue(mng::Query& query, const std::string& name, int kind, const core::Variant& value);
     void applyValues(mng::Query& query);
+    void applyValues(data::Params& params);
     // FROM and select list for a kind letter (F, M, N, P), optionally with the address.
     mng::Query buildQuery(char kind, bool withAddress) const;
     int getFieldSize(int table, const std::string& column) const;

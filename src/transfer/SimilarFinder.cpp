@@ -123,7 +123,8 @@ void SimilarFinder::find(const Podmiot& reference) {
 bool SimilarFinder::open(int stage) {
     closeResult(query_);
     query_ = nullptr;
-    mng::Query q = buildQuery(stage);
+    // The values go straight to the kept statement: the query need not read its text again.
+    mng::Query q = build(stage);
     if (!conditions_) return false;
     const std::string text = q.getSQL(false);
     if (statements_.size() >= kMaxStatements && !statements_.count(text)) dropStatements();
@@ -133,7 +134,7 @@ bool SimilarFinder::open(int stage) {
         slot->setSQL(text);
         slot->prepare();
     }
-    q.assignParamsTo(slot->params());
+    utl_->applyValues(slot->params());
     if (!transaction_->isActive()) transaction_->startTransaction();
     slot->open();
     query_ = slot.get();
@@ -197,6 +198,12 @@ void SimilarFinder::addSpouse(mng::Query& query, const char* column, int id) {
 }
 
 mng::Query SimilarFinder::buildQuery(int stage) {
+    mng::Query q = build(stage);
+    utl_->applyValues(q);
+    return q;
+}
+
+mng::Query SimilarFinder::build(int stage) {
     stage_ = stage;
     conditions_ = false;
     const char kind = reference_.getRodzajObslugiwany();
@@ -267,7 +274,6 @@ mng::Query SimilarFinder::buildQuery(int stage) {
         self += ')';
         q.addWhere(new mng::ExplicitPredicate(self));
     }
-    utl_->applyValues(q);
     utl_->deferValues(false);
     return q;
 }

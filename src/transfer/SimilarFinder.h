@@ -49,6 +49,8 @@ public:
 
 private:
     bool open(int stage);
+    // The stage's query with its condition values kept aside in the query utilities.
+    mng::Query build(int stage);
     void dropStatements();
     void addNip(mng::Query& query, const std::string& nip);
     void addSpouse(mng::Query& query, const char* column, int id);
