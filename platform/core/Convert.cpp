@@ -14,7 +14,6 @@ namespace core {
 
 namespace {
 
-
 // Scans an integer as Val does. Returns the stop index (== size when all consumed).
 // bits: 32 or 64; decimal values must fit the signed range, hexadecimal the unsigned one.
 std::size_t scanInt(std::string_view s, int bits, std::int64_t& out, bool& overflow)

@@ -28,7 +28,6 @@ std::int64_t fromLongDouble(long double v)
     return static_cast<std::int64_t>(r);
 }
 
-
 std::int64_t pow10(int n)
 {
     std::int64_t r = 1;

@@ -12,7 +12,6 @@ namespace core {
 
 namespace {
 
-
 std::string pad(int v, int width)
 {
     char buf[16];

@@ -13,7 +13,6 @@ namespace core {
 
 namespace {
 
-
 // A decimal value: sign, digit string without leading zeros, and the number of digits
 // before the decimal point (may be <= 0). Zero has no digits.
 struct Decimal {

@@ -27,7 +27,6 @@ std::vector<std::string> splitNames(std::string_view s)
     return out;
 }
 
-
 bool isEditState(DataSetState s) { return s == DataSetState::dsEdit || s == DataSetState::dsInsert; }
 
 } // namespace

@@ -15,7 +15,6 @@ namespace data {
 
 namespace {
 
-
 bool differs(const core::Variant& a, const core::Variant& b)
 {
     if (a.isNull() || b.isNull())

@@ -136,7 +136,6 @@ void dumpSQL(const std::string& sql, const data::Params& ps, const std::string& 
     core::writeFileBytes(fileName, core::toCp1250(text));
 }
 
-
 #undef FORWARD
 
 }  // namespace mng

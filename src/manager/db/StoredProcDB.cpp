@@ -47,7 +47,6 @@ void StoredProcDB::run(StoredProcDB& proc, const std::string& name) {
     proc.execute();
 }
 
-
 #undef FORWARD
 
 }  // namespace mng

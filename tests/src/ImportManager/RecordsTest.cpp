@@ -15,7 +15,6 @@
 using namespace vxl;
 using core::Currency;
 
-
 TEST(Records, NewLineHasFourEmptySplitsAndInitialValues) {
     Przelew p;
     std::vector<int> systems;
