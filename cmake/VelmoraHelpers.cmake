@@ -21,22 +21,13 @@ endfunction()
 # velmora_unity(<target>)
 # The target's sources build in batches of eight: the shared headers (Qt, the standard
 # library, the precompiled header) are parsed once per batch instead of once per source.
-# Folders still listed in VELMORA_UNITY_PENDING build source by source; so does everything
-# with -DVELMORA_UNITY_BUILD=OFF (quicker rebuilds of a single edited source).
+# With -DVELMORA_UNITY_BUILD=OFF everything builds source by source (quicker rebuilds of a
+# single edited source).
 option(VELMORA_UNITY_BUILD "Build the sources in batches" ON)
-set(VELMORA_UNITY_PENDING src/transfer src/PROGMAIN src/payments src/edition
-    tests/src/transfer tests/src/PROGMAIN tests/src/payments tests/src/edition
-    bench/transfer bench/PROGMAIN)
 function(velmora_unity target)
   if(NOT VELMORA_UNITY_BUILD)
     return()
   endif()
-  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  foreach(p ${VELMORA_UNITY_PENDING})
-    if(rel STREQUAL p OR rel MATCHES "^${p}/")
-      return()
-    endif()
-  endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   # A batch includes its sources, so their file-local helper types look foreign to GCC.
   target_compile_options(${target} PRIVATE -Wno-subobject-linkage)

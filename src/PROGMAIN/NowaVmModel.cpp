@@ -13,7 +13,7 @@ using data::FieldType;
 
 namespace {
 
-const char* const kInsert =
+const char* const kNowaInsert =
     "INSERT INTO VM_REJESTR (LP, DATA, DATA_DOK, NAZWA, ADRES, KWOTA, ODSETKI, ID_OSOBY, ID_ADRESU, "
     "DOKUMENT, NUMERDOK, ID_OPLATY, ZWROT, OPIS, ID_ROZL, OPERATOR, ID_OPERATOR, PODSTAWA, STAWKA, "
     "NAL_STAWKA, NUMER_GEN, SESJA, WYCIAG) VALUES (:LP, :DATA, :DATA_DOK, :NAZWA, :ADRES, :KWOTA, "
@@ -77,7 +77,7 @@ int NowaVmModel::newNumber() { return readNumber("SELECT * FROM VM_NEWUNO"); }
 void NowaVmModel::insert(data::DataSet& fee)
 {
     mng::QueryDB& q = *insert_;
-    q.setSQL(kInsert);
+    q.setSQL(kNowaInsert);
     q.prepare();
     for (const char* n : {"LP", "ID_OPLATY", "ZWROT", "SESJA"}) bindInt(q, fee, n);
     // Fees taken over from the cash desk have neither an operator id nor a running number.

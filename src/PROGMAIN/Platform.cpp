@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr const char* kSource = "PROGMAIN\\platform";
+constexpr const char* kPlatformSource = "PROGMAIN\\platform";
 constexpr const char* kFunction = "Platform::initialize";
 
 // The splash while the start-up runs; closed when the sequence ends, also by an error.
@@ -81,15 +81,15 @@ void Platform::run(bool showSplash)
     {
         LogoManager logo(showSplash);
         if (!manager.selectLink())
-            throw mng::VKException("Nie zostało wybrane żadne łącze do bazy danych", kSource, kFunction, 225);
+            throw mng::VKException("Nie zostało wybrane żadne łącze do bazy danych", kPlatformSource, kFunction, 225);
         logo.step();
         const mng::ConnectionInfo& link = manager.getSystemInfo()->getConnectionInfo();
         if (prepareDatabase && !prepareDatabase(link))
-            throw mng::VKException("Nie utworzono bazy danych " + link.getAlias(), kSource, kFunction, __LINE__);
+            throw mng::VKException("Nie utworzono bazy danych " + link.getAlias(), kPlatformSource, kFunction, __LINE__);
         manager.connect();
         updateDatabase();
         if (!manager.login())
-            throw mng::VKException("Operator nie został zalogowany", kSource, kFunction, 240);
+            throw mng::VKException("Operator nie został zalogowany", kPlatformSource, kFunction, 240);
         nms::init(true, reducedRegister);
         registerStarted_ = true;
         logo.step();
@@ -120,7 +120,7 @@ void Platform::updateDatabase()
             mng::LogItem(mng::SysID(512), 0, 3, "Skrypty do wersji: " + reached + (updater.failed() ? " nast. błąd" : "")));
     // The program never works on a half-updated database.
     if (updater.failed())
-        throw mng::VKEDefault("Baza danych nie została zaktualizowana", updater.errorText(), kSource,
+        throw mng::VKEDefault("Baza danych nie została zaktualizowana", updater.errorText(), kPlatformSource,
                               "Platform::updateDatabase", __LINE__);
 }
 

@@ -9,8 +9,8 @@
 
 namespace {
 // Columns: LP, number, KWOTA, ODSETKI, date, payer.
-constexpr double kLp = 0, kNr = 11, kKwota = 28, kOds = 57, kData = 82, kNazwa = 108;
-constexpr double wLp = 10, wNr = 16, wKwota = 28, wOds = 22, wData = 24;
+constexpr double kLpDz = 0, kNrDz = 11, kKwotaDz = 28, kOdsDz = 57, kDataDz = 82, kNazwaDz = 108;
+constexpr double wLpDz = 10, wNrDz = 16, wKwotaDz = 28, wOdsDz = 22, wDataDz = 24;
 }  // namespace
 
 TRP_Dziennik::TRP_Dziennik() : T_ReportForm("qrDziennik")
@@ -19,14 +19,14 @@ TRP_Dziennik::TRP_Dziennik() : T_ReportForm("qrDziennik")
     const double w = pageWidth();
     prn::ReportBand& ch = *baColHeader;
     ch.Height = 10;
-    ch.AddLabel("lbLp", kLp, 0, wLp, "LP");
-    ch.AddLabel("lbNrTyt", kNr, 0, wNr, "Nr opłaty");
-    ch.AddLabel("lbKwotaTyt", kKwota, 0, wKwota, "KWOTA").Alignment = ui::Alignment::Right;
-    ch.AddLabel("lbOdsetkiTyt", kOds, 0, wOds, "ODSETKI").Alignment = ui::Alignment::Right;
-    ch.AddLabel("lbDataTyt", kData, 0, wData, "Data");
-    ch.AddLabel("lbNazwaTyt", kNazwa, 0, w - kNazwa, "Nazwa płatnika");
-    ch.AddLabel("lbSaldoPoczTyt", kLp, 4.5, 40, "Saldo początkowe");
-    ch.AddLabel("lbSaldoKoncTyt", kData, 4.5, 40, "Saldo końcowe");
+    ch.AddLabel("lbLp", kLpDz, 0, wLpDz, "LP");
+    ch.AddLabel("lbNrTyt", kNrDz, 0, wNrDz, "Nr opłaty");
+    ch.AddLabel("lbKwotaTyt", kKwotaDz, 0, wKwotaDz, "KWOTA").Alignment = ui::Alignment::Right;
+    ch.AddLabel("lbOdsetkiTyt", kOdsDz, 0, wOdsDz, "ODSETKI").Alignment = ui::Alignment::Right;
+    ch.AddLabel("lbDataTyt", kDataDz, 0, wDataDz, "Data");
+    ch.AddLabel("lbNazwaTyt", kNazwaDz, 0, w - kNazwaDz, "Nazwa płatnika");
+    ch.AddLabel("lbSaldoPoczTyt", kLpDz, 4.5, 40, "Saldo początkowe");
+    ch.AddLabel("lbSaldoKoncTyt", kDataDz, 4.5, 40, "Saldo końcowe");
     ch.AddShape("shLinia", 0, 9.5, w, 0.3, prn::ShapeKind::qrsHorLine);
 
     // Month outside, day inside; their headers print nothing.
@@ -37,16 +37,16 @@ TRP_Dziennik::TRP_Dziennik() : T_ReportForm("qrDziennik")
 
     addBodyBands(4, 24);
     prn::ReportBand& d = *baDetail;
-    d.AddSysData("sdLp", kLp, 0, wLp, prn::SysDataKind::qrsDetailNo).Alignment = ui::Alignment::Right;
-    d.AddDBText("dbNr", kNr, 0, wNr, "LP").Alignment = ui::Alignment::Right;
-    for (auto [name, field, left, width] : {std::tuple{"dbKwota", "KWOTA", kKwota, wKwota},
-                                            std::tuple{"dbOdsetki", "ODSETKI", kOds, wOds}}) {
+    d.AddSysData("sdLp", kLpDz, 0, wLpDz, prn::SysDataKind::qrsDetailNo).Alignment = ui::Alignment::Right;
+    d.AddDBText("dbNr", kNrDz, 0, wNrDz, "LP").Alignment = ui::Alignment::Right;
+    for (auto [name, field, left, width] : {std::tuple{"dbKwota", "KWOTA", kKwotaDz, wKwotaDz},
+                                            std::tuple{"dbOdsetki", "ODSETKI", kOdsDz, wOdsDz}}) {
         prn::ReportControl& c = d.AddDBText(name, left, 0, width, field);
         c.Mask = "####,###,##0.00";
         c.Alignment = ui::Alignment::Right;
     }
-    d.AddDBText("dbData", kData, 0, wData, "DATA");
-    d.AddDBText("dbNazwa", kNazwa, 0, w - kNazwa, "NAZWA");
+    d.AddDBText("dbData", kDataDz, 0, wDataDz, "DATA");
+    d.AddDBText("dbNazwa", kNazwaDz, 0, w - kNazwaDz, "NAZWA");
 
     struct Footer {
         prn::ReportBand* band;
@@ -58,11 +58,11 @@ TRP_Dziennik::TRP_Dziennik() : T_ReportForm("qrDziennik")
         const std::string p = f.prefix;
         const bool isMonth = f.sums == &month_;
         b.AddShape("shLinia" + p, 0, 0, w, 0.3, prn::ShapeKind::qrsHorLine);
-        prn::ReportControl& pocz = rightLabel(b, "lbPocz" + p, kLp, 0.5, kKwota - 1);
-        prn::ReportControl& kwota = rightLabel(b, "lbKwota" + p, kKwota, 0.5, wKwota);
-        prn::ReportControl& ods = rightLabel(b, "lbOdsetki" + p, kOds, 0.5, wOds);
-        prn::ReportControl& konc = rightLabel(b, "lbKonc" + p, kData - 4, 0.5, wData + 2);
-        prn::ReportControl& opis = b.AddLabel("lbOpis" + p, kNazwa, 0.5, w - kNazwa, "");
+        prn::ReportControl& pocz = rightLabel(b, "lbPocz" + p, kLpDz, 0.5, kKwotaDz - 1);
+        prn::ReportControl& kwota = rightLabel(b, "lbKwota" + p, kKwotaDz, 0.5, wKwotaDz);
+        prn::ReportControl& ods = rightLabel(b, "lbOdsetki" + p, kOdsDz, 0.5, wOdsDz);
+        prn::ReportControl& konc = rightLabel(b, "lbKonc" + p, kDataDz - 4, 0.5, wDataDz + 2);
+        prn::ReportControl& opis = b.AddLabel("lbOpis" + p, kNazwaDz, 0.5, w - kNazwaDz, "");
         for (prn::ReportControl* c : {&kwota, &ods, &opis})
             c->Font.Bold = isMonth;
         Sums* sums = f.sums;
@@ -86,16 +86,16 @@ TRP_Dziennik::TRP_Dziennik() : T_ReportForm("qrDziennik")
 
     prn::ReportBand& s = *baSummary;
     s.AddShape("shLiniaSuma", 0, 0, w, 0.5, prn::ShapeKind::qrsHorLine);
-    s.AddLabel("lbRazem", kLp, 1, 26, "RAZEM").Font.Bold = true;
-    prn::ReportControl& totKwota = rightLabel(s, "lbRazemKwota", kKwota, 1, wKwota);
-    prn::ReportControl& totOds = rightLabel(s, "lbRazemOdsetki", kOds, 1, wOds);
+    s.AddLabel("lbRazem", kLpDz, 1, 26, "RAZEM").Font.Bold = true;
+    prn::ReportControl& totKwota = rightLabel(s, "lbRazemKwota", kKwotaDz, 1, wKwotaDz);
+    prn::ReportControl& totOds = rightLabel(s, "lbRazemOdsetki", kOdsDz, 1, wOdsDz);
     totKwota.Font.Bold = totOds.Font.Bold = true;
-    s.AddLabel("lbWplatyTyt", kLp, 7, 26, "Razem wpłat");
-    prn::ReportControl& wpl = rightLabel(s, "lbWplaty", kKwota, 7, wKwota);
-    s.AddLabel("lbZwrotyTyt", kLp, 12, 26, "Razem zwrotów");
-    prn::ReportControl& zwr = rightLabel(s, "lbZwroty", kKwota, 12, wKwota);
-    s.AddLabel("lbOdsetkiRazemTyt", kLp, 17, 26, "Razem odsetek");
-    prn::ReportControl& odsR = rightLabel(s, "lbOdsetkiRazem", kKwota, 17, wKwota);
+    s.AddLabel("lbWplatyTyt", kLpDz, 7, 26, "Razem wpłat");
+    prn::ReportControl& wpl = rightLabel(s, "lbWplaty", kKwotaDz, 7, wKwotaDz);
+    s.AddLabel("lbZwrotyTyt", kLpDz, 12, 26, "Razem zwrotów");
+    prn::ReportControl& zwr = rightLabel(s, "lbZwroty", kKwotaDz, 12, wKwotaDz);
+    s.AddLabel("lbOdsetkiRazemTyt", kLpDz, 17, 26, "Razem odsetek");
+    prn::ReportControl& odsR = rightLabel(s, "lbOdsetkiRazem", kKwotaDz, 17, wKwotaDz);
     s.BeforePrint = [this, &totKwota, &totOds, &wpl, &zwr, &odsR](prn::ReportBand&, bool&) {
         totKwota.Caption = amount(total_.kwota);
         totOds.Caption = amount(total_.odsetki);

@@ -6,14 +6,14 @@
 #include "print/Report.h"
 
 namespace {
-constexpr double kLp = 0, wLp = 12, kOsp = 13, wOsp = 18, kNazwa = 32, wNazwa = 70, kAdres = 103;
+constexpr double kLpKtrh = 0, wLpKtrh = 12, kOspKtrh = 13, wOspKtrh = 18, kNazwaKtrh = 32, wNazwaKtrh = 70, kAdresKtrh = 103;
 }
 
 TRP_ListaKtrh::TRP_ListaKtrh() : T_ReportForm("qrListaKtrh")
 {
     setTitle("LISTA STAŁYCH PŁATNIKÓW");
     const double w = pageWidth();
-    const double wAdres = w - kAdres;
+    const double wAdres = w - kAdresKtrh;
     prn::ReportBand& ch = *baColHeader;
     ch.Frame.DrawTop = ch.Frame.DrawBottom = true;
     struct Col {
@@ -22,29 +22,29 @@ TRP_ListaKtrh::TRP_ListaKtrh() : T_ReportForm("qrListaKtrh")
         double left, width;
         ui::Alignment align;
     };
-    for (const Col& c : {Col{"lbLp", "LP", kLp, wLp, ui::Alignment::Right},
-                         Col{"lbOsPrawna", "Os. prawna", kOsp, wOsp, ui::Alignment::Center},
-                         Col{"lbNazwaTyt", "Nazwa (nazwisko i imię)", kNazwa, wNazwa, ui::Alignment::Left},
-                         Col{"lbAdresTyt", "Adres", kAdres, wAdres, ui::Alignment::Left}}) {
+    for (const Col& c : {Col{"lbLp", "LP", kLpKtrh, wLpKtrh, ui::Alignment::Right},
+                         Col{"lbOsPrawna", "Os. prawna", kOspKtrh, wOspKtrh, ui::Alignment::Center},
+                         Col{"lbNazwaTyt", "Nazwa (nazwisko i imię)", kNazwaKtrh, wNazwaKtrh, ui::Alignment::Left},
+                         Col{"lbAdresTyt", "Adres", kAdresKtrh, wAdres, ui::Alignment::Left}}) {
         prn::ReportControl& l = ch.AddLabel(c.name, c.left, 0.5, c.width, c.caption);
         l.Alignment = c.align;
         l.Font.Bold = true;
     }
-    for (double x : {kOsp - 0.5, kNazwa - 0.5, kAdres - 0.5})
+    for (double x : {kOspKtrh - 0.5, kNazwaKtrh - 0.5, kAdresKtrh - 0.5})
         ch.AddShape("shPion" + std::to_string(int(x)), x, 0, 0.2, 6, prn::ShapeKind::qrsVertLine);
 
     addBodyBands(8.5, 0);
     prn::ReportBand& d = *baDetail;
-    d.AddSysData("sdLp", kLp, 0.5, wLp, prn::SysDataKind::qrsDetailNo).Alignment = ui::Alignment::Right;
-    prn::ReportControl& osp = d.AddLabel("lbTak", kOsp, 0.5, wOsp, "");
+    d.AddSysData("sdLp", kLpKtrh, 0.5, wLpKtrh, prn::SysDataKind::qrsDetailNo).Alignment = ui::Alignment::Right;
+    prn::ReportControl& osp = d.AddLabel("lbTak", kOspKtrh, 0.5, wOspKtrh, "");
     osp.Alignment = ui::Alignment::Center;
-    prn::ReportControl& nazwa = d.AddDBText("dbNazwa", kNazwa, 0.5, wNazwa, "NAZWA");
+    prn::ReportControl& nazwa = d.AddDBText("dbNazwa", kNazwaKtrh, 0.5, wNazwaKtrh, "NAZWA");
     nazwa.WordWrap = true;
     nazwa.Height = 8;
-    prn::ReportControl& adres = d.AddLabel("lbAdres", kAdres, 0.5, wAdres, "");
+    prn::ReportControl& adres = d.AddLabel("lbAdres", kAdresKtrh, 0.5, wAdres, "");
     adres.WordWrap = true;
     adres.Height = 8;
-    for (double x : {kOsp - 0.5, kNazwa - 0.5, kAdres - 0.5})
+    for (double x : {kOspKtrh - 0.5, kNazwaKtrh - 0.5, kAdresKtrh - 0.5})
         d.AddShape("shPionD" + std::to_string(int(x)), x, 0, 0.2, 8.5, prn::ShapeKind::qrsVertLine);
     d.BeforePrint = [this, &osp, &adres](prn::ReportBand&, bool&) {
         data::DataSet& ds = *dataSet();

@@ -5,8 +5,8 @@
 #include "print/Report.h"
 
 namespace {
-const char* kMask = "###,###,###,##0.00";
-constexpr double kLiczba = 0, wLiczba = 20, kKwota = 22, wKwota = 34, kNazwa = 62;
+const char* kMaskGrup = "###,###,###,##0.00";
+constexpr double kLiczbaGrup = 0, wLiczbaGrup = 20, kKwotaGrup = 22, wKwotaGrup = 34, kNazwaGrup = 62;
 }  // namespace
 
 TRP_WgGrup::TRP_WgGrup() : T_ReportForm("qrWgGrup")
@@ -14,22 +14,22 @@ TRP_WgGrup::TRP_WgGrup() : T_ReportForm("qrWgGrup")
     setTitle("ZESTAWIENIE WG RODZAJU OPŁATY");
     const double w = pageWidth();
     prn::ReportBand& ch = *baColHeader;
-    ch.AddLabel("lbLiczbaTyt", kLiczba, 0, wLiczba, "Liczba").Alignment = ui::Alignment::Right;
-    ch.AddLabel("lbKwotaTyt", kKwota, 0, wKwota, "Kwota").Alignment = ui::Alignment::Right;
-    ch.AddLabel("lbRodzajTyt", kNazwa, 0, w - kNazwa, "Rodzaj opłaty");
+    ch.AddLabel("lbLiczbaTyt", kLiczbaGrup, 0, wLiczbaGrup, "Liczba").Alignment = ui::Alignment::Right;
+    ch.AddLabel("lbKwotaTyt", kKwotaGrup, 0, wKwotaGrup, "Kwota").Alignment = ui::Alignment::Right;
+    ch.AddLabel("lbRodzajTyt", kNazwaGrup, 0, w - kNazwaGrup, "Rodzaj opłaty");
     ch.AddShape("shLinia", 0, 5.5, w, 0.3, prn::ShapeKind::qrsHorLine);
 
     prn::ReportBand& group = qrRaport().AddGroup("grRodzaj", "ID_OPLATY", 0, "bdRodzaj", 5);
     group.Enabled = false;
     prn::ReportBand& f = *group.FooterBand;
-    prn::ReportControl& liczba = f.AddLabel("lbLiczba", kLiczba, 0.5, wLiczba, "");
+    prn::ReportControl& liczba = f.AddLabel("lbLiczba", kLiczbaGrup, 0.5, wLiczbaGrup, "");
     liczba.Alignment = ui::Alignment::Right;
-    prn::ReportControl& kwota = f.AddLabel("lbKwota", kKwota, 0.5, wKwota, "");
+    prn::ReportControl& kwota = f.AddLabel("lbKwota", kKwotaGrup, 0.5, wKwotaGrup, "");
     kwota.Alignment = ui::Alignment::Right;
-    f.AddDBText("dbNazOplaty", kNazwa, 0.5, w - kNazwa, "NAZ_OPLATY");
+    f.AddDBText("dbNazOplaty", kNazwaGrup, 0.5, w - kNazwaGrup, "NAZ_OPLATY");
     f.BeforePrint = [this, &liczba, &kwota](prn::ReportBand&, bool&) {
         liczba.Caption = std::to_string(count_);
-        kwota.Caption = amount(sum_, kMask);
+        kwota.Caption = amount(sum_, kMaskGrup);
     };
     f.AfterPrint = [this](prn::ReportBand&, bool) {
         count_ = 0;
@@ -48,15 +48,15 @@ TRP_WgGrup::TRP_WgGrup() : T_ReportForm("qrWgGrup")
 
     prn::ReportBand& s = *baSummary;
     s.AddShape("shLiniaSuma", 0, 0, w, 0.5, prn::ShapeKind::qrsHorLine);
-    prn::ReportControl& all = s.AddLabel("lbLiczbaRazem", kLiczba, 1, wLiczba, "");
+    prn::ReportControl& all = s.AddLabel("lbLiczbaRazem", kLiczbaGrup, 1, wLiczbaGrup, "");
     all.Alignment = ui::Alignment::Right;
-    prn::ReportControl& tot = s.AddLabel("lbKwotaRazem", kKwota, 1, wKwota, "");
+    prn::ReportControl& tot = s.AddLabel("lbKwotaRazem", kKwotaGrup, 1, wKwotaGrup, "");
     tot.Alignment = ui::Alignment::Right;
     tot.Font.Bold = true;
-    s.AddLabel("lbRazem", kNazwa, 1, 40, "RAZEM").Font.Bold = true;
+    s.AddLabel("lbRazem", kNazwaGrup, 1, 40, "RAZEM").Font.Bold = true;
     s.BeforePrint = [this, &all, &tot](prn::ReportBand&, bool&) {
         all.Caption = std::to_string(totalCount_);
-        tot.Caption = amount(total_, kMask);
+        tot.Caption = amount(total_, kMaskGrup);
     };
 }
 

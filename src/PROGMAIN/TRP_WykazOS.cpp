@@ -5,9 +5,9 @@
 #include "print/Report.h"
 
 namespace {
-constexpr double kLp = 0, wLp = 10, kNr = 11, wNr = 16, kKwota = 28, wKwota = 26, kOds = 55, wOds = 22, kNazwa = 80;
-constexpr double kTyp = 24, kOpis = 32;
-constexpr double kSumLabel = 0, wSumLabel = 60, kSum = 62, wSum = 28, kSumOds = 92, wSumOds = 24;
+constexpr double kLpOS = 0, wLpOS = 10, kNrOS = 11, wNrOS = 16, kKwotaOS = 28, wKwotaOS = 26, kOdsOS = 55, wOdsOS = 22, kNazwaOS = 80;
+constexpr double kTypOS = 24, kOpisOS = 32;
+constexpr double kSumLabelOS = 0, wSumLabelOS = 60, kSumOS = 62, wSumOS = 28, kSumOdsOS = 92, wSumOdsOS = 24;
 }  // namespace
 
 TRP_WykazOS::TRP_WykazOS() : T_ReportForm("qrWykazOS")
@@ -16,34 +16,34 @@ TRP_WykazOS::TRP_WykazOS() : T_ReportForm("qrWykazOS")
     const double w = pageWidth();
     prn::ReportBand& ch = *baColHeader;
     ch.Height = 15;
-    ch.AddLabel("lbLp", kLp, 0, wLp, "LP");
-    ch.AddLabel("lbNrTyt", kNr, 0, wNr, "Nr opł.");
-    ch.AddLabel("lbKwotaTyt", kKwota, 0, wKwota, "KWOTA").Alignment = ui::Alignment::Right;
-    ch.AddLabel("lbOdsetkiTyt", kOds, 0, wOds, "ODSETKI").Alignment = ui::Alignment::Right;
-    ch.AddLabel("lbNazwaTyt", kNazwa, 0, w - kNazwa, "Nazwa płatnika");
-    ch.AddLabel("lbAdresTyt", kNazwa, 4.5, w - kNazwa, "Adres płatnika");
-    ch.AddLabel("lbNazOplTyt", kLp, 9, kTyp - 1, "Nazwa opłaty");
-    ch.AddLabel("lbTypTyt", kTyp, 9, kOpis - kTyp, "Typ");
-    ch.AddLabel("lbOpisTyt", kOpis, 9, w - kOpis, "Opis Velmora");
+    ch.AddLabel("lbLp", kLpOS, 0, wLpOS, "LP");
+    ch.AddLabel("lbNrTyt", kNrOS, 0, wNrOS, "Nr opł.");
+    ch.AddLabel("lbKwotaTyt", kKwotaOS, 0, wKwotaOS, "KWOTA").Alignment = ui::Alignment::Right;
+    ch.AddLabel("lbOdsetkiTyt", kOdsOS, 0, wOdsOS, "ODSETKI").Alignment = ui::Alignment::Right;
+    ch.AddLabel("lbNazwaTyt", kNazwaOS, 0, w - kNazwaOS, "Nazwa płatnika");
+    ch.AddLabel("lbAdresTyt", kNazwaOS, 4.5, w - kNazwaOS, "Adres płatnika");
+    ch.AddLabel("lbNazOplTyt", kLpOS, 9, kTypOS - 1, "Nazwa opłaty");
+    ch.AddLabel("lbTypTyt", kTypOS, 9, kOpisOS - kTypOS, "Typ");
+    ch.AddLabel("lbOpisTyt", kOpisOS, 9, w - kOpisOS, "Opis Velmora");
     ch.AddShape("shLinia", 0, 14.3, w, 0.3, prn::ShapeKind::qrsHorLine);
 
     addBodyBands(14, 62);
     prn::ReportBand& d = *baDetail;
-    d.AddSysData("sdLp", kLp, 0, wLp, prn::SysDataKind::qrsDetailNo).Alignment = ui::Alignment::Right;
-    d.AddDBText("dbNr", kNr, 0, wNr, "LP").Alignment = ui::Alignment::Right;
-    for (auto [name, field, left, width] : {std::tuple{"dbKwota", "KWOTA", kKwota, wKwota},
-                                            std::tuple{"dbOdsetki", "ODSETKI", kOds, wOds}}) {
+    d.AddSysData("sdLp", kLpOS, 0, wLpOS, prn::SysDataKind::qrsDetailNo).Alignment = ui::Alignment::Right;
+    d.AddDBText("dbNr", kNrOS, 0, wNrOS, "LP").Alignment = ui::Alignment::Right;
+    for (auto [name, field, left, width] : {std::tuple{"dbKwota", "KWOTA", kKwotaOS, wKwotaOS},
+                                            std::tuple{"dbOdsetki", "ODSETKI", kOdsOS, wOdsOS}}) {
         prn::ReportControl& c = d.AddDBText(name, left, 0, width, field);
         c.Mask = "####,###,##0.00";
         c.Alignment = ui::Alignment::Right;
         c.Font.Bold = true;
     }
-    d.AddDBText("dbNazwa", kNazwa, 0, w - kNazwa, "NAZWA");
-    d.AddDBText("dbNazOplaty", kLp, 4.5, kNazwa - 2, "NAZ_OPLATY");
-    d.AddDBText("dbAdres", kNazwa, 4.5, w - kNazwa, "ADRES");
-    d.AddDBText("dbData", kLp, 9, kTyp - 1, "DATA");
-    prn::ReportControl& mark = d.AddLabel("lbTyp", kTyp, 9, kOpis - kTyp, "");
-    d.AddDBText("dbOpis", kOpis, 9, w - kOpis, "OPIS");
+    d.AddDBText("dbNazwa", kNazwaOS, 0, w - kNazwaOS, "NAZWA");
+    d.AddDBText("dbNazOplaty", kLpOS, 4.5, kNazwaOS - 2, "NAZ_OPLATY");
+    d.AddDBText("dbAdres", kNazwaOS, 4.5, w - kNazwaOS, "ADRES");
+    d.AddDBText("dbData", kLpOS, 9, kTypOS - 1, "DATA");
+    prn::ReportControl& mark = d.AddLabel("lbTyp", kTypOS, 9, kOpisOS - kTypOS, "");
+    d.AddDBText("dbOpis", kOpisOS, 9, w - kOpisOS, "OPIS");
     d.AddShape("shLiniaPoz", 0, 13.6, w, 0.1, prn::ShapeKind::qrsHorLine);
     d.BeforePrint = [this, &mark](prn::ReportBand&, bool& print) {
         if (summaryOnly_) {
@@ -61,19 +61,19 @@ TRP_WykazOS::TRP_WykazOS() : T_ReportForm("qrWykazOS")
 
     prn::ReportBand& s = *baSummary;
     s.AddShape("shLiniaSuma", 0, 0, w, 0.5, prn::ShapeKind::qrsHorLine);
-    s.AddLabel("lbRazemTyt", kSumLabel, 1, wSumLabel, "RAZEM KWOTA VELMORA, w tym:").Font.Bold = true;
-    prn::ReportControl& tot = rightLabel(s, "lbRazem", kSum, 1, wSum);
-    prn::ReportControl& ods = rightLabel(s, "lbRazemOdsetki", kSumOds, 1, wSumOds);
+    s.AddLabel("lbRazemTyt", kSumLabelOS, 1, wSumLabelOS, "RAZEM KWOTA VELMORA, w tym:").Font.Bold = true;
+    prn::ReportControl& tot = rightLabel(s, "lbRazem", kSumOS, 1, wSumOS);
+    prn::ReportControl& ods = rightLabel(s, "lbRazemOdsetki", kSumOdsOS, 1, wSumOdsOS);
     tot.Font.Bold = ods.Font.Bold = true;
     double y = 6.5;
     for (int i = 0; i < kRegisterChannelCount; ++i, y += 4.5) {
         const std::string code(1, kRegisterChannels[i].code);
-        s.AddLabel("lbKanalTyt" + code, kSumLabel + 4, y, wSumLabel - 4, kRegisterChannels[i].listLine);
-        rightLabel(s, "lbKanal" + code, kSum, y, wSum);
+        s.AddLabel("lbKanalTyt" + code, kSumLabelOS + 4, y, wSumLabelOS - 4, kRegisterChannels[i].listLine);
+        rightLabel(s, "lbKanal" + code, kSumOS, y, wSumOS);
     }
     y += 1.5;
-    s.AddLabel("lbZwrotyTyt", kSumLabel, y, wSumLabel, "łączna kwota zwrotów").Font.Bold = true;
-    prn::ReportControl& zwr = rightLabel(s, "lbZwroty", kSum, y, wSum);
+    s.AddLabel("lbZwrotyTyt", kSumLabelOS, y, wSumLabelOS, "łączna kwota zwrotów").Font.Bold = true;
+    prn::ReportControl& zwr = rightLabel(s, "lbZwroty", kSumOS, y, wSumOS);
     zwr.Font.Bold = true;
     s.BeforePrint = [this, &tot, &ods, &zwr, &s](prn::ReportBand&, bool&) {
         tot.Caption = amount(sums_.total);

@@ -5,12 +5,12 @@
 #include "print/Report.h"
 
 namespace {
-const char* kSumMask = "#########,##0.00;-#########,##0.00;0.00";
-const char* kMask = "####,###,##0.00";
-constexpr double kLp = 0, wLp = 8, kNr = 9, wNr = 14, kNazwa = 25, wNazwa = 84, kPodst = 111, wPodst = 30;
-constexpr double kNal = 143, wNal = 26, kKwota = 171, wKwota = 26, kOds = 199, wOds = 20, kNrDok = 222;
+const char* kSumMaskRO = "#########,##0.00;-#########,##0.00;0.00";
+const char* kMaskRO = "####,###,##0.00";
+constexpr double kLpRO = 0, wLpRO = 8, kNrRO = 9, wNrRO = 14, kNazwaRO = 25, wNazwaRO = 84, kPodstRO = 111, wPodstRO = 30;
+constexpr double kNalRO = 143, wNalRO = 26, kKwotaRO = 171, wKwotaRO = 26, kOdsRO = 199, wOdsRO = 20, kNrDokRO = 222;
 // Footer lines, in the order they print.
-const char kFooterOrder[] = {'K', 'P', 'W', 'B', 'Z', 'A', 'U', 'N', 'I'};
+const char kFooterOrderRO[] = {'K', 'P', 'W', 'B', 'Z', 'A', 'U', 'N', 'I'};
 }  // namespace
 
 TRP_WykazRO::TRP_WykazRO() : T_ReportForm("qrWykazRO")
@@ -18,57 +18,57 @@ TRP_WykazRO::TRP_WykazRO() : T_ReportForm("qrWykazRO")
     setLandscape();
     setTitle("ROZSZERZONY WYKAZ VELMORA");
     const double w = pageWidth();
-    const double wNrDok = w - kNrDok;
+    const double wNrDok = w - kNrDokRO;
     prn::ReportBand& ch = *baColHeader;
     ch.Height = 15;
-    ch.AddLabel("lbLp", kLp, 0, wLp, "LP");
-    ch.AddLabel("lbNrTyt", kNr, 0, wNr, "Nr opł.");
-    ch.AddLabel("lbDataRejTyt", kLp, 4.5, kNazwa - 1, "Data rejestr.");
-    ch.AddLabel("lbDataDokTyt", kLp, 9, kNazwa - 1, "Data dokum.");
-    ch.AddLabel("lbNazwaTyt", kNazwa, 0, wNazwa, "Nazwa płatnika");
-    ch.AddLabel("lbAdresTyt", kNazwa, 4.5, wNazwa, "Adres płatnika");
-    ch.AddLabel("lbTypTyt", kNazwa, 9, 8, "Typ");
-    ch.AddLabel("lbRodzajTyt", kNazwa + 9, 9, wNazwa - 9, "Rodzaj opłaty");
-    rightLabel(ch, "lbPodstawaTyt", kPodst - 10, 0, wPodst + 10, "Podstawa obliczenia opłaty");
-    rightLabel(ch, "lbStawkaProcTyt", kPodst - 10, 4.5, wPodst + 10, "Stawka (% lub kwota)");
-    prn::ReportControl& nal = ch.AddLabel("lbNaleznaTyt", kNal, 0, kKwota + wKwota - kNal, "NALEŻNA OPŁATA");
+    ch.AddLabel("lbLp", kLpRO, 0, wLpRO, "LP");
+    ch.AddLabel("lbNrTyt", kNrRO, 0, wNrRO, "Nr opł.");
+    ch.AddLabel("lbDataRejTyt", kLpRO, 4.5, kNazwaRO - 1, "Data rejestr.");
+    ch.AddLabel("lbDataDokTyt", kLpRO, 9, kNazwaRO - 1, "Data dokum.");
+    ch.AddLabel("lbNazwaTyt", kNazwaRO, 0, wNazwaRO, "Nazwa płatnika");
+    ch.AddLabel("lbAdresTyt", kNazwaRO, 4.5, wNazwaRO, "Adres płatnika");
+    ch.AddLabel("lbTypTyt", kNazwaRO, 9, 8, "Typ");
+    ch.AddLabel("lbRodzajTyt", kNazwaRO + 9, 9, wNazwaRO - 9, "Rodzaj opłaty");
+    rightLabel(ch, "lbPodstawaTyt", kPodstRO - 10, 0, wPodstRO + 10, "Podstawa obliczenia opłaty");
+    rightLabel(ch, "lbStawkaProcTyt", kPodstRO - 10, 4.5, wPodstRO + 10, "Stawka (% lub kwota)");
+    prn::ReportControl& nal = ch.AddLabel("lbNaleznaTyt", kNalRO, 0, kKwotaRO + wKwotaRO - kNalRO, "NALEŻNA OPŁATA");
     nal.Alignment = ui::Alignment::Center;
     nal.Font.Bold = true;
-    rightLabel(ch, "lbStawkaTyt", kNal, 4.5, wNal, "Stawka");
-    rightLabel(ch, "lbKwotaTyt", kKwota, 4.5, wKwota, "Kwota");
-    rightLabel(ch, "lbOdsetkiTyt", kOds, 0, wOds, "Odsetki");
-    ch.AddLabel("lbNrDokTyt", kNrDok, 0, wNrDok, "Nr dokumentu");
-    ch.AddLabel("lbUwagiTyt", kNrDok, 4.5, wNrDok, "Uwagi");
+    rightLabel(ch, "lbStawkaTyt", kNalRO, 4.5, wNalRO, "Stawka");
+    rightLabel(ch, "lbKwotaTyt", kKwotaRO, 4.5, wKwotaRO, "Kwota");
+    rightLabel(ch, "lbOdsetkiTyt", kOdsRO, 0, wOdsRO, "Odsetki");
+    ch.AddLabel("lbNrDokTyt", kNrDokRO, 0, wNrDok, "Nr dokumentu");
+    ch.AddLabel("lbUwagiTyt", kNrDokRO, 4.5, wNrDok, "Uwagi");
     ch.AddShape("shLinia", 0, 14.3, w, 0.3, prn::ShapeKind::qrsHorLine);
 
     addBodyBands(18.5, 62);
     prn::ReportBand& d = *baDetail;
-    d.AddSysData("sdLp", kLp, 0, wLp, prn::SysDataKind::qrsDetailNo).Alignment = ui::Alignment::Right;
-    d.AddDBText("dbNr", kNr, 0, wNr, "LP").Alignment = ui::Alignment::Right;
-    d.AddDBText("dbData", kLp, 4.5, kNazwa - 1, "DATA");
-    d.AddDBText("dbDataDok", kLp, 9, kNazwa - 1, "DATA_DOK");
-    d.AddDBText("dbNazwa", kNazwa, 0, wNazwa, "NAZWA");
-    d.AddDBText("dbAdres", kNazwa, 4.5, wNazwa, "ADRES");
-    prn::ReportControl& mark = d.AddLabel("lbTyp", kNazwa, 9, 8, "");
-    d.AddDBText("dbNazOplaty", kNazwa + 9, 9, wNazwa - 9, "NAZ_OPLATY");
+    d.AddSysData("sdLp", kLpRO, 0, wLpRO, prn::SysDataKind::qrsDetailNo).Alignment = ui::Alignment::Right;
+    d.AddDBText("dbNr", kNrRO, 0, wNrRO, "LP").Alignment = ui::Alignment::Right;
+    d.AddDBText("dbData", kLpRO, 4.5, kNazwaRO - 1, "DATA");
+    d.AddDBText("dbDataDok", kLpRO, 9, kNazwaRO - 1, "DATA_DOK");
+    d.AddDBText("dbNazwa", kNazwaRO, 0, wNazwaRO, "NAZWA");
+    d.AddDBText("dbAdres", kNazwaRO, 4.5, wNazwaRO, "ADRES");
+    prn::ReportControl& mark = d.AddLabel("lbTyp", kNazwaRO, 9, 8, "");
+    d.AddDBText("dbNazOplaty", kNazwaRO + 9, 9, wNazwaRO - 9, "NAZ_OPLATY");
     struct Money {
         const char* name;
         const char* field;
         double left, top, width;
         bool bold;
     };
-    for (const Money& m : {Money{"dbPodstawa", "PODSTAWA", kPodst, 0, wPodst, false},
-                           Money{"dbStawka", "STAWKA", kPodst, 4.5, wPodst, false},
-                           Money{"dbNalStawka", "NAL_STAWKA", kNal, 0, wNal, true},
-                           Money{"dbKwota", "KWOTA", kKwota, 0, wKwota, true},
-                           Money{"dbOdsetki", "ODSETKI", kOds, 0, wOds, true}}) {
+    for (const Money& m : {Money{"dbPodstawa", "PODSTAWA", kPodstRO, 0, wPodstRO, false},
+                           Money{"dbStawka", "STAWKA", kPodstRO, 4.5, wPodstRO, false},
+                           Money{"dbNalStawka", "NAL_STAWKA", kNalRO, 0, wNalRO, true},
+                           Money{"dbKwota", "KWOTA", kKwotaRO, 0, wKwotaRO, true},
+                           Money{"dbOdsetki", "ODSETKI", kOdsRO, 0, wOdsRO, true}}) {
         prn::ReportControl& c = d.AddDBText(m.name, m.left, m.top, m.width, m.field);
-        c.Mask = kMask;
+        c.Mask = kMaskRO;
         c.Alignment = ui::Alignment::Right;
         c.Font.Bold = m.bold;
     }
-    d.AddDBText("dbNumerDok", kNrDok, 0, wNrDok, "NUMERDOK");
-    prn::ReportControl& opis = d.AddDBText("dbOpis", kNrDok, 4.5, wNrDok, "OPIS");
+    d.AddDBText("dbNumerDok", kNrDokRO, 0, wNrDok, "NUMERDOK");
+    prn::ReportControl& opis = d.AddDBText("dbOpis", kNrDokRO, 4.5, wNrDok, "OPIS");
     opis.WordWrap = true;
     d.AddShape("shLiniaPoz", 0, 18, w, 0.1, prn::ShapeKind::qrsHorLine);
     d.BeforePrint = [this, &mark](prn::ReportBand&, bool&) {
@@ -92,15 +92,15 @@ TRP_WykazRO::TRP_WykazRO() : T_ReportForm("qrWykazRO")
     prn::ReportControl& zwr = rightLabel(s, "lbZwroty", kSum, 6, wSum);
     zwr.Font.Bold = true;
     double y = 11.5;
-    for (char code : kFooterOrder) {
+    for (char code : kFooterOrderRO) {
         const int i = registerChannelIndex(std::string(1, code));
         s.AddLabel(std::string("lbKanalTyt") + code, kLabel + 4, y, wLabel - 4, kRegisterChannels[i].extendedLine);
         rightLabel(s, std::string("lbKanal") + code, kSum, y, wSum);
         y += 4.5;
     }
     s.BeforePrint = [this, &tot, &ods, &zwr, &s](prn::ReportBand&, bool&) {
-        tot.Caption = amount(sums_.total, kSumMask);
-        ods.Caption = amount(sums_.odsetki, kSumMask);
+        tot.Caption = amount(sums_.total, kSumMaskRO);
+        ods.Caption = amount(sums_.odsetki, kSumMaskRO);
         zwr.Caption = amount(sums_.zwroty);
         for (int i = 0; i < kRegisterChannelCount; ++i)
             s.FindControl(std::string("lbKanal") + kRegisterChannels[i].code)->Caption = amount(sums_.channel[i]);

@@ -24,17 +24,6 @@
 
 VELMORA_FORM(TWykazKontrah);
 
-namespace {
-// A text for the filter expression, apostrophes doubled.
-std::string quoted(const std::string& text)
-{
-    std::string out = "'";
-    for (char c : text)
-        out += c == '\'' ? std::string("''") : std::string(1, c);
-    return out + "'";
-}
-}  // namespace
-
 const char* TWykazKontrah::payersSQL()
 {
     // Each entity with each address at which it paid a fee.
@@ -155,7 +144,7 @@ void TWykazKontrah::cbKategoriaClick(ui::Component*)
 void TWykazKontrah::btZastosujClick(ui::Component*)
 {
     const std::string text = edNazwa->Caption();
-    const std::string pattern = quoted(text.empty() ? std::string("%") : core::AnsiUpperCase(text));
+    const std::string pattern = core::QuotedStr(text.empty() ? std::string("%") : core::AnsiUpperCase(text));
     if (!payers_)
         return;
     try {

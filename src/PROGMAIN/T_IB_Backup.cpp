@@ -30,7 +30,7 @@ VELMORA_FORM(T_IB_Backup);
 
 namespace {
 
-const char* kSection = "BACKUP";
+const char* kBackupSection = "BACKUP";
 const char* kDefaultFolder = ".\\DATABKP\\";
 
 std::string upper(std::string s)
@@ -116,7 +116,7 @@ std::string T_IB_Backup::cipherKey() const
 {
     if (config_.iniFile.empty())
         return {};
-    return core::toCp1250(core::IniFile(config_.iniFile).readString(kSection, "KluczSzyfru", ""));
+    return core::toCp1250(core::IniFile(config_.iniFile).readString(kBackupSection, "KluczSzyfru", ""));
 }
 
 void T_IB_Backup::FormActivate(ui::Component*)
@@ -134,8 +134,8 @@ void T_IB_Backup::FormActivate(ui::Component*)
         edKatalogKopii->SetCaption(kDefaultFolder);
     } else {
         const core::IniFile ini(config_.iniFile);
-        edPlikKopii->SetCaption(ini.readString(kSection, "GBK_KopiaBazy", proposed));
-        edKatalogKopii->SetCaption(ini.readString(kSection, "TXT_KopiaBazy", kDefaultFolder));
+        edPlikKopii->SetCaption(ini.readString(kBackupSection, "GBK_KopiaBazy", proposed));
+        edKatalogKopii->SetCaption(ini.readString(kBackupSection, "TXT_KopiaBazy", kDefaultFolder));
     }
     cbSzyfruj->SetChecked(forceEncipher_);
     cbOdSzyfruj->SetChecked(forceEncipher_);
@@ -315,8 +315,8 @@ bool T_IB_Backup::canClose()
         service_->detach();
     if (!config_.iniFile.empty()) {
         core::IniFile ini(config_.iniFile);
-        ini.writeString(kSection, "GBK_KopiaBazy", edPlikKopii->Caption());
-        ini.writeString(kSection, "TXT_KopiaBazy", edKatalogKopii->Caption());
+        ini.writeString(kBackupSection, "GBK_KopiaBazy", edPlikKopii->Caption());
+        ini.writeString(kBackupSection, "TXT_KopiaBazy", edKatalogKopii->Caption());
     }
     return true;
 }

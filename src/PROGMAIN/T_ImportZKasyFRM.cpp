@@ -32,21 +32,13 @@ VELMORA_FORM(T_ImportZKasyFRM);
 
 namespace {
 
-std::string dateText(core::TDateTime d)
+std::string importDateText(core::TDateTime d)
 {
     int y = 0, m = 0, day = 0;
     core::DecodeDate(d, y, m, day);
     char buf[16];
     std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", y, m, day);
     return buf;
-}
-
-// A path inside the local SQL's single quotes.
-std::string quoted(const std::string& path)
-{
-    std::string out = "'";
-    for (char c : path) out += c == '\'' ? std::string("''") : std::string(1, c);
-    return out + "'";
 }
 
 std::string errorText(const std::exception& e)
@@ -200,7 +192,7 @@ void T_ImportZKasyFRM::openQueue(core::TDateTime date)
 {
     selected_ = 0;
     filter_ = buildFilter(date);
-    const std::string table = quoted(model_->queuePath());
+    const std::string table = core::QuotedStr(model_->queuePath());
     const core::TDateTime countedAt = core::Now();
     m_CountQ.Close();
     m_CountQ.SetSQL("SELECT COUNT(*) AS TOT FROM " + table + filter_);
@@ -239,10 +231,10 @@ void T_ImportZKasyFRM::renewEmptyQueue()
 void T_ImportZKasyFRM::describeSelection()
 {
     std::string t = "Wybrano dane (" + std::to_string(selected_) + " ksg.):";
-    if (cdWyborDaty->Checked()) t += " z datą operacji " + dateText(edDataZKolejki->Date()) + ", ";
+    if (cdWyborDaty->Checked()) t += " z datą operacji " + importDateText(edDataZKolejki->Date()) + ", ";
     if (cbFiltrOpisu->Checked()) t += " z opisem zawierającym tekst '" + edTekstOpisu->Caption() + "', ";
     if (cbZapisDaty->Checked())
-        t += " opłaty zostaną zapisane do rejestru z datą " + dateText(edNowaData->Date()) + ", ";
+        t += " opłaty zostaną zapisane do rejestru z datą " + importDateText(edNowaData->Date()) + ", ";
     if (cbIdOplaty->Checked()) t += " wybrany rodzaj dla zapisywanych opłat: " + cbRodzaje->Caption();
     lbOpisWyboru->SetCaption(mng::literalCaption(t));
 }

@@ -17,8 +17,8 @@
 VELMORA_FORM(T_fmBaseZest);
 
 namespace {
-const char* kSection = "FRMSETTINGS";
-const char* kKey = "LSTRODZ";
+const char* kZestSection = "FRMSETTINGS";
+const char* kZestKey = "LSTRODZ";
 }  // namespace
 
 T_fmBaseZest::T_fmBaseZest(ui::Component* owner)
@@ -61,12 +61,12 @@ void T_fmBaseZest::FormShow(ui::Component*)
     const core::TDateTime today = core::Date();
     edDataOD->SetDate(today);
     edDataDO->SetDate(today);
-    loadKinds(*lfRodzaje, kKey);
+    loadKinds(*lfRodzaje, kZestKey);
 }
 
 bool T_fmBaseZest::canClose()
 {
-    saveKinds(*lfRodzaje, kKey);
+    saveKinds(*lfRodzaje, kZestKey);
     dsRodzaje.SetDataSet(nullptr);
     if (rodzaje_ && rodzaje_->isActive())
         rodzaje_->close();
@@ -114,12 +114,12 @@ void T_fmBaseZest::saveKinds(TDBListFilter& list, const std::string& key)
             value += std::to_string(i);
             value += '.';
         }
-    core::IniFile(settingsFile()).writeString(kSection, key, value);
+    core::IniFile(settingsFile()).writeString(kZestSection, key, value);
 }
 
 void T_fmBaseZest::loadKinds(TDBListFilter& list, const std::string& key)
 {
-    const std::string value = core::IniFile(settingsFile()).readString(kSection, key, "");
+    const std::string value = core::IniFile(settingsFile()).readString(kZestSection, key, "");
     for (int i = 0; i < list.GetItemsCount(); ++i) {
         std::string mark(1, '.');
         mark += std::to_string(i);

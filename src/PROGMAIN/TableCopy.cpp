@@ -105,7 +105,7 @@ bool unescape(const std::string& s, std::size_t from, std::size_t to, std::strin
     return true;
 }
 
-std::string dateText(double dt, bool withDate, bool withTime)
+std::string cellDateText(double dt, bool withDate, bool withTime)
 {
     int y, mo, d, h, mi, s, ms;
     core::DecodeDateTime(dt, y, mo, d, h, mi, s, ms);
@@ -398,9 +398,9 @@ bool TableCopy::copyTable(const std::string& table, const std::string& file, boo
                     line += b;
                     break;
                 }
-                case sql::FieldType::Date: line += quote(dateText(v.toDateTime(), true, false)); break;
-                case sql::FieldType::Timestamp: line += quote(dateText(v.toDateTime(), true, true)); break;
-                case sql::FieldType::Time: line += dateText(v.toDateTime(), false, true); break;
+                case sql::FieldType::Date: line += quote(cellDateText(v.toDateTime(), true, false)); break;
+                case sql::FieldType::Timestamp: line += quote(cellDateText(v.toDateTime(), true, true)); break;
+                case sql::FieldType::Time: line += cellDateText(v.toDateTime(), false, true); break;
                 case sql::FieldType::Boolean: line += v.toBool() ? "True" : "False"; break;
                 case sql::FieldType::Blob: line += quote(st.bytes(i)); break;
                 default:

@@ -23,8 +23,8 @@
 VELMORA_FORM(TfmPrzegladanieOplat);
 
 namespace {
-const char* kSection = "FRMSETTINGS";
-const char* kKey = "FRM_DAWVM";
+const char* kPrzegladanieSection = "FRMSETTINGS";
+const char* kPrzegladanieKey = "FRM_DAWVM";
 // One stripe flag for every grid of the program, as the rows are drawn.
 bool stripe = false;
 }  // namespace
@@ -64,7 +64,7 @@ TfmPrzegladanieOplat::~TfmPrzegladanieOplat()
 
 void TfmPrzegladanieOplat::FormShow(ui::Component*)
 {
-    storedGeometry_ = core::IniFile(T_fmBaseZest::settingsFile()).readString(kSection, kKey, "0,0,0,0");
+    storedGeometry_ = core::IniFile(T_fmBaseZest::settingsFile()).readString(kPrzegladanieSection, kPrzegladanieKey, "0,0,0,0");
 }
 
 void TfmPrzegladanieOplat::FormActivate(ui::Component*)
@@ -189,7 +189,7 @@ bool TfmPrzegladanieOplat::canClose()
     const bool maximized = GetWindowState() == ui::WindowState::Maximized;
     const std::string geometry = std::to_string(maximized ? -10 : Left()) + "," + std::to_string(Top()) + "," +
                                  std::to_string(Height()) + "," + std::to_string(Width());
-    core::IniFile(T_fmBaseZest::settingsFile()).writeString(kSection, kKey, geometry);
+    core::IniFile(T_fmBaseZest::settingsFile()).writeString(kPrzegladanieSection, kPrzegladanieKey, geometry);
     return true;
 }
 

@@ -15,15 +15,15 @@
 
 namespace {
 
-const char* const kSource = "PROGMAIN\\WykazVmModel";
+const char* const kWykazVmModelSource = "PROGMAIN\\WykazVmModel";
 
-const char* const kInsert =
+const char* const kWykazInsert =
     "INSERT INTO VM_ROZL(ID_ROZL,OPERATOR,KWOTA,CNT,UWAGI,DATA) VALUES(:ID_ROZL,:OPERATOR,:KWOTA,:CNT,:UWAGI,:DATA)";
 // A fee settled meanwhile (by another list or workstation) is not taken over.
 const char* const kLink = "UPDATE VM_REJESTR SET ID_ROZL=:ID_ROZL WHERE LP=:LP AND ID_ROZL IS NULL";
 const char* const kLinked = "SELECT COUNT(*) FROM VM_REJESTR WHERE ID_ROZL = :ID_ROZL";
 
-[[noreturn]] void rethrow(const std::string& signature, int line) { mng::rethrowAsDefault(kSource, signature, line); }
+[[noreturn]] void rethrow(const std::string& signature, int line) { mng::rethrowAsDefault(kWykazVmModelSource, signature, line); }
 
 }  // namespace
 
@@ -32,7 +32,7 @@ WykazVmModel::WykazVmModel()
       list_(std::make_unique<mng::StreamDB>()),
       statements_(std::make_unique<mng::StreamDB>())
 {
-    insert_ = transaction_->newQuery(kInsert, nullptr);
+    insert_ = transaction_->newQuery(kWykazInsert, nullptr);
     link_ = transaction_->newQuery(kLink, nullptr);
 }
 
@@ -109,7 +109,7 @@ int WykazVmModel::settle(data::DataSet& fees, int count, core::Currency amount, 
     try {
         if (count <= 0) throw core::Exception("Brak opłat do rozliczenia");
         const int id = newSettlementId();
-        insert_->setSQL(kInsert);
+        insert_->setSQL(kWykazInsert);
         insert_->prepare();
         insert_->paramByName("ID_ROZL").SetAsInteger(id);
         insert_->paramByName("OPERATOR").SetAsString("VELMORA");

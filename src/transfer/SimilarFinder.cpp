@@ -22,7 +22,6 @@ void closeResult(mng::QueryDB* q) {
     if (q && q->dataSet().Active()) q->dataSet().Close();
 }
 constexpr int tMain = 0, tAdres = 1, tFiz = 2, tPrawne = 3, tMalz = 4;
-constexpr int kVarchar = 8;
 // Texts holding written ids (couples) are seldom used twice: the kept statements are
 // dropped when there are more of them than this.
 constexpr std::size_t kMaxStatements = 64;
@@ -183,7 +182,7 @@ void SimilarFinder::addNip(mng::Query& query, const std::string& nip) {
     all->add(new mng::ComparePredicate(column, ":NIP_C", mng::ComparePredicate::Eq, mng::Predicate::And));
     query.addWhere(all);
     const char* names[3] = {"NIP_A", "NIP_B", "NIP_C"};
-    for (int i = 0; i < 3; ++i) utl_->deferValue(query, names[i], kVarchar, core::Variant(forms[i]));
+    for (int i = 0; i < 3; ++i) utl_->deferValue(query, names[i], mng::fkString, core::Variant(forms[i]));
     conditions_ = true;
 }
 

@@ -25,7 +25,6 @@ VELMORA_FORM(TNMUrzedySkarbSelDlg);
 namespace nms {
 
 namespace {
-constexpr int kVarchar = 8;
 constexpr int kAddressDataSet = 2;
 }  // namespace
 
@@ -120,7 +119,7 @@ void TNMUrzedySkarbSelDlg::addCondition(mng::Query& query, const std::string& co
         left = "upper(" + column + ")";
     }
     query.addWhere(new mng::LikePredicate(left, ":" + column));
-    connection_->getConnection()->setParamValue(kVarchar, &query.paramByName(column), core::Variant(v));
+    connection_->getConnection()->setParamValue(mng::fkString, &query.paramByName(column), core::Variant(v));
 }
 
 void TNMUrzedySkarbSelDlg::search(bool firstFill) {

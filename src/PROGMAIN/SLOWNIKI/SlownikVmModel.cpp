@@ -13,9 +13,9 @@
 
 namespace {
 
-const char* const kSource = "PROGMAIN\\SLOWNIKI\\SlownikVmModel";
+const char* const kSlownikVmModelSource = "PROGMAIN\\SLOWNIKI\\SlownikVmModel";
 
-const char* const kInsert =
+const char* const kSlownikInsert =
     "INSERT INTO VM_SLOW(ID_OPLATY,NAZ_OPLATY,KWOTA,ROZLICZ,WEKSEL,KODKASY) "
     "VALUES(:ID_OPLATY,:NAZ_OPLATY,:KWOTA,:ROZLICZ,:WEKSEL,:KODKASY)";
 const char* const kUpdate =
@@ -34,7 +34,7 @@ void run(const char* sqlText, data::DataSet& kinds, mng::TransactionDB* transact
     q->execute();
 }
 
-[[noreturn]] void rethrow(const std::string& signature, int line) { mng::rethrowAsDefault(kSource, signature, line); }
+[[noreturn]] void rethrow(const std::string& signature, int line) { mng::rethrowAsDefault(kSlownikVmModelSource, signature, line); }
 
 }  // namespace
 
@@ -48,7 +48,7 @@ SlownikVmModel::~SlownikVmModel() = default;
 void SlownikVmModel::dodajRodzOpl(data::DataSet& kinds, mng::TransactionDB* transaction)
 {
     try {
-        run(kInsert, kinds, transaction);
+        run(kSlownikInsert, kinds, transaction);
     } catch (...) {
         rethrow("void SlownikVmModel::dodajRodzOpl(data::DataSet&, mng::TransactionDB*)", __LINE__);
     }

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "PROGMAIN/PROGUTIL/AmountInWords.h"
+#include "TestHelpers.h"
 
 namespace {
-
-core::Currency zl(long long grosze) { return core::Currency::fromRaw(grosze * 100); }
 
 struct WordsCase {
     long long grosze;

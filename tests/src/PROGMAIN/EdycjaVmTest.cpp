@@ -24,12 +24,11 @@
 #include "ui/Edit.h"
 #include "ui/Label.h"
 #include "ui/ModalHook.h"
+#include "TestHelpers.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-core::Currency zl(long long grosze) { return core::Currency::fromRaw(grosze * 100); }
 
 struct FeeEdit : ::testing::Test {
     VmDb vm;

@@ -16,7 +16,7 @@
 
 namespace {
 
-std::string lines(const std::vector<std::string>& l)
+std::string crlfJoined(const std::vector<std::string>& l)
 {
     std::string s;
     for (const std::string& x : l) s += x + "\r\n";
@@ -112,7 +112,7 @@ TEST_F(StatementImport, OnlyCreditLinesBecomeStatementRowsOfTheQueue)
 {
     makeQueue({{core::EncodeDate(2024, 2, 28), "Jan Nowak", "Ełk", 10.00, "KASA1", "K/1"}});
     const std::string file = (dir / "WYC0301.STA").string();
-    std::ofstream(file, std::ios::binary) << lines(kStatement);
+    std::ofstream(file, std::ios::binary) << crlfJoined(kStatement);
     std::string label;
     importThroughQueue(file, "", ui::mrNo, &label);
 
@@ -138,13 +138,13 @@ TEST_F(StatementImport, AnAccountOfBlanksTakesNoLineAndAFileWithoutAReaderAppend
 {
     makeQueue({{core::EncodeDate(2024, 2, 28), "Jan Nowak", "Ełk", 10.00, "KASA1", "K/1"}});
     const std::string file = (dir / "WYC0301.STA").string();
-    std::ofstream(file, std::ios::binary) << lines(kStatement);
+    std::ofstream(file, std::ios::binary) << crlfJoined(kStatement);
     importThroughQueue(file, "   ", ui::mrYes);
     EXPECT_EQ(messages().at(0).rfind("Rezultat: Zaimportowano 0 opłat", 0), 0u) << messages().at(0);
     EXPECT_FALSE(fs::exists(file));  // deleted on the operator's yes
 
     const std::string unknown = (dir / "wplaty.xyz").string();
-    std::ofstream(unknown) << lines(kStatement);
+    std::ofstream(unknown) << crlfJoined(kStatement);
     importThroughQueue(unknown, "", 0);
     const std::vector<std::string> shown = messages();
     ASSERT_EQ(shown.size(), 3u);
@@ -157,7 +157,7 @@ TEST_F(StatementImport, AQueueThatCannotBeWrittenKeepsTheStatementFileAndOffersN
 {
     makeQueue({{core::EncodeDate(2024, 2, 28), "Jan Nowak", "Ełk", 10.00, "KASA1", "K/1"}});
     const std::string file = (dir / "WYC0301.STA").string();
-    std::ofstream(file, std::ios::binary) << lines(kStatement);
+    std::ofstream(file, std::ios::binary) << crlfJoined(kStatement);
     const int reader = ::open(queue().c_str(), O_RDONLY);  // the cash desk reads the queue meanwhile
     struct flock fl {};
     fl.l_type = F_RDLCK;

@@ -32,12 +32,11 @@
 #include "ui/ModalHook.h"
 #include "ui/Panel.h"
 #include "ui/SpinEdit.h"
+#include "TestHelpers.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-core::Currency zl(long long grosze) { return core::Currency::fromRaw(grosze * 100); }
 
 // The database with three kinds, an operator logged in, and the test's own current folder
 // (the templates are looked up there).

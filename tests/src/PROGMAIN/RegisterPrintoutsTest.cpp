@@ -24,23 +24,12 @@
 #include "ui/ModalHook.h"
 #include "ui/PrintPage.h"
 #include "ui/RadioGroup.h"
+#include "TestHelpers.h"
+#include "../../platform/print/PrintTestSupport.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string pdfText(const std::string& pdf)
-{
-    std::string out;
-    if (FILE* p = ::popen(("pdftotext -layout '" + pdf + "' - 2>/dev/null").c_str(), "r")) {
-        char buf[65536];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        ::pclose(p);
-    }
-    return out;
-}
 
 std::vector<std::string> lines(const std::string& text)
 {
@@ -68,8 +57,6 @@ std::string lineWith(const std::string& text, const std::string& what)
 }
 
 std::string pl(long long grosze) { return core::FormatCurr("####,###,##0.00", core::Currency::fromRaw(grosze * 100)); }
-
-bool has(const std::string& line, const std::string& what) { return line.find(what) != std::string::npos; }
 
 struct Fee {
     int lp, numer;

@@ -32,14 +32,13 @@
 #include "ui/ModalHook.h"
 #include "ui/RadioGroup.h"
 #include "ui/TreeView.h"
+#include "TestHelpers.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-bool has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
-
-std::string lineWith(const std::string& text, const std::string& what)
+std::string lineAround(const std::string& text, const std::string& what)
 {
     std::size_t at = text.find(what);
     if (at == std::string::npos)
@@ -192,11 +191,11 @@ TEST_F(Payers, FiltersByKindNameAndCategoryOnce)
     w.ShowModal();
     ASSERT_EQ(previewed.size(), 2u);
     EXPECT_TRUE(has(previewed[0], "LISTA STAŁYCH PŁATNIKÓW"));
-    EXPECT_TRUE(has(lineWith(previewed[0], "NOWAK ANNA"), "nie")) << previewed[0];
+    EXPECT_TRUE(has(lineAround(previewed[0], "NOWAK ANNA"), "nie")) << previewed[0];
     EXPECT_TRUE(has(previewed[0], "19-300 Ełk, Długa 5")) << previewed[0];
     EXPECT_FALSE(has(previewed[0], "BANK"));
-    EXPECT_TRUE(has(lineWith(previewed[1], "BANK SPÓŁDZIELCZY"), "TAK")) << previewed[1];
-    EXPECT_TRUE(has(lineWith(previewed[1], "WODOCIĄGI GMINNE"), "TAK")) << previewed[1];
+    EXPECT_TRUE(has(lineAround(previewed[1], "BANK SPÓŁDZIELCZY"), "TAK")) << previewed[1];
+    EXPECT_TRUE(has(lineAround(previewed[1], "WODOCIĄGI GMINNE"), "TAK")) << previewed[1];
 }
 
 TEST_F(Payers, FeesOfAPayerAndTheReportAtOneAddress)
@@ -232,7 +231,7 @@ TEST_F(Payers, FeesOfAPayerAndTheReportAtOneAddress)
     });
     w.ShowModal();
     ASSERT_EQ(previewed.size(), 1u);
-    EXPECT_TRUE(has(lineWith(previewed[0], "RAZEM KWOTA VELMORA"), "11,50")) << previewed[0];
+    EXPECT_TRUE(has(lineAround(previewed[0], "RAZEM KWOTA VELMORA"), "11,50")) << previewed[0];
     EXPECT_FALSE(has(previewed[0], "Płatnik 2"));
 }
 
@@ -334,14 +333,14 @@ TEST_F(Windows, InflowSummaryByKindAndChannel)
     EXPECT_TRUE(has(all, "Zestawienie wpływów Velmora"));
     EXPECT_FALSE(has(all, "(wybrane rodzaje)"));
     // Pełnomocnictwo, cash: 17 + 17 - 17 = 17, refunds -17, balance 34.
-    EXPECT_TRUE(has(lineWith(all, "Wpłata w kasie"), "17,00")) << all;
-    EXPECT_TRUE(has(lineWith(all, "Wpłata w kasie"), "-17,00")) << all;
-    EXPECT_TRUE(has(lineWith(all, "Wpłata w kasie"), "34,00")) << all;
+    EXPECT_TRUE(has(lineAround(all, "Wpłata w kasie"), "17,00")) << all;
+    EXPECT_TRUE(has(lineAround(all, "Wpłata w kasie"), "-17,00")) << all;
+    EXPECT_TRUE(has(lineAround(all, "Wpłata w kasie"), "34,00")) << all;
     EXPECT_FALSE(has(all, "Przelew bankowy"));   // 21 - 21
-    EXPECT_TRUE(has(lineWith(all, "Wpłata w banku"), "33,00")) << all;
+    EXPECT_TRUE(has(lineAround(all, "Wpłata w banku"), "33,00")) << all;
     EXPECT_FALSE(has(all, "500,00"));
     // Totals: fees 17 + 0 + 80 + 33 = 130, refunds -38, balance 168.
-    const std::string total = lineWith(all, "Razem dla całego zestawienia");
+    const std::string total = lineAround(all, "Razem dla całego zestawienia");
     EXPECT_TRUE(has(total, "130,00")) << total;
     EXPECT_TRUE(has(total, "-38,00")) << total;
     EXPECT_TRUE(has(total, "168,00")) << total;

@@ -22,17 +22,9 @@
 #include "ui/Edit.h"
 #include "ui/Label.h"
 #include "ui/Menu.h"
+#include "../../platform/print/PrintTestSupport.h"
 
 namespace {
-
-std::string pdfText(const std::filesystem::path& pdf)
-{
-    const std::filesystem::path txt = pdf.string() + ".txt";
-    const std::string cmd = "pdftotext -layout '" + pdf.string() + "' '" + txt.string() + "'";
-    if (std::system(cmd.c_str()) != 0) return {};
-    std::ifstream in(txt);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 struct Settlements : FeeListDb {
     struct Printed {

@@ -29,10 +29,9 @@
 #include "ui/DBLookupComboBox.h"
 #include "ui/Label.h"
 #include "ui/Panel.h"
+#include "TestHelpers.h"
 
 namespace {
-
-core::Currency zl(long long grosze) { return core::Currency::fromRaw(grosze * 100); }
 
 struct FeeList : FeeListDb {
     // Six fees over two days: settled, unsettled and settled-at-registration fees, refunds,

@@ -16,10 +16,6 @@ using namespace nms;
 
 namespace {
 
-void shot(ui::Form& f, const std::string& name) {
-    if (const char* dir = std::getenv("VELMORA_FORM_SHOTS")) f.RenderToPng(std::string(dir) + "/" + name + ".png");
-}
-
 // Closes the next box with the result, rendering it first when a name is given.
 void answer(ui::ModalHook& hook, int result, const std::string& shotName = {}) {
     hook.Answer([result, shotName](ui::Form& f) {

@@ -27,10 +27,6 @@ using namespace nms;
 
 namespace {
 
-void shot(ui::Form& f, const std::string& name) {
-    if (const char* dir = std::getenv("VELMORA_FORM_SHOTS")) f.RenderToPng(std::string(dir) + "/" + name + ".png");
-}
-
 class GridModifyTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -31,11 +31,6 @@ using namespace nms;
 
 namespace {
 
-// Renders the shown dialog when VELMORA_FORM_SHOTS names a folder.
-void shot(ui::Form& f, const std::string& name) {
-    if (const char* dir = std::getenv("VELMORA_FORM_SHOTS")) f.RenderToPng(std::string(dir) + "/" + name + ".png");
-}
-
 TfmOsobaEdit& dialog(ui::Form& f) { return dynamic_cast<TfmOsobaEdit&>(f); }
 
 void fillAddress(TfmOsobaEdit& d, const std::string& town, const std::string& postcode) {

@@ -1,7 +1,9 @@
 #pragma once
 // The register's test database with an operator logged in, the register started on it and
 // the screens installed.
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include <QApplication>
 
@@ -9,6 +11,7 @@
 #include "NOMARIS/PlatformNM.h"
 #include "NOMARIS/screens/ScreensImpl.h"
 #include "NomarisDb.h"
+#include "ui/Form.h"
 
 class ScreensDb {
 public:
@@ -34,3 +37,8 @@ public:
 
 // Lets the queued events (focus, deferred slots) run.
 inline void settle() { QApplication::processEvents(); }
+
+// Renders the shown window when VELMORA_FORM_SHOTS names a folder.
+inline void shot(ui::Form& f, const std::string& name) {
+    if (const char* dir = std::getenv("VELMORA_FORM_SHOTS")) f.RenderToPng(std::string(dir) + "/" + name + ".png");
+}
