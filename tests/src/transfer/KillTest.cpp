@@ -1,6 +1,8 @@
 // Each step killed (SIGKILL) part way in another process, then run again here: step 1
 // leaves no entity without its map row, steps 2 and 3 all rows or none, and the rerun
-// completes with no duplicate and no generator at or below a copied key.
+// completes with no duplicate and no generator at or below a copied key. Steps 2 and 3
+// kill themselves once their bar has moved and before it is full, so no monitoring query
+// of the parent waits on the child's engine.
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,6 +15,8 @@
 
 #include "TrandorFixture.h"
 #include "ui/ModalHook.h"
+#include "ui/StatusBar.h"
+#include "ui/Timer.h"
 
 extern char** environ;
 
@@ -34,6 +38,12 @@ TEST(TrandorChild, RunsOneStep) {
     ASSERT_TRUE(w.isStarted());
     // Small batches, so that the kill comes between two commits of step 1.
     w.setCommitBatch(10);
+    ui::Timer killer(nullptr);
+    killer.SetInterval(1);
+    killer.OnTimer = [&](ui::Component*) {
+        if (w.m_PG->Position() > 0 && w.m_PG->Position() < w.m_PG->Max()) ::kill(::getpid(), SIGKILL);
+    };
+    killer.SetEnabled(std::atoi(step) != 1);
     switch (std::atoi(step)) {
         case 1: w.Button3Click(nullptr); break;
         case 2: w.Button1Click(nullptr); break;
@@ -69,8 +79,9 @@ SET TERM ;^
 )");
     }
 
-    // Starts the child on a step; kills it once `ready` holds (or it has ended).
-    void killDuring(int step, const std::function<bool()>& ready) {
+    // Starts the child on a step; kills it once `ready` holds, or, without `ready`, waits
+    // for it to kill itself. Either way it must have ended by SIGKILL.
+    void killDuring(int step, const std::function<bool()>& ready = {}) {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) env.emplace_back(*e);
         env.push_back(std::string(kChildDir) + "=" + dir.string());
@@ -87,14 +98,15 @@ SET TERM ;^
         bool ended = false;
         for (int i = 0; i < 6000 && !ended; ++i) {
             if (waitpid(pid, &status, WNOHANG) == pid) ended = true;
-            else if (readyNow(ready)) break;
+            else if (ready && readyNow(ready)) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         if (!ended) {
             ::kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
         }
-        EXPECT_FALSE(ended) << "step " << step << " ended before it was killed";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "step " << step << " ended before it was killed";
     }
 
     // Tables the child's start-up makes may not be there yet.
@@ -104,11 +116,6 @@ SET TERM ;^
         } catch (...) {
             return false;
         }
-    }
-
-    long long preparedInsertInto(const std::string& table) {
-        return dst->scalar("select count(*) from MON$STATEMENTS where MON$SQL_TEXT containing 'INSERT INTO " + table +
-                           "'").toInt64();
     }
 };
 
@@ -121,10 +128,10 @@ TEST_F(Kill, EveryStepSurvivesAKillAndARerun) {
                                      "where p.NEW_ID_OSOBY = NM_MAIN.ID_OSOBY)"), 0)
         << "an entity without its map row";
     // Step 2 and step 3: killed while their inserts run.
-    killDuring(2, [&] { return preparedInsertInto("LZ_LOG") > 0; });
+    killDuring(2);
     const long long log = count(*dst, "LZ_LOG", "ID_SYSTEMU = 512 and KOD_OPERACJI = 3");
     EXPECT_TRUE(log == 0 || log == 20000) << log;
-    killDuring(3, [&] { return preparedInsertInto("VM_REJESTR") > 0; });
+    killDuring(3);
     const long long fees = count(*dst, "VM_REJESTR");
     EXPECT_TRUE(fees == 0 || fees == 20000) << fees;
 
