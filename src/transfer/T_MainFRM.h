@@ -111,7 +111,8 @@ private:
     OsobaID mappedPerson(const OsobaID& old);
     nms::Podmiot loadReference(const mng::PodmiotID& old);
     void commitStep();
-    void loadMap();
+    // Reads the whole id map in the transaction.
+    void loadMap(mng::TransactionDB& tx);
     // Moves one source pair (its spouses first); the selection code, the target pair in now.
     int transferPair(const mng::PodmiotID& old, mng::PodmiotID& now);
     // False when the operator gave up ("Rezygnacja").
@@ -126,7 +127,7 @@ private:
     mng::ConnectionMan* target_ = nullptr;
     std::unique_ptr<mng::StreamDB> stream_;
     std::unique_ptr<mng::QueryDB> mapInsert_;
-    // The id map of step 1, read when the step starts and kept with every row it adds.
+    // The id map, read when step 1 starts (kept with every row it adds) and for the fees.
     std::unordered_map<long long, mng::PodmiotID> mapped_;
     std::unordered_map<int, int> mappedPersons_;
     std::unique_ptr<nms::SimilarPdm> similar_;

@@ -181,10 +181,10 @@ namespace {
 long long pairKey(int osoba, int adres) { return (static_cast<long long>(osoba) << 32) ^ static_cast<unsigned>(adres); }
 }  // namespace
 
-void T_MainFRM::loadMap() {
+void T_MainFRM::loadMap(mng::TransactionDB& tx) {
     mapped_.clear();
     mappedPersons_.clear();
-    auto q = stepTx_->newQuery();
+    auto q = tx.newQuery();
     q->openSQL("SELECT OLD_ID_OSOBY, OLD_ID_ADRESU, NEW_ID_OSOBY, NEW_ID_ADRESU FROM NM_MAIN_PRZENIES");
     data::Field& oldOsoba = q->fieldByName("OLD_ID_OSOBY");
     data::Field& oldAdres = q->fieldByName("OLD_ID_ADRESU");
@@ -281,7 +281,7 @@ bool T_MainFRM::transferPersons() {
     processed_ = 0;
     showProgress(total_);
     if (!stepTx_->isActive()) stepTx_->startTransaction();
-    loadMap();
+    loadMap(*stepTx_);
     while (!stream_->isEof()) {
         const mng::PodmiotID old = currentPair();
         if (!isMapped(old)) {
@@ -372,21 +372,7 @@ void T_MainFRM::Button1Click(ui::Component*) {
 // --- step 3: fee kinds, settlements and the fee register --------------------------------------
 
 int T_MainFRM::copyFeeRegister(mng::TransactionDB& tx) {
-    std::unordered_map<long long, mng::PodmiotID> map;
-    const auto key = [](int osoba, int adres) {
-        return (static_cast<long long>(osoba) << 32) ^ static_cast<unsigned>(adres);
-    };
-    {
-        auto q = tx.newQuery();
-        q->openSQL("SELECT * FROM NM_MAIN_PRZENIES");
-        data::Field& oldOsoba = q->fieldByName("OLD_ID_OSOBY");
-        data::Field& oldAdres = q->fieldByName("OLD_ID_ADRESU");
-        data::Field& newOsoba = q->fieldByName("NEW_ID_OSOBY");
-        data::Field& newAdres = q->fieldByName("NEW_ID_ADRESU");
-        for (; !q->isEof(); q->next())
-            map[key(oldOsoba.AsInteger(), oldAdres.AsInteger())] = mng::PodmiotID(newOsoba.AsInteger(), newAdres.AsInteger());
-        q->close();
-    }
+    loadMap(tx);
     int unmapped = 0;
     int osoba = -2, adres = -2;
     data::Param* osobaParam = nullptr;
@@ -404,8 +390,8 @@ int T_MainFRM::copyFeeRegister(mng::TransactionDB& tx) {
             return i < 0 || row.values[std::size_t(i)].isNull() ? 0 : row.values[std::size_t(i)].toInt();
         };
         const mng::PodmiotID old(id(osoba), id(adres));
-        const auto it = map.find(key(old.getIdOsoby(), old.getIdAdresu()));
-        const mng::PodmiotID now = it == map.end() ? mng::PodmiotID() : it->second;
+        const auto it = mapped_.find(pairKey(old.getIdOsoby(), old.getIdAdresu()));
+        const mng::PodmiotID now = it == mapped_.end() ? mng::PodmiotID() : it->second;
         if (old.isDefined() && !now.isDefined()) ++unmapped;
         if (osobaParam) {
             if (now.isDefined()) osobaParam->SetValue(core::Variant(now.getIdOsoby())); else osobaParam->Clear();
