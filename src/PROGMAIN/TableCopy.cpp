@@ -610,15 +610,23 @@ std::vector<std::string> TableCopy::generatorLines()
     return lines;
 }
 
-TableCopyCounts TableCopy::copyData(const std::string& folder, bool encipher)
+void TableCopy::eachTable(const std::string& folder,
+                          const std::function<void(const std::string&, const std::string&)>& step)
 {
-    TableCopyCounts counts;
     for (const auto& table : userTables()) {
         const std::string file = folder + table;
         if (onTable)
             onTable(table, file);
-        copyTable(table, file, encipher, counts);
+        step(table, file);
     }
+}
+
+TableCopyCounts TableCopy::copyData(const std::string& folder, bool encipher)
+{
+    TableCopyCounts counts;
+    eachTable(folder, [&](const std::string& table, const std::string& file) {
+        copyTable(table, file, encipher, counts);
+    });
     const std::string genFile = folder + "GENERATR.SQL";
     std::ofstream out(core::nativePath(genFile), std::ios::binary | std::ios::trunc);
     if (!out) {
@@ -639,12 +647,9 @@ TableCopyCounts TableCopy::copyData(const std::string& folder, bool encipher)
 TableCopyCounts TableCopy::restoreData(const std::string& folder, bool decipher)
 {
     TableCopyCounts counts;
-    for (const auto& table : userTables()) {
-        const std::string file = folder + table;
-        if (onTable)
-            onTable(table, file);
+    eachTable(folder, [&](const std::string& table, const std::string& file) {
         restoreTable(table, file, decipher, counts);
-    }
+    });
     return counts;
 }
 

@@ -60,6 +60,9 @@ public:
 
 private:
     void error(const std::string& message, bool fileError) const;
+    // Each user table with its file in the folder, announced through onTable first.
+    void eachTable(const std::string& folder,
+                   const std::function<void(const std::string&, const std::string&)>& step);
 
     sql::Database& db_;
     std::string key_;
