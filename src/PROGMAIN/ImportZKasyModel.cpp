@@ -6,6 +6,7 @@
 #include "NOMARIS/PlatformNM.h"
 #include "NowaVmModel.h"
 #include "core/DateTime.h"
+#include "core/Exception.h"
 #include "core/Files.h"
 #include "core/Text.h"
 #include "data/ClientDataSet.h"
@@ -32,6 +33,15 @@ std::string text(data::DataSet& ds, const char* name)
 }
 
 void setText(data::Param& p, const std::string& v) { p.SetAsString(v); }
+
+// A text the register's column would cut is refused whole.
+void setFeeText(data::Field& f, const std::string& v)
+{
+    if (f.Size() > 0 && core::charLength(v) > std::size_t(f.Size()))
+        throw core::Exception("Tekst pola " + f.FieldName() + " ma " + std::to_string(core::charLength(v)) +
+                              " znaków, rejestr mieści " + std::to_string(f.Size()) + ": " + v);
+    f.SetAsString(v);
+}
 
 void setNull(data::Param& p, data::FieldType type)
 {
@@ -164,6 +174,19 @@ void ImportZKasyModel::insertFee(const Row& row, const Payer& payer, int lp, int
     data::ClientDataSet& f = *fee_;
     f.EmptyDataSet();
     f.Append();
+    try {
+        fillFee(f, row, payer, lp, session, o);
+        f.Post();
+    } catch (...) {
+        f.Cancel();
+        throw;
+    }
+    fees_->insert(f);
+}
+
+void ImportZKasyModel::fillFee(data::DataSet& f, const Row& row, const Payer& payer, int lp, int session,
+                               const Options& o)
+{
     auto set = [&](const char* name) -> data::Field& { return f.FieldByName(name); };
     set("LP").SetAsInteger(lp);
     if (o.ownDate)
@@ -171,26 +194,24 @@ void ImportZKasyModel::insertFee(const Row& row, const Payer& payer, int lp, int
     else if (row.hasData)
         set("DATA").SetAsDateTime(row.data);
     set("DATA_DOK").SetAsDateTime(o.dataDok);
-    set("NAZWA").SetAsString(payer.nazwa);
-    set("ADRES").SetAsString(payer.adres);
+    setFeeText(set("NAZWA"), payer.nazwa);
+    setFeeText(set("ADRES"), payer.adres);
     set("KWOTA").SetAsCurrency(row.kwota);
     set("ODSETKI").SetAsCurrency(row.odsetki);
     set("ID_OSOBY").SetAsInteger(payer.id.isDefined() ? payer.id.getIdOsoby() : 0);
     set("ID_ADRESU").SetAsInteger(payer.id.isDefined() && payer.id.hasAddress() ? payer.id.getIdAdresu() : 0);
     const bool statement = row.operatorText == "WB-AUTO";
-    set("DOKUMENT").SetAsString(statement ? "U" : "A");
-    set("NUMERDOK").SetAsString(row.numerDok);
+    setFeeText(set("DOKUMENT"), statement ? "U" : "A");
+    setFeeText(set("NUMERDOK"), row.numerDok);
     if (o.ownKind)
         set("ID_OPLATY").SetAsInteger(o.kind);
     else if (row.hasIdOplaty)
         set("ID_OPLATY").SetAsInteger(row.idOplaty);
     set("ZWROT").SetAsInteger(row.kwota < core::Currency() ? 1 : 0);
-    set("OPIS").SetAsString(row.opis);
-    set("OPERATOR").SetAsString(row.operatorText);
+    setFeeText(set("OPIS"), row.opis);
+    setFeeText(set("OPERATOR"), row.operatorText);
     set("SESJA").SetAsInteger(session);
-    set("WYCIAG").SetAsString(statement ? row.numerDok : row.operatorText == "INK-AUTO" ? "INKASO" : "TORV");
-    f.Post();
-    fees_->insert(f);
+    setFeeText(set("WYCIAG"), statement ? row.numerDok : row.operatorText == "INK-AUTO" ? "INKASO" : "TORV");
 }
 
 void ImportZKasyModel::loadRemembered()

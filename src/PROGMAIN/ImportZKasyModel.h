@@ -74,7 +74,8 @@ public:
         int kind = 0;
     };
     int newLp();
-    // Inserts the fee of a row (its own transaction); errors reach the caller.
+    // Inserts the fee of a row (its own transaction); errors reach the caller. A text longer
+    // than its register column is refused, never cut.
     void insertFee(const Row& row, const Payer& payer, int lp, int session, const Options& options);
 
     // Remembered rows: read once per run, then matched by content and used up one by one.
@@ -87,6 +88,9 @@ public:
     void forgetUpTo(core::TDateTime when);
 
 private:
+    static void fillFee(data::DataSet& fee, const Row& row, const Payer& payer, int lp, int session,
+                        const Options& options);
+
     std::string folder_;
     std::unique_ptr<NowaVmModel> fees_;
     std::unique_ptr<data::ClientDataSet> fee_;

@@ -109,6 +109,32 @@ TEST_F(QueueImport, ARunRegistersEveryOriginAndLeavesABadRowInTheQueueAfterOneWa
     EXPECT_NE(left[0].find("'BŁĄD'"), std::string::npos) << left[0];
 }
 
+TEST_F(QueueImport, ARowWithATextLongerThanItsRegisterColumnIsRefusedWholeAndStaysInTheQueue)
+{
+    // The cash desk's text columns may be wider than the register's.
+    std::vector<dbf::FieldDesc> wide = dbftest::vmKolFields();
+    for (dbf::FieldDesc& f : wide)
+        if (f.type == 'C') f.length = 100;
+    std::string z80;  // Polish letters count as one character each
+    for (int i = 0; i < 80; ++i) z80 += "ż";
+    makeQueue({{day(1), z80, "Ełk", 1.00, "KASA1", "K/1", "", std::string(80, 'o')},
+               {day(2), z80 + "a", "Ełk", 2.00, "KASA1", "K/2"},
+               {day(3), "Ewa Kos", std::string(81, 'a'), 3.00, "KASA1", "K/3"},
+               {day(4), "Ola Lis", "Olecko", 4.00, "KASA1", "K/4", "", std::string(81, 'o')},
+               {day(5), "Piotr Mak", "Orzysz", 5.00, "KASA1", std::string(21, '9')},
+               {day(6), "Jan Nowak", "Ełk", 6.00, "KASA1234567", "K/6"}},
+              "VM_KOL.DBF", wide);
+    show([](T_ImportZKasyFRM& f) { f.btRejestruj->Click(); }, 6);
+
+    const std::string refused = "Błędne dane: Niepoprawne dane w kolejce, pominięto księgowanie: \n\n";
+    EXPECT_EQ(messages(), (std::vector<std::string>{refused + z80 + "a,\nEłk", refused + "Ewa Kos,\n" + std::string(81, 'a'),
+                                                    refused + "Ola Lis,\nOlecko", refused + "Piotr Mak,\nOrzysz",
+                                                    refused + "Jan Nowak,\nEłk", result(1, "1.00")}));
+    EXPECT_EQ(vm.count("VM_REJESTR"), 1);
+    EXPECT_EQ(vm.scalar("select NAZWA || '|' || OPIS from VM_REJESTR").toString(), z80 + "|" + std::string(80, 'o'));
+    EXPECT_EQ(live(dump(queue())).size(), 5u);
+}
+
 TEST_F(QueueImport, RowsRegisteredOneByOneShareASessionAndTakeTheOperatorsDatesAndKind)
 {
     makeQueue({{day(1), "Jan Nowak", "Ełk", 10.00, "KASA1", "K/1"},

@@ -59,10 +59,11 @@ struct QueueFixture : ::testing::Test {
         std::string operatorText, numerDok, nip = {}, opis = {};
         int idOplaty = 1;
     };
-    void makeQueue(const std::vector<QRow>& rows, const std::string& name = "VM_KOL.DBF")
+    void makeQueue(const std::vector<QRow>& rows, const std::string& name = "VM_KOL.DBF",
+                   const std::vector<dbf::FieldDesc>& fields = dbftest::vmKolFields())
     {
         const std::string path = (dir / name).string();
-        dbf::DbfFile::create(path, dbftest::vmKolFields());
+        dbf::DbfFile::create(path, fields);
         dbf::DbfFile f(path, dbf::DbfFile::ReadWrite);
         for (const QRow& r : rows)
             f.append(dbf::DbfFile::NamedValues{{"DATA", core::Variant::fromDateTime(r.data)},
