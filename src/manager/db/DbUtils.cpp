@@ -32,7 +32,7 @@ bool inNameList(const std::string& name, const std::vector<std::string>& list) {
 }
 
 ConnectionMan* connectionOrDefault(ConnectionMan* connection) {
-    return connection ? connection : ManagerDB::instance().getConnectionMan();
+    return connection ? connection : &ManagerDB::instance().man();
 }
 
 namespace {

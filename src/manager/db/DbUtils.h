@@ -25,11 +25,12 @@ std::vector<std::string> splitNames(const std::string& list);
 // The name equals one of the list's names as a whole, without regard to case.
 bool inNameList(const std::string& name, const std::vector<std::string>& list);
 
-// The given manager, or the application connection's one.
+// The given manager, or the application connection's one; raises VKEDefault when neither
+// exists.
 ConnectionMan* connectionOrDefault(ConnectionMan* connection);
 
 // Each setter does nothing for a missing parameter; a parameter that already holds a
-// value keeps its data type.
+// value keeps its data type. Without a manager given or created they raise VKEDefault.
 void setParamTypeInt(ConnectionMan* connection, data::Param* param);
 void setParamInt(ConnectionMan* connection, data::Param* param, int value);
 void setParamDouble(ConnectionMan* connection, data::Param* param, double value);

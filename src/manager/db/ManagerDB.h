@@ -32,6 +32,8 @@ public:
     int useCount() const { return useCount_; }
     // Null before the first init and after the last done.
     ConnectionMan* getConnectionMan() const { return man_.get(); }
+    // The connection manager; raises VKEDefault before the first init and after the last done.
+    ConnectionMan& man() const;
 
     // Opens the application connection and makes sure the administration row exists.
     void connect();
@@ -72,7 +74,6 @@ public:
 
 private:
     ManagerDB() = default;
-    ConnectionMan& man() const;
 
     std::unique_ptr<ConnectionMan> man_;
     int useCount_ = 0;

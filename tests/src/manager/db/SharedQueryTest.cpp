@@ -220,6 +220,21 @@ TEST(SharedQuery, TypedSettersAndParameterMerge) {
     EXPECT_EQ(intoX.Items(1).AsInteger(), 2);
 }
 
+TEST(SharedQuery, TypedSettersWithoutAConnectionRaiseTheFrameworksError) {
+    ASSERT_EQ(ManagerDB::instance().getConnectionMan(), nullptr);
+    data::Param p("P");
+    EXPECT_THROW(setParamTypeInt(nullptr, &p), VKEDefault);
+    EXPECT_THROW(setParamInt(nullptr, &p, 1), VKEDefault);
+    EXPECT_THROW(setParamDouble(nullptr, &p, 1.5), VKEDefault);
+    EXPECT_THROW(setParamCurrency(nullptr, &p, core::Currency()), VKEDefault);
+    EXPECT_THROW(setParamDate(nullptr, &p, core::TDateTime()), VKEDefault);
+    EXPECT_THROW(setParamString(nullptr, &p, "x"), VKEDefault);
+    Query q("T", "");
+    q.addWhere(new ComparePredicate("A", ":A"));
+    qbu::QueryBuilder b(q);
+    EXPECT_THROW(b.impl().setParam("A", 7), VKEDefault);
+}
+
 TEST(SharedQuery, FieldChangesAndKeyFields) {
     DbFixture fx;
     fx.start(1);
