@@ -67,6 +67,13 @@ bool isDestinationWord(std::string_view w)
     return std::find(words.begin(), words.end(), w) != words.end();
 }
 
+// The first node of a group that makes it a destination.
+bool marksDestination(const RtfNode& first)
+{
+    return (first.kind == RtfNode::Kind::Symbol && first.word == "*") ||
+           (first.kind == RtfNode::Kind::Word && isDestinationWord(first.word));
+}
+
 class Reader {
 public:
     Reader(std::string_view in, const std::string& file) : in_(in), file_(file) {}
@@ -395,6 +402,10 @@ void writeNode(std::string& out, const RtfNode& n, std::size_t& lineStart, int u
             }
             kids.push_back(c);
         }
+        // A group that began with text whose text is gone (a macro filled with its run)
+        // must not read back as a destination: an empty group goes first.
+        if (!n.isDestination() && !kids.empty() && marksDestination(kids.front()))
+            kids.insert(kids.begin(), RtfNode::group());
         out += '{';
         for (std::size_t i = 0; i < kids.size(); ++i)
         {
@@ -497,12 +508,7 @@ void plain(const RtfNode& g, std::string& out)
 
 bool RtfNode::isDestination() const
 {
-    if (kind != Kind::Group || children.empty())
-        return false;
-    const RtfNode& f = children.front();
-    if (f.kind == Kind::Symbol && f.word == "*")
-        return true;
-    return f.kind == Kind::Word && isDestinationWord(f.word);
+    return kind == Kind::Group && !children.empty() && marksDestination(children.front());
 }
 
 RtfDocument::RtfDocument() : root_(RtfNode::group()) {}

@@ -214,3 +214,27 @@ TEST(RtfTest, MalformedDocumentsEndInAPolishErrorNamingTheFile)
     EXPECT_EQ(ok.plainText(), "Zażółć koniec");
     EXPECT_THROW(RtfDocument::load("/nie/ma/takiego.rtf"), ERtfError);
 }
+
+#include "print/RtfModel.h"
+
+// A macro call that ends inside a group whose text it empties: the group must not read back
+// as a destination (the text after it taken for a picture or hidden).
+TEST(RtfTest, FilledMacroNeverTurnsTheRestOfItsGroupIntoADestination)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"{\\rtf1 @X(r{)\\pict ab}\\par}", "wartość"},   // found by the fuzz target
+        {"{\\rtf1 {@X()\\pict ab}\\par}", ""},
+        {"{\\rtf1 {@X()\\*\\foo ab}\\par}", ""},
+    };
+    for (const auto& [input, value] : cases)
+    {
+        RtfDocument doc = RtfDocument::parse(input, "makro.rtf");
+        doc.fillMacros([v = value](const std::string&, const std::string&) { return std::optional<std::string>(v); });
+        EXPECT_EQ(doc.plainText(), value + "ab\n") << input;
+        const std::string written = doc.write();
+        const RtfDocument back = RtfDocument::parse(written, "zapis.rtf");
+        EXPECT_EQ(back.plainText(), doc.plainText()) << written;
+        EXPECT_EQ(back.write(), written);
+        EXPECT_TRUE(rtfmodel::Collect(back).pictures.empty()) << written;
+    }
+}
