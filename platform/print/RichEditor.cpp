@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QImage>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -19,6 +20,8 @@
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 
 namespace prn {
 
@@ -90,7 +93,16 @@ void insertRuns(QTextCursor& cur, const Doc& d, const Para& p)
             const Picture& pic = d.pictures[std::size_t(r.picture)];
             QImage img;
             if (!pic.data || !img.loadFromData(reinterpret_cast<const uchar*>(pic.data->data()), int(pic.data->size())))
-                continue;
+            {
+                // A metafile or bitmap: an empty frame of its size stands for it and the
+                // picture is written back as it was read.
+                img = QImage(std::max(4, int(pic.width / 25.4 * 96)), std::max(4, int(pic.height / 25.4 * 96)),
+                             QImage::Format_RGB32);
+                img.fill(Qt::white);
+                QPainter p(&img);
+                p.setPen(Qt::gray);
+                p.drawRect(0, 0, img.width() - 1, img.height() - 1);
+            }
             const QString name = QStringLiteral("rtfpict:%1").arg(r.picture);
             cur.document()->addResource(QTextDocument::ImageResource, QUrl(name), img);
             QTextImageFormat imf;
@@ -108,19 +120,56 @@ void insertRuns(QTextCursor& cur, const Doc& d, const Para& p)
     }
 }
 
+// The empty block the editor keeps before a table at the document's start, between two
+// tables and after the last one: not written while it stays empty.
+constexpr int kSpacer = QTextFormat::UserProperty + 2;
+
+bool sameColumns(const Row& a, const Row& b)
+{
+    if (a.left != b.left || a.gap != b.gap || a.cells.size() != b.cells.size())
+        return false;
+    for (std::size_t i = 0; i < a.cells.size(); ++i)
+        if (a.cells[i].right != b.cells[i].right || a.cells[i].border != b.cells[i].border)
+            return false;
+    return true;
+}
+
+void fillRow(QTextTable* t, int r, const Row& row, const Doc& d)
+{
+    for (std::size_t i = 0; i < row.cells.size(); ++i)
+    {
+        QTextCursor cc = t->cellAt(r, int(i)).firstCursorPosition();
+        bool firstPara = true;
+        for (const Para& p : row.cells[i].paras)
+        {
+            if (firstPara)
+                cc.setBlockFormat(blockFormat(p.fmt, d));
+            else
+                cc.insertBlock(blockFormat(p.fmt, d));
+            firstPara = false;
+            insertRuns(cc, d, p);
+        }
+    }
+}
+
 void fill(QTextDocument& qd, const Doc& d)
 {
     QTextCursor cur(&qd);
     bool first = true, pageBreak = false;
+    QTextTable* table = nullptr;   // the table the previous row went into
+    const Row* lastRow = nullptr;
     auto newBlock = [&](QTextBlockFormat bf) {
         if (pageBreak)
             bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         pageBreak = false;
-        if (first)
+        // The first block, and the one Qt keeps after a table, take the paragraph.
+        if (first || table)
             cur.setBlockFormat(bf);
         else
             cur.insertBlock(bf);
         first = false;
+        table = nullptr;
+        lastRow = nullptr;
     };
     for (const Block& b : d.blocks)
     {
@@ -135,12 +184,29 @@ void fill(QTextDocument& qd, const Doc& d)
             insertRuns(cur, d, b.para);
             break;
         case Block::Kind::Row: {
-            newBlock(QTextBlockFormat());
+            // Rows of the same columns make one table.
+            if (table && lastRow && !pageBreak && sameColumns(*lastRow, b.row))
+            {
+                table->appendRows(1);
+                fillRow(table, table->rows() - 1, b.row, d);
+                lastRow = &b.row;
+                break;
+            }
+            if (first || table)
+            {
+                QTextBlockFormat spacer;
+                spacer.setProperty(kSpacer, true);
+                cur.setBlockFormat(spacer);
+            }
             QTextTableFormat tf;
             tf.setBorder(b.row.cells.empty() || !b.row.cells.front().border ? 0 : 1);
             tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
             tf.setCellPadding(px(b.row.gap));
             tf.setCellSpacing(0);
+            tf.setLeftMargin(px(b.row.left));
+            if (pageBreak)
+                tf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            pageBreak = false;
             QList<QTextLength> widths;
             int left = b.row.left;
             for (const Cell& c : b.row.cells)
@@ -149,23 +215,15 @@ void fill(QTextDocument& qd, const Doc& d)
                 left = c.right;
             }
             tf.setColumnWidthConstraints(widths);
-            QTextTable* t = cur.insertTable(1, int(b.row.cells.size()), tf);
-            for (std::size_t i = 0; i < b.row.cells.size(); ++i)
-            {
-                QTextCursor cc = t->cellAt(0, int(i)).firstCursorPosition();
-                bool firstPara = true;
-                for (const Para& p : b.row.cells[i].paras)
-                {
-                    if (firstPara)
-                        cc.setBlockFormat(blockFormat(p.fmt, d));
-                    else
-                        cc.insertBlock(blockFormat(p.fmt, d));
-                    firstPara = false;
-                    insertRuns(cc, d, p);
-                }
-            }
-            cur = t->lastCursorPosition();
+            table = cur.insertTable(1, int(b.row.cells.size()), tf);
+            fillRow(table, 0, b.row, d);
+            lastRow = &b.row;
+            first = false;
+            cur = table->lastCursorPosition();
             cur.movePosition(QTextCursor::NextBlock);
+            QTextBlockFormat spacer;
+            spacer.setProperty(kSpacer, true);
+            cur.setBlockFormat(spacer);
             break;
         }
         }
@@ -174,17 +232,30 @@ void fill(QTextDocument& qd, const Doc& d)
 
 // ---------------------------------------------------------------- writing RTF
 
+// A picture written back as the loaded document held it (see graftSource).
+const char* const kPictMarker = "velmorapict";
+
 class Writer {
 public:
-    Writer(const QTextDocument& qd, const Doc& page) : qd_(qd), page_(page) {}
+    // The fonts and colours of the loaded document keep their numbers.
+    Writer(const QTextDocument& qd, const Doc& page) : qd_(qd), page_(page)
+    {
+        for (const auto& [n, name] : page.fonts)
+            fonts_.emplace(n, name);
+        for (std::size_t i = 1; i < page.colors.size(); ++i)
+        {
+            const ui::Color c = page.colors[i];
+            colors_.push_back(QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
+        }
+    }
 
     std::string run()
     {
         std::string body;
         walkFrame(qd_.rootFrame(), body);
-        std::string out = "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl";
-        for (std::size_t i = 0; i < fonts_.size(); ++i)
-            out += "{\\f" + std::to_string(i) + "\\fnil\\fcharset238 " + text(fonts_[i]) + ";}";
+        std::string out = "{\\rtf1\\ansi\\ansicpg1250\\deff" + std::to_string(page_.deff) + "{\\fonttbl";
+        for (const auto& [n, name] : fonts_)
+            out += "{\\f" + std::to_string(n) + "\\fnil\\fcharset238 " + text(name) + ";}";
         out += "}{\\colortbl;";
         for (const QColor& c : colors_)
             out += "\\red" + std::to_string(c.red()) + "\\green" + std::to_string(c.green()) + "\\blue" +
@@ -192,7 +263,9 @@ public:
         out += "}\r\n\\paperw" + std::to_string(page_.paperw) + "\\paperh" + std::to_string(page_.paperh) +
                "\\margl" + std::to_string(page_.margl) + "\\margr" + std::to_string(page_.margr) + "\\margt" +
                std::to_string(page_.margt) + "\\margb" + std::to_string(page_.margb) + "\\deftab" +
-               std::to_string(page_.deftab) + (page_.landscape ? "\\landscape" : "") + "\r\n";
+               std::to_string(page_.deftab) + (page_.landscape ? "\\landscape" : "") +
+               (page_.titlepg ? "\\titlepg" : "") + (page_.facingp ? "\\facingp" : "") + "\\headery" +
+               std::to_string(page_.headery) + "\\footery" + std::to_string(page_.footery) + "\r\n";
         return out + body + "}";
     }
 
@@ -210,6 +283,9 @@ private:
             }
             else if (it.currentBlock().isValid())
             {
+                const QTextBlock b = it.currentBlock();
+                if (b.blockFormat().boolProperty(kSpacer) && b.length() <= 1)
+                    continue;
                 writeBlock(it.currentBlock(), out, false);
                 out += "\\par\r\n";
             }
@@ -220,10 +296,14 @@ private:
     {
         const QTextTableFormat tf = t->format();
         const QList<QTextLength> widths = tf.columnWidthConstraints();
+        if (tf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+            out += "\\page\r\n";
         for (int r = 0; r < t->rows(); ++r)
         {
+            int right = twips(tf.leftMargin());
             out += "\\trowd\\trgaph" + std::to_string(twips(tf.cellPadding()));
-            int right = 0;
+            if (right)
+                out += "\\trleft" + std::to_string(right);
             for (int c = 0; c < t->columns(); ++c)
             {
                 const double w = c < widths.size() && widths[c].type() == QTextLength::FixedLength
@@ -324,10 +404,10 @@ private:
         std::string w;
         const QStringList fam = cf.fontFamilies().toStringList();
         const std::string family = fam.isEmpty() ? std::string("Times New Roman") : fam.front().toStdString();
-        auto f = std::find(fonts_.begin(), fonts_.end(), family);
+        auto f = std::find_if(fonts_.begin(), fonts_.end(), [&](const auto& e) { return e.second == family; });
         if (f == fonts_.end())
-            f = fonts_.insert(fonts_.end(), family);
-        w += "\\f" + std::to_string(f - fonts_.begin());
+            f = fonts_.emplace(fonts_.empty() ? 0 : fonts_.rbegin()->first + 1, family).first;
+        w += "\\f" + std::to_string(f->first);
         const double pt = cf.fontPointSize() > 0 ? cf.fontPointSize() : 12;
         w += "\\fs" + std::to_string(int(std::lround(pt * 2)));
         if (cf.fontWeight() >= QFont::Bold)
@@ -356,6 +436,15 @@ private:
 
     void picture(const QTextImageFormat& f, std::string& out)
     {
+        if (f.name().startsWith(QLatin1String("rtfpict:")))
+        {
+            const int n = f.name().mid(8).toInt();
+            if (n >= 0 && std::size_t(n) < page_.pictures.size() && page_.pictures[std::size_t(n)].source)
+            {
+                out += std::string("{\\*\\") + kPictMarker + std::to_string(n) + "}";
+                return;
+            }
+        }
         const QVariant res = qd_.resource(QTextDocument::ImageResource, QUrl(f.name()));
         QImage img = res.value<QImage>();
         if (img.isNull())
@@ -402,9 +491,169 @@ private:
 
     const QTextDocument& qd_;
     const Doc& page_;
-    std::vector<std::string> fonts_;
+    std::map<int, std::string> fonts_;
     std::vector<QColor> colors_;
 };
+
+// ---------------------------------------------------------------- what the editor does not show
+
+bool startsWith(const RtfNode& g, std::string_view word)
+{
+    if (g.kind != RtfNode::Kind::Group || g.children.empty())
+        return false;
+    const RtfNode& f = g.children.front();
+    if (f.isWord(word))
+        return true;
+    return f.kind == RtfNode::Kind::Symbol && f.word == "*" && g.children.size() > 1 && g.children[1].isWord(word);
+}
+
+template <class Node>
+Node* topGroup(Node& root, std::string_view word)
+{
+    for (Node& c : root.children)
+        if (startsWith(c, word))
+            return &c;
+    return nullptr;
+}
+
+bool isStoryGroup(const RtfNode& g)
+{
+    static const char* const names[] = {"header", "headerl", "headerr", "headerf",
+                                        "footer", "footerl", "footerr", "footerf"};
+    return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return startsWith(g, n); });
+}
+
+// The headers and footers as the model reads them: the last of each kind.
+void collectStories(const RtfNode& g, std::map<std::string, const RtfNode*>& out)
+{
+    for (const RtfNode& c : g.children)
+    {
+        if (c.kind != RtfNode::Kind::Group)
+            continue;
+        if (isStoryGroup(c))
+            out[c.children.front().word] = &c;
+        else if (!c.isDestination() && !startsWith(c, "pict") && !startsWith(c, "field"))
+            collectStories(c, out);
+    }
+}
+
+// The entries of a table group (font or colour table), each ended by its ";" (colours) or
+// its own group (fonts).
+int fontNumber(const RtfNode& entry)
+{
+    for (const RtfNode& c : entry.children)
+        if (c.isWord("f") && c.hasParam)
+            return c.param;
+    return -1;
+}
+
+void mergeFonts(RtfNode& written, const RtfNode& source)
+{
+    RtfNode merged = source;
+    const bool flat = std::none_of(source.children.begin(), source.children.end(),
+                                   [](const RtfNode& c) { return c.kind == RtfNode::Kind::Group; });
+    if (flat && source.children.size() > 1)
+    {
+        // {\fonttbl\f0\fswiss Arial;}: the one entry as a group, so more can follow
+        RtfNode entry = RtfNode::group();
+        entry.children.assign(source.children.begin() + 1, source.children.end());
+        merged.children.resize(1);
+        merged.children.push_back(std::move(entry));
+    }
+    std::set<int> known;
+    for (const RtfNode& c : merged.children)
+        if (c.kind == RtfNode::Kind::Group)
+            known.insert(fontNumber(c));
+    for (const RtfNode& c : written.children)
+        if (c.kind == RtfNode::Kind::Group && !known.count(fontNumber(c)))
+            merged.children.push_back(c);
+    written = std::move(merged);
+}
+
+// Colours past the loaded document's are appended to its table as it was.
+void mergeColors(RtfNode& written, const RtfNode& source, std::size_t sourceCount)
+{
+    if (sourceCount == 0)
+        return;
+    RtfNode merged = source;
+    std::size_t entry = 0;
+    for (std::size_t i = 1; i < written.children.size(); ++i)
+    {
+        const RtfNode& c = written.children[i];
+        if (entry >= sourceCount)
+            merged.children.push_back(c);
+        if (c.kind == RtfNode::Kind::Text)
+            entry += std::size_t(std::count(c.text.begin(), c.text.end(), ';'));
+    }
+    written = std::move(merged);
+}
+
+void putPictures(RtfNode& g, const Doc& model)
+{
+    for (RtfNode& c : g.children)
+    {
+        if (c.kind != RtfNode::Kind::Group)
+            continue;
+        if (c.children.size() == 2 && c.children[1].isWord(kPictMarker))
+        {
+            const std::size_t n = std::size_t(c.children[1].param);
+            c = *model.pictures[n].source;
+        }
+        else
+            putPictures(c, model);
+    }
+}
+
+// Where the document's header ends and its text begins.
+bool startsBody(const RtfNode& n)
+{
+    switch (n.kind)
+    {
+    case RtfNode::Kind::Text:
+        return true;
+    case RtfNode::Kind::Group:
+        return !n.isDestination() && !isStoryGroup(n);
+    case RtfNode::Kind::Word:
+        return n.isWord("pard") || n.isWord("plain") || n.isWord("par") || n.isWord("trowd") || n.isWord("page") ||
+               n.isWord("sect") || n.isWord("intbl");
+    default:
+        return false;
+    }
+}
+
+// The written document takes from the loaded one what the editor does not show: the font
+// and colour tables' entries as they were, the style sheet, lists and other header groups,
+// the headers and footers, and pictures as they were read.
+void graftSource(RtfNode& out, const RtfNode& src, const Doc& model)
+{
+    if (const RtfNode* f = topGroup(src, "fonttbl"))
+        if (RtfNode* w = topGroup(out, "fonttbl"))
+            mergeFonts(*w, *f);
+    if (const RtfNode* c = topGroup(src, "colortbl"))
+        if (RtfNode* w = topGroup(out, "colortbl"))
+            mergeColors(*w, *c, model.colors.size());
+    putPictures(out, model);
+
+    auto& kids = out.children;
+    auto afterTables = std::find_if(kids.begin(), kids.end(), [](const RtfNode& c) { return startsWith(c, "colortbl"); });
+    std::size_t at = afterTables == kids.end() ? 0 : std::size_t(afterTables - kids.begin()) + 1;
+    for (const RtfNode& c : src.children)
+    {
+        if (startsBody(c))
+            break;
+        if (c.isDestination() && !startsWith(c, "fonttbl") && !startsWith(c, "colortbl") && !startsWith(c, "generator"))
+            kids.insert(kids.begin() + std::ptrdiff_t(at++), c);
+    }
+
+    std::map<std::string, const RtfNode*> stories;
+    collectStories(src, stories);
+    auto body = std::find_if(kids.begin() + std::ptrdiff_t(at), kids.end(), [](const RtfNode& c) {
+        return c.isWord("pard") || c.isWord("page") || c.isWord("trowd");
+    });
+    std::size_t bodyAt = std::size_t(body - kids.begin());
+    for (const auto& [name, g] : stories)
+        kids.insert(kids.begin() + std::ptrdiff_t(bodyAt++), *g);
+}
 
 }  // namespace
 
@@ -469,7 +718,9 @@ RtfDocument RichEditor::Document() const
 {
     if (!d_->changedSinceLoad)
         return d_->source;
-    return RtfDocument::parse(Writer(*d_->edit->document(), d_->page).run(), "dokument");
+    RtfDocument out = RtfDocument::parse(Writer(*d_->edit->document(), d_->page).run(), "dokument");
+    graftSource(out.root(), d_->source.root(), d_->page);
+    return out;
 }
 
 std::string RichEditor::PlainText() const { return d_->edit->toPlainText().toStdString(); }

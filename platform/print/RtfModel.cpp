@@ -317,6 +317,7 @@ private:
         pic.height = std::clamp(h * double(scaley) / 100.0, 0.0, 2000.0);
         if (!(pic.width >= 0.1 && pic.height >= 0.1))
             return;
+        pic.source = std::make_shared<const RtfNode>(g);
         d_.pictures.push_back(std::move(pic));
         Run r;
         r.fmt = s.ch;

@@ -12,6 +12,7 @@
 namespace prn {
 
 class RtfDocument;
+struct RtfNode;
 
 namespace rtfmodel {
 
@@ -57,6 +58,7 @@ struct Picture {
     enum class Format { Png, Jpeg, Other } format = Format::Other;
     std::shared_ptr<const std::string> data;   // the decoded bytes (PNG, JPEG)
     double width = 0, height = 0;  // mm, as shown
+    std::shared_ptr<const RtfNode> source;   // the {\pict} group as read, written back as it was
 };
 
 struct Para {

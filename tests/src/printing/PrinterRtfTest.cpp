@@ -2,6 +2,7 @@
 #include "core/CodePage.h"
 #include "core/Files.h"
 #include "print/RichEditor.h"
+#include "print/RtfModel.h"
 #include "print/RtfDocument.h"
 #include "print/RtfRenderer.h"
 #include "printing/PrinterRTF.h"
@@ -17,6 +18,8 @@
 #include "ui/SpinEdit.h"
 #include "utils/ptr/Pattern.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <regex>
 
 using namespace prn;
@@ -343,6 +346,99 @@ TEST_F(RtfWindow, ParagraphBordersAndShadingArePrintedAndReadBack)
     const PageList unframed = RenderRtf(plain);
     for (const PageItem& i : unframed.Pages[0].items)
         EXPECT_EQ(i.kind, PageItem::Kind::Text);
+}
+
+// A template as an office program writes it: a header for the first page and one for the
+// others, a footer with page fields, a bordered table and two pictures, a PNG and a metafile
+// the editor cannot show.
+std::string templateWithEverything(const std::string& pngHex)
+{
+    return "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset238 Liberation Sans;}"
+           "{\\f1\\froman\\fprq2\\fcharset238{\\*\\panose 02020603050405020304}Liberation Serif;}}\r\n"
+           "{\\colortbl;\\red0\\green0\\blue0;\\red200\\green0\\blue0;}\r\n"
+           "{\\stylesheet{\\s0\\f0\\fs24 Normal;}{\\s1\\f1\\fs20 Header;}}\r\n"
+           "\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1134\\margb1134\\titlepg\\headery567\\footery567\r\n"
+           "{\\headerf\\pard\\s1\\qc\\f1\\fs20 Nag\\'b3\\'f3wek pierwszej strony\\par}\r\n"
+           "{\\header\\pard\\s1\\qr\\cf2\\f1\\fs20 Urz\\'b9d Miasta - nag\\'b3\\'f3wek\\par}\r\n"
+           "{\\footer\\pard\\qc\\fs18 Strona {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} z "
+           "{\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}}\\par}\r\n"
+           "\\pard\\qc\\b\\fs28 Potwierdzenie wp\\'b3aty\\b0\\par\r\n"
+           "\\trowd\\trgaph108\\trleft200\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx3000"
+           "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx7000\r\n"
+           "\\pard\\intbl\\fs22 Kwota\\cell 17,00 z\\'b3\\cell\\row\r\n"
+           "\\trowd\\trgaph108\\trleft200\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx3000"
+           "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx7000\r\n"
+           "\\pard\\intbl\\fs22 Data\\cell 17.12.2026\\cell\\row\r\n"
+           "\\pard {\\pict\\pngblip\\picw8\\pich8\\picwgoal600\\pichgoal600\r\n" + pngHex + "}"
+           "{\\pict\\wmetafile8\\picw1000\\pich500\\picwgoal567\\pichgoal283\r\n"
+           "010009000003c40000000000}\\par\r\n"
+           "\\page\\pard Druga strona\\par}";
+}
+
+TEST_F(RtfWindow, AnEditedTemplateKeepsItsHeadersFootersTablesAndPictures)
+{
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(QColor(10, 120, 200));
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    const std::string file = tmp.file("szablon.rtf");
+    core::writeFileBytes(file, templateWithEverything(png.toHex().toStdString()));
+
+    TPrintWPTools w;
+    hook.AnswerPath(file);
+    w.Find<ui::MenuItem>("FileOpen")->Click();
+    ASSERT_EQ(w.Caption(), "Edycja dokumentu do wydruku - szablon.rtf");
+    w.m_MainED->InsertText("Zmieniony ");
+    w.Find<ui::MenuItem>("FileSave")->Click();
+
+    const RtfDocument saved = RtfDocument::load(file);
+    const rtfmodel::Doc d = rtfmodel::Collect(saved);
+    EXPECT_NE(saved.plainText().find("Druga stronaZmieniony"), std::string::npos) << saved.plainText();
+    // headers and footers, with their font, colour and page fields
+    ASSERT_EQ(d.stories.size(), 3u);
+    EXPECT_TRUE(d.titlepg);
+    EXPECT_EQ(d.headery, 567);
+    const rtfmodel::Para& header = d.stories.at("header").front().para;
+    EXPECT_EQ(header.runs.at(0).text, "Urząd Miasta - nagłówek");
+    EXPECT_EQ(d.fonts.at(header.runs[0].fmt.font), "Liberation Serif");
+    EXPECT_EQ(d.colors.at(std::size_t(header.runs[0].fmt.color)), ui::RGB(200, 0, 0));
+    const std::vector<rtfmodel::Run>& foot = d.stories.at("footer").front().para.runs;
+    ASSERT_EQ(foot.size(), 4u);
+    EXPECT_EQ(foot[1].field, 'p');
+    EXPECT_EQ(foot[3].field, 'n');
+    EXPECT_NE(saved.write().find("{\\*\\panose 02020603050405020304}"), std::string::npos) << "the font entry as it was";
+    // no paragraph came or went around the table
+    std::vector<rtfmodel::Block::Kind> kinds;
+    for (const rtfmodel::Block& b : d.blocks)
+        kinds.push_back(b.kind);
+    using K = rtfmodel::Block::Kind;
+    EXPECT_EQ(kinds, (std::vector<K>{K::Para, K::Row, K::Row, K::Para, K::PageBreak, K::Para}));
+    // the table: two bordered cells at their places
+    const auto row = std::find_if(d.blocks.begin(), d.blocks.end(),
+                                  [](const rtfmodel::Block& b) { return b.kind == rtfmodel::Block::Kind::Row; });
+    ASSERT_NE(row, d.blocks.end());
+    ASSERT_EQ(row->row.cells.size(), 2u);
+    EXPECT_EQ(row->row.left, 200);
+    EXPECT_EQ(row->row.cells[0].right, 3000);
+    EXPECT_EQ(row->row.cells[1].right, 7000);
+    EXPECT_TRUE(row->row.cells[0].border && row->row.cells[1].border);
+    EXPECT_EQ(row->row.cells[1].paras.at(0).runs.at(0).text, "17,00 zł");
+    // both pictures, the metafile too, as they were read
+    ASSERT_EQ(d.pictures.size(), 2u);
+    ASSERT_TRUE(d.pictures[0].data);
+    EXPECT_EQ(*d.pictures[0].data, png.toStdString());
+    EXPECT_EQ(d.pictures[1].format, rtfmodel::Picture::Format::Other);
+    EXPECT_NEAR(d.pictures[1].width, rtfmodel::mm(567), 0.01);
+    EXPECT_NE(saved.write().find("010009000003c40000000000"), std::string::npos);
+
+    // and they print: the first page's own header, then the others', the footer counting
+    const PageList pages = RenderRtf(saved);
+    ASSERT_EQ(pages.Count(), 2);
+    EXPECT_NE(pages.PageText(0).find("Nagłówek pierwszej strony"), std::string::npos) << pages.PageText(0);
+    EXPECT_NE(pages.PageText(1).find("Urząd Miasta - nagłówek"), std::string::npos) << pages.PageText(1);
+    EXPECT_NE(pages.PageText(1).find("Strona 2 z 2"), std::string::npos) << pages.PageText(1);
 }
 
 }  // namespace
