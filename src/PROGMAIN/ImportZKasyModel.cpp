@@ -14,6 +14,7 @@
 #include "data/Params.h"
 #include "dbf/DbfFile.h"
 #include "manager/db/QueryDB.h"
+#include "manager/db/TransactionDB.h"
 
 namespace {
 
@@ -169,7 +170,7 @@ ImportZKasyModel::Payer ImportZKasyModel::findPayer(const Row& row, bool byNip)
 
 int ImportZKasyModel::newLp() { return fees_->newLp(); }
 
-void ImportZKasyModel::insertFee(const Row& row, const Payer& payer, int lp, int session, const Options& o)
+int ImportZKasyModel::registerFee(const Row& row, const Payer& payer, int lp, int session, const Options& o)
 {
     data::ClientDataSet& f = *fee_;
     f.EmptyDataSet();
@@ -181,7 +182,22 @@ void ImportZKasyModel::insertFee(const Row& row, const Payer& payer, int lp, int
         f.Cancel();
         throw;
     }
-    fees_->insert(f);
+    mng::TransactionDB transaction;
+    transaction.startTransaction();
+    int id = 0;
+    try {
+        fees_->insert(f, &transaction);
+        id = remember(row, lp, transaction);
+        transaction.commit();
+    } catch (...) {
+        try {
+            transaction.rollback();
+        } catch (...) {
+        }
+        throw;
+    }
+    if (feeStored) feeStored();
+    return id;
 }
 
 void ImportZKasyModel::fillFee(data::DataSet& f, const Row& row, const Payer& payer, int lp, int session,
@@ -251,13 +267,14 @@ int ImportZKasyModel::findRemembered(const Row& row)
     return 0;
 }
 
-void ImportZKasyModel::remember(const Row& row, int lp)
+int ImportZKasyModel::remember(const Row& row, int lp, mng::TransactionDB& transaction)
 {
-    mng::QueryDB id;
-    id.openSQL("SELECT GEN_ID(GEN_VM_KOL_ZAREJ, 1) AS ID FROM RDB$DATABASE");
-    const int newId = id.fieldByName("ID").AsInteger();
-    id.close();
-    mng::QueryDB q;
+    std::unique_ptr<mng::QueryDB> id = transaction.newQuery();
+    id->openSQL("SELECT GEN_ID(GEN_VM_KOL_ZAREJ, 1) AS ID FROM RDB$DATABASE");
+    const int newId = id->fieldByName("ID").AsInteger();
+    id->close();
+    std::unique_ptr<mng::QueryDB> insert = transaction.newQuery();
+    mng::QueryDB& q = *insert;
     q.setSQL(
         "INSERT INTO VM_KOL_ZAREJ (ID, LP, ZAPISANO, DATA, NAZWA, ADRES, KWOTA, ODSETKI, OPIS, NUMERDOK, ID_OPLATY, "
         "OPERATOR, NIP, DOKUMENT) VALUES (:ID, :LP, :ZAPISANO, :DATA, :NAZWA, :ADRES, :KWOTA, :ODSETKI, :OPIS, "
@@ -290,6 +307,7 @@ void ImportZKasyModel::remember(const Row& row, int lp)
     setText(q.paramByName("NIP"), row.nip);
     setText(q.paramByName("DOKUMENT"), row.dokument);
     q.execute();
+    return newId;
 }
 
 void ImportZKasyModel::forget(int id)

@@ -1,9 +1,10 @@
 #pragma once
 // The cash-desk queue "VM_KOL.DBF" turned into fees: its files, the selection's WHERE
 // text, the queue's renewal from its empty template, the payer found by tax number, the
-// fee row of a queue row, and the queue rows whose fee is stored but whose deletion from
-// the queue failed (table VM_KOL_ZAREJ): such a row is later only deleted, never
-// registered a second time.
+// fee row of a queue row, and the queue rows whose fee is stored but that have not left
+// the queue yet (table VM_KOL_ZAREJ, written with the fee): such a row is later only
+// deleted, never registered a second time.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@ class ClientDataSet;
 class DataSet;
 }  // namespace data
 class NowaVmModel;
+namespace mng {
+class TransactionDB;
+}
 
 class ImportZKasyModel {
 public:
@@ -74,15 +78,19 @@ public:
         int kind = 0;
     };
     int newLp();
-    // Inserts the fee of a row (its own transaction); errors reach the caller. A text longer
-    // than its register column is refused, never cut.
-    void insertFee(const Row& row, const Payer& payer, int lp, int session, const Options& options);
+    // Inserts the fee of a row and remembers the row, both in one transaction, and returns
+    // the id the row is remembered by: until it is forgotten (once the row has left the
+    // queue) no run registers the row again. Errors reach the caller with nothing stored. A
+    // text longer than its register column is refused, never cut.
+    int registerFee(const Row& row, const Payer& payer, int lp, int session, const Options& options);
+    // Called when a fee and its remembered row are committed, before the row leaves the
+    // queue (tests stop the program there).
+    std::function<void()> feeStored;
 
     // Remembered rows: read once per run, then matched by content and used up one by one.
     void loadRemembered();
     // The id of a remembered row with the row's content that is not used up; 0 when none.
     int findRemembered(const Row& row);
-    void remember(const Row& row, int lp);
     void forget(int id);
     // Drops what was remembered up to the time: the queue was found empty after it.
     void forgetUpTo(core::TDateTime when);
@@ -90,6 +98,7 @@ public:
 private:
     static void fillFee(data::DataSet& fee, const Row& row, const Payer& payer, int lp, int session,
                         const Options& options);
+    int remember(const Row& row, int lp, mng::TransactionDB& transaction);
 
     std::string folder_;
     std::unique_ptr<NowaVmModel> fees_;

@@ -8,6 +8,7 @@
 #include "data/Params.h"
 #include "manager/db/QueryDB.h"
 #include "manager/db/StreamDB.h"
+#include "manager/db/TransactionDB.h"
 
 using data::FieldType;
 
@@ -74,9 +75,10 @@ int NowaVmModel::newLp() { return readNumber("SELECT NOWYNUMER FROM VM_NEWOS"); 
 
 int NowaVmModel::newNumber() { return readNumber("SELECT * FROM VM_NEWUNO"); }
 
-void NowaVmModel::insert(data::DataSet& fee)
+void NowaVmModel::insert(data::DataSet& fee, mng::TransactionDB* transaction)
 {
-    mng::QueryDB& q = *insert_;
+    std::unique_ptr<mng::QueryDB> own = transaction ? transaction->newQuery() : nullptr;
+    mng::QueryDB& q = own ? *own : *insert_;
     q.setSQL(kNowaInsert);
     q.prepare();
     for (const char* n : {"LP", "ID_OPLATY", "ZWROT", "SESJA"}) bindInt(q, fee, n);

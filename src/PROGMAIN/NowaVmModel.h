@@ -13,6 +13,7 @@ class DataSet;
 namespace mng {
 class QueryDB;
 class StreamDB;
+class TransactionDB;
 }  // namespace mng
 
 class NowaVmModel {
@@ -27,8 +28,9 @@ public:
     // Next LP from VM_NEWOS and next NUMER_GEN from VM_NEWUNO.
     int newLp();
     int newNumber();
-    // Inserts the current record of the fee dataset (its own transaction).
-    void insert(data::DataSet& fee);
+    // Inserts the current record of the fee dataset: in its own transaction, or in the
+    // caller's, which commits it.
+    void insert(data::DataSet& fee, mng::TransactionDB* transaction = nullptr);
 
     // The fields of one fee as the form holds it: the columns of VM_REJESTR and NAZ_OPLATY.
     static void defineFee(data::ClientDataSet& fee);

@@ -286,7 +286,7 @@ void T_ImportZKasyFRM::removeRegistered(int rememberedId, const std::string& naz
 {
     const int64_t index = m_Query.RecordIndex();
     try {
-        m_Query.Delete();
+        if (!m_Query.Eof()) m_Query.Delete();
         m_Query.ApplyUpdates();
     } catch (const std::exception&) {
         m_Query.CancelUpdates();
@@ -320,8 +320,9 @@ bool T_ImportZKasyFRM::registerCurrent()
     o.dataDok = static_cast<core::TDateTime>(static_cast<long long>(edDataDok->Date()));
     o.ownKind = cbIdOplaty->Checked();
     o.kind = kind_;
+    int remembered = 0;
     try {
-        model_->insertFee(row, payer, lp, session_, o);
+        remembered = model_->registerFee(row, payer, lp, session_, o);
     } catch (const std::exception&) {
         tried_.insert(index);
         mng::showWarning("Niepoprawne dane w kolejce, pominięto księgowanie: \n\n" + payer.nazwa + ",\n" + payer.adres,
@@ -329,28 +330,9 @@ bool T_ImportZKasyFRM::registerCurrent()
         m_Query.Next();
         return false;
     }
-    try {
-        if (!m_Query.Eof()) m_Query.Delete();
-        m_Query.ApplyUpdates();
-    } catch (const std::exception&) {
-        // The fee is stored: the row is remembered so that no later run registers it again.
-        m_Query.CancelUpdates();
-        tried_.insert(index);
-        skipRecord(index);
-        std::string text = "Błąd usuwania zapisu z kolejki - zablokowana baza?\n\n" + payer.nazwa + ",\n" + payer.adres;
-        try {
-            model_->remember(row, lp);
-        } catch (const std::exception&) {
-            text += "\n\nOpłata została zarejestrowana z numerem " + std::to_string(lp) +
-                    "; tego zapisu z kolejki nie należy rejestrować ponownie.";
-        }
-        mng::showWarning(text, "Błąd");
-        return true;
-    }
-    try {
-        m_Query.Refresh();
-    } catch (const std::exception&) {
-    }
+    // The fee is stored with its row remembered: a row that cannot leave the queue now is
+    // only deleted by a later run.
+    removeRegistered(remembered, payer.nazwa, payer.adres);
     return true;
 }
 

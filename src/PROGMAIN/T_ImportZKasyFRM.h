@@ -102,7 +102,8 @@ private:
     void renewEmptyQueue();
     // Moves past the row of the record index (after a failed deletion put it back).
     void skipRecord(int64_t index);
-    // A row whose fee an earlier run stored: it only leaves the queue.
+    // The row of a stored fee leaves the queue and is forgotten; a row that cannot leave
+    // stays remembered (a later run only deletes it) and the operator is warned.
     void removeRegistered(int rememberedId, const std::string& nazwa, const std::string& adres);
 
     bool reduced_;

@@ -1,9 +1,10 @@
 // The cash-desk queue window over a real queue table and a real database: one run turns
 // the selection into fees as each origin needs, a bad row is warned about once and stays,
-// a stored fee whose row cannot leave the queue is never registered twice, the empty queue
-// is renewed only under the table's lock, and the queue program gets the path as one
-// argument.
+// a stored fee whose row cannot leave the queue, or a run killed before the row left, is
+// never registered twice, the empty queue is renewed only under the table's lock, and the
+// queue program gets the path as one argument.
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include "NOMARIS/PlatformNM.h"
@@ -197,6 +198,45 @@ TEST_F(QueueImport, AFeeWhoseRowCannotLeaveTheQueueIsRememberedAndNeverRegistere
     EXPECT_EQ(shown[3], result(3, "27.25"));
     EXPECT_EQ(shown[4], result(0, "0"));
     EXPECT_EQ(vm.count("VM_REJESTR"), 3);
+    EXPECT_EQ(vm.count("VM_KOL_ZAREJ"), 0);
+    EXPECT_TRUE(live(dump(queue())).empty());
+}
+
+// The run of the kill test below, in a child process: killed once its second fee is
+// stored, before that fee's row has left the queue.
+TEST(QueueImportChild, RegistersUntilKilled)
+{
+    if (!connectQueueChild()) GTEST_SKIP() << "run by the kill test only";
+    ui::ModalHook hook([](const std::string&) {});
+    hook.Answer([](ui::Form& f) {
+        auto& w = static_cast<T_ImportZKasyFRM&>(f);
+        int stored = 0;
+        w.model().feeStored = [&stored] {
+            if (++stored == 2) ::kill(::getpid(), SIGKILL);
+        };
+        w.btRejestruj->Click();
+        f.SetModalResult(ui::mrOk);
+    });
+    for (int i = 0; i < 4; ++i) hook.AnswerResult(ui::mrOk);
+    T_ImportZKasyFRM w;
+    w.ShowModal();
+    std::_Exit(3);
+}
+
+TEST_F(QueueImport, ARunKilledBetweenAStoredFeeAndItsRowLeavingTheQueueRegistersNothingTwiceWhenRunAgain)
+{
+    makeQueue({{day(1), "Jan Nowak", "Ełk", 10.00, "KASA1", "K/1"},
+               {day(2), "Ewa Kos", "Gołdap", 7.25, "KASA1", "K/2"},
+               {day(3), "Ola Lis", "Olecko", 30.00, "KASA1", "K/3"}});
+    const int status = runQueueChild("QueueImportChild.RegistersUntilKilled", vm.db().path(), dir.string());
+    ASSERT_TRUE(killedBy(status, SIGKILL)) << status;
+    EXPECT_EQ(vm.count("VM_REJESTR"), 2);
+    EXPECT_EQ(live(dump(queue())).size(), 2u);  // the second fee's row is still queued
+
+    show([](T_ImportZKasyFRM& f) { f.btRejestruj->Click(); }, 1);
+    EXPECT_EQ(messages(), std::vector<std::string>{result(1, "30.00")});
+    for (const char* numerDok : {"K/1", "K/2", "K/3"})
+        EXPECT_EQ(vm.count("VM_REJESTR", "NUMERDOK = '" + std::string(numerDok) + "'"), 1) << numerDok;
     EXPECT_EQ(vm.count("VM_KOL_ZAREJ"), 0);
     EXPECT_TRUE(live(dump(queue())).empty());
 }
