@@ -4,6 +4,7 @@
 #include "TOpisRozliczenia.h"
 #include "WykazVmModel.h"
 #include "core/DateTimeFormat.h"
+#include "core/Exception.h"
 #include "data/ClientDataSet.h"
 #include "data/DataSet.h"
 #include "data/Field.h"
@@ -121,10 +122,16 @@ bool TWykazRozliczenia::edit()
 {
     data::DataSet& d = settlements();
     if (!d.Active() || d.IsEmpty()) return true;
+    // The window is activated again when the dialog closes and re-reads its list: the
+    // settlement is found again by its key, not taken as the current row.
+    const int id = d.FieldByName("ID_ROZL").AsInteger();
     opis_->setData(d.FieldByName("CNT").AsInteger(), d.FieldByName("KWOTA").AsCurrency(),
                    d.FieldByName("UWAGI").AsString(), d.FieldByName("DATA").AsDateTime());
     if (opis_->ShowModal() != ui::mrOk) return true;
     try {
+        if (!settlements_->locate("ID_ROZL", core::Variant(id)))
+            throw core::Exception("Rozliczenia nr " + std::to_string(id) +
+                                  " nie ma już na liście: usunięto je albo zmieniono na innym stanowisku.");
         settlements_->edit();
         settlements_->fieldByName("UWAGI").SetAsString(opis_->description());
         settlements_->fieldByName("DATA").SetAsDateTime(opis_->date());
@@ -139,6 +146,7 @@ bool TWykazRozliczenia::edit()
         mng::showError("Zapisanie zmian rozliczenia zakończone niepoprawnie\n" + std::string(e.what()), "Błąd");
     }
     open();
+    if (!settlements_->locate("ID_ROZL", core::Variant(id))) settlements_->first();
     return true;
 }
 

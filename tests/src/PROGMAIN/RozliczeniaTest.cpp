@@ -133,6 +133,84 @@ TEST_F(Settlements, AFailedSaveIsToldAndNothingChanges)
     EXPECT_EQ(w.settlements().FieldByName("UWAGI").AsString(), "ósme");
 }
 
+// Settlements 2, 7 and 9 in February, listed in that order by the period.
+struct ThreeSettlements : FeeListDb {
+    ThreeSettlements()
+    {
+        vm.exec("delete from VM_ROZL where ID_ROZL = 7");
+        for (const char* row : {"(2, 'VELMORA', 1, 1, 'drugie', '2026-02-05')", "(7, 'VELMORA', 13, 2, 'siódme', '2026-02-27')",
+                                "(9, 'VELMORA', 4, 1, 'dziewiąte', '2026-02-28')"})
+            vm.exec(std::string("insert into VM_ROZL (ID_ROZL, OPERATOR, KWOTA, CNT, UWAGI, DATA) values ") + row);
+    }
+    std::string descriptions()
+    {
+        return vm.scalar("select list(UWAGI, '|') from (select UWAGI from VM_ROZL where ID_ROZL in (2, 7, 9) "
+                         "order by ID_ROZL)")
+            .toString();
+    }
+    // The window listing February, the cursor on settlement 7.
+    void listFebruary(TWykazRozliczenia& w)
+    {
+        w.FormActivate(&w);
+        w.dtDataPocz->SetChecked(true);
+        w.dtDataPocz->SetDate(core::EncodeDate(2026, 2, 1));
+        w.btZastosujClick(nullptr);
+        std::vector<int> listed = column(w.settlements(), "ID_ROZL");
+        std::sort(listed.begin(), listed.end());
+        ASSERT_EQ(listed, (std::vector<int>{2, 7, 9}));
+        ASSERT_TRUE(w.settlements().Locate("ID_ROZL", core::Variant(7)));
+    }
+};
+
+// Closing the dialog activates the window again, which re-reads its list (cursor on the
+// first row) before the description is written.
+TEST_F(ThreeSettlements, TheEditWritesTheSettlementItWasOpenedFor)
+{
+    TWykazRozliczenia w;
+    listFebruary(w);
+    ASSERT_EQ(column(w.settlements(), "ID_ROZL"), (std::vector<int>{2, 7, 9}));
+    ASSERT_TRUE(w.settlements().Locate("ID_ROZL", core::Variant(7)));
+    hook.Answer([&](ui::Form& f) {
+        auto& d = static_cast<TOpisRozliczenia&>(f);
+        EXPECT_EQ(d.edOpis->Caption(), "siódme");
+        d.edOpis->SetCaption("siódme, poprawione");
+        d.bbWrite->Click();
+        w.FormActivate(&w);
+    });
+    w.bbEdit->Click();
+    EXPECT_EQ(descriptions(), "drugie|siódme, poprawione|dziewiąte");
+    EXPECT_EQ(w.settlements().FieldByName("ID_ROZL").AsInteger(), 7);
+}
+
+// Deleted at another workstation while the dialog was open: the error box, nothing written,
+// whether the list was re-read meanwhile or not.
+TEST_F(ThreeSettlements, ASettlementDeletedMeanwhileGivesTheErrorBox)
+{
+    for (const bool reread : {true, false}) {
+        SCOPED_TRACE(reread ? "list re-read" : "list as opened");
+        if (!reread)
+            vm.exec("insert into VM_ROZL (ID_ROZL, OPERATOR, KWOTA, CNT, UWAGI, DATA) values (7, 'VELMORA', 13, 2, "
+                    "'siódme', '2026-02-27')");
+        TWykazRozliczenia w;
+        listFebruary(w);
+        hook.Answer([&](ui::Form& f) {
+            auto& d = static_cast<TOpisRozliczenia&>(f);
+            d.edOpis->SetCaption("nowy opis");
+            d.bbWrite->Click();
+            vm.exec("delete from VM_ROZL where ID_ROZL = 7");
+            if (reread) w.FormActivate(&w);
+        });
+        hook.AnswerResult(ui::mrOk);
+        w.bbEdit->Click();
+        ASSERT_FALSE(hook.Shown().empty());
+        EXPECT_EQ(hook.Shown().back().caption, "Błąd");
+        EXPECT_EQ(hook.Shown().back().text.rfind("Zapisanie zmian rozliczenia zakończone niepoprawnie\n", 0), 0u)
+            << hook.Shown().back().text;
+        EXPECT_EQ(descriptions(), "drugie|dziewiąte");
+        EXPECT_EQ(column(w.settlements(), "ID_ROZL"), (std::vector<int>{2, 9}));
+    }
+}
+
 TEST_F(Settlements, FeesOfOneSettlementPrintedUnderItsDateAndDescription)
 {
     TWykazRozliczenia w;
