@@ -277,10 +277,17 @@ void UpdateScript::fail(const std::string& serverMessage, bool withLine) {
     throw ScriptError(details, serverMessage, line);
 }
 
-void storeVersion(ScriptSession& session, mng::SysID system, const std::string& version) {
-    session.setVersion(system, version);
-    if (system.getID() == 4096) session.setVersion(mng::SysID(32), version);
-    if (system.getID() == 32) session.setVersion(mng::SysID(4096), version);
+bool storeVersion(ScriptSession& session, mng::SysID system, const std::string& version) {
+    bool stored = session.setVersion(system, version);
+    if (system.getID() == 4096) stored = session.setVersion(mng::SysID(32), version) && stored;
+    if (system.getID() == 32) stored = session.setVersion(mng::SysID(4096), version) && stored;
+    return stored;
+}
+
+ScriptError versionNotStored(const std::string& path, const std::string& version) {
+    return ScriptError("Skrypt '" + path + "' został wykonany, ale nie udało się zapisać wersji bazy danych " +
+                           version + ".\nAktualizacja została przerwana.",
+                       "", 0);
 }
 
 bool runScripts(ScriptSession& session, const std::vector<std::string>& paths, mng::SysID system,
@@ -289,8 +296,8 @@ bool runScripts(ScriptSession& session, const std::vector<std::string>& paths, m
         UpdateScript script(session, path);
         if (!script.run(readScriptText(path))) return false;
         const std::string version = scriptVersion(path);
+        if (!storeVersion(session, system, version)) throw versionNotStored(path, version);
         done.push_back(version);
-        storeVersion(session, system, version);
     }
     return true;
 }

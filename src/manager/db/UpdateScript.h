@@ -96,12 +96,16 @@ private:
     int pendingLine_ = 0;
 };
 
-// Stores a version for a system; systems 4096 and 32 always carry the same version.
-void storeVersion(ScriptSession& session, mng::SysID system, const std::string& version);
+// Stores a version for a system; systems 4096 and 32 always carry the same version. False
+// when a version could not be stored.
+[[nodiscard]] bool storeVersion(ScriptSession& session, mng::SysID system, const std::string& version);
+// The error of a script that ran but whose version could not be stored: it names the script.
+ScriptError versionNotStored(const std::string& path, const std::string& version);
 
 // Runs scripts in order, storing each one's version for the system after it. `done` gets
-// each version run. False when a version requirement stopped the run; a refused statement
-// raises ScriptError (the versions stored so far stay).
+// each version run and stored. False when a version requirement stopped the run; a refused
+// statement or a version that could not be stored raises ScriptError (the versions stored
+// so far stay).
 bool runScripts(ScriptSession& session, const std::vector<std::string>& paths, mng::SysID system,
                 std::vector<std::string>& done);
 

@@ -85,8 +85,10 @@ bool DatabaseUpdater::run(std::string& doneList)
     const std::string ran = dlg->doneList();
     if (!dlg->lastDoneVersion().empty()) {
         lastDone_ = dlg->lastDoneVersion();
-        mng::messageBox("Baza danych została zaktualizowana prawidłowo do wersji: " + lastDone_ + "   ", "Uwaga",
-                        ui::MB_ICONINFORMATION);
+        // After a script whose version could not be stored the database is not at any version.
+        if (!dlg->versionNotStored())
+            mng::messageBox("Baza danych została zaktualizowana prawidłowo do wersji: " + lastDone_ + "   ", "Uwaga",
+                            ui::MB_ICONINFORMATION);
         doneList = ran.substr(0, ran.size() - 1);
         result = dlg->result();
     }

@@ -163,13 +163,23 @@ bool TUpdaterDlg::runScript(ScriptSession& session, const std::string& path)
 bool TUpdaterDlg::runAll()
 {
     doneList_.clear();
+    versionNotStored_ = false;
     ManagerSession session;
     for (const auto& path : scripts_) {
         if (!runScript(session, path))
             return false;
-        lastDone_ = scriptVersion(path);
+        const std::string version = scriptVersion(path);
+        if (!storeVersion(session, system_, version)) {
+            // Its work is in the database under the old version: the next script must not run.
+            const ScriptError e = udb::versionNotStored(path, version);
+            versionNotStored_ = true;
+            errorText_ = e.getScriptDetails();
+            mng::Manager::getInstance().handleExceptionEx(e.getTitle(), e.getDescription(), true);
+            ui::Screen::SetCursor(ui::crDefault);
+            return false;
+        }
+        lastDone_ = version;
         doneList_ += lastDone_ + ",";
-        storeVersion(session, system_, lastDone_);
     }
     session.reconnect();
     return true;

@@ -43,6 +43,8 @@ public:
     bool result() const { return result_; }
     // The text of the error that stopped the run ("" when none).
     const std::string& errorText() const { return errorText_; }
+    // A script ran but its version could not be stored: the run stopped there.
+    bool versionNotStored() const { return versionNotStored_; }
     const std::vector<std::string>& scripts() const { return scripts_; }
 
     ui::Panel* paMain;
@@ -72,6 +74,7 @@ private:
     bool singleMode_ = false;
     std::string singleScript_;
     std::string errorText_;
+    bool versionNotStored_ = false;
 };
 
 }  // namespace udb

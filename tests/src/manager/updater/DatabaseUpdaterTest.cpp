@@ -11,6 +11,7 @@
 #include "manager/Manager.h"
 #include "manager/config/Configuration.h"
 #include "manager/config/ConnectionInfo.h"
+#include "manager/db/UpdateScript.h"
 #include "manager/updater/DatabaseUpdater.h"
 #include "manager/updater/TUpdaterDlg.h"
 #include "ui/Button.h"
@@ -121,6 +122,52 @@ TEST_F(UpdaterRoad, ARunStoppedByAFailingScriptKeepsWhatRanAndNamesIt) {
     EXPECT_EQ(done, "900002,900003");
     EXPECT_FALSE(updater.failed());
     EXPECT_EQ(stored(512), "900003");
+}
+
+TEST_F(UpdaterRoad, AVersionThatCannotBeStoredStopsTheRunAndNamesTheScript) {
+    db.exec("CREATE EXCEPTION E_WERSJA 'wersja odrzucona'");
+    db.exec("CREATE TRIGGER VK_REJESTR_TEST FOR VK_REJESTR BEFORE UPDATE AS BEGIN "
+            "IF (NEW.DBVERSION = '900002') THEN EXCEPTION E_WERSJA; END");
+    script("900001.spt", "insert into LZ_OPERACJE values (512, 901, 'x')\n#C\n");
+    script("900002.spt", "insert into LZ_OPERACJE values (512, 902, 'x')\n#C\n");
+    script("900003.spt", "insert into LZ_OPERACJE values (512, 903, 'x')\n#C\n");
+    pressOk();
+    udb::DatabaseUpdater updater(SysID(512), folder.string());
+    std::string done;
+    EXPECT_FALSE(updater.run(done));
+    EXPECT_TRUE(updater.failed());
+    EXPECT_EQ(done, "900001");
+    // No "zaktualizowana prawidłowo": only the dialog was shown, and the error names the script.
+    EXPECT_EQ(hook.Shown().size(), 1u);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Skrypt '" + (folder / "900002.spt").string() + "' został wykonany, ale nie udało się "
+                             "zapisać wersji bazy danych 900002"),
+              std::string::npos)
+        << errors[0];
+    EXPECT_NE(updater.errorText().find("900002.spt"), std::string::npos);
+    EXPECT_EQ(stored(512), "900001");
+    // The script after it did not run.
+    EXPECT_EQ(db.scalar("select count(*) from LZ_OPERACJE where KOD_OPERACJI = 903").toInt64(), 0);
+}
+
+// The engine under the database creator and the test databases stops the same way.
+TEST_F(UpdaterRoad, RunScriptsRaisesWhenAVersionCannotBeStored) {
+    struct Refusing : udb::DatabaseSession {
+        using DatabaseSession::DatabaseSession;
+        bool setVersion(SysID, const std::string&) override { return false; }
+    } session(db.db());
+    std::vector<std::string> done;
+    script("900001.spt", "insert into LZ_OPERACJE values (512, 901, 'x')\n#C\n");
+    script("900002.spt", "insert into LZ_OPERACJE values (512, 902, 'x')\n#C\n");
+    try {
+        udb::runScripts(session, {(folder / "900001.spt").string(), (folder / "900002.spt").string()}, SysID(512),
+                        done);
+        ADD_FAILURE() << "no error";
+    } catch (const udb::ScriptError& e) {
+        EXPECT_NE(e.getScriptDetails().find("900001.spt"), std::string::npos) << e.getScriptDetails();
+    }
+    EXPECT_TRUE(done.empty());
+    EXPECT_EQ(db.scalar("select count(*) from LZ_OPERACJE where KOD_OPERACJI = 902").toInt64(), 0);
 }
 
 TEST_F(UpdaterRoad, Systems32And4096CarryOneVersion) {
