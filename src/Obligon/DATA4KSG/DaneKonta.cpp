@@ -116,7 +116,8 @@ data::Field& DKLista::fieldByName(const std::string& name) { return widok_->Fiel
 
 DKZapytanie& DKLista::wszystkie() { return static_cast<DKZapytanie&>(*DKFactory::instance().get("AllKsg")); }
 
-konta::TGrupyKsg& DKLista::grupa() { return konto_->m_Naleznosci; }
+// What is still open of each due after payments, write-offs and remissions.
+konta::TGrupyKsg& DKLista::grupa() { return konto_->m_Zaleglosc; }
 
 void DKLista::bilansuj(const int wybor) {
     chron("bilansuj", "void " + klasa_ + "::bilansuj(const int _Wyb)", __LINE__, [&] {
@@ -178,6 +179,9 @@ std::string DKLAllWinien::warunekRodzaju() const {
     return std::string("(TYP = 'P' OR (TYP = 'S' AND KWOTA < 0)) AND ") + kAktywne;
 }
 
+// The list of all debits: the dues before payments.
+konta::TGrupyKsg& DKLAllNal::grupa() { return konto_->m_Naleznosci; }
+
 konta::TGrupyKsg& DKLAllWinien::grupa() { return konto_->m_Wplaty; }
 
 std::string DKKontrKsg::warunekRodzaju() const { return warunekKontr(*ksg_) + " AND " + kAktywne; }
@@ -192,7 +196,7 @@ std::string DKLZal::warunekRodzaju() const {
     return warunekNal(*ksg_) + " AND STATUS = 'N' AND DATA_KSG <= '" + core::DateToStr(ksg_->GetDataKsg()) + "'";
 }
 
-konta::TGrupyKsg& DKLZal::grupa() { return kontoNaDzien_->m_Naleznosci; }
+konta::TGrupyKsg& DKLZal::grupa() { return kontoNaDzien_->m_Zaleglosc; }
 
 void DKLZal::bilansuj(const int wybor) {
     chron("bilansuj", "void DKLZal::bilansuj(const int _Wyb)", __LINE__, [&] {

@@ -80,7 +80,8 @@ protected:
     virtual void bilansuj(const int wybor);
     virtual std::string getWhereCond();
     virtual std::string warunekRodzaju() const = 0;
-    // The group whose copies hold the open amounts.
+    // The group whose copies give BILANS: the arrears (what is still open) unless a kind
+    // says otherwise.
     virtual konta::TGrupyKsg& grupa();
     // BILANS of a posting the group does not hold.
     virtual bool pelnaKwotaOczekujacych() const { return true; }
@@ -109,6 +110,7 @@ public:
 
 protected:
     std::string warunekRodzaju() const override;
+    konta::TGrupyKsg& grupa() override;
 };
 
 class DKLAllWinien : public DKLista {

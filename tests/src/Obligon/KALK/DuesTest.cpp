@@ -2,6 +2,7 @@
 // database: balances, order of dues, payment application, interest and splits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "../../konta/LedgerDb.h"
 #include "Obligon/DATA4KSG/DaneKonta.h"
 #include "Obligon/KALK/KalkKK.h"
+#include "core/DateTimeFormat.h"
 #include "core/Exception.h"
 #include "data/DataSet.h"
 #include "konta/SLZOBDC/SlZob.h"
@@ -303,6 +305,113 @@ TEST_F(Konto, MinimumInterestAndPaymentSplits) {
     ASSERT_TRUE(p.getPomijanie());
     EXPECT_EQ(p.getOdsZKonta(), zl("33.23"));
     EXPECT_TRUE(p.getNalOds(konta::TIdKK(-1, -1)).isZero());
+}
+
+
+// Interest in grosze from a rate table in basis points, counted in whole days from od to
+// do_ (both included), rounded half up to the grosz once at the end.
+struct Stopa {
+    core::TDateTime od;
+    long long bp;
+};
+long long odsetkiGr(long long grosze, core::TDateTime od, core::TDateTime do_, const std::vector<Stopa>& stopy) {
+    long long suma = 0;  // grosze x basis points x days
+    for (std::size_t i = 0; i < stopy.size(); ++i) {
+        const core::TDateTime pocz = std::max(od, stopy[i].od);
+        const core::TDateTime kon = i + 1 < stopy.size() ? std::min(do_, stopy[i + 1].od - 1) : do_;
+        if (kon >= pocz) suma += grosze * stopy[i].bp * static_cast<long long>(kon - pocz + 1);
+    }
+    const long long mian = 10000LL * 365;
+    return (suma + mian / 2) / mian;
+}
+
+// Paid and written-off charges are not open dues: they bear no interest and take no new
+// payment. Charges of liability 3 (to the grosz, no minimum) in 2010 at the tax rate of
+// 10.00 % in force all year; computed on 2010-12-31.
+TEST_F(Konto, DuesPaidOrWrittenOffAreNotOpen) {
+    const std::vector<Stopa> stopy{{d(2009, 6, 25), 1000}, {d(2011, 1, 20), 1050}};
+    exec("insert into VK_STOPY_PROC (KOD, DATA, PROCENT, SKALA) values (1, '2009-06-25', 10.00, 'R')");
+    exec("insert into VK_STOPY_PROC (KOD, DATA, PROCENT, SKALA) values (1, '2011-01-20', 10.50, 'R')");
+    struct Ksg {
+        int id;
+        char typ;
+        long long grosze;
+        core::TDateTime dataWyk;
+        int kontr;  // the charge a payment or write-off names
+    };
+    struct Due {
+        long long grosze;
+        core::TDateTime dataWyk;
+    };
+    struct Case {
+        const char* nazwa;
+        std::vector<Ksg> ksiegowania;
+        std::vector<Due> otwarte;      // what is still open
+        std::vector<Due> przedWplatami;  // the dues before payments (net of write-offs)
+    };
+    const std::vector<Case> cases{
+        {"paid in full on its due date by a payment naming it",
+         {{1, 'P', 100000, d(2010, 3, 15), 0}, {2, 'W', 100000, d(2010, 3, 15), 1}},
+         {},
+         {{100000, d(2010, 3, 15)}}},
+        {"paid in full, and a second charge paid in part",
+         {{1, 'P', 100000, d(2010, 3, 15), 0},
+          {2, 'W', 100000, d(2010, 3, 15), 1},
+          {3, 'P', 50000, d(2010, 5, 15), 0},
+          {4, 'W', 20000, d(2010, 6, 1), 3}},
+         {{30000, d(2010, 5, 15)}},
+         {{100000, d(2010, 3, 15)}, {50000, d(2010, 5, 15)}}},
+        {"written off in part and paid in part",
+         {{1, 'P', 40000, d(2010, 4, 15), 0}, {2, 'O', 10000, d(2010, 5, 1), 1}, {3, 'W', 10000, d(2010, 6, 1), 1}},
+         {{20000, d(2010, 4, 15)}},
+         {{30000, d(2010, 4, 15)}}},
+    };
+    ksg.SetRok(2010);
+    ksg.setIdKK(konta::TIdKK(3, 45));
+    ksg.SetDataKsg(d(2010, 12, 31));
+    ksg.SetDataWyk(d(2010, 12, 31));
+    const konta::TIdKK wszystkie(-1, -1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nazwa);
+        exec("delete from OB_KSIEG");
+        for (const Ksg& k : c.ksiegowania)
+            exec("insert into OB_KSIEG (ID_KSG, ID_KONTA_K, ID_KONTA_W, ID_ZOBOW, ROK, TYP, RATA, KWOTA, DATA_KSG, "
+                 "DATA_WYK, BIEZACE, STATUS, ID_SYSTEMU, ID_ZOBOW_W, ID_RATY, KONTRKSG) values (" +
+                 std::to_string(k.id) + ", 45, 120, 3, 2010, '" + k.typ + "', " + std::to_string(k.id) + ", " +
+                 std::to_string(k.grosze) + " / 100.00, '" + core::FormatDateTime("yyyy-mm-dd", k.dataWyk) + "', '" +
+                 core::FormatDateTime("yyyy-mm-dd", k.dataWyk) + "', 'T', 'N', 8, 3, 0, " + std::to_string(k.kontr) +
+                 ")");
+        long long otwarte = 0, odsetki = 0, naKoncie = 0;
+        for (const Due& n : c.otwarte) {
+            otwarte += n.grosze;
+            odsetki += odsetkiGr(n.grosze, n.dataWyk + 1, ksg.GetDataWyk(), stopy);
+        }
+        for (const Due& n : c.przedWplatami) naKoncie += odsetkiGr(n.grosze, n.dataWyk, ksg.GetDataWyk(), stopy);
+
+        kalk::KalkKK k;
+        k.open(ksg);
+        k.load(wszystkie, 0, 0);
+        EXPECT_EQ(k.getNal(wszystkie).raw(), otwarte * 100);
+        EXPECT_EQ(k.getNalOds(wszystkie).raw(), odsetki * 100);
+        EXPECT_EQ(k.getOdsZKonta().raw(), naKoncie * 100);
+        EXPECT_EQ(k.getCalaNal("~").raw(), otwarte * 100);
+        // A new payment of 100.00 goes onto the open dues only.
+        k.setWplata(zl("100.00"));
+        const long long naDlug = std::min<long long>(otwarte, 10000);
+        EXPECT_EQ(k.getWplata().raw(), naDlug * 100);
+        EXPECT_EQ(k.getReszta().raw(), (10000 - naDlug) * 100);
+        for (auto& [klucz, item] : k) EXPECT_LE(item.getWplata(), item.getKwota());
+        // The arrears as at the computation date hold the same open dues.
+        k.loadZal(wszystkie);
+        EXPECT_EQ(k.getNal(wszystkie).raw(), otwarte * 100);
+        // The counter-posting candidates of a payment show what is still open.
+        Data4Ksg::IDaneKonta& kontr = rodzaj("KontrKsg");
+        kontr.open(ksg, 1);
+        core::Currency bilans;
+        for (data::DataSet& ds = kontr.dataSet(); !ds.Eof(); ds.Next())
+            if (ds.FieldByName("TYP").AsString() == "P") bilans += ds.FieldByName("BILANS").AsCurrency();
+        EXPECT_EQ(bilans.raw(), otwarte * 100);
+    }
 }
 
 }  // namespace
