@@ -164,7 +164,7 @@ void loadConfiguration(const std::vector<std::string>& args)
     mng::ConfigSettings::check();  // a wrong cipher key would spoil the configuration's passwords
     mng::Manager& manager = mng::Manager::getInstance();
     convertOldConfiguration(core::programFolder());
-    baseConfig().INIFileName = core::IncludeTrailingPathDelimiter(core::programFolder()) + "VELMORA.INI";
+    baseConfig().INIFileName = core::ProgramSettingsFile();
     const std::string config = configurationFile(args);
     ensureDefaultConfiguration(config);
     manager.loadConfiguration(config);

@@ -6,6 +6,7 @@
 #include "Startup.h"
 #include "PROGMAIN/Platform.h"
 #include "PROGMAIN/TMenuForm.h"
+#include "core/Files.h"
 #include "core/SystemInfo.h"
 #include "manager/Manager.h"
 #include "manager/user/AccountChecks.h"
@@ -55,6 +56,8 @@ private:
 
 int main(int argc, char** argv)
 {
+    // One settings file for both editions and every reader and writer of it.
+    core::SetProgramSettings("VELMORA.INI");
     ui::Application::Initialize(argc, argv);
     ui::Application& app = ui::Application::instance();
     app.SetTitle("Rejestr Velmora");

@@ -554,6 +554,59 @@ bool SetCurrentDir(std::string_view path)
     return ::chdir(nativePath(path).c_str()) == 0 || fail();
 }
 
+// --- settings files --------------------------------------------------------------------
+
+std::string SettingsFile(std::string_view folder, std::string_view name)
+{
+    const std::string dir = IncludeTrailingPathDelimiter(folder.empty() ? std::string_view(".") : folder);
+    const std::string native = nativePath(dir);
+    std::string found;
+    if (DIR* d = ::opendir(native.c_str())) {
+        const std::string want = AnsiUpperCase(name);
+        while (dirent* e = ::readdir(d)) {
+            const std::string entry = e->d_name;
+            if (entry == name) {
+                found = entry;
+                break;
+            }
+            if (AnsiUpperCase(entry) == want && (found.empty() || entry < found)) {
+                struct stat st;
+                if (::stat((native + entry).c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+                    found = entry;
+            }
+        }
+        ::closedir(d);
+    }
+    return dir + (found.empty() ? std::string(name) : found);
+}
+
+namespace {
+
+struct ProgramSettings {
+    std::string name;
+    std::string folder;
+};
+
+ProgramSettings& programSettings()
+{
+    static ProgramSettings s;
+    return s;
+}
+
+} // namespace
+
+void SetProgramSettings(std::string_view name, std::string_view folder)
+{
+    programSettings() = {std::string(name), std::string(folder)};
+}
+
+std::string ProgramSettingsFile()
+{
+    const ProgramSettings& s = programSettings();
+    const std::string name = s.name.empty() ? ChangeFileExt(ExtractFileName(programFile()), ".INI") : s.name;
+    return SettingsFile(s.folder.empty() ? programFolder() : s.folder, name);
+}
+
 // --- whole files -----------------------------------------------------------------------
 
 std::string readFileBytes(std::string_view path)

@@ -108,6 +108,18 @@ std::string programFile();
 std::string GetCurrentDir();
 bool SetCurrentDir(std::string_view path);
 
+// --- settings files --------------------------------------------------------------------
+// A settings file's full name in its folder, letter case ignored, resolved at each call:
+// an existing file whose name differs from `name` only in case is the one used (when
+// several do: the one spelt as `name`, else the first by name); none: folder + name, so a
+// new file gets the spelling asked for.
+std::string SettingsFile(std::string_view folder, std::string_view name);
+// The program's own settings file, resolved as above: by default the program's name with
+// ".INI" in the program's folder. A program sets the name its files give at start (both
+// Velmora editions: "VELMORA.INI"); a test may also set the folder. Empty: the default.
+void SetProgramSettings(std::string_view name, std::string_view folder = {});
+std::string ProgramSettingsFile();
+
 // --- whole files as bytes --------------------------------------------------------------
 // Raises EInOutError when the file cannot be read/written. writeFileBytes replaces the file
 // atomically and durably (a new file in the same folder, flushed, renamed over it, the

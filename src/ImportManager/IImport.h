@@ -37,8 +37,8 @@ public:
 // the window layer that TMyIni's layouts bring.
 class ImportIni {
 public:
-    // The file in use: set by the program (or a test); empty means the program's name
-    // with ".INI" beside it.
+    // The file in use: set by a test; empty means the program's settings file
+    // (core::ProgramSettingsFile), as TMyIni reads it.
     static void setFileName(const std::string& path);
     static std::string fileName();
     int readInteger(const std::string& section, const std::string& key, int def) const;

@@ -26,7 +26,7 @@ void ImportIni::setFileName(const std::string& path) { iniName() = path; }
 
 std::string ImportIni::fileName() {
     if (!iniName().empty()) return iniName();
-    return core::ChangeFileExt(core::programFile(), ".INI");
+    return core::ProgramSettingsFile();
 }
 
 int ImportIni::readInteger(const std::string& section, const std::string& key, int def) const {

@@ -20,27 +20,33 @@ bool readSwitch(const core::IniFile& ini, const char* key)
 
 }  // namespace
 
-TPARAMS::TPARAMS(const std::string& folder)
-    : fileName_(core::IncludeTrailingPathDelimiter(folder.empty() ? core::programFolder() : folder) + "VELMORA.INI")
+TPARAMS::TPARAMS(const std::string& folder) : folder_(folder) {}
+
+std::string TPARAMS::fileName() const
 {
+    // The program's settings folder unless one is given; Velmora names its settings file
+    // "VELMORA.INI" at start, so TMyIni and this class share one file.
+    return core::SettingsFile(folder_.empty() ? core::ExtractFilePath(core::ProgramSettingsFile()) : folder_,
+                              "VELMORA.INI");
 }
 
 bool TPARAMS::read()
 {
     // The INI class reads an unreadable file as empty, which would put every key back to
     // its default: such a file is reported and the values in memory stay.
-    if (core::FileExists(fileName_) || core::DirectoryExists(fileName_)) {
+    const std::string file = fileName();
+    if (core::FileExists(file) || core::DirectoryExists(file)) {
         try {
-            core::readFileBytes(fileName_);
+            core::readFileBytes(file);
         } catch (const std::exception& e) {
             if (!reported_ && reporter_) {
                 reported_ = true;
-                reporter_("Nie można odczytać pliku ustawień programu " + fileName_ + ":\n" + e.what());
+                reporter_("Nie można odczytać pliku ustawień programu " + file + ":\n" + e.what());
             }
             return false;
         }
     }
-    const core::IniFile ini(fileName_);
+    const core::IniFile ini(file);
     SciezkaBazyDanych = ini.readString(kPliki, "SciezkaBazyDanych", ".\\DB");
     NazwaSerweraBazy = ini.readString(kPliki, "NazwaSerweraBazy", "??");
     SciezkaDoKolejki = ini.readString(kPliki, "SciezkaDoKolejki", ".\\DB");
@@ -62,7 +68,7 @@ bool TPARAMS::read()
 bool TPARAMS::write()
 {
     try {
-        core::IniFile ini(fileName_);
+        core::IniFile ini(fileName());
         auto sw = [](bool on) { return on ? "TAK" : "NIE"; };
         ini.writeString(kPliki, "SciezkaBazyDanych", SciezkaBazyDanych);
         ini.writeString(kPliki, "SciezkaDoKolejki", SciezkaDoKolejki);

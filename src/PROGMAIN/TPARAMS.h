@@ -1,5 +1,6 @@
 #pragma once
-// The stamp-duty program's own settings, file "VELMORA.INI" beside the program: queue
+// The stamp-duty program's own settings, file "VELMORA.INI" (in any letter case) beside the
+// program, the same file as the program INI file of TMyIni: queue
 // paths, statement code and account, switches ("TAK" on, anything else off), amounts and
 // the opening balance of the settlement year. One program-wide object, Parametry().
 #include <functional>
@@ -7,7 +8,7 @@
 
 class TPARAMS {
 public:
-    // folder: where "VELMORA.INI" is kept; empty: the program's folder.
+    // folder: where "VELMORA.INI" is kept; empty: the program's settings folder.
     explicit TPARAMS(const std::string& folder = {});
 
     // Re-reads every key; false when the file exists but cannot be read (the values in
@@ -16,7 +17,8 @@ public:
     // Writes the thirteen keys the program changes; false when the file cannot be written.
     bool write();
 
-    const std::string& fileName() const { return fileName_; }
+    // The file as it exists now (core::SettingsFile), or the name a new one gets.
+    std::string fileName() const;
     // Where a read error is told (the program shows it in a warning box); called once.
     void setErrorReporter(std::function<void(const std::string&)> reporter) { reporter_ = std::move(reporter); }
 
@@ -41,7 +43,7 @@ public:
     int Rok = 2007;
 
 private:
-    std::string fileName_;
+    std::string folder_;
     std::function<void(const std::string&)> reporter_;
     bool reported_ = false;
 };

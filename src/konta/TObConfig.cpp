@@ -1,7 +1,5 @@
 #include "konta/TObConfig.h"
 
-#include <filesystem>
-
 #include "core/Files.h"
 #include "core/IniFile.h"
 #include "data/DataSet.h"
@@ -21,7 +19,7 @@ void TObConfig::ustawPlikIni(const std::string& sciezka) { sciezkaIni() = sciezk
 
 std::string TObConfig::plikIni() {
     if (!sciezkaIni().empty()) return sciezkaIni();
-    return std::filesystem::path(core::programFile()).replace_extension(".ini").string();
+    return core::ProgramSettingsFile();
 }
 
 void TObConfig::TRejestr::FromDS(const data::DataSet& ds) {

@@ -26,8 +26,7 @@ public:
     static TObConfig& instance(mng::SysID system);
     const std::string& getNazwa() const { return Rejestr.NAZWA; }
 
-    // The program INI file (until the program INI wrapper exists): by default the
-    // executable's name with ".ini", beside it.
+    // The program INI file: by default core::ProgramSettingsFile().
     static void ustawPlikIni(const std::string& sciezka);
     static std::string plikIni();
 

@@ -20,6 +20,8 @@ PrinterSetup::PrinterSetup(const std::string& settingsFile) : file_(settingsFile
 
 std::string PrinterSetup::folder() const { return core::ExcludeTrailingPathDelimiter(core::ExtractFilePath(file_)); }
 
+std::string PrinterSetup::resolvedFile() const { return core::SettingsFile(core::ExtractFilePath(file_), core::ExtractFileName(file_)); }
+
 int PrinterSetup::normalizePort(int port) { return port >= -1 && port <= 4 && port != 1 ? port : 1; }
 
 int PrinterSetup::normalizeCharsPerInch(int cpi) { return cpi >= 0 && cpi <= 4 ? cpi : 2; }
@@ -34,7 +36,7 @@ void PrinterSetup::load()
 {
     try
     {
-        const core::IniFile ini(file_);
+        const core::IniFile ini(resolvedFile());
         tempDir_ = ini.readString(section_, "TempDir", folder() + "/PrinterTemp");
         portrait_ = ini.readBool(section_, "Portrait", portrait_);
         port_ = normalizePort(ini.readInteger(section_, "LptPortNo", port_));
@@ -62,7 +64,7 @@ void PrinterSetup::save()
         return;
     try
     {
-        core::IniFile ini(file_);
+        core::IniFile ini(resolvedFile());
         ini.writeString(section_, "TempDir", tempDir_);
         ini.writeBool(section_, "Portrait", portrait_);
         ini.writeInteger(section_, "LptPortNo", normalizePort(port_));

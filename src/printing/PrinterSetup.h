@@ -17,7 +17,8 @@ public:
     explicit PrinterSetup(const std::string& settingsFile);
 
     void load();
-    // Writes only when the file is named exactly "PrinterVK.INI".
+    // Writes only when the file is named exactly "PrinterVK.INI" (an existing file of that
+    // name in another letter case is the one read and written).
     void save();
     // Copies every setting but the temporary folder, which becomes the settings file's folder.
     void assign(const PrinterSetup& other);
@@ -67,6 +68,8 @@ public:
 
 private:
     std::string folder() const;
+    // The settings file as it exists in its folder (core::SettingsFile).
+    std::string resolvedFile() const;
     std::string file_;
     std::string section_ = "Main";
     std::string tempDir_;

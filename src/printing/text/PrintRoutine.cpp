@@ -39,7 +39,7 @@ std::string PrinterSetup::lptDevicePath(int port) const
     std::string path;
     try
     {
-        path = core::Trim(core::IniFile(file_).readString(section_, "LptDevice" + std::to_string(port), ""));
+        path = core::Trim(core::IniFile(resolvedFile()).readString(section_, "LptDevice" + std::to_string(port), ""));
     }
     catch (...)
     {

@@ -15,11 +15,7 @@ std::string gridSection(const ui::Form& form, const ui::DBGrid& grid) { return f
 
 } // namespace
 
-const std::string& TMyIni::programIniName()
-{
-    static const std::string name = core::ChangeFileExt(core::programFile(), ".INI");
-    return name;
-}
+std::string TMyIni::programIniName() { return core::ProgramSettingsFile(); }
 
 TMyIni::TMyIni() : ini_(programIniName()) {}
 

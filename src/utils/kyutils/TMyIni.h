@@ -1,5 +1,6 @@
 #pragma once
-// The program INI file: the executable's name with ".INI", beside it. Typed reads with
+// The program INI file (core::ProgramSettingsFile: the name the program sets, by default the
+// executable's name with ".INI", beside it, in any letter case). Typed reads with
 // defaults, writes that reach the file at once, and the layout of windows and grid columns.
 #include <string>
 #include <string_view>
@@ -19,8 +20,8 @@ public:
     TMyIni();
     explicit TMyIni(const std::string& path);
 
-    // The program INI file's full name, computed once per process.
-    static const std::string& programIniName();
+    // The program INI file's full name, resolved at each call.
+    static std::string programIniName();
 
     // The INI file's folder with its trailing delimiter.
     std::string getDir() const;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <fstream>
 
 #include "TempFolder.h"
 #include "core/Exception.h"
@@ -244,4 +245,36 @@ TEST(Files, UnwritableFolderFailsWithoutTruncating)
     ::chmod(tmp.path().c_str(), 0755);
     EXPECT_EQ(r, 0);
     EXPECT_EQ(readFileBytes(f), "[A]\nk=v\n");
+}
+
+TEST(Files, SettingsFileIsFoundInAnyLetterCase)
+{
+    struct Case {
+        std::vector<std::string> files;  // present before the look-up
+        const char* expected;            // the name used for "VELMORA.INI"
+    } cases[] = {
+        {{}, "VELMORA.INI"},                                  // a new file gets the spelling asked for
+        {{"velmora.ini"}, "velmora.ini"},                     // an existing one in another case is used
+        {{"velmora.INI", "VELMORA.INI"}, "VELMORA.INI"},      // several: the one spelt as asked
+        {{"velmora.ini", "Velmora.Ini"}, "Velmora.Ini"},      // else the first by name, for every caller
+        {{"VELMORA.INI.bak", "VELMORA"}, "VELMORA.INI"},      // only the whole name counts
+    };
+    for (const auto& c : cases) {
+        TempFolder dir;
+        for (const auto& f : c.files)
+            std::ofstream(dir.file(f)) << "[A]\r\n";  // as spelt (the core layer would find the other)
+        EXPECT_EQ(SettingsFile(dir.path(), "VELMORA.INI"), dir.file(c.expected)) << c.expected;
+    }
+    TempFolder dir;
+    ASSERT_TRUE(CreateDir(dir.file("velmora.ini")));
+    EXPECT_EQ(SettingsFile(dir.path(), "VELMORA.INI"), dir.file("VELMORA.INI")) << "a folder is not a settings file";
+
+    // The program's file: the name set at start in the folder set, resolved at each call.
+    SetProgramSettings("VELMORA.INI", dir.path());
+    EXPECT_EQ(ProgramSettingsFile(), dir.file("VELMORA.INI"));
+    ASSERT_TRUE(RemoveDir(dir.file("velmora.ini")));
+    std::ofstream(dir.file("Velmora.ini")) << "";
+    EXPECT_EQ(ProgramSettingsFile(), dir.file("Velmora.ini"));
+    SetProgramSettings({});
+    EXPECT_EQ(ProgramSettingsFile(), ChangeFileExt(programFile(), ".INI"));
 }
