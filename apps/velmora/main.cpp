@@ -1,6 +1,7 @@
 // Velmora: the register of stamp-duty fees. The framework for system 512 and the
 // configuration, then the program's platform (link, database, update, login, register),
 // then the main window, which ends the program when the platform did not start.
+#include "ImportManager/forms/T_Progress.h"
 #include "MenuHandlers.h"
 #include "NOMARIS/screens/ScreensImpl.h"
 #include "Startup.h"
@@ -62,6 +63,8 @@ int main(int argc, char** argv)
     ui::Application& app = ui::Application::instance();
     app.SetTitle("Rejestr Velmora");
     mng::Manager::endOnTerminationSignals();
+    // The statement readers show their progress in its window.
+    vxl::T_Progress::install();
 
     int result = 0;
     {

@@ -1,5 +1,9 @@
 #include "ImportBase.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+
 #include "FileReader.h"
 #include "ImportText.h"
 #include "core/Exception.h"
@@ -54,8 +58,8 @@ Wyciag& ImportBase::run(const std::string& path) {
         }
     } finish{*this};
     virt_.startRun();
-    // Read once per run: a long file does not open the settings file for every record.
-    virtualOn_ = ini_.readInteger("WYCIAGI", "VIRTUAL", 0) == 1;
+    virtual_ = {};
+    virtual_.file = core::nativePath(ImportIni::fileName());
     try {
         doRun(path);
     } catch (const core::EConvertError& e) {
@@ -114,7 +118,18 @@ void ImportBase::tick() {
     progress_->processMessages();
 }
 
-bool ImportBase::virtualOn() const { return virtualOn_; }
+bool ImportBase::virtualOn() {
+    struct stat st;
+    long long stamp[4] = {};
+    if (::stat(virtual_.file.c_str(), &st) == 0)
+        stamp[0] = st.st_mtim.tv_sec, stamp[1] = st.st_mtim.tv_nsec, stamp[2] = st.st_size, stamp[3] = st.st_ino;
+    if (!virtual_.known || !std::equal(stamp, stamp + 4, virtual_.stamp)) {
+        virtual_.on = core::IniFile(virtual_.file).readInteger("WYCIAGI", "VIRTUAL", 0) == 1;
+        std::copy(stamp, stamp + 4, virtual_.stamp);
+        virtual_.known = true;
+    }
+    return virtual_.on;
+}
 
 void ImportBase::setAmount(Currency amount) {
     det_.setKwota(amount);

@@ -46,7 +46,9 @@ protected:
     void startProgress(const std::string& path);
     // One more line: pending messages, "Linia: n/total".
     void tick();
-    bool virtualOn() const;
+    // VIRTUAL of section WYCIAGI, read anew for each record: the settings file is parsed
+    // again only when its modification time, size or identity changed since the last read.
+    bool virtualOn();
     // DEKRET 'N' and the working split unassigned with the amount.
     void setAmount(Currency amount);
     // The rules in their order; the virtual-account rule only when switched on.
@@ -78,7 +80,12 @@ private:
     std::string rest_;
     std::unique_ptr<IProgress> progress_;
     bool running_ = false;
-    bool virtualOn_ = false;
+    struct VirtualSwitch {
+        std::string file;  // the settings file, resolved at the start of a run
+        bool known = false;
+        long long stamp[4] = {};  // seconds, nanoseconds, size, inode; all 0 when missing
+        bool on = false;
+    } virtual_;
 };
 
 }  // namespace vxl

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -85,6 +86,38 @@ TEST_F(VirtualTest, OwnAccountInTheVirtualAccountsGoesToTheLiabilitiesLedger) {
     }
     // The failures of the run (two short forms that do not expand) are logged once.
     EXPECT_EQ(loggedErrors(), 1);
+}
+
+// VIRTUAL is read for each record: switched on at the third line and off at the fifth,
+// while the file is being read, it assigns exactly the lines in between.
+TEST_F(VirtualTest, TheSwitchIsReadForEachRecord) {
+    db.exec("insert into VK_REJESTR(ID_SYSTEMU,NAZWA,KONTO) values(8,'OBLIGON','1090 1014-0000')");
+    const std::string body = "109010140000" "380000000125";
+    const std::string nrb = mng::VirtAccountNum::calculateCheckDigits(body) + body;
+    db.exec("insert into VK_KONTA_W(ID_SYSTEMU, ID_KONTA_W, NRB) values(512, 125, '" + nrb + "')");
+    std::string lines;
+    for (int i = 0; i < 6; ++i) lines += csvLine(nrb);
+    const std::string file = write("v.csv", lines);
+    struct Switching : IProgress {
+        std::function<void(int)> at;
+        void show() override {}
+        void step(const std::string&, int current, int) override { at(current); }
+        void close() override {}
+        void processMessages() override {}
+    };
+    setProgressMaker([this] {
+        auto p = std::make_unique<Switching>();
+        p->at = [this](int line) {
+            if (line == 3) setIni("VIRTUAL=1");
+            if (line == 5) setIni("");
+        };
+        return p;
+    });
+    const Wyciag& s = ImportFact().create(file)->run(file);
+    setProgressMaker(nullptr);
+    std::vector<char> marks;
+    for (const Przelew& p : s) marks.push_back(p.getDekret());
+    EXPECT_EQ(marks, (std::vector<char>{'N', 'N', 'T', 'T', 'N', 'N'}));
 }
 
 TEST_F(VirtualTest, StatementTablesTakeTheRecordsThroughTheirInserts) {

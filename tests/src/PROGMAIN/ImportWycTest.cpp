@@ -4,7 +4,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+
+#include <set>
+
 #include "ImportManager/IImport.h"
+#include "ImportManager/forms/T_Progress.h"
 #include "PROGMAIN/ImportWycModel.h"
 #include "PROGMAIN/T_ImportWycFRM.h"
 #include "PROGMAIN/T_ImportZKasyFRM.h"
@@ -13,6 +20,7 @@
 #include "ui/Button.h"
 #include "ui/Edit.h"
 #include "ui/Label.h"
+#include "ui/Timer.h"
 
 namespace {
 
@@ -186,4 +194,60 @@ TEST_F(StatementImport, AQueueThatCannotBeWrittenKeepsTheStatementFileAndOffersN
     EXPECT_TRUE(messages().empty());  // neither a result nor the question to delete the file
     EXPECT_TRUE(fs::exists(file));
     EXPECT_EQ(live(dump(queue())).size(), 1u);
+}
+
+// A long statement read through the queue window with the progress window the program
+// installs at start: the window is shown, its line counter and bar advance, the event loop
+// keeps turning (a timer of the program ticks during the run) and the window is gone after.
+TEST_F(StatementImport, ALongStatementShowsItsProgressAndKeepsTheWindowsAlive)
+{
+    vxl::T_Progress::install();
+    makeQueue({{core::EncodeDate(2024, 2, 28), "Jan Nowak", "Ełk", 10.00, "KASA1", "K/1"}});
+    // VELMORA_IMPORT_ENTRIES: a larger file, for measuring by hand (200 000: about 40 MB).
+    const char* many = std::getenv("VELMORA_IMPORT_ENTRIES");
+    const int entries = many ? std::atoi(many) : 3000;
+    const std::string file = (dir / "DUZY.STA").string();
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << ":20:1\r\n:25:/PL61109010140000071219812874\r\n:28C:1/1\r\n:60F:C240301PLN0,00\r\n";
+        for (int i = 0; i < entries; ++i)
+            out << ":61:2403010301C1,00NTRFNONREF//X" << i << "\r\n:86:^00PRZELEW^20OPLATA " << i
+                << "^32FIRMA^33ALFA^62UL. PROSTA 1^6300-001 WARSZAWA\r\n";
+        out << ":62F:C240301PLN" << entries << ",00\r\n-\r\n";
+    }
+    struct Seen {
+        int shown = 0;
+        std::set<std::string> labels;
+        int lastBar = -1, barMax = 0;
+        bool barBackwards = false;
+    } seen;
+    ui::Timer probe(nullptr);
+    probe.SetInterval(1);
+    probe.OnTimer = [&](ui::Component*) {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() != "_Progress" || !w->isVisible()) continue;
+            ++seen.shown;
+            seen.labels.insert(w->findChild<QLabel*>("m_LiniaTL")->text().toStdString());
+            const QProgressBar* bar = w->findChild<QProgressBar*>("ProgressBar1");
+            seen.barBackwards |= bar->value() < seen.lastBar;
+            seen.lastBar = bar->value();
+            seen.barMax = bar->maximum();
+        }
+    };
+    probe.SetEnabled(true);
+    importThroughQueue(file, "", ui::mrNo);
+    probe.SetEnabled(false);
+    vxl::setProgressMaker(nullptr);
+
+    const int lines = 2 * entries + 6;
+    EXPECT_GT(seen.shown, 1) << "the timer ticks during the run: the event loop turns";
+    EXPECT_GT(seen.labels.size(), 1u) << "the counter advances while the file is read";
+    seen.labels.erase("Linia: ");  // shown before the first line is counted
+    for (const std::string& l : seen.labels)
+        EXPECT_TRUE(l.starts_with("Linia: ") && l.ends_with("/" + std::to_string(lines))) << l;
+    EXPECT_FALSE(seen.barBackwards);
+    EXPECT_EQ(seen.barMax, lines);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->objectName() == "_Progress" && w->isVisible());
+    EXPECT_EQ(live(dump(queue())).size(), std::size_t(entries) + 1);
 }
