@@ -16,8 +16,13 @@ namespace FeeDocument {
 // a macro registered on it already keeps its registration.
 void buildMacros(ptr::Pattern& pattern, data::DataSet& fee);
 
-// Missing template: false without a word; a question not answered Yes: false; otherwise
-// the macros are built, the template filled and handed to its print preview, and true.
+// The template file: its bare name in the current folder, else beside the program; "" when
+// neither has it.
+std::string findTemplate(const std::string& templateName);
+
+// Missing template: a warning naming the file and the two folders, and false; a question
+// not answered Yes: false; otherwise the macros are built, the template filled and handed
+// to its print preview, and true.
 bool offer(ptr::Pattern& pattern, const std::string& templateName, const std::string& question,
            data::DataSet& fee);
 

@@ -32,7 +32,7 @@ namespace {
 
 struct FeeEdit : ::testing::Test {
     VmDb vm;
-    ui::ModalHook hook{[](const std::string& m) { ADD_FAILURE() << m; }};
+    ui::ModalHook hook{FAIL_UNLESS_TEMPLATE_WARNING(hook)};
     fs::path oldCwd = fs::current_path();
     mng::StreamDB list;
     CapturedDocuments documents;

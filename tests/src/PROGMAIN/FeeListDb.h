@@ -10,10 +10,11 @@
 #include "data/DataSet.h"
 #include "data/Field.h"
 #include "ui/ModalHook.h"
+#include "TestHelpers.h"
 
 struct FeeListDb : ::testing::Test {
     VmDb vm;
-    ui::ModalHook hook{[](const std::string& m) { ADD_FAILURE() << m; }};
+    ui::ModalHook hook{FAIL_UNLESS_TEMPLATE_WARNING(hook)};
 
     FeeListDb()
     {

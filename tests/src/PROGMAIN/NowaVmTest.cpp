@@ -42,7 +42,7 @@ namespace {
 // (the templates are looked up there).
 struct NewFee : ::testing::Test {
     VmDb vm;
-    ui::ModalHook hook{[](const std::string& m) { ADD_FAILURE() << m; }};
+    ui::ModalHook hook{FAIL_UNLESS_TEMPLATE_WARNING(hook)};
     fs::path oldCwd = fs::current_path();
     CapturedDocuments documents;
     std::vector<std::string>& printed = documents.texts;   // the filled documents' text
@@ -114,8 +114,9 @@ TEST_F(NewFee, SaveStoresTheRowWithItsNumbers)
                   .toString(),
               "K|KASJER|7|0||0|Jan Kowalski");
     EXPECT_EQ(vm.scalar("select char_length(OPIS) from VM_REJESTR" + w).toInt(), 80);
-    // No template in the folder: nothing asked, nothing printed.
-    EXPECT_TRUE(hook.Shown().empty());
+    // No template in either folder: no question, nothing printed, the missing file told.
+    ASSERT_EQ(hook.Shown().size(), 2u);
+    EXPECT_TRUE(isMissingTemplateWarning(hook.Shown()[0]) && isMissingTemplateWarning(hook.Shown()[1]));
     EXPECT_TRUE(printed.empty());
 }
 
@@ -293,6 +294,45 @@ TEST_F(NewFee, TemplatesFilledFromTheFee)
     EXPECT_EQ(&pattern, &NowaVmCtrl::pattern());
 }
 
+// The template is the current folder's, else the one beside the program; with neither the
+// operator is told which file is missing and where it was looked for, and the fee is stored.
+TEST_F(NewFee, TemplateFromTheCurrentFolderElseBesideTheProgramElseAWarning)
+{
+    const std::string beside = core::programFolder() + "OPLATA.RTF";
+    struct Remove {
+        std::string path;
+        ~Remove() { fs::remove(path); }
+    } removeBeside{beside};
+    NowaVmCtrl c;
+    fill(c, "Pełnomocnictwo");
+
+    hook.AnswerResult(ui::mrOk);
+    ASSERT_TRUE(c.save());
+    ASSERT_EQ(hook.Shown().size(), 1u);
+    const std::string& warning = hook.Shown()[0].text;
+    EXPECT_EQ(hook.Shown()[0].caption, "Uwaga");
+    EXPECT_NE(warning.find("\"OPLATA.RTF\""), std::string::npos) << warning;
+    EXPECT_NE(warning.find(fs::current_path().string()), std::string::npos) << warning;
+    EXPECT_NE(warning.find(core::ExcludeTrailingPathDelimiter(core::programFolder())), std::string::npos) << warning;
+    EXPECT_TRUE(printed.empty());
+    EXPECT_EQ(vm.count("VM_REJESTR"), 1);
+
+    const fs::path res = fs::path(std::getenv("VELMORA_SOURCE_DIR")) / "resources";
+    fs::copy_file(res / "OPLATA.RTF", beside, fs::copy_options::overwrite_existing);
+    hook.AnswerResult(ui::mrYes);
+    ASSERT_TRUE(c.save());
+    EXPECT_EQ(hook.Shown().back().text, "Wydrukować potwierdzenie opłaty  ?");
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_NE(printed[0].find("KASJER"), std::string::npos) << "the template beside the program, filled";
+
+    std::ofstream("OPLATA.RTF") << "{\\rtf1 Wzorzec z folderu biezacego @KWOTA()\\par}";
+    hook.AnswerResult(ui::mrYes);
+    ASSERT_TRUE(c.save());
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_NE(printed[1].find("Wzorzec z folderu biezacego"), std::string::npos) << printed[1];
+    EXPECT_EQ(vm.count("VM_REJESTR"), 3);
+}
+
 TEST(OplMKAmount, PaddedToElevenNeverCut)
 {
     const std::string five = OplMK::amountField(zl(500));
@@ -359,8 +399,9 @@ TEST_F(CashQueue, MissingQueueWarnsAndFailedRowAppendsNothing)
     fill(c, "Pełnomocnictwo");
     hook.AnswerResult(ui::mrOk);
     ASSERT_TRUE(c.save());
-    EXPECT_EQ(hook.Shown().back().caption, "UWAGA !");
-    EXPECT_EQ(hook.Shown().back().text, "Nie znaleziono pliku " + folder + "KOLEJKA.DBF");
+    ASSERT_EQ(hook.Shown().size(), 2u);  // then the missing template
+    EXPECT_EQ(hook.Shown()[0].caption, "UWAGA !");
+    EXPECT_EQ(hook.Shown()[0].text, "Nie znaleziono pliku " + folder + "KOLEJKA.DBF");
     EXPECT_EQ(vm.count("VM_REJESTR"), 1);
 
     createQueue();
