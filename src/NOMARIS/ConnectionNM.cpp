@@ -33,7 +33,7 @@ private:
 };
 
 ConnectionNM::ConnectionNM(mng::ConnectionMan* connection, bool reducedEdition)
-    : connection_(connection), params_(std::make_unique<ParamsNM>()) {
+    : connection_(connection), reduced_(reducedEdition), params_(std::make_unique<ParamsNM>()) {
     auto observer = std::make_unique<ConnectionObserverNM>(this);
     formyPrawne_ = connection_->createStream();
     formyPrawne_->setSQL("select * from NM_SLKAT");

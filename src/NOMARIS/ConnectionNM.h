@@ -34,6 +34,7 @@ public:
 
     mng::ConnectionMan* getConnection() const;
     bool isBound() const { return connection_ != nullptr; }
+    bool isReducedEdition() const { return reduced_; }
     ParamsNM getParams() const { return *params_; }
     void setParams(const ParamsNM& params) { *params_ = params; }
     mng::StreamDB* getFormyPrawne() const;
@@ -64,6 +65,7 @@ private:
     void readParams();
 
     mng::ConnectionMan* connection_;
+    bool reduced_;
     std::unique_ptr<ParamsNM> params_;
     std::unique_ptr<mng::StreamDB> formyPrawne_;
     ConnectionObserverNM* observer_ = nullptr;

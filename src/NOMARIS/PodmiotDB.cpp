@@ -6,6 +6,8 @@
 #include "NOMARIS/Validator.h"
 #include "NOMARIS/VKExceptionNM.h"
 #include "data/DataSource.h"
+#include "manager/formatki/TMessageDlg.h"
+#include "ui/MessageBox.h"
 #include "data/Field.h"
 #include "xml/XMLSequence.h"
 #include "xml/attrs/AttributeInt.h"
@@ -95,7 +97,17 @@ VKEPodmiotApply::VKEPodmiotApply(std::string details, std::string sourceFile, st
 
 // --- PodmiotDB -----------------------------------------------------------------------------
 
-PodmiotDB::PodmiotDB(ConnectionNM* connection) : connection_(connection), dm_(std::make_unique<TNMPodmiotDM>(connection)) {}
+PodmiotDB::PodmiotDB(ConnectionNM* connection)
+    : connection_(connection),
+      dm_(std::make_unique<TNMPodmiotDM>(connection)),
+      reduced_(connection && connection->isReducedEdition()) {}
+
+bool PodmiotDB::askRepeatedNip() {
+    return mng::messageBox("W bazie danych występuje już osoba o tym samym numerze NIP.\n"
+                           "Czy pomimo tego zapisać wprowadzone dane?",
+                           "Kontrola poprawności danych", ui::MB_YESNO | ui::MB_ICONWARNING | ui::MB_DEFBUTTON2) ==
+           ui::IDYES;
+}
 
 PodmiotDB::~PodmiotDB() = default;
 

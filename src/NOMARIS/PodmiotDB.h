@@ -59,9 +59,13 @@ public:
     data::Field& fieldByName(int index, const std::string& name) const;
     TNMPodmiotDM& dataModule() const { return *dm_; }
 
-    // Reduced edition's NIP question for a legal person (true: save anyway). Unset: refused.
+    // Reduced edition (taken from the connection): REGON, PESEL, then NIP are checked, and
+    // a legal person's repeated NIP is put to the operator as a question (true: save anyway).
     using NipQuestion = bool (*)();
-    void setReducedEdition(bool reduced, NipQuestion question = nullptr);
+    void setReducedEdition(bool reduced, NipQuestion question = askRepeatedNip);
+    // The warning box "W bazie danych występuje już osoba o tym samym numerze NIP." with
+    // Yes and No, No the default; true on Yes.
+    static bool askRepeatedNip();
 
 private:
     void checkIfEmpty();
@@ -71,8 +75,8 @@ private:
     ConnectionNM* connection_;
     std::unique_ptr<TNMPodmiotDM> dm_;
     char state_ = 'C';
-    bool reduced_ = false;
-    NipQuestion nipQuestion_ = nullptr;
+    bool reduced_;
+    NipQuestion nipQuestion_ = askRepeatedNip;
 };
 
 class VKEPodmiotDB : public mng::VKException {

@@ -9,6 +9,8 @@
 #include "NOMARIS/VKExceptionNM.h"
 #include "data/DataSet.h"
 #include "data/Field.h"
+#include "ui/MessageBox.h"
+#include "ui/ModalHook.h"
 #include "xml/XMLSequence.h"
 
 using namespace nms;
@@ -169,6 +171,69 @@ TEST_F(SaveTest, RepeatedNumbersAreRefusedWithinOneKind) {
         EXPECT_EQ(e.getStateText(), "E");
     }
     EXPECT_EQ(p->getState(), 'E');
+}
+
+// The reduced edition's register (its connection made as the reduced edition makes it):
+// REGON, PESEL, then NIP, and a legal person's repeated NIP is a question, not a refusal.
+TEST_F(SaveTest, ReducedEditionAsksBeforeSavingALegalPersonsRepeatedNip) {
+    p.reset();
+    c = std::make_unique<ConnectionNM>(db.man(), true);
+    p = std::make_unique<PodmiotDB>(c.get());
+    ui::ModalHook hook([](const std::string& m) { ADD_FAILURE() << m; });
+    auto legal = [&](const std::string& name, const std::string& nip, const std::string& regon) {
+        p->append('P');
+        detail("NAZWA").SetAsString(name);
+        main("NIP").SetAsString(nip);
+        if (!regon.empty()) main("REGON").SetAsString(regon);
+        address("MIASTO").SetAsString("Łódź");
+        p->applyUpdates();
+    };
+    legal("Alfa", "123-456-32-18", "610188201");
+    newFiz("Nowak", "526-000-12-46", "44051401359");
+    ASSERT_TRUE(hook.Shown().empty());
+    const std::string sameNip = "NIP = '1234563218' or NIP = '123-456-32-18'";
+
+    // No: refused as in the full edition, nothing written, the input kept.
+    hook.AnswerResult(ui::mrNo);
+    try {
+        legal("Beta", "1234563218", "");
+        FAIL();
+    } catch (const VKEPodmiotUnique& e) {
+        EXPECT_EQ(e.getField(), 0);
+    }
+    ASSERT_EQ(hook.Shown().size(), 1u);
+    const ui::ModalRecord& asked = hook.Shown()[0];
+    EXPECT_EQ(asked.caption, "Kontrola poprawności danych");
+    EXPECT_EQ(asked.text, "W bazie danych występuje już osoba o tym samym numerze NIP.\n"
+                          "Czy pomimo tego zapisać wprowadzone dane?");
+    EXPECT_EQ(asked.style & 0xF, ui::MB_YESNO);
+    EXPECT_EQ(asked.style & 0xF00, ui::MB_DEFBUTTON2) << "No is the default";
+    EXPECT_EQ(p->getState(), 'A');
+    EXPECT_EQ(db.count("NM_MAIN", sameNip), 1);
+
+    // Yes: the same input is saved.
+    hook.AnswerResult(ui::mrYes);
+    p->applyUpdates();
+    EXPECT_EQ(p->getState(), 'B');
+    EXPECT_EQ(db.count("NM_MAIN", sameNip), 2);
+
+    // REGON comes first: a repeated REGON is refused before the NIP is asked about.
+    try {
+        legal("Gamma", "1234563218", "610188201");
+        FAIL();
+    } catch (const VKEPodmiotUnique& e) {
+        EXPECT_EQ(e.getField(), 2);
+    }
+    // PESEL before NIP, and a natural person's repeated NIP is refused without a question.
+    for (const char* pesel : {"44051401359", ""}) {
+        try {
+            newFiz("Inny", "5260001246", pesel);
+            FAIL();
+        } catch (const VKEPodmiotUnique& e) {
+            EXPECT_EQ(e.getField(), *pesel ? 1 : 0) << pesel;
+        }
+    }
+    EXPECT_EQ(hook.Shown().size(), 2u);
 }
 
 TEST_F(SaveTest, MarriedCouplesAreNotCheckedForUniqueNumbers) {
