@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "ScreensDb.h"
+#include "NOMARIS/PodmiotDB.h"
 #include "NOMARIS/screens/PodmiotGUI.h"
 #include "NOMARIS/screens/TNMChanges.h"
+#include "data/DataSet.h"
+#include "data/Field.h"
 #include "manager/Manager.h"
 #include "ui/Button.h"
 #include "ui/ComboBox.h"
@@ -105,6 +108,40 @@ TEST_F(ChangesTest, ChangeInformationShowsTheStampsAndTheOwners) {
     PodmiotGUI gui(s.connection());
     gui.changesInfo(mng::PodmiotID(1, 10));
     EXPECT_EQ(hook.Shown().size(), 1u);
+}
+
+// Renamed and moved through the register's own save: each change keeps what was there
+// before it, and a save that leaves the name or the address alone keeps the earlier value.
+TEST_F(ChangesTest, ChangeInformationShowsThePreviousNameAndAddress) {
+    PodmiotDB p(s.connection());
+    auto save = [&](int id, int adres, const std::vector<std::pair<int, std::pair<const char*, const char*>>>& values) {
+        p.edit(mng::PodmiotID(id, adres));
+        for (const auto& [ds, v] : values) {
+            data::DataSet* d = p.getDataSet(ds);
+            if (d->State() == data::DataSetState::dsBrowse) d->Edit();
+            d->FieldByName(v.first).SetAsString(v.second);
+        }
+        p.applyUpdates();
+    };
+    save(1, 10, {{1, {"NAZWISKO", "Nowak"}}, {2, {"ULICA", "Krótka"}}, {2, {"DOM", "7"}}, {2, {"LOKAL", "2"}}});
+    save(1, 10, {{1, {"IMIE", "Janusz"}}, {0, {"TELEFON", "42 600 00 00"}}});
+    s.db.addPrw(2, "Alfa", "", "", 20, "Gdańsk");
+    save(2, 20, {{1, {"NAZWA", "Alfa i Syn"}}, {2, {"TYP_ULICY", "al."}}});
+
+    auto info = [&](int id, int adres, const std::string& name, const std::string& address) {
+        hook.Answer([&](ui::Form& f) {
+            auto& d = dynamic_cast<TNMChangesInfo&>(f);
+            EXPECT_EQ(d.edNazwaPop->Caption(), name);
+            EXPECT_EQ(d.edAdresPop->Caption(), address);
+            EXPECT_EQ(d.edDataZmAdr->Caption().substr(d.edDataZmAdr->Caption().size() - 5), ", JAN");
+            d.bbClose->Click();
+        });
+        PodmiotGUI(s.connection()).changesInfo(mng::PodmiotID(id, adres));
+    };
+    info(1, 10, "Nowak Jan", "00-950 Warszawa, Łódź, Długa 1");
+    info(2, 20, "Alfa", "00-950 Warszawa, Gdańsk, Długa 1");
+    EXPECT_EQ(s.db.text("select NAZWISKO || ' ' || IMIE from NM_FIZ where ID_OSOBY = 1"), "Nowak Janusz");
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST(ChangesRights, OwnerChangeNeedsTheAdministrationRight) {
