@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "core/CFloat.h"
 #include "core/Exception.h"
 #include "core/Locale.h"
 #include "core/Text.h"
@@ -163,7 +164,7 @@ bool TryStrToFloat(std::string_view s, double& out, const Locale* locale)
 {
     const char dec = Locale::orCurrent(locale).decimalSeparator;
     const std::string t = Trim(s);
-    std::string c; // C-locale form for strtod
+    std::string c; // the C form
     std::size_t i = 0;
     if (i < t.size() && (t[i] == '-' || t[i] == '+'))
         c += t[i++];
@@ -197,8 +198,8 @@ bool TryStrToFloat(std::string_view s, double& out, const Locale* locale)
     }
     if (i != t.size())
         return false;
-    const double v = std::strtod(c.c_str(), nullptr);
-    if (std::isinf(v))
+    double v;
+    if (ScanCFloat(c, v) != c.size() || std::isinf(v))
         return false;
     out = v;
     return true;
@@ -227,10 +228,8 @@ std::string FloatToStr(double v, const Locale* locale)
     if (v == 0)
         return "0";
     const int precision = 15;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", precision - 1, v);
-    // buf: [-]d.dddddddddddddde[+-]xx
-    std::string s = buf;
+    // [-]d.dddddddddddddde[+-]xx
+    std::string s = CFloatText(v, 'e', precision - 1);
     const bool neg = s[0] == '-';
     if (neg)
         s.erase(0, 1);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/CFloat.h"
 #include "core/CodePage.h"
 #include "core/Exception.h"
 #include "core/Locale.h"
@@ -168,16 +169,10 @@ std::string FormatV(std::string_view f, const std::vector<Variant>& args)
         case 'g':
         case 'G': {
             const double v = nextArg().toDouble();
-            std::string spec = "%";
-            if (plus)
-                spec += '+';
-            else if (space)
-                spec += ' ';
-            spec += '.';
-            spec += std::to_string(precision < 0 ? (conv == 'g' || conv == 'G' ? 15 : 6) : precision);
-            spec += conv;
-            std::snprintf(buf, sizeof buf, spec.c_str(), v);
-            text = localised(buf);
+            text = CFloatText(v, conv, precision < 0 ? (conv == 'g' || conv == 'G' ? 15 : 6) : precision);
+            if (text[0] != '-' && (plus || space))
+                text.insert(0, 1, plus ? '+' : ' ');
+            text = localised(std::move(text));
             break;
         }
         case 'n':

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/CFloat.h"
 #include "core/Convert.h"
 #include "core/Locale.h"
 
@@ -101,9 +102,8 @@ Decimal decimalOf(double v, int precision = 15)
         precision = 1;
     if (precision > 18)
         precision = 18;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*Le", precision - 1, static_cast<long double>(v));
-    const char* p = buf;
+    const std::string text = CFloatText(v, 'e', precision - 1);
+    const char* p = text.c_str();
     if (*p == '-') {
         d.negative = true;
         ++p;
