@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QThread>
+#include <clocale>
 #include <set>
 #include <unistd.h>
 
@@ -21,6 +22,9 @@ void Application::Initialize(int& argc, char** argv)
 {
     if (!qApp)
         new QApplication(argc, argv);  // lives as long as the program
+    // The application object sets the C library's locale from the environment; numbers keep
+    // the C form, as the embedded database engine in this process reads and writes them.
+    std::setlocale(LC_NUMERIC, "C");
     detail::ensureRouter();
 }
 
