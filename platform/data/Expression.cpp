@@ -1,5 +1,6 @@
 #include "data/Expression.h"
 
+#include "core/CFloat.h"
 #include "core/Currency.h"
 #include "core/DateTime.h"
 #include "core/Exception.h"
@@ -62,8 +63,8 @@ bool parseNumber(std::string_view t, Val& out)
             return true;
         }
     }
-    double d = std::strtod(s.c_str(), &end);
-    if (!end || *end != 0)
+    double d;
+    if (!core::ParseCFloat(s, d))
         return false;
     out = Val::num(d);
     return true;

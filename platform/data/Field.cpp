@@ -1,5 +1,6 @@
 #include "data/Field.h"
 
+#include "core/CFloat.h"
 #include "core/Convert.h"
 #include "core/DateTimeFormat.h"
 #include "core/Exception.h"
@@ -53,9 +54,7 @@ Digits digitsOf(const core::Variant& v, FieldType t, int decimals)
     x = std::fabs(x);
     double p = std::pow(10.0, decimals);
     x = std::floor(x * p + 0.5 + 1e-9) / p;
-    char buf[512];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, x);
-    std::string s = buf;
+    const std::string s = core::CFloatText(x, 'f', decimals);
     auto dot = s.find('.');
     d.intPart = dot == std::string::npos ? s : s.substr(0, dot);
     d.fracPart = dot == std::string::npos ? "" : s.substr(dot + 1);

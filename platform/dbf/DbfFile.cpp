@@ -1,5 +1,6 @@
 #include "dbf/DbfFile.h"
 
+#include "core/CFloat.h"
 #include "core/CodePage.h"
 #include "core/Currency.h"
 #include "core/DateTime.h"
@@ -621,7 +622,9 @@ core::Variant DbfFile::decodeField(const uint8_t* record, int field) const
         }
         std::string s(reinterpret_cast<const char*>(p), std::size_t(n));
         std::replace(s.begin(), s.end(), ',', '.');
-        return core::Variant(std::strtod(s.c_str(), nullptr));
+        double x = 0;
+        core::ScanCFloat(s, x);
+        return core::Variant(x);
     }
     case 'D': {
         if (blank(p, n) || std::memcmp(p, "00000000", 8) == 0)
@@ -758,10 +761,9 @@ void DbfFile::encode(const std::vector<core::Variant>& values, std::vector<uint8
                     double d = v.toDouble();
                     if (!std::isfinite(d))
                         doesNotFit(v.toString());
-                    char buf[400];
-                    int len = std::snprintf(buf, sizeof buf, "%*.*f", f.length, f.decimals, d);
-                    if (len > 0 && len <= f.length)
-                        text.assign(buf, std::size_t(len));
+                    const std::string digits = core::CFloatText(d, 'f', f.decimals);
+                    if (int(digits.size()) <= f.length)
+                        text = std::string(std::size_t(f.length) - digits.size(), ' ') + digits;
                     if (text.find_first_not_of(" -0.") == std::string::npos)   // no "-0.00"
                         std::replace(text.begin(), text.end(), '-', ' ');
                 }

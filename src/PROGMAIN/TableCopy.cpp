@@ -1,5 +1,6 @@
 #include "PROGMAIN/TableCopy.h"
 
+#include "core/CFloat.h"
 #include "core/CodePage.h"
 #include "core/Currency.h"
 #include "core/DateTime.h"
@@ -384,20 +385,15 @@ bool TableCopy::copyTable(const std::string& table, const std::string& file, boo
                 case sql::FieldType::Numeric:
                     if (v.type() == core::VarType::Currency)
                         line += scaledText(v.toCurrency().raw(), ci.scale);
-                    else if (v.type() == core::VarType::Double) {
-                        char b[40];
-                        std::snprintf(b, sizeof b, "%.*f", -ci.scale, v.toDouble());
-                        line += b;
-                    } else
+                    else if (v.type() == core::VarType::Double)
+                        line += core::CFloatText(v.toDouble(), 'f', -ci.scale);
+                    else
                         line += std::to_string(v.toInt64());
                     break;
                 case sql::FieldType::Float:
-                case sql::FieldType::Double: {
-                    char b[40];
-                    std::snprintf(b, sizeof b, "%.17g", v.toDouble());
-                    line += b;
+                case sql::FieldType::Double:
+                    line += core::CFloatText(v.toDouble(), 'g', 17);
                     break;
-                }
                 case sql::FieldType::Date: line += quote(cellDateText(v.toDateTime(), true, false)); break;
                 case sql::FieldType::Timestamp: line += quote(cellDateText(v.toDateTime(), true, true)); break;
                 case sql::FieldType::Time: line += cellDateText(v.toDateTime(), false, true); break;
@@ -531,17 +527,19 @@ bool TableCopy::restoreTable(const std::string& table, const std::string& file, 
                     case sql::FieldType::Numeric: {
                         int64_t raw = 0;
                         good = !quoted[c] && parseScaled(p, raw);
-                        if (pi.scale >= -4)
+                        if (pi.scale >= -4) {
                             st.setParam(c, core::Variant(core::Currency::fromRaw(raw)));
-                        else
-                            st.setParam(c, core::Variant(std::strtod(p.c_str(), nullptr)));
+                        } else {
+                            double d = 0;
+                            core::ScanCFloat(p, d);
+                            st.setParam(c, core::Variant(d));
+                        }
                         break;
                     }
                     case sql::FieldType::Float:
                     case sql::FieldType::Double: {
-                        char* end = nullptr;
-                        const double v = std::strtod(p.c_str(), &end);
-                        good = !quoted[c] && end && *end == 0;
+                        double v = 0;
+                        good = !quoted[c] && core::ScanCFloat(p, v) == p.size();
                         st.setParam(c, core::Variant(v));
                         break;
                     }

@@ -1,5 +1,6 @@
 #include "components/NumEdit.h"
 
+#include "core/CFloat.h"
 #include "core/Convert.h"
 #include "core/Exception.h"
 #include "core/Locale.h"
@@ -270,9 +271,8 @@ double number(const ui::FormValue& v)
         return double(v.num);
     if (v.kind == ui::FormValue::Str)
     {
-        std::size_t used = 0;
-        const double d = std::stod(v.text, &used);
-        if (used == v.text.size())
+        double d;
+        if (core::ParseCFloat(v.text, d))
             return d;
     }
     throw std::invalid_argument("expects a number (a fraction in quotes with a point: \"-999.99\")");
