@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <clocale>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,9 @@ int main(int argc, char** argv)
     ::setenv("VELMORA_SOURCE_DIR", VELMORA_SOURCE_ROOT, 0);
     ::setenv("VELMORA_TEST_TMP", VELMORA_TEST_TMP_ROOT, 0);
     QApplication app(argc, argv);
+    // It sets the C library's locale from the environment; numbers stay in the C form, as
+    // ui::Application::Initialize keeps them in the programs.
+    std::setlocale(LC_NUMERIC, "C");
     ::testing::InitGoogleTest(&argc, argv);
     ServerRunSkip::addIfNeeded();
     return RUN_ALL_TESTS();
