@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: deps configure build test run bench clean
+.PHONY: deps configure build test test-pl run bench clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -16,6 +16,11 @@ build: configure
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Every test once more under the users' locale (install-deps makes it): a number read or
+# written through the C library's locale shows there as a decimal comma.
+test-pl: build
+	@cd $(BUILD) && LC_ALL=pl_PL.UTF-8 ctest --output-on-failure -j $(JOBS)
 
 run: build
 	@bash scripts/run-velmora.sh $(BUILD)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the suite needs to build, test and run. Idempotent:
-# packages already present are not asked for again.
+# Installs every Debian package the suite needs to build, test and run, and makes the
+# pl_PL.UTF-8 locale. Idempotent: packages and the locale already present are not made again.
 set -euo pipefail
 
 PACKAGES=(
@@ -23,10 +23,21 @@ for p in "${PACKAGES[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-echo "Installing: ${missing[*]}"
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The users' locale: the tests run a second time under it.
+if ! locale -a 2>/dev/null | grep -qix 'pl_PL\.utf-\?8'; then
+  echo "Making the pl_PL.UTF-8 locale"
+  if grep -q '^# *pl_PL\.UTF-8 UTF-8' /etc/locale.gen; then
+    $SUDO sed -i 's/^# *\(pl_PL\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  elif ! grep -q '^pl_PL\.UTF-8 UTF-8' /etc/locale.gen; then
+    echo 'pl_PL.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+  fi
+  $SUDO locale-gen >/dev/null
+fi
