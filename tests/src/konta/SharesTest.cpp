@@ -31,6 +31,10 @@ TEST(Shares, SplitAddsUpToTheAmountWithGroszeFromTheLastShares) {
         {{{1, 2}, {1, 2}}, 100.01, {50.01, 50.00}},
         {{{1, 2}, {1, 4}, {1, 4}}, 100.00, {50.00, 25.00, 25.00}},
         {{{1, 3}, {2, 3}}, -0.01, {-0.00, -0.01}},
+        // Each part is the exact fraction: no part carries another's rounding.
+        {{{2, 3}, {1, 3}}, 3000.00, {2000.00, 1000.00}},
+        {{{1, 6}, {5, 6}}, 2999.40, {499.90, 2499.50}},
+        {{{2, 3}, {1, 3}}, 371.27, {247.51, 123.76}},
     };
     for (const Case& c : cases) {
         const TLstUdzKW l = udzialy(c.shares);
@@ -41,6 +45,43 @@ TEST(Shares, SplitAddsUpToTheAmountWithGroszeFromTheLastShares) {
             sum += p;
         }
         EXPECT_EQ(sum, zl(c.amount));
+    }
+}
+
+// Every part within half a grosz of its exact fraction, except the last shares that take
+// the leftover grosze one each (those within one and a half), and the parts adding up to
+// the amount; all in integer grosze.
+TEST(Shares, EachPartIsTheExactFractionToTheGrosz) {
+    const std::vector<std::vector<std::pair<int, int>>> zestawy{
+        {{2, 3}, {1, 3}},         {{1, 6}, {5, 6}},           {{1, 3}, {1, 3}, {1, 3}},
+        {{1, 7}, {2, 7}, {4, 7}}, {{3, 8}, {1, 8}, {1, 2}},   {{1, 6}, {1, 3}, {1, 2}},
+        {{5, 12}, {7, 12}},       {{1, 9}, {8, 9}},           {{1, 4}, {1, 4}, {1, 4}, {1, 4}},
+        {{13, 40}, {27, 40}},     {{1, 11}, {3, 11}, {7, 11}}, {{997, 1000}, {3, 1000}},
+    };
+    // grosze x L / M to the nearest grosz, halves away from zero.
+    const auto zaokr = [](long long n, long long m) { return n >= 0 ? (2 * n + m) / (2 * m) : -((-2 * n + m) / (2 * m)); };
+    for (const auto& zestaw : zestawy) {
+        const TLstUdzKW l = udzialy(zestaw);
+        const std::size_t n = zestaw.size();
+        for (long long grosze = -1003; grosze <= 400000; grosze += grosze < 2000 ? 1 : 997) {
+            long long zaokraglone = 0;
+            for (auto [lz, mn] : zestaw) zaokraglone += zaokr(grosze * lz, mn);
+            const std::size_t reszta = static_cast<std::size_t>(std::llabs(grosze - zaokraglone));
+            ASSERT_LT(reszta, n);
+            long long suma = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                const core::Currency p = l.KwotaNaKK(TIdKK(1, int(i) + 1), d(2024, 1, 1), core::Currency::fromRaw(grosze * 100));
+                ASSERT_EQ(p.raw() % 100, 0) << grosze;
+                const long long czesc = p.raw() / 100;
+                suma += czesc;
+                // |part - grosze x L / M| in halves of a grosz: 2 |part x M - grosze x L| / M.
+                const auto [lz, mn] = zestaw[i];
+                const long long odchylenie = 2 * std::llabs(czesc * mn - grosze * lz);
+                EXPECT_LE(odchylenie, (i + reszta < n ? 1 : 3) * mn) << grosze << " share " << i;
+            }
+            EXPECT_EQ(suma, grosze);
+            if (::testing::Test::HasFailure()) return;  // the first amount that fails is enough
+        }
     }
 }
 
