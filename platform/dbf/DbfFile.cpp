@@ -838,18 +838,35 @@ void DbfFile::writeHeaderCount(uint32_t count)
     header_.day = d;
 }
 
-uint32_t DbfFile::append(const std::vector<core::Variant>& values)
+uint32_t DbfFile::append(const std::vector<core::Variant>& values) { return appendAll({values}); }
+
+uint32_t DbfFile::appendAll(const std::vector<std::vector<core::Variant>>& rows)
 {
     requireWritable();
-    std::vector<uint8_t> rec;
-    std::vector<std::pair<int, std::string>> memos;
-    encode(values, rec, memos);
+    std::vector<std::vector<uint8_t>> recs(rows.size());
+    std::vector<std::vector<std::pair<int, std::string>>> memos(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        encode(rows[i], recs[i], memos[i]);
     Lock lock(*this, F_WRLCK);
-    uint32_t count = currentCount(true);
-    writeMemos(rec, memos);
-    rec.push_back(kEof);
-    writeAt(rec.data(), rec.size(), uint64_t(header_.headerLength) + uint64_t(count) * header_.recordLength);
-    writeHeaderCount(count + 1);
+    const uint32_t count = currentCount(true);
+    if (rows.empty())
+        return count;
+    std::vector<uint8_t> all;
+    all.reserve(rows.size() * header_.recordLength + 1);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        writeMemos(recs[i], memos[i]);
+        all.insert(all.end(), recs[i].begin(), recs[i].end());
+    }
+    all.push_back(kEof);
+    // The records go down behind an end mark in the first one's flag byte, so that readers
+    // that stop at the mark, not at the header's count, see none of them until that byte is
+    // written; the header then counts them.
+    const uint64_t at = uint64_t(header_.headerLength) + uint64_t(count) * header_.recordLength;
+    const uint8_t flag = all[0];
+    all[0] = kEof;
+    writeAt(all.data(), all.size(), at);
+    writeAt(&flag, 1, at);
+    writeHeaderCount(count + uint32_t(rows.size()));
     return count;
 }
 

@@ -96,6 +96,10 @@ public:
     // --- writing (ReadWrite only) ---------------------------------------------------
     // Values by position (fewer than the fields: the rest NULL); returns the new index.
     uint32_t append(const std::vector<core::Variant>& values);
+    // Records appended together under one lock: all are put down before the table's end
+    // mark moves past them and the header counts them, so a failure or a kill part way
+    // leaves none of them in the table. Returns the index of the first.
+    uint32_t appendAll(const std::vector<std::vector<core::Variant>>& rows);
     // Values by column name (case-insensitive); unnamed fields NULL.
     uint32_t append(const NamedValues& values);
     // Rewrites the fields of a record; its deletion flag stays.

@@ -151,12 +151,24 @@ void Table::ApplyUpdates()
         throw core::EDatabaseError("Zbiór danych " + Name() + " nie jest otwarty");
     CheckBrowseMode();
     const std::vector<data::RowId> log = store_->changeLog();
-    for (data::RowId id : log) {
+    for (std::size_t at = 0; at < log.size(); ++at) {
+        const data::RowId id = log[at];
         uint32_t index = id < recordOf_.size() ? recordOf_[id] : kNoRecord;
         switch (store_->status(id)) {
-        case data::UpdateStatus::usInserted:
-            setRecordIndex(id, file_->append(store_->values(id)));
-            break;
+        case data::UpdateStatus::usInserted: {
+            // New records made one after another go down together or not at all.
+            std::size_t end = at;
+            std::vector<std::vector<core::Variant>> rows;
+            for (; end < log.size() && store_->status(log[end]) == data::UpdateStatus::usInserted; ++end)
+                rows.push_back(store_->values(log[end]));
+            const uint32_t first = file_->appendAll(rows);
+            for (std::size_t i = at; i < end; ++i) {
+                setRecordIndex(log[i], first + uint32_t(i - at));
+                store_->mergeChange(log[i]);
+            }
+            at = end - 1;
+            continue;
+        }
         case data::UpdateStatus::usModified:
             if (index != kNoRecord)
                 file_->update(index, store_->values(id));

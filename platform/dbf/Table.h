@@ -31,8 +31,9 @@ public:
     bool CachedUpdates() const { return cachedUpdates_; }
     void SetCachedUpdates(bool on);
     bool UpdatesPending() const;
-    // Writes the pending changes in the order they were made. The first one that fails
-    // raises; it and the ones after it stay pending.
+    // Writes the pending changes in the order they were made; new records made one after
+    // another are appended together, all or none. The first change that fails raises; it
+    // (with the records appended with it) and the ones after it stay pending.
     void ApplyUpdates();
     void CancelUpdates();
     // Reads the file again, staying on the same record when it is still there.

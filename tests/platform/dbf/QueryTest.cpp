@@ -1,4 +1,5 @@
-// Datasets over queue tables and the local SQL the queue windows and the ledger run.
+// Datasets over queue tables and the local SQL the queue windows and the ledger run; new
+// rows applied together are written all or none.
 #include "dbf/DbfFile.h"
 #include "dbf/EDBEngineError.h"
 #include "dbf/Query.h"
@@ -8,8 +9,14 @@
 #include "DbfFixtures.h"
 #include "core/Currency.h"
 #include "core/DateTime.h"
+#include "core/Process.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
 
 using dbf::DbfFile;
 using dbf::EDBEngineError;
@@ -134,6 +141,47 @@ TEST_F(QueueTest, LiveResultDeletesAndAppendsWhenUpdatesAreApplied)
     c.Open();
     EXPECT_EQ(c.Fields(0).FieldName(), "COUNT");
     EXPECT_FALSE(c.CanModify());
+}
+
+TEST_F(QueueTest, NewRowsThatCannotAllBeWrittenLeaveNoneInTheTableAndStayPending)
+{
+    dbf::Query q;
+    q.SetSQL("SELECT * FROM '" + path + "'");
+    q.SetCachedUpdates(true);
+    q.Open();
+    for (const char* nazwa : {"Wyciąg 1", "Wyciąg 2", "Wyciąg 3"}) {
+        q.Append();
+        q.FieldByName("NAZWA").SetAsString(nazwa);
+        q.FieldByName("OPERATOR").SetAsString("WB-AUTO");
+        q.Post();
+    }
+    // Room for one and a half records: the second one's write fails part way.
+    const uint64_t record = DbfFile(path).header().recordLength;
+    rlimit was {};
+    ::getrlimit(RLIMIT_FSIZE, &was);
+    const rlimit full{rlim_t(std::filesystem::file_size(path) + record + record / 2), was.rlim_max};
+    void (*handler)(int) = ::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &full);
+    EXPECT_THROW(q.ApplyUpdates(), EDBEngineError);
+    ::setrlimit(RLIMIT_FSIZE, &was);
+    ::signal(SIGXFSZ, handler);
+    EXPECT_TRUE(q.UpdatesPending());
+    EXPECT_EQ(count("WHERE OPERATOR = 'WB-AUTO'"), 2);
+    // Nor does a reader that reads up to the table's end mark instead of the header's count.
+    const std::string dumped = tmp.file("dump.txt");
+    const char* src = std::getenv("VELMORA_SOURCE_DIR");
+    core::ProcessResult r = core::RunAndWait(
+        "/usr/bin/python3", {std::string(src ? src : ".") + "/tests/platform/dbf/dbfread_dump.py", path, dumped}, 60000);
+    ASSERT_EQ(r.exitCode, 0);
+    std::ifstream in(dumped);
+    int live = 0;
+    for (std::string l; std::getline(in, l);)
+        live += l.find("'WB-AUTO'") != std::string::npos && l.rfind("DELETED|", 0) != 0;
+    EXPECT_EQ(live, 2);
+
+    q.ApplyUpdates();  // with room again: each once
+    EXPECT_EQ(count("WHERE OPERATOR = 'WB-AUTO'"), 5);
+    EXPECT_EQ(count("WHERE NAZWA = 'Wyciąg 2'"), 1);
 }
 
 TEST_F(QueueTest, TableWritesEachPostAndDeleteAtOnce)

@@ -1,7 +1,10 @@
 // A bank statement read into the cash-desk queue through the queue window: credit lines
 // only, as "WB-AUTO" rows of the statement kind with the name and address split at 80
-// characters, written to the real queue table; a file no reader knows appends nothing.
+// characters, written to the real queue table all together or not at all; a file no reader
+// knows appends nothing.
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -159,6 +162,60 @@ TEST_F(StatementImport, AnAccountOfBlanksTakesNoLineAndAFileWithoutAReaderAppend
     EXPECT_EQ(shown[2], "Błąd: Nieznany rodzaj pliku z wyciągiem bankowym:\n" + unknown +
                             "\nNie wczytano żadnej opłaty.");
     EXPECT_EQ(live(dump(queue())).size(), 1u);
+}
+
+// The import of the kill test below, in a child process: killed while the statement's rows
+// are being written to the queue, once the first of them is down and before the second.
+TEST(StatementImportChild, ImportsUntilKilled)
+{
+    if (!connectQueueChild()) GTEST_SKIP() << "run by the kill test only";
+    const fs::path dir = std::getenv(kQueueChildDir);
+    vxl::ImportIni::setFileName((dir / "program.ini").string());
+    ui::ModalHook hook([](const std::string&) {});
+    hook.Answer([](ui::Form& f) {
+        static_cast<T_ImportZKasyFRM&>(f).btDopiszWyciag->Click();
+        f.SetModalResult(ui::mrOk);
+    });
+    hook.Answer([dir](ui::Form& f) {
+        auto& w = static_cast<T_ImportWycFRM&>(f);
+        w.edKonto->SetCaption({});
+        w.btWybierzPlik->Click();
+        w.writeRows = [write = w.writeRows, queue = dir / "VM_KOL.DBF"] {
+            // A write past this size ends the program at once.
+            const uintmax_t record = dbf::DbfFile(queue.string()).header().recordLength;
+            struct sigaction sa {};
+            sa.sa_handler = [](int) { ::kill(::getpid(), SIGKILL); };
+            ::sigaction(SIGXFSZ, &sa, nullptr);
+            const rlimit limit{rlim_t(fs::file_size(queue) + record + record / 2), RLIM_INFINITY};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            write();
+        };
+        w.btImportujWyciag->Click();
+        w.SetModalResult(ui::mrOk);
+    });
+    hook.AnswerPath((dir / "WYC0301.STA").string());
+    for (int i = 0; i < 4; ++i) hook.AnswerResult(ui::mrNo);
+    T_ImportZKasyFRM w;
+    w.ShowModal();
+    std::_Exit(3);
+}
+
+TEST_F(StatementImport, AnImportKilledPartWayQueuesNoRowAndASecondImportQueuesEachOnce)
+{
+    makeQueue({{core::EncodeDate(2024, 2, 28), "Jan Nowak", "Ełk", 10.00, "KASA1", "K/1"}});
+    const std::string file = (dir / "WYC0301.STA").string();
+    std::ofstream(file, std::ios::binary) << crlfJoined(kStatement);
+    const uintmax_t before = fs::file_size(queue());
+    const int status = runQueueChild("StatementImportChild.ImportsUntilKilled", vm.db().path(), dir.string());
+    ASSERT_TRUE(killedBy(status, SIGKILL)) << status;
+    EXPECT_GT(fs::file_size(queue()), before);  // killed while writing
+    EXPECT_EQ(live(dump(queue())).size(), 1u);
+
+    importThroughQueue(file, "", ui::mrNo);
+    const std::vector<std::string> rows = live(dump(queue()));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].rfind("datetime.date(2024, 3, 1)|'FIRMA ALFA", 0), 0u) << rows[1];
+    EXPECT_EQ(rows[2].rfind("datetime.date(2024, 3, 2)|'PRZEDSIEBIORSTWO", 0), 0u) << rows[2];
 }
 
 TEST_F(StatementImport, AQueueThatCannotBeWrittenKeepsTheStatementFileAndOffersNoDeletion)
