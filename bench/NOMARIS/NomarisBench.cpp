@@ -77,7 +77,7 @@ struct Register {
         db->exec("SET GENERATOR GEN_ID_OSOBY TO 1000000");
         db->exec("SET GENERATOR GEN_ID_ADRESU TO 1000000");
         // Fresh index statistics, as after a restore.
-        for (const char* ix : {"NM_FIZ_NAZWISKO_UP", "NM_FIZ_IMIE_UP", "NM_FIZ_PESEL", "NM_MAIN_NIP", "NM_MAIN_NAZWA_UP",
+        for (const char* ix : {"NM_FIZ_NAZWISKO_UP", "NM_FIZ_IMIE_UP", "NM_FIZ_PESEL", "NM_MAIN_NIP", "NM_MAIN_NAZWA_UP", "NM_MAIN_NAZWA",
                                "NM_ADRES_MIASTO_UP"})
             db->exec(std::string("SET STATISTICS INDEX ") + ix);
         auto& m = mng::ManagerDB::instance();
@@ -125,6 +125,13 @@ void BM_SurnamePrefix(benchmark::State& state) {
     run(state, m, nms::Defines::rsBrak);
 }
 
+// The same prefix as the sorted search below, unsorted: the two side by side.
+void BM_SurnamePrefixUnsorted(benchmark::State& state) {
+    nms::Messenger m('F');
+    m.setNazwa("wiśniewsk");
+    run(state, m, nms::Defines::rsBrak);
+}
+
 void BM_SurnamePrefixSortedByName(benchmark::State& state) {
     nms::Messenger m('F');
     m.setNazwa("wiśniewsk");
@@ -162,6 +169,7 @@ void BM_Pesel(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_SurnamePrefix)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SurnamePrefixUnsorted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SurnamePrefixSortedByName)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SurnameAndFirstName)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NameAnyKind)->Unit(benchmark::kMillisecond);

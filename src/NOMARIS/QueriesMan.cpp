@@ -68,6 +68,18 @@ mng::Predicate* mainConditions(Bindings& b, const Osoba& o, bool skipName, bool 
     return head;
 }
 
+// A natural person's main name is the surname, a blank and the first names (the register
+// composes it so on every save). A surname prefix therefore bounds the main name too: the
+// same prefix on NAZWA_UP lets the server read a list ordered by name from the name index
+// and stop at the first packet, instead of sorting every match first. Only a pattern that
+// ends in a wildcard and starts without one carries over.
+mng::Predicate* surnameOnMainName(Bindings& b, const mng::dbString& surname) {
+    if (!has(surname)) return nullptr;
+    const std::string pattern = addWildcard(surname.value(), -1);
+    if (pattern.back() != '%' || pattern.front() == '%' || pattern.front() == '_') return nullptr;
+    return makeCondition(b, kAliasGlw, "NAZWA_UP", pattern, true, false);
+}
+
 bool finish(mng::Query& q, mng::Predicate* p, const Bindings& b) {
     if (!p) return false;
     q.addWhere(p);
@@ -178,6 +190,7 @@ bool addFizQuery(mng::Query& q, const Osoba& osoba, bool qualified) {
     if (const auto* o = dynamic_cast<const OsobaFiz*>(&osoba)) {
         chain(head, cond(b, kAliasFiz, "PESEL", o->getPesel(), qualified, false, 11));
         chain(head, cond(b, kAliasFiz, "NAZWISKO_UP", o->getNazwisko(), qualified, false));
+        if (qualified) chain(head, surnameOnMainName(b, o->getNazwisko()));
         chain(head, cond(b, kAliasFiz, "IMIE_UP", o->getImie(), qualified, false));
         chain(head, cond(b, kAliasFiz, "IMIE_DRUGIE", o->getImieDrugie(), qualified, true));
         chain(head, cond(b, kAliasFiz, "IMIE_OJCA", o->getImieOjca(), qualified, true));

@@ -108,6 +108,53 @@ TEST_F(SearchTest, WildcardsExactLengthsAndUnderscore) {
     EXPECT_NE(sql.find("NAZWISKO_UP LIKE"), std::string::npos);
 }
 
+// A surname search sorted by name also bounds the main name (the register composes it from
+// the surname), so the server reads the name index in order; the rows and their order stay
+// those of the surname condition alone, whatever the letter case.
+TEST_F(SearchTest, SurnameSearchSortedByNameKeepsItsRowsAndOrder) {
+    db.addFiz(11, "Wiśniewski", "Jan", "", "", 111, "Łódź");
+    db.addFiz(12, "WIŚNIEWSKA", "Anna", "", "", 112, "Łódź");
+    db.addFiz(13, "wiśniewska", "Ewa", "", "", 113, "Łódź");
+    db.addFiz(14, "Wiśniewskiewicz", "Adam", "", "", 114, "Łódź");
+    db.addFiz(15, "Wiszniewski", "Olaf", "", "", 115, "Łódź");
+    auto names = [&](const std::string& surname) {
+        Messenger m('F');
+        m.setNazwa(surname);
+        mng::Query q;
+        QueriesMan::addPodmiotConditions(q, Podmiot(m), true);
+        q.setOrderBy(Defines::rodzajSortColumns(Defines::rsNazwa));
+        auto qdb = db.man()->createQuery();
+        qdb->openQuery(q);
+        std::vector<std::string> out;
+        for (bool ok = !qdb->isEmpty(); ok; ok = qdb->next()) out.push_back(qdb->fieldByName("NAZWA").AsString());
+        qdb->close();
+        return out;
+    };
+    // The same search by the surname alone, ordered by the server.
+    auto bySurnameAlone = [&](const std::string& pattern) {
+        std::vector<std::string> out;
+        auto qdb = db.man()->createQuery();
+        mng::Query q;
+        q.setFrom("NM_MAIN M");
+        q.setColumns("M.NAZWA");
+        q.addWhere(new mng::LikePredicate(
+            "(select F.NAZWISKO_UP from NM_FIZ F where F.ID_OSOBY = M.ID_OSOBY)", ":P"));
+        q.setOrderBy("M.NAZWA");
+        q.params().FindParam("P")->SetValue(core::Variant(pattern));
+        qdb->openQuery(q);
+        for (bool ok = !qdb->isEmpty(); ok; ok = qdb->next()) out.push_back(qdb->fieldByName("NAZWA").AsString());
+        qdb->close();
+        return out;
+    };
+    EXPECT_EQ(names("wiśniewsk"), (std::vector<std::string>{"WIŚNIEWSKA Anna", "Wiśniewski Jan",
+                                                             "Wiśniewskiewicz Adam", "wiśniewska Ewa"}));
+    struct Case { const char* typed; const char* pattern; } cases[] = {
+        {"wiśniewsk", "WIŚNIEWSK%"}, {"WIŚNIEWSKI", "WIŚNIEWSKI%"}, {"wi_niewsk", "WI_NIEWSK%"},
+        {"%ewsk", "%EWSK%"}, {"_iśniewska", "_IŚNIEWSKA%"}, {"kowalsk", "KOWALSK%"}, {"w", "W%"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(names(c.typed), bySurnameAlone(c.pattern)) << c.typed;
+}
+
 TEST_F(SearchTest, NipCriteriaInAnyFormGiveTheSameGroup) {
     std::vector<std::string> values;
     for (const char* nip : {"123-456-32-18", "1234563218", "123-45-63-218"}) {
