@@ -101,7 +101,7 @@ Register& reg() {
 // Opens the search and reads its first packet; the rows read.
 int firstPacket(const nms::Podmiot& criteria, int sortKind) {
     mng::Query q;
-    nms::QueriesMan::addPodmiotConditions(q, criteria, true);
+    nms::QueriesMan::addPodmiotConditions(q, criteria, true, sortKind);
     q.setOrderBy(nms::Defines::rodzajSortColumns(sortKind));
     auto qdb = mng::ManagerDB::instance().getConnectionMan()->createQuery();
     qdb->openQuery(q);

@@ -69,15 +69,20 @@ mng::Predicate* mainConditions(Bindings& b, const Osoba& o, bool skipName, bool 
 }
 
 // A natural person's main name is the surname, a blank and the first names (the register
-// composes it so on every save). A surname prefix therefore bounds the main name too: the
-// same prefix on NAZWA_UP lets the server read a list ordered by name from the name index
-// and stop at the first packet, instead of sorting every match first. Only a pattern that
-// ends in a wildcard and starts without one carries over.
+// composes it so on every save), so whatever the surname matches, the main name starts with
+// the surname's letters before the first wildcard, in any letter case. Both bounds follow:
+// NAZWA_UP starts with those letters upper-cased, and NAZWA is not below them (upper case
+// never has a higher code than its letter in Windows-1250). With them the server reads a
+// list ordered by name from the name index, from the first possible name, and stops at the
+// first packet instead of sorting every match. STARTING WITH, because a LIKE with a
+// parameter gives the optimiser no bound and it sorts again.
 mng::Predicate* surnameOnMainName(Bindings& b, const mng::dbString& surname) {
     if (!has(surname)) return nullptr;
-    const std::string pattern = addWildcard(surname.value(), -1);
-    if (pattern.back() != '%' || pattern.front() == '%' || pattern.front() == '_') return nullptr;
-    return makeCondition(b, kAliasGlw, "NAZWA_UP", pattern, true, false);
+    const std::string prefix = core::AnsiUpperCase(surname.value().substr(0, surname.value().find_first_of("%_")));
+    if (prefix.empty()) return nullptr;
+    const std::string name = b.add(std::string(kAliasGlw) + "_NAZWA_OD", core::Variant(prefix));
+    return new mng::ExplicitPredicate(std::string(kAliasGlw) + ".NAZWA_UP STARTING WITH :" + name + " AND " +
+                                      kAliasGlw + ".NAZWA >= :" + name);
 }
 
 bool finish(mng::Query& q, mng::Predicate* p, const Bindings& b) {
@@ -190,7 +195,6 @@ bool addFizQuery(mng::Query& q, const Osoba& osoba, bool qualified) {
     if (const auto* o = dynamic_cast<const OsobaFiz*>(&osoba)) {
         chain(head, cond(b, kAliasFiz, "PESEL", o->getPesel(), qualified, false, 11));
         chain(head, cond(b, kAliasFiz, "NAZWISKO_UP", o->getNazwisko(), qualified, false));
-        if (qualified) chain(head, surnameOnMainName(b, o->getNazwisko()));
         chain(head, cond(b, kAliasFiz, "IMIE_UP", o->getImie(), qualified, false));
         chain(head, cond(b, kAliasFiz, "IMIE_DRUGIE", o->getImieDrugie(), qualified, true));
         chain(head, cond(b, kAliasFiz, "IMIE_OJCA", o->getImieOjca(), qualified, true));
@@ -260,7 +264,7 @@ std::string columnsText(bool withAddress) {
 }
 }  // namespace
 
-bool addPodmiotConditions(mng::Query& q, const Podmiot& p, bool withAddressColumns) {
+bool addPodmiotConditions(mng::Query& q, const Podmiot& p, bool withAddressColumns, int sortKind) {
     Bindings ab;
     mng::Predicate* address = adresConditions(ab, p.getAdres(), true);
     const bool join = withAddressColumns || address;
@@ -276,6 +280,12 @@ bool addPodmiotConditions(mng::Query& q, const Podmiot& p, bool withAddressColum
     if (address) {
         // Address names never clash with the person's: they carry the address alias.
         any = finish(q, address, ab) || any;
+    }
+    if (sortKind == Defines::rsNazwa && o.getRodzajObslugiwany() == 'F' && !o.getId().isDefined()) {
+        if (const auto* fiz = dynamic_cast<const OsobaFiz*>(&o)) {
+            Bindings nb;
+            finish(q, surnameOnMainName(nb, fiz->getNazwisko()), nb);
+        }
     }
     return any;
 }

@@ -35,7 +35,9 @@ struct Bindings {
     void bind(mng::Query& query) const;
 };
 
-bool addPodmiotConditions(mng::Query& query, const Podmiot& podmiot, bool withAddressColumns);
+// With sortKind 1 (by name) a natural person's surname also bounds the main name, so that
+// the server reads the list in order from the name index (the ORDER BY stays the caller's).
+bool addPodmiotConditions(mng::Query& query, const Podmiot& podmiot, bool withAddressColumns, int sortKind = 0);
 bool addMainQuery(mng::Query& query, const Osoba& osoba, bool skipName, bool qualified);
 bool addFizQuery(mng::Query& query, const Osoba& osoba, bool qualified);
 bool addPrwQuery(mng::Query& query, const Osoba& osoba, bool qualified);

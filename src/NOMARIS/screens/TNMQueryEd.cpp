@@ -62,8 +62,8 @@ Adres ControlsToQuery::BuilderBase::makeAdres(bool useDefaults) const {
     return a;
 }
 
-void ControlsToQuery::BuilderBase::addConditions(mng::Query& query) {
-    QueriesMan::addPodmiotConditions(query, makePodmiot(false, OsobaID()), true);
+void ControlsToQuery::BuilderBase::addConditions(mng::Query& query, int sortKind) {
+    QueriesMan::addPodmiotConditions(query, makePodmiot(false, OsobaID()), true, sortKind);
 }
 
 class ControlsToQuery::BuilderFiz : public BuilderBase {
@@ -142,7 +142,9 @@ std::unique_ptr<ControlsToQuery::BuilderBase> ControlsToQuery::create(char kind)
     }
 }
 
-void ControlsToQuery::addConditions(mng::Query& query) { create(frame_->getKind())->addConditions(query); }
+void ControlsToQuery::addConditions(mng::Query& query, int sortKind) {
+    create(frame_->getKind())->addConditions(query, sortKind);
+}
 
 Podmiot ControlsToQuery::makePodmiot(char kind, const OsobaID& id) { return create(kind)->makePodmiot(true, id); }
 
@@ -320,7 +322,7 @@ void TNMQueryEd::setCriteria(const Podmiot& p, char kind, int sort) {
 }
 
 void TNMQueryEd::addConditions(mng::Query& query) {
-    builder_->addConditions(query);
+    builder_->addConditions(query, sortKind());
     query.setOrderBy(Defines::rodzajSortColumns(sortKind()));
 }
 

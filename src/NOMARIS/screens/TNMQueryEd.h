@@ -32,7 +32,7 @@ public:
     public:
         BuilderBase(ConnectionNM* connection, TNMQueryEd* frame) : connection_(connection), frame_(frame) {}
         virtual ~BuilderBase() = default;
-        virtual void addConditions(mng::Query& query);
+        virtual void addConditions(mng::Query& query, int sortKind);
         virtual Podmiot makePodmiot(bool useDefaults, const OsobaID& id) = 0;
 
     protected:
@@ -46,7 +46,7 @@ public:
     class BuilderGlw;
 
     ControlsToQuery(TNMQueryEd* frame, ConnectionNM* connection) : frame_(frame), connection_(connection) {}
-    void addConditions(mng::Query& query);
+    void addConditions(mng::Query& query, int sortKind);
     Podmiot makePodmiot(char kind, const OsobaID& id);
     std::unique_ptr<BuilderBase> create(char kind);
 

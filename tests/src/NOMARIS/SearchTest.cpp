@@ -121,7 +121,7 @@ TEST_F(SearchTest, SurnameSearchSortedByNameKeepsItsRowsAndOrder) {
         Messenger m('F');
         m.setNazwa(surname);
         mng::Query q;
-        QueriesMan::addPodmiotConditions(q, Podmiot(m), true);
+        QueriesMan::addPodmiotConditions(q, Podmiot(m), true, Defines::rsNazwa);
         q.setOrderBy(Defines::rodzajSortColumns(Defines::rsNazwa));
         auto qdb = db.man()->createQuery();
         qdb->openQuery(q);
