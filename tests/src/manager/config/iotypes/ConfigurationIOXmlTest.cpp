@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "../../TestFiles.h"
 #include "core/CodePage.h"
@@ -141,6 +142,25 @@ TEST_F(XmlFormTest, WrittenFileReadsBackTheSame)
     EXPECT_EQ(app.getLinks().at(1).getName(), "Główna w Velmorze");
     EXPECT_EQ(app.getParameters().valueOf("nmSecurity"), "1");
     EXPECT_EQ(back.getApplications().at(1).getName(), "ADMIN");
+}
+
+// The links' passwords are only enciphered: the file is the owner's alone, when it is made
+// and when it is written over a file an older version left readable by others.
+TEST_F(XmlFormTest, SavedFileIsOwnerOnly)
+{
+    Configuration c = load(file("velmora.xml", velmoraDocument()));
+    auto mode = [](const std::string& name) {
+        struct stat st {};
+        EXPECT_EQ(::stat(name.c_str(), &st), 0) << name;
+        return st.st_mode & 0777;
+    };
+    for (const std::string name : {"zapis.xml", "zapis.ini"}) {
+        ConfigurationIO(path(name), c).save();
+        EXPECT_EQ(mode(path(name)), 0600u) << name;
+        ASSERT_EQ(::chmod(path(name).c_str(), 0644), 0);
+        ConfigurationIO(path(name), c).save();
+        EXPECT_EQ(mode(path(name)), 0600u) << name;
+    }
 }
 
 TEST_F(XmlFormTest, FormChosenByExtension)
