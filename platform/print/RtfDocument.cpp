@@ -336,14 +336,16 @@ private:
 void writeText(std::string& out, const std::string& text, int uc)
 {
     static const char* hexd = "0123456789abcdef";
-    auto unicode = [&out, uc](unsigned v, int fallback) {
+    std::size_t i = 0;
+    auto unicode = [&out, &text, &i, uc](unsigned v, int fallback) {
         std::string f = fallback >= 0 ? std::string("\\'") + hexd[(fallback >> 4) & 0xF] + hexd[fallback & 0xF] : "?";
         std::string u = "\\u" + std::to_string(int(int16_t(uint16_t(v))));
         out += u;
         if (uc > 0)
             out += f + std::string(std::size_t(uc - 1), '?');
+        else if (i < text.size() && (text[i] == ' ' || (text[i] >= '0' && text[i] <= '9')))
+            out += ' ';   // without a fallback a blank or digit would be taken into the word
     };
-    std::size_t i = 0;
     while (i < text.size())
     {
         const char32_t c = nextUtf8(text, i);

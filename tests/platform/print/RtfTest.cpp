@@ -238,3 +238,17 @@ TEST(RtfTest, FilledMacroNeverTurnsTheRestOfItsGroupIntoADestination)
         EXPECT_TRUE(rtfmodel::Collect(back).pictures.empty()) << written;
     }
 }
+
+// Under \uc0 a letter written as \uN has no fallback after it: a blank or digit that follows
+// must not be taken as the word's delimiter or parameter.
+TEST(RtfTest, LettersWithoutFallbackKeepTheBlankOrDigitAfterThem)
+{
+    for (const std::string input : {"{\\rtf\\uc0\xff }", "{\\rtf1\\uc0 \\u380 2\\u380  x\\u380 y}"})
+    {
+        const RtfDocument doc = RtfDocument::parse(input, "uc0.rtf");
+        const std::string written = doc.write();
+        const RtfDocument back = RtfDocument::parse(written, "zapis.rtf");
+        EXPECT_EQ(back.plainText(), doc.plainText()) << written;
+        EXPECT_EQ(back.write(), written);
+    }
+}
