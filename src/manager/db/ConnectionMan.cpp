@@ -158,7 +158,7 @@ bool ConnectionMan::login(const User& user) {
     User obtained = loginUser(*this, user.getName(), user.getPassword());
     // A locked, suspended or unknown account stays out, as in the login dialog.
     if (obtained.isValid()) {
-        const bool allowed = g_userServices.accountChecks ? g_userServices.accountChecks(*this, obtained)
+        const bool allowed = g_userServices.accountChecks ? g_userServices.accountChecks(*this, obtained, user.getPassword())
                                                           : obtained.isActive();
         if (!allowed) obtained.clear();
     }

@@ -93,8 +93,9 @@ public:
         bool (*changePassword)(ConnectionMan&, User& user, const std::string& owner,
                                const std::string& systemName, const std::string& version) = nullptr;
         // The account checks of the login without a dialog, for an operator whose name and
-        // password matched; false refuses. Without it only the account status is checked.
-        bool (*accountChecks)(ConnectionMan&, const User& user) = nullptr;
+        // password (as typed) matched; false refuses. Without it only the account status is
+        // checked.
+        bool (*accountChecks)(ConnectionMan&, const User& user, const std::string& password) = nullptr;
     };
     static void setUserServices(const UserServices& services);
 

@@ -6,6 +6,7 @@
 #include "manager/db/ConnectionMan.h"
 #include "manager/db/QueryDB.h"
 #include "manager/formatki/TMessageDlg.h"
+#include "manager/user/LoginExternalMan.h"
 #include "manager/user/SystemParams.h"
 #include "manager/user/TPasswordChg.h"
 #include "manager/user/TfmLoginUser.h"
@@ -32,24 +33,24 @@ void reportRefusal(const std::string& reason, bool show) {
 }
 }  // namespace
 
-std::string accountRefusal(ConnectionDB& connection, const User& user) {
+std::string accountRefusal(ConnectionDB& connection, const User& user, const std::string& password) {
     const SystemParams params(connection);
-    if (!params.isReadable()) return SystemParams::unreadableMessage();
+    if (std::string refusal = params.loginRefusal(); !refusal.empty()) return refusal;
     if (!user.isActive()) {
         const std::string status = statusText(user.getStatus());
         return status.empty() ? std::string("Konto użytkownika nie jest aktywne") : status;
     }
     if (params.blockAccWhenPasswNotChanged() && isPasswordExpired(user, params.getPasswordValidity()))
         return "Minął okres ważności hasła. Hasło można zmienić po zalogowaniu się w oknie logowania.";
-    return {};
+    return LoginExternalMan(params).refusal(user.getName(), password);
 }
 
 User runLoginDialog(ConnectionDB& connection, const std::string& owner, const std::string& systemName,
                     const std::string& version, const std::string& proposedName) {
     User user;
     // Without readable parameters a required external login or the lock could be skipped.
-    if (!SystemParams(connection).isReadable()) {
-        reportRefusal(SystemParams::unreadableMessage(), true);
+    if (const std::string refusal = SystemParams(connection).loginRefusal(); !refusal.empty()) {
+        reportRefusal(refusal, true);
         return user;
     }
     {
@@ -117,10 +118,10 @@ void installUserServices() {
         result = runLoginDialog(*connection, owner, systemName, version, proposed);
         return result.isValid();
     };
-    services.accountChecks = [](ConnectionMan& man, const User& user) {
+    services.accountChecks = [](ConnectionMan& man, const User& user, const std::string& password) {
         ConnectionDB* connection = man.getConnection();
         if (!connection) return false;
-        const std::string reason = accountRefusal(*connection, user);
+        const std::string reason = accountRefusal(*connection, user, password);
         if (reason.empty()) return true;
         reportRefusal("Operator '" + user.getName() + "': " + reason, false);
         return false;

@@ -18,11 +18,12 @@ bool changeUserPassword(ConnectionDB& connection, User& user, const std::string&
 bool runPasswordDialog(ConnectionDB& connection, User& user, const std::string& owner,
                        const std::string& systemName, const std::string& version, bool forced);
 // The checks of the login without a dialog for an operator whose name and password
-// matched, as the dialog applies them: the system parameters readable, the account active
-// (not locked or suspended), and no expired password where the parameters lock an account
-// whose expired password is not changed (there is no dialog here to change it). Empty when
-// the operator may log in; otherwise the reason.
-std::string accountRefusal(ConnectionDB& connection, const User& user);
+// matched, as the dialog applies them: the system parameters readable and any required
+// external login readable, the account active (not locked or suspended), no expired password
+// where the parameters lock an account whose expired password is not changed (there is no
+// dialog here to change it), and a required external login passed with the typed password.
+// Empty when the operator may log in; otherwise the reason.
+std::string accountRefusal(ConnectionDB& connection, const User& user, const std::string& password);
 // STATUS 'B'; a failure is logged and shown, and gives false.
 bool lockUserAccount(const User& user, ConnectionDB& connection);
 

@@ -21,22 +21,33 @@ std::optional<std::string>& registration() {
 }
 }  // namespace
 
-LoginExternalMan::LoginExternalMan(ConnectionDB& connection) {
-    SystemParams params(connection);
+LoginExternalMan::LoginExternalMan(ConnectionDB& connection) : LoginExternalMan(SystemParams(connection)) {}
+
+LoginExternalMan::LoginExternalMan(const SystemParams& params) {
     const SystemParams::LoginWS ws = params.getLoginWS();
-    setUp(ws.getId(), ws.getUrl(), ws.getNameSpace(), ws.isRequired());
+    setUp(ws.getId(), ws.getUrl(), ws.getNameSpace(), ws.isRequired(), ws.isBroken());
 }
 
 LoginExternalMan::LoginExternalMan(int kind, const std::string& url, const std::string& nameSpace, bool required) {
-    setUp(kind, url, nameSpace, required);
+    setUp(kind, url, nameSpace, required, required && kind != kZazir && kind != kNone);
 }
 
 LoginExternalMan::~LoginExternalMan() = default;
 
-void LoginExternalMan::setUp(int id, const std::string& url, const std::string& nameSpace, bool required) {
-    kind_ = id == kZazir ? kZazir : kNone;
+void LoginExternalMan::setUp(int id, const std::string& url, const std::string& nameSpace, bool required,
+                             bool broken) {
+    kind_ = id == kZazir && !broken ? kZazir : kNone;
     required_ = required;
+    broken_ = broken;
     client_.reset(createLogger(kind_, url, nameSpace));
+}
+
+std::string LoginExternalMan::refusal(const std::string& name, const std::string& password) {
+    if (broken_) return SystemParams::externalLoginMessage();
+    if (!client_ || !required_) return {};
+    const int code = login(name, password);
+    if (admits(code)) return {};
+    return "Logowanie do systemu '" + kindName(kind_) + "': " + resultText(code);
 }
 
 LoginExternalMan::LoginBase* LoginExternalMan::createLogger(int kind, const std::string& url,

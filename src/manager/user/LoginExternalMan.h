@@ -7,6 +7,7 @@
 namespace mng {
 
 class ConnectionDB;
+class SystemParams;
 
 class LoginExternalMan {
 public:
@@ -24,7 +25,9 @@ public:
 
     // Reads the system parameters through the connection.
     explicit LoginExternalMan(ConnectionDB& connection);
-    // Without the database: the settings as given (kind 0 or 1).
+    explicit LoginExternalMan(const SystemParams& params);
+    // Without the database: the settings as given (kind 0 or 1; another kind, when required,
+    // makes it broken).
     LoginExternalMan(int kind, const std::string& url, const std::string& nameSpace, bool required);
     ~LoginExternalMan();
     LoginExternalMan(const LoginExternalMan&) = delete;
@@ -34,6 +37,15 @@ public:
     bool isConfigured() const { return hasLogger(); }
     bool isRequired() const { return required_; }
     int getKind() const { return kind_; }
+    // Required, but its id was unreadable or unknown: no service, and every login is refused.
+    bool isBroken() const { return broken_; }
+    // The rule of both logins once the system's own login passed: the service's answer
+    // (login()) lets the operator in when it is 0 or the login is not required; a broken
+    // login lets nobody in.
+    bool admits(int code) const { return !broken_ && (code == 0 || !required_); }
+    // The login without a dialog: asks a required service (a service that is not required
+    // has nobody to tell its answer to) and gives empty when admitted, otherwise the reason.
+    std::string refusal(const std::string& name, const std::string& password);
 
     // 0 without a client; otherwise the client's answer under the hourglass cursor. A fault
     // is logged and shown ("Błąd podczas logowania do systemu obiegu dokumentów") and gives 4.
@@ -45,10 +57,11 @@ public:
     static std::string resultText(int code);
 
 private:
-    void setUp(int id, const std::string& url, const std::string& nameSpace, bool required);
+    void setUp(int id, const std::string& url, const std::string& nameSpace, bool required, bool broken);
     int kind_ = kNone;
     std::unique_ptr<LoginBase> client_;
     bool required_ = false;
+    bool broken_ = false;
 };
 
 // The login service of za-Zir System: operation SprawdzLogin of the interface LoginZaZir,

@@ -13,6 +13,7 @@
 #include "manager/db/QueryDB.h"
 #include "manager/db/TransactionDB.h"
 #include "manager/formatki/TMessageDlg.h"
+#include "manager/user/LoginExternalMan.h"
 #include "xml/AttributeBase.h"
 #include "xml/XMLBuilder.h"
 #include "xml/XMLElement.h"
@@ -48,6 +49,21 @@ bool flagOf(const xmlLib::AttributeBase& a) { return a.valueText() == "T"; }
 const char* SystemParams::unreadableMessage() {
     return "Nie można odczytać parametrów systemu (VK_PARAMS). Logowanie nie jest możliwe, dopóki administrator "
            "nie poprawi tych parametrów.";
+}
+
+const char* SystemParams::externalLoginMessage() {
+    return "Identyfikator wymaganego zewnętrznego systemu logowania w parametrach systemu (VK_PARAMS) jest "
+           "nieczytelny lub nieznany. Logowanie nie jest możliwe, dopóki administrator nie poprawi tych parametrów.";
+}
+
+bool SystemParams::LoginWS::isBroken() const {
+    return required_ && (!idRead_ || (id_ != LoginExternalMan::kZazir && id_ != LoginExternalMan::kNone));
+}
+
+std::string SystemParams::loginRefusal() const {
+    if (!readable_) return unreadableMessage();
+    if (loginWS_.isBroken()) return externalLoginMessage();
+    return {};
 }
 
 namespace {
@@ -120,8 +136,10 @@ bool SystemParams::parseXML(const std::string& text, std::string* error) {
                 store(integerOf(*a));
             } catch (const NotInteger& n) {
                 bad.push_back(n.attribute);
+                return false;
             }
         }
+        return true;
     };
     integer(*root, "passwordValidity", [&](int v) { passwordValidity_ = v; });
     integer(*root, "passwordMinLength", [&](int v) { setPasswordMinLength(v); });
@@ -135,7 +153,7 @@ bool SystemParams::parseXML(const std::string& text, std::string* error) {
         for (int i = 0; i < children.count(); ++i) {
             const xmlLib::XMLElement* e = children[i];
             if (!e || !core::SameText(e->getName(), "loginWS")) continue;
-            integer(*e, "id", [&](int v) { loginWS_.id_ = v; });
+            loginWS_.idRead_ = integer(*e, "id", [&](int v) { loginWS_.id_ = v; });
             if (auto* a = attr(*e, "url")) loginWS_.url_ = a->valueText();
             if (auto* a = attr(*e, "nameSpace")) loginWS_.nameSpace_ = a->valueText();
             if (auto* a = attr(*e, "required")) loginWS_.required_ = flagOf(*a);

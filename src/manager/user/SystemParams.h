@@ -2,8 +2,9 @@
 // The operator parameters all systems of one database share: password policy, account
 // locking and the external login service. Read from VK_PARAMS (system 1, set 101, column
 // XML) at construction. A bad attribute takes its own default; a row that exists but cannot
-// be read at all makes the object unreadable, and the logins refuse the operator. Both are
-// written to the error log.
+// be read at all makes the object unreadable, and the logins refuse the operator, as they do
+// for a required external login whose id is unreadable or unknown. Both are written to the
+// error log.
 #include <string>
 
 namespace mng {
@@ -19,6 +20,8 @@ public:
         const std::string& getUrl() const { return url_; }
         const std::string& getNameSpace() const { return nameSpace_; }
         bool isRequired() const { return required_; }
+        // Required, but the id could not be read or names no known kind of service.
+        bool isBroken() const;
         void reset() { *this = LoginWS(); }
 
     private:
@@ -27,6 +30,7 @@ public:
         std::string url_;
         std::string nameSpace_;
         bool required_ = false;
+        bool idRead_ = true;
     };
 
     SystemParams() = default;
@@ -47,6 +51,10 @@ public:
     bool isReadable() const { return readable_; }
     // The message that tells the operator why a login was refused for that.
     static const char* unreadableMessage();
+    // Why every login is refused under these parameters: the row unreadable, or a required
+    // external login that is broken (see LoginWS). Empty when the logins may go on.
+    std::string loginRefusal() const;
+    static const char* externalLoginMessage();
 
     int getPasswordValidity() const { return passwordValidity_; }
     int getPasswordMinLength() const { return passwordMinLength_; }

@@ -159,6 +159,10 @@ void TfmLoginUser::logFailedLogins() {
 }
 
 bool TfmLoginUser::loginExternal() {
+    if (external_->isBroken()) {
+        showWarning(SystemParams::externalLoginMessage(), Caption());
+        return false;
+    }
     if (!external_->isConfigured()) return true;
     stLoginWS->SetVisible(true);
     stLoginWS->Repaint();
@@ -170,7 +174,7 @@ bool TfmLoginUser::loginExternal() {
         showWarning(LoginExternalMan::resultText(code), caption);
     stLoginWS->SetVisible(false);
     stLoginWS->Repaint();
-    return code == 0 || !external_->isRequired();
+    return external_->admits(code);
 }
 
 }  // namespace mng

@@ -7,7 +7,13 @@
 #include "LocalHttpServer.h"
 #include "manager/Manager.h"
 #include "core/Process.h"
+#include "core/CodePage.h"
+#include "manager/db/ConnectionMan.h"
+#include "manager/db/ManagerDB.h"
+#include "manager/db/PasswordDigest.h"
+#include "manager/user/AccountChecks.h"
 #include "manager/user/LoginExternalMan.h"
+#include "manager/user/SystemParams.h"
 #include "manager/user/RemoteHelp.h"
 #include "ui/Types.h"
 #include "utils/HashSHA1.h"
@@ -134,10 +140,64 @@ TEST(ExternalLoginDb, SettingsComeFromTheSystemParameters) {
     EXPECT_TRUE(on.isConfigured());
     EXPECT_TRUE(on.isRequired());
     EXPECT_EQ(on.getKind(), 0);
-    db.setParams("<systemParams><loginWS id=\"3\" url=\"x\" required=\"T\"/></systemParams>");
+    db.setParams("<systemParams><loginWS id=\"3\" url=\"x\" required=\"N\"/></systemParams>");
     LoginExternalMan off(db.connection());
     EXPECT_FALSE(off.isConfigured());
+    EXPECT_FALSE(off.isBroken());
     EXPECT_EQ(off.getKind(), 1);
+    // Required, an unknown kind has no service and lets nobody in.
+    db.setParams("<systemParams><loginWS id=\"3\" url=\"x\" required=\"T\"/></systemParams>");
+    LoginExternalMan broken(db.connection());
+    EXPECT_FALSE(broken.isConfigured());
+    EXPECT_TRUE(broken.isBroken());
+    EXPECT_FALSE(broken.admits(0));
+    EXPECT_EQ(broken.refusal("OPERATOR1", "tajne"), SystemParams::externalLoginMessage());
+}
+
+// The login without a dialog applies the external login's rule as the dialog does.
+TEST(ExternalLoginDb, TheLoginWithoutDialogAppliesARequiredExternalLogin) {
+    ManagerScope scope("external_without_dialog");
+    installUserServices();
+    {
+        UserDb db;
+        db.addUser(10, "OPERATOR1", sha1Base64("tajne"));
+        LocalHttpServer server;
+        int reply = 0;
+        int calls = 0;
+        server.route("/ws", [&](const RecordedRequest&) {
+            ++calls;
+            return answer(reply);
+        });
+        ConnectionMan& man = *ManagerDB::instance().getConnectionMan();
+        const std::string ws = "url=\"" + server.url("/ws") + "\" nameSpace=\"urn:zazir\"";
+        const struct {
+            std::string loginWS;
+            int reply;
+            bool in;
+            int calls;
+        } cases[] = {
+            {"<loginWS id=\"0\" " + ws + " required=\"T\"/>", 1, true, 1},
+            {"<loginWS id=\"0\" " + ws + " required=\"T\"/>", 0, false, 1},
+            {"<loginWS id=\"0\" " + ws + " required=\"T\"/>", -1, false, 1},
+            {"<loginWS id=\"0\" " + ws + " required=\"N\"/>", 0, true, 0},
+            {"<loginWS id=\"x\" " + ws + " required=\"T\"/>", 1, false, 0},
+            {"<loginWS id=\"7\" " + ws + " required=\"T\"/>", 1, false, 0},
+            {"<loginWS id=\"x\" " + ws + " required=\"N\"/>", 1, true, 0},
+        };
+        for (const auto& c : cases) {
+            db.setParams("<systemParams>" + c.loginWS + "</systemParams>");
+            reply = c.reply;
+            calls = 0;
+            man.setConnectionInfo(man.getConnectionInfo());  // forgets the operator
+            EXPECT_EQ(man.login(User("operator1", "tajne")), c.in) << c.loginWS << " " << c.reply;
+            EXPECT_EQ(calls, c.calls) << c.loginWS;
+        }
+    }
+    ConnectionMan::setUserServices({});
+    const std::string log = scope.logText();
+    EXPECT_NE(log.find(core::toCp1250(SystemParams::externalLoginMessage())), std::string::npos) << log;
+    EXPECT_NE(log.find(core::toCp1250("Niepoprawna nazwa lub hasło")), std::string::npos);
+    EXPECT_NE(log.find(core::toCp1250("Konto użytkownika jest zablokowane")), std::string::npos);
 }
 
 TEST(RemoteHelp, TheAddressNamesTheOperator) {

@@ -281,16 +281,36 @@ TEST_F(LoginFixture, AFailingLockIsReportedAndTheLoginStillFails) {
     EXPECT_EQ(db.text("select STATUS from OP_OPER where KOD_OPER=10"), "A");
 }
 
+// Parameters that cannot be read, or a required external login whose id is unreadable or
+// unknown: the login is refused with a message before the dialog.
 TEST_F(LoginFixture, UnreadableSystemParametersRefuseTheLoginWithAMessage) {
-    db.setParams("<systemParams><loginWS id=\"0\" required=\"T\"");
-    std::vector<std::string> errors;
-    Manager::getInstance().setErrorDialog([&](const VKException::Info&, const std::string* title,
-                                              const std::string* details) {
-        errors.push_back((title ? *title : "") + ": " + (details ? *details : ""));
+    const std::pair<const char*, const char*> cases[] = {
+        {"<systemParams><loginWS id=\"0\" required=\"T\"", SystemParams::unreadableMessage()},
+        {"<systemParams><loginWS id=\"x\" url=\"u\" required=\"T\"/></systemParams>", SystemParams::externalLoginMessage()},
+        {"<systemParams><loginWS id=\"5\" url=\"u\" required=\"T\"/></systemParams>", SystemParams::externalLoginMessage()},
+    };
+    for (const auto& [params, message] : cases) {
+        db.setParams(params);
+        std::vector<std::string> errors;
+        Manager::getInstance().setErrorDialog([&](const VKException::Info&, const std::string* title,
+                                                  const std::string* details) {
+            errors.push_back((title ? *title : "") + ": " + (details ? *details : ""));
+        });
+        EXPECT_FALSE(login().isValid()) << params;  // no dialog is shown at all
+        Manager::getInstance().setErrorDialog({});
+        ASSERT_EQ(errors.size(), 1u) << params;
+        EXPECT_EQ(errors[0], std::string("Odmowa logowania: ") + message);
+        EXPECT_TRUE(hook.Shown().empty());
+    }
+    // The dialog itself refuses too, when it is shown over such parameters.
+    TfmLoginUser dialog;
+    hook.Answer([&](ui::Form& f) {
+        attempt(f, "operator1", "tajne");
+        EXPECT_EQ(f.ModalResult(), ui::mrNone);
+        f.Find<ui::Button>("bbCancel")->Click();
     });
-    EXPECT_FALSE(login().isValid());  // no dialog is shown at all
-    Manager::getInstance().setErrorDialog({});
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], std::string("Odmowa logowania: ") + SystemParams::unreadableMessage());
-    EXPECT_TRUE(hook.Shown().empty());
+    hook.AnswerResult(ui::mrOk);
+    EXPECT_FALSE(dialog.execute(db.connection(), "Gmina", "Velmora", "1.0", "").isValid());
+    ASSERT_EQ(hook.Shown().size(), 2u);
+    EXPECT_EQ(hook.Shown()[1].text, SystemParams::externalLoginMessage());
 }

@@ -111,6 +111,29 @@ TEST(Users, FindByNameIgnoresCaseAndTakesTheFirst) {
     EXPECT_EQ(it->getID(), 1);
 }
 
+// Only a required external login that names no known service refuses every login.
+TEST(SystemParams, ARequiredExternalLoginWithABadIdRefusesEveryLogin) {
+    const struct {
+        const char* loginWS;
+        bool refused;
+    } cases[] = {
+        {"<loginWS id=\"x\" required=\"T\"/>", true},  {"<loginWS id=\"3\" required=\"T\"/>", true},
+        {"<loginWS id=\"-1\" required=\"T\"/>", true}, {"<loginWS url=\"u\" required=\"T\"/>", true},
+        {"<loginWS id=\"0\" required=\"T\"/>", false}, {"<loginWS id=\"1\" required=\"T\"/>", false},
+        {"<loginWS id=\"x\" required=\"N\"/>", false}, {"<loginWS id=\"3\"/>", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SystemParams p;
+        p.parseXML(std::string("<systemParams>") + c.loginWS + "</systemParams>");
+        EXPECT_TRUE(p.isReadable()) << c.loginWS;
+        EXPECT_EQ(p.loginRefusal(), c.refused ? SystemParams::externalLoginMessage() : "") << c.loginWS;
+    }
+    SystemParams unreadable;
+    unreadable.parseXML("<systemParams");
+    EXPECT_EQ(unreadable.loginRefusal(), SystemParams::unreadableMessage());
+}
+
 TEST(SystemParams, ParsesTheXmlWithItsRules) {
     SystemParams p;
     ASSERT_TRUE(p.parseXML("<?xml version=\"1.0\"?><SYSTEMPARAMS passwordValidity=\"30\" passwordMinLength=\"40\" "
@@ -143,6 +166,9 @@ TEST(SystemParams, ParsesTheXmlWithItsRules) {
     EXPECT_TRUE(bad.blockUserAccount());
     EXPECT_EQ(bad.getLoginWS().getId(), -1);
     EXPECT_TRUE(bad.getLoginWS().isRequired());
+    // A required external login with an unreadable id is no "no external login": it refuses.
+    EXPECT_TRUE(bad.getLoginWS().isBroken());
+    EXPECT_EQ(bad.loginRefusal(), SystemParams::externalLoginMessage());
     EXPECT_EQ(why, "Wartości atrybutów passwordValidity, passwordMinLength i id nie są liczbami całkowitymi; "
                    "przyjęto wartości domyślne");
     SystemParams broken;

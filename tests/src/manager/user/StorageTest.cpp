@@ -196,7 +196,7 @@ TEST(UserStorage, TheLoginWithoutDialogAppliesTheAccountChecks) {
         db.setParams("<systemParams");
         man.setConnectionInfo(man.getConnectionInfo());
         EXPECT_FALSE(man.login(User("aktywny", "tajne")));
-        EXPECT_EQ(accountRefusal(db.connection(), User()), SystemParams::unreadableMessage());
+        EXPECT_EQ(accountRefusal(db.connection(), User(), "tajne"), SystemParams::unreadableMessage());
     }
     ConnectionMan::setUserServices({});
     Manager::getInstance().done();
