@@ -40,6 +40,8 @@ struct Metrics {
         std::string key = f.Name;
         key += '|';
         key += std::to_string(f.Size);
+        if (f.ExactSize > 0)
+            key += '/' + std::to_string(int(std::lround(f.ExactSize * 100)));
         key += f.Bold ? "b" : "";
         key += f.Italic ? "i" : "";
         auto it = cache.find(key);

@@ -5,6 +5,7 @@
 #include "ui/detail/CanvasImpl.h"
 #include "ui/detail/QtBridge.h"
 
+#include <QFontDatabase>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -55,6 +56,16 @@ std::vector<std::string> Printer::Printers()
     std::vector<std::string> out;
     for (const QString& n : QPrinterInfo::availablePrinterNames())
         out.push_back(ss(n));
+    return out;
+}
+
+std::vector<std::string> Printer::Fonts()
+{
+    std::vector<std::string> out;
+    for (const QString& f : QFontDatabase::families())
+        if (!QFontDatabase::isPrivateFamily(f))
+            out.push_back(ss(f));
+    std::sort(out.begin(), out.end());
     return out;
 }
 

@@ -24,6 +24,8 @@ public:
 
     // --- set-up (before BeginDoc) ---
     static std::vector<std::string> Printers();
+    // The font families printing can use, sorted.
+    static std::vector<std::string> Fonts();
     static std::string DefaultPrinter();
     void SetPrinterName(const std::string& name);   // empty: the default printer
     std::string PrinterName() const;

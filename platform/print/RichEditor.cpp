@@ -6,6 +6,7 @@
 #include "ui/FormLoader.h"
 #include "ui/detail/ControlImpl.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -47,6 +48,11 @@ QTextCharFormat charFormat(const Doc& d, const CharFmt& f)
     {
         const ui::Color col = d.colors[std::size_t(f.color)];
         c.setForeground(QColor(int(col & 0xFF), int((col >> 8) & 0xFF), int((col >> 16) & 0xFF)));
+    }
+    if (f.highlight > 0 && std::size_t(f.highlight) < d.colors.size())
+    {
+        const ui::Color col = d.colors[std::size_t(f.highlight)];
+        c.setBackground(QColor(int(col & 0xFF), int((col >> 8) & 0xFF), int((col >> 16) & 0xFF)));
     }
     return c;
 }
@@ -129,15 +135,51 @@ bool sameColumns(const Row& a, const Row& b)
     if (a.left != b.left || a.gap != b.gap || a.cells.size() != b.cells.size())
         return false;
     for (std::size_t i = 0; i < a.cells.size(); ++i)
-        if (a.cells[i].right != b.cells[i].right || a.cells[i].border != b.cells[i].border)
+        if (a.cells[i].right != b.cells[i].right)
             return false;
     return true;
+}
+
+// A cell's sides with a line (ParFmt::Side), kept on the cell and drawn by the editor.
+constexpr int kCellSides = QTextFormat::UserProperty + 3;
+
+void setSides(QTextTableCell cell, int sides)
+{
+    QTextTableCellFormat f = cell.format().toTableCellFormat();
+    f.setProperty(kCellSides, sides);
+    auto side = [&](int bit, auto setWidth, auto setStyle) {
+        (f.*setWidth)(sides & bit ? 1 : 0);
+        (f.*setStyle)(sides & bit ? QTextFrameFormat::BorderStyle_Solid : QTextFrameFormat::BorderStyle_None);
+    };
+    side(ParFmt::Top, &QTextTableCellFormat::setTopBorder, &QTextTableCellFormat::setTopBorderStyle);
+    side(ParFmt::Bottom, &QTextTableCellFormat::setBottomBorder, &QTextTableCellFormat::setBottomBorderStyle);
+    side(ParFmt::Left, &QTextTableCellFormat::setLeftBorder, &QTextTableCellFormat::setLeftBorderStyle);
+    side(ParFmt::Right, &QTextTableCellFormat::setRightBorder, &QTextTableCellFormat::setRightBorderStyle);
+    cell.setFormat(f);
+}
+
+int sidesOf(const QTextTableCell& cell)
+{
+    return cell.format().intProperty(kCellSides);
+}
+
+QTextTableFormat tableFormat(int gap, int left)
+{
+    QTextTableFormat tf;
+    tf.setBorder(0);
+    tf.setBorderCollapse(true);
+    tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    tf.setCellPadding(px(gap));
+    tf.setCellSpacing(0);
+    tf.setLeftMargin(px(left));
+    return tf;
 }
 
 void fillRow(QTextTable* t, int r, const Row& row, const Doc& d)
 {
     for (std::size_t i = 0; i < row.cells.size(); ++i)
     {
+        setSides(t->cellAt(r, int(i)), row.cells[i].sides);
         QTextCursor cc = t->cellAt(r, int(i)).firstCursorPosition();
         bool firstPara = true;
         for (const Para& p : row.cells[i].paras)
@@ -198,12 +240,7 @@ void fill(QTextDocument& qd, const Doc& d)
                 spacer.setProperty(kSpacer, true);
                 cur.setBlockFormat(spacer);
             }
-            QTextTableFormat tf;
-            tf.setBorder(b.row.cells.empty() || !b.row.cells.front().border ? 0 : 1);
-            tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-            tf.setCellPadding(px(b.row.gap));
-            tf.setCellSpacing(0);
-            tf.setLeftMargin(px(b.row.left));
+            QTextTableFormat tf = tableFormat(b.row.gap, b.row.left);
             if (pageBreak)
                 tf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
             pageBreak = false;
@@ -298,26 +335,39 @@ private:
         const QList<QTextLength> widths = tf.columnWidthConstraints();
         if (tf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
             out += "\\page\r\n";
+        auto width = [&](int c) {
+            return twips(c < widths.size() && widths[c].type() == QTextLength::FixedLength
+                             ? widths[c].rawValue()
+                             : 9638.0 / 15 / t->columns());
+        };
         for (int r = 0; r < t->rows(); ++r)
         {
             int right = twips(tf.leftMargin());
             out += "\\trowd\\trgaph" + std::to_string(twips(tf.cellPadding()));
             if (right)
                 out += "\\trleft" + std::to_string(right);
-            for (int c = 0; c < t->columns(); ++c)
-            {
-                const double w = c < widths.size() && widths[c].type() == QTextLength::FixedLength
-                                     ? widths[c].rawValue()
-                                     : 9638.0 / 15 / t->columns();
-                right += twips(w);
-                if (tf.border() > 0)
-                    out += "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs";
-                out += "\\cellx" + std::to_string(right);
-            }
-            out += "\r\n";
-            for (int c = 0; c < t->columns(); ++c)
+            // A combined cell is one cell as wide as its columns.
+            std::vector<QTextTableCell> cells;
+            for (int c = 0; c < t->columns();)
             {
                 const QTextTableCell cell = t->cellAt(r, c);
+                const int span = std::max(1, cell.column() + cell.columnSpan() - c);
+                for (int k = c; k < c + span; ++k)
+                    right += width(k);
+                c += span;
+                if (cell.row() != r)
+                    continue;   // under a cell combined downwards: not written again
+                const int sides = cell.format().hasProperty(kCellSides) ? sidesOf(cell) : tf.border() > 0 ? 15 : 0;
+                for (auto [side, word] : {std::pair{ParFmt::Top, "\\clbrdrt"}, std::pair{ParFmt::Left, "\\clbrdrl"},
+                                          std::pair{ParFmt::Bottom, "\\clbrdrb"}, std::pair{ParFmt::Right, "\\clbrdrr"}})
+                    if (sides & side)
+                        out += std::string(word) + "\\brdrs\\brdrw10";
+                out += "\\cellx" + std::to_string(right);
+                cells.push_back(cell);
+            }
+            out += "\r\n";
+            for (const QTextTableCell& cell : cells)
+            {
                 bool first = true;
                 for (auto it = cell.begin(); !it.atEnd(); ++it)
                 {
@@ -422,6 +472,8 @@ private:
             if (c != Qt::black)
                 w += "\\cf" + std::to_string(colorIndex(c));
         }
+        if (cf.hasProperty(QTextFormat::BackgroundBrush) && cf.background().style() != Qt::NoBrush)
+            w += "\\chcbpat" + std::to_string(colorIndex(cf.background().color()));
         return w;
     }
 
@@ -663,6 +715,8 @@ struct RichEditor::Impl {
     Doc page;   // the page set-up of the loaded document
     bool loading = false;
     bool changedSinceLoad = false;
+    QImage zoomSurface;
+    int columnTwips = 9638;   // the text column's width
 };
 
 RichEditor::RichEditor(ui::Component* owner, ui::Control* parent) : ui::Control(owner), d_(std::make_unique<Impl>())
@@ -679,6 +733,10 @@ RichEditor::RichEditor(ui::Component* owner, ui::Control* parent) : ui::Control(
         d_->changedSinceLoad = true;
         if (OnChange)
             OnChange(this);
+    });
+    QObject::connect(d_->edit, &QTextEdit::cursorPositionChanged, d_->edit, [this] {
+        if (!d_->loading && OnSelectionChange)
+            OnSelectionChange(this);
     });
     SetParent(parent);
     Clear();
@@ -708,7 +766,8 @@ void RichEditor::LoadRtf(const RtfDocument& doc)
     fill(*qd, d_->page);
     qd->setUndoRedoEnabled(true);
     // The text column as wide as the page's.
-    d_->edit->setLineWrapColumnOrWidth(int(px(std::max(1440, d_->page.paperw - d_->page.margl - d_->page.margr))));
+    d_->columnTwips = std::max(1440, d_->page.paperw - d_->page.margl - d_->page.margr);
+    d_->edit->setLineWrapColumnOrWidth(int(px(d_->columnTwips) * zoom_ / 100.0));
     qd->setModified(false);
     d_->changedSinceLoad = false;
     d_->loading = false;
@@ -732,13 +791,16 @@ void RichEditor::SetModified(bool on) { d_->edit->document()->setModified(on); }
 
 void RichEditor::SetZoom(int percent)
 {
-    percent = std::clamp(percent, 10, 500);
-    const int steps = (percent - zoom_) / 10;
-    if (steps > 0)
-        d_->edit->zoomIn(steps);
-    else if (steps < 0)
-        d_->edit->zoomOut(-steps);
-    zoom_ = percent;
+    zoom_ = std::clamp(percent, 10, 500);
+    // The layout measures on a surface of the zoomed resolution: text, pictures, tables and
+    // the column all grow and shrink together; the document itself does not change.
+    QImage& surface = d_->zoomSurface;
+    surface = QImage(1, 1, QImage::Format_RGB32);
+    const int dpm = int(std::lround(96.0 * zoom_ / 100.0 / 0.0254));
+    surface.setDotsPerMeterX(dpm);
+    surface.setDotsPerMeterY(dpm);
+    d_->edit->document()->documentLayout()->setPaintDevice(&surface);
+    d_->edit->setLineWrapColumnOrWidth(int(px(d_->columnTwips) * zoom_ / 100.0));
 }
 
 void RichEditor::Undo() { d_->edit->undo(); }
@@ -769,8 +831,8 @@ void RichEditor::SetPage(const PageSetup& p)
     d.margt = p.top;
     d.margb = p.bottom;
     d.landscape = p.landscape;
-    const int width = (p.landscape ? p.paperHeight : p.paperWidth) - p.left - p.right;
-    d_->edit->setLineWrapColumnOrWidth(int(px(std::max(1440, width))));
+    d_->columnTwips = std::max(1440, (p.landscape ? p.paperHeight : p.paperWidth) - p.left - p.right);
+    d_->edit->setLineWrapColumnOrWidth(int(px(d_->columnTwips) * zoom_ / 100.0));
     d_->changedSinceLoad = true;
     d_->edit->document()->setModified(true);
     if (OnChange)
@@ -936,6 +998,421 @@ void RichEditor::SetParagraphAlignment(ui::Alignment a, bool justify)
                            : a == ui::Alignment::Center    ? Qt::AlignHCenter
                            : a == ui::Alignment::Right     ? Qt::AlignRight
                                                            : Qt::AlignLeft);
+}
+
+// ---------------------------------------------------------------- character formatting
+
+namespace {
+
+QColor qcolor(ui::Color c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+ui::Color color(const QColor& c) { return ui::RGB(c.red(), c.green(), c.blue()); }
+
+}  // namespace
+
+std::string RichEditor::FontName() const
+{
+    const QStringList fam = d_->edit->currentCharFormat().fontFamilies().toStringList();
+    return fam.isEmpty() ? d_->edit->currentFont().family().toStdString() : fam.front().toStdString();
+}
+
+void RichEditor::SetFontName(const std::string& name)
+{
+    if (name.empty())
+        return;
+    QTextCharFormat f;
+    f.setFontFamilies({QString::fromStdString(name)});
+    d_->edit->mergeCurrentCharFormat(f);
+}
+
+double RichEditor::FontSize() const
+{
+    const double pt = d_->edit->currentCharFormat().fontPointSize();
+    return pt > 0 ? pt : 12;
+}
+
+void RichEditor::SetFontSize(double points)
+{
+    if (!(points > 0))
+        return;
+    QTextCharFormat f;
+    f.setFontPointSize(std::clamp(std::round(points * 2) / 2, 1.0, 1638.0));
+    d_->edit->mergeCurrentCharFormat(f);
+}
+
+ui::Color RichEditor::TextColor() const
+{
+    const QTextCharFormat f = d_->edit->currentCharFormat();
+    return f.hasProperty(QTextFormat::ForegroundBrush) ? color(f.foreground().color()) : ui::clBlack;
+}
+
+void RichEditor::SetTextColor(ui::Color c)
+{
+    QTextCharFormat f;
+    f.setForeground(qcolor(c));
+    d_->edit->mergeCurrentCharFormat(f);
+}
+
+std::optional<ui::Color> RichEditor::TextBackground() const
+{
+    const QTextCharFormat f = d_->edit->currentCharFormat();
+    if (!f.hasProperty(QTextFormat::BackgroundBrush) || f.background().style() == Qt::NoBrush)
+        return std::nullopt;
+    return color(f.background().color());
+}
+
+void RichEditor::SetTextBackground(std::optional<ui::Color> c)
+{
+    QTextCharFormat f;
+    f.setBackground(c ? QBrush(qcolor(*c)) : QBrush(Qt::NoBrush));
+    d_->edit->mergeCurrentCharFormat(f);
+}
+
+// ---------------------------------------------------------------- find and replace
+
+namespace {
+
+QTextDocument::FindFlags findFlags(const FindOptions& o)
+{
+    QTextDocument::FindFlags f;
+    if (o.MatchCase)
+        f |= QTextDocument::FindCaseSensitively;
+    if (o.WholeWord)
+        f |= QTextDocument::FindWholeWords;
+    if (!o.Down)
+        f |= QTextDocument::FindBackward;
+    return f;
+}
+
+}  // namespace
+
+bool RichEditor::Find(const std::string& what, const FindOptions& o)
+{
+    if (what.empty())
+        return false;
+    const QTextCursor found =
+        d_->edit->document()->find(QString::fromStdString(what), d_->edit->textCursor(), findFlags(o));
+    if (found.isNull())
+        return false;
+    d_->edit->setTextCursor(found);
+    return true;
+}
+
+int RichEditor::Replace(const std::string& what, const std::string& with, const FindOptions& o, bool all)
+{
+    const QString key = QString::fromStdString(what), value = QString::fromStdString(with);
+    const Qt::CaseSensitivity cs = o.MatchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    int n = 0;
+    QTextCursor cur = d_->edit->textCursor();
+    cur.beginEditBlock();
+    if (cur.hasSelection() && cur.selectedText().compare(key, cs) == 0)
+    {
+        cur.insertText(value);
+        ++n;
+    }
+    if (all)
+    {
+        FindOptions down = o;
+        down.Down = true;
+        for (QTextCursor f = d_->edit->document()->find(key, 0, findFlags(down)); !f.isNull();
+             f = d_->edit->document()->find(key, f, findFlags(down)))
+        {
+            f.insertText(value);
+            ++n;
+        }
+    }
+    cur.endEditBlock();
+    d_->edit->setTextCursor(cur);
+    if (!all)
+        Find(what, o);
+    return n;
+}
+
+// ---------------------------------------------------------------- tables
+
+namespace {
+
+struct CellBlock {
+    QTextTable* table = nullptr;
+    int row = 0, column = 0, rows = 0, columns = 0;
+};
+
+// The selected cells, or the cursor's cell, of the table the cursor is in.
+CellBlock selectedCells(const QTextCursor& cur)
+{
+    CellBlock b;
+    b.table = cur.currentTable();
+    if (!b.table)
+        return b;
+    cur.selectedTableCells(&b.row, &b.rows, &b.column, &b.columns);
+    if (b.row < 0)
+    {
+        const QTextTableCell c = b.table->cellAt(cur);
+        b.row = c.row();
+        b.column = c.column();
+        b.rows = c.rowSpan();
+        b.columns = c.columnSpan();
+    }
+    return b;
+}
+
+}  // namespace
+
+void RichEditor::InsertTable(int rows, int columns)
+{
+    rows = std::clamp(rows, 1, 500);
+    columns = std::clamp(columns, 1, 63);
+    QTextTableFormat tf = tableFormat(108, 0);
+    const Doc& d = d_->page;
+    const int width = (d.landscape ? d.paperh : d.paperw) - d.margl - d.margr;
+    tf.setColumnWidthConstraints(
+        QList<QTextLength>(columns, QTextLength(QTextLength::FixedLength, px(std::max(300, width / columns)))));
+    QTextCursor cur = d_->edit->textCursor();
+    cur.beginEditBlock();
+    QTextTable* t = cur.insertTable(rows, columns, tf);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            setSides(t->cellAt(r, c), 15);
+    cur.endEditBlock();
+    d_->edit->setTextCursor(t->cellAt(0, 0).firstCursorPosition());
+}
+
+bool RichEditor::InTable() const { return d_->edit->textCursor().currentTable() != nullptr; }
+
+RichEditor::TableCell RichEditor::CurrentCell() const
+{
+    const QTextCursor cur = d_->edit->textCursor();
+    QTextTable* t = cur.currentTable();
+    if (!t)
+        return {};
+    const QTextTableCell c = t->cellAt(cur);
+    return {c.row(), c.column(), t->rows(), t->columns()};
+}
+
+void RichEditor::SelectRow()
+{
+    const CellBlock b = selectedCells(d_->edit->textCursor());
+    if (!b.table)
+        return;
+    QTextCursor c = b.table->cellAt(b.row, 0).firstCursorPosition();
+    c.setPosition(b.table->cellAt(b.row + b.rows - 1, b.table->columns() - 1).lastCursorPosition().position(),
+                  QTextCursor::KeepAnchor);
+    d_->edit->setTextCursor(c);
+}
+
+void RichEditor::SelectColumn()
+{
+    const CellBlock b = selectedCells(d_->edit->textCursor());
+    if (!b.table)
+        return;
+    QTextCursor c = b.table->cellAt(0, b.column).firstCursorPosition();
+    c.setPosition(b.table->cellAt(b.table->rows() - 1, b.column + b.columns - 1).lastCursorPosition().position(),
+                  QTextCursor::KeepAnchor);
+    d_->edit->setTextCursor(c);
+}
+
+void RichEditor::InsertRow()
+{
+    const CellBlock b = selectedCells(d_->edit->textCursor());
+    if (!b.table)
+        return;
+    const int at = b.row + b.rows;
+    b.table->insertRows(at, 1);
+    for (int c = 0; c < b.table->columns(); ++c)
+        setSides(b.table->cellAt(at, c), sidesOf(b.table->cellAt(at - 1, c)));
+    d_->edit->setTextCursor(b.table->cellAt(at, 0).firstCursorPosition());
+}
+
+void RichEditor::InsertColumn()
+{
+    const CellBlock b = selectedCells(d_->edit->textCursor());
+    if (!b.table)
+        return;
+    const int col = b.column + b.columns - 1, at = col + 1;
+    QTextTableFormat tf = b.table->format();
+    QList<QTextLength> widths = tf.columnWidthConstraints();
+    while (widths.size() < b.table->columns())
+        widths.append(QTextLength(QTextLength::FixedLength, 100));
+    const double half = widths[col].rawValue() / 2;
+    widths[col] = QTextLength(QTextLength::FixedLength, half);
+    widths.insert(at, QTextLength(QTextLength::FixedLength, half));
+    b.table->insertColumns(at, 1);
+    tf.setColumnWidthConstraints(widths);
+    b.table->setFormat(tf);
+    for (int r = 0; r < b.table->rows(); ++r)
+        setSides(b.table->cellAt(r, at), sidesOf(b.table->cellAt(r, col)));
+    d_->edit->setTextCursor(b.table->cellAt(b.row, at).firstCursorPosition());
+}
+
+void RichEditor::DeleteRow()
+{
+    const CellBlock b = selectedCells(d_->edit->textCursor());
+    if (!b.table)
+        return;
+    const bool whole = b.rows >= b.table->rows();
+    b.table->removeRows(b.row, b.rows);
+    if (!whole)
+        d_->edit->setTextCursor(b.table->cellAt(std::min(b.row, b.table->rows() - 1), b.column).firstCursorPosition());
+}
+
+void RichEditor::DeleteColumn()
+{
+    const CellBlock b = selectedCells(d_->edit->textCursor());
+    if (!b.table)
+        return;
+    QTextTableFormat tf = b.table->format();
+    QList<QTextLength> widths = tf.columnWidthConstraints();
+    const bool whole = b.columns >= b.table->columns();
+    b.table->removeColumns(b.column, b.columns);
+    if (whole)
+        return;   // the table went with its last column
+    if (widths.size() >= b.column + b.columns)
+        widths.erase(widths.begin() + b.column, widths.begin() + b.column + b.columns);
+    tf.setColumnWidthConstraints(widths);
+    b.table->setFormat(tf);
+    d_->edit->setTextCursor(b.table->cellAt(b.row, std::min(b.column, b.table->columns() - 1)).firstCursorPosition());
+}
+
+void RichEditor::CombineCells()
+{
+    const CellBlock b = selectedCells(d_->edit->textCursor());
+    if (!b.table || b.columns < 2)
+        return;
+    // Row by row: a combined cell keeps its row.
+    for (int r = b.row; r < b.row + b.rows; ++r)
+    {
+        const int left = sidesOf(b.table->cellAt(r, b.column)), right = sidesOf(b.table->cellAt(r, b.column + b.columns - 1));
+        b.table->mergeCells(r, b.column, 1, b.columns);
+        setSides(b.table->cellAt(r, b.column), (left & ~ParFmt::Right) | (right & ParFmt::Right));
+    }
+}
+
+void RichEditor::SplitCells()
+{
+    const CellBlock b = selectedCells(d_->edit->textCursor());
+    if (!b.table)
+        return;
+    for (int r = b.row; r < b.row + b.rows; ++r)
+        for (int c = b.column; c < b.column + b.columns; ++c)
+        {
+            const QTextTableCell cell = b.table->cellAt(r, c);
+            if (cell.columnSpan() > 1 && cell.column() == c)
+            {
+                const int sides = sidesOf(cell);
+                b.table->splitCell(r, c, 1, 1);
+                for (int k = c; k < c + cell.columnSpan(); ++k)
+                    setSides(b.table->cellAt(r, k), sides);
+            }
+        }
+}
+
+namespace {
+
+// For each cell of the block, the sides `lines` names.
+template <class Fn> void eachCellSides(const CellBlock& b, int lines, Fn fn)
+{
+    for (int r = b.row; r < b.row + b.rows; ++r)
+        for (int c = b.column; c < b.column + b.columns; ++c)
+        {
+            const QTextTableCell cell = b.table->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c)
+                continue;
+            const int lastCol = c + cell.columnSpan() - 1;
+            int sides = 0;
+            auto edge = [&](bool outer, int outerBit, int side) {
+                if (lines & (outer ? outerBit : int(RichEditor::LinesInner)))
+                    sides |= side;
+            };
+            edge(c == b.column, RichEditor::LineLeft, ParFmt::Left);
+            edge(lastCol == b.column + b.columns - 1, RichEditor::LineRight, ParFmt::Right);
+            edge(r == b.row, RichEditor::LineTop, ParFmt::Top);
+            edge(r == b.row + b.rows - 1, RichEditor::LineBottom, ParFmt::Bottom);
+            fn(cell, sides);
+        }
+}
+
+}  // namespace
+
+void RichEditor::SetTableLines(int lines, bool on)
+{
+    const CellBlock b = selectedCells(d_->edit->textCursor());
+    if (!b.table)
+        return;
+    QTextCursor cur = d_->edit->textCursor();
+    cur.beginEditBlock();
+    eachCellSides(b, lines, [&](const QTextTableCell& cell, int sides) {
+        setSides(cell, on ? sidesOf(cell) | sides : sidesOf(cell) & ~sides);
+    });
+    cur.endEditBlock();
+}
+
+bool RichEditor::HasTableLines(int lines) const
+{
+    const CellBlock b = selectedCells(d_->edit->textCursor());
+    if (!b.table)
+        return false;
+    bool all = true, any = false;
+    eachCellSides(b, lines, [&](const QTextTableCell& cell, int sides) {
+        any = any || sides;
+        all = all && (sidesOf(cell) & sides) == sides;
+    });
+    return any && all;
+}
+
+int RichEditor::CellSides() const
+{
+    const QTextCursor cur = d_->edit->textCursor();
+    QTextTable* t = cur.currentTable();
+    return t ? sidesOf(t->cellAt(cur)) : 0;
+}
+
+// ---------------------------------------------------------------- tab stops
+
+std::vector<rtfmodel::Tab> RichEditor::TabStops() const
+{
+    std::vector<rtfmodel::Tab> out;
+    for (const QTextOption::Tab& t : d_->edit->textCursor().blockFormat().tabPositions())
+        out.push_back({twips(t.position), t.type == QTextOption::RightTab    ? 'r'
+                                          : t.type == QTextOption::CenterTab ? 'c'
+                                                                             : 'l'});
+    return out;
+}
+
+int RichEditor::DefaultTab() const { return d_->page.deftab; }
+
+int RichEditor::TextWidth() const
+{
+    const Doc& d = d_->page;
+    return std::max(1440, (d.landscape ? d.paperh : d.paperw) - d.margl - d.margr);
+}
+
+void RichEditor::AddTabStop(int at, char kind)
+{
+    QTextCursor sel = d_->edit->textCursor();
+    QTextDocument* qd = d_->edit->document();
+    const QTextBlock last = qd->findBlock(sel.selectionEnd());
+    QTextCursor cur(qd);
+    cur.beginEditBlock();
+    for (QTextBlock b = qd->findBlock(sel.selectionStart()); b.isValid(); b = b.next())
+    {
+        QTextBlockFormat bf = b.blockFormat();
+        QList<QTextOption::Tab> tabs = bf.tabPositions();
+        tabs.erase(std::remove_if(tabs.begin(), tabs.end(),
+                                  [&](const QTextOption::Tab& t) { return std::abs(twips(t.position) - at) < 30; }),
+                   tabs.end());
+        tabs.append(QTextOption::Tab(px(at), kind == 'r'   ? QTextOption::RightTab
+                                             : kind == 'c' ? QTextOption::CenterTab
+                                                           : QTextOption::LeftTab));
+        std::sort(tabs.begin(), tabs.end(),
+                  [](const QTextOption::Tab& a, const QTextOption::Tab& b) { return a.position < b.position; });
+        bf.setTabPositions(tabs);
+        cur.setPosition(b.position());
+        cur.setBlockFormat(bf);
+        if (b == last)
+            break;
+    }
+    cur.endEditBlock();
+    if (OnSelectionChange)
+        OnSelectionChange(this);
 }
 
 }  // namespace prn

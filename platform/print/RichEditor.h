@@ -4,13 +4,16 @@
 // tables, page breaks, pictures) and written back as RTF. A document loaded and not changed
 // is given back as it was read, so printing and previewing it loses nothing. Kind
 // "RichEditor" of form descriptions.
+#include "print/FindDialog.h"
 #include "print/PageList.h"
 #include "print/RtfDocument.h"
+#include "print/RtfModel.h"
 #include "ui/Control.h"
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace prn {
 
@@ -73,7 +76,65 @@ public:
     int ParagraphBorders() const;
     std::optional<ui::Color> ParagraphShading() const;
 
+    // Character formatting at the cursor; set, it applies to the selection and to what is
+    // typed next.
+    std::string FontName() const;
+    void SetFontName(const std::string& name);
+    // Points in half points (10.5); a size between is rounded to the nearest half.
+    double FontSize() const;
+    void SetFontSize(double points);
+    ui::Color TextColor() const;
+    void SetTextColor(ui::Color c);
+    // The text's background; none when empty.
+    std::optional<ui::Color> TextBackground() const;
+    void SetTextBackground(std::optional<ui::Color> c);
+
+    // Finds the text after the selection (before it with Options.Down false) and selects
+    // it; false when there is no more.
+    bool Find(const std::string& what, const FindOptions& o);
+    // The selection, when it is the text sought, becomes `with` (keeping its formatting) and
+    // the next one is found; `all` replaces every one in the document. Returns how many were
+    // replaced.
+    int Replace(const std::string& what, const std::string& with, const FindOptions& o, bool all);
+
+    // Tables. A new table fills the text's width in equal columns with a line round every
+    // cell. The operations act on the selected cells, or the cursor's cell.
+    void InsertTable(int rows, int columns);
+    bool InTable() const;
+    // The cursor's cell as [row, column] and the table's size; all -1 outside a table.
+    struct TableCell {
+        int row = -1, column = -1, rows = -1, columns = -1;
+    };
+    TableCell CurrentCell() const;
+    void SelectRow();
+    void SelectColumn();
+    void InsertRow();      // below the cursor's row
+    void InsertColumn();   // right of the cursor's column, halving its width
+    void DeleteRow();
+    void DeleteColumn();
+    // Cells side by side in a row become one; split gives a combined cell its columns back.
+    void CombineCells();
+    void SplitCells();
+    // The lines of the selected block of cells: its outer edges and the lines between its
+    // cells.
+    enum TableLines { LineLeft = 1, LineRight = 2, LineTop = 4, LineBottom = 8, LinesInner = 16,
+                      LinesOuter = 15, LinesAll = 31 };
+    void SetTableLines(int lines, bool on);
+    bool HasTableLines(int lines) const;
+    // The sides of the cursor's cell with a line (rtfmodel::ParFmt::Side).
+    int CellSides() const;
+
+    // The cursor's paragraph's tab stops (twips from the text's left edge), the default
+    // step between them and the width of the text column (twips).
+    std::vector<rtfmodel::Tab> TabStops() const;
+    int DefaultTab() const;
+    int TextWidth() const;
+    // A tab stop of kind 'l', 'c' or 'r' for the paragraphs of the selection.
+    void AddTabStop(int twips, char kind);
+
     ui::NotifyEvent OnChange;
+    // The cursor moved or the selection changed.
+    ui::NotifyEvent OnSelectionChange;
 
 private:
     struct Impl;

@@ -124,7 +124,8 @@ private:
     static bool sameFmt(const CharFmt& a, const CharFmt& b)
     {
         return a.font == b.font && a.halfPoints == b.halfPoints && a.bold == b.bold && a.italic == b.italic &&
-               a.underline == b.underline && a.color == b.color;
+               a.underline == b.underline && a.color == b.color &&
+               a.highlight == b.highlight;
     }
 
     void word(const RtfNode& w, State& s)
@@ -149,6 +150,7 @@ private:
         else if (n == "ul") s.ch.underline = on;
         else if (n == "ulnone") s.ch.underline = false;
         else if (n == "cf" && w.hasParam) s.ch.color = p;
+        else if ((n == "chcbpat" || n == "highlight" || n == "cb") && w.hasParam) s.ch.highlight = std::max(0, p);
         else if (n == "pard") { const bool keep = false; s.par = ParFmt(); s.par.intbl = keep; }
         else if (n == "ql") s.par.align = 'l';
         else if (n == "qr") s.par.align = 'r';
@@ -175,16 +177,25 @@ private:
         else if (n == "brdrl") s.par.borders |= ParFmt::Left;
         else if (n == "brdrr") s.par.borders |= ParFmt::Right;
         else if (n == "cbpat" && w.hasParam) s.par.shading = std::max(0, p);
-        else if (n == "trowd") { rowDef_ = Row(); nextBorder_ = false; }
+        else if (n == "trowd") { rowDef_ = Row(); nextSides_ = 0; lastSide_ = 0; }
         else if (n == "trleft") rowDef_.left = clampTw(p);
         else if (n == "trgaph") rowDef_.gap = std::clamp(p, 0, 2000);
-        else if (n.rfind("clbrdr", 0) == 0) nextBorder_ = true;
+        else if (n.rfind("clbrdr", 0) == 0)
+        {
+            lastSide_ = n == "clbrdrt" ? ParFmt::Top : n == "clbrdrb" ? ParFmt::Bottom : n == "clbrdrl" ? ParFmt::Left
+                                                      : n == "clbrdrr" ? ParFmt::Right : 0;
+            nextSides_ |= lastSide_;
+        }
+        else if (n == "brdrnone" && lastSide_)
+            nextSides_ &= ~lastSide_;
         else if (n == "cellx")
         {
             Cell c;
             c.right = clampTw(p);
-            c.border = nextBorder_;
-            nextBorder_ = false;
+            c.sides = nextSides_;
+            c.border = nextSides_ != 0;
+            nextSides_ = 0;
+            lastSide_ = 0;
             rowDef_.cells.push_back(c);
         }
         else if (n == "cell")
@@ -439,7 +450,8 @@ private:
     int depth_ = 0;   // inside a header or footer
     Para para_;
     Row rowDef_;
-    bool nextBorder_ = false;
+    int nextSides_ = 0;   // of the cell the next \cellx ends
+    int lastSide_ = 0;    // the side the last \clbrdr named
     std::vector<Cell> rowCells_;
     std::size_t cellIndex_ = 0;
 };

@@ -24,6 +24,7 @@ struct CharFmt {
     int halfPoints = 24;
     bool bold = false, italic = false, underline = false;
     int color = 0;
+    int highlight = 0;   // the text's background (colour table index, 0 none)
 };
 
 struct Tab {
@@ -70,7 +71,8 @@ struct Para {
 struct Cell {
     std::vector<Para> paras;
     int right = 0;
-    bool border = false;
+    bool border = false;   // a line on any side
+    int sides = 0;         // the sides with a line (ParFmt::Side)
 };
 
 struct Row {

@@ -29,6 +29,8 @@ public:
         auto it = d_.fonts.find(f.font);
         u.Name = it != d_.fonts.end() && !it->second.empty() ? it->second : "Times New Roman";
         u.Size = std::max(1, int(std::lround(f.halfPoints / 2.0)));
+        if (f.halfPoints % 2)
+            u.ExactSize = f.halfPoints / 2.0;   // 10.5 pt prints as 10.5, not 11
         u.Bold = f.bold;
         u.Italic = f.italic;
         u.Underline = f.underline;
@@ -233,6 +235,18 @@ public:
             if (pc.kind == Piece::Space && cur.items.empty() && !out.empty())
                 continue;   // no blank at the start of a wrapped line
             cur.height = std::max(cur.height, LineHeightMm(f));
+            if (pc.fmt.highlight > 0 && std::size_t(pc.fmt.highlight) < d_.colors.size())
+            {
+                // The text's background under it.
+                PageItem bg;
+                bg.kind = PageItem::Kind::Rect;
+                bg.filled = true;
+                bg.fill = d_.colors[std::size_t(pc.fmt.highlight)];
+                bg.x = x;
+                bg.w = w;
+                bg.h = LineHeightMm(f);
+                cur.items.push_back(std::move(bg));
+            }
             PageItem it;
             it.kind = PageItem::Kind::Text;
             it.x = x;
@@ -391,14 +405,14 @@ private:
             double x, w;
             std::vector<std::pair<double, Layout::Line>> lines;   // y offset in the cell
             double height = 0;
-            bool border;
+            int sides;
         };
         std::vector<Laid> cells;
         double rowH = 0;
         for (const Cell& c : r.cells)
         {
             const double cr = std::max(cellLeft + 1, mm(c.right));
-            Laid laid{cellLeft, cr - cellLeft, {}, 0, c.border};
+            Laid laid{cellLeft, cr - cellLeft, {}, 0, c.sides};
             double cy = 0;
             for (const Para& p : c.paras)
             {
@@ -427,7 +441,28 @@ private:
                     put(it, l, left_ + c.x + gap, y + 0.25 + oy);
                     items->push_back(std::move(it));
                 }
-            if (c.border)
+            if (c.sides && c.sides != 15)
+            {
+                auto line = [&](double ax, double ay, double bx, double by) {
+                    PageItem l;
+                    l.kind = PageItem::Kind::Line;
+                    l.penWidth = 0.15;
+                    l.x = left_ + ax;
+                    l.y = ay;
+                    l.w = bx - ax;
+                    l.h = by - ay;
+                    items->push_back(l);
+                };
+                if (c.sides & ParFmt::Top)
+                    line(c.x, y, c.x + c.w, y);
+                if (c.sides & ParFmt::Bottom)
+                    line(c.x, y + rowH, c.x + c.w, y + rowH);
+                if (c.sides & ParFmt::Left)
+                    line(c.x, y, c.x, y + rowH);
+                if (c.sides & ParFmt::Right)
+                    line(c.x + c.w, y, c.x + c.w, y + rowH);
+            }
+            else if (c.sides)
             {
                 PageItem fr;
                 fr.kind = PageItem::Kind::Rect;

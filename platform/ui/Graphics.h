@@ -9,6 +9,7 @@ namespace ui {
 struct Font {
     std::string Name = "Arial";   // served by Liberation Sans, metric-compatible
     int Size = 8;                 // points
+    double ExactSize = 0;         // points with a fraction (10.5) when above 0, else Size
     ui::Color Color = clWindowText;
     bool Bold = false;
     bool Italic = false;

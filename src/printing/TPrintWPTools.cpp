@@ -3,16 +3,22 @@
 #include "printing/TwpParObr.h"
 #include "printing/TwpParPkt.h"
 #include "printing/TwpSymbol.h"
+#include "printing/TwpTable.h"
 
 #include "core/CodePage.h"
+#include "core/Convert.h"
+#include "core/Locale.h"
 #include "core/Exception.h"
 #include "core/Files.h"
 #include "manager/Manager.h"
+#include "manager/formatki/TMessageDlg.h"
+#include "print/FindDialog.h"
 #include "print/Printer.h"
 #include "print/PrinterSetupDialog.h"
 #include "print/PreviewForm.h"
 #include "print/RichEditor.h"
 #include "print/RtfDocument.h"
+#include "print/Ruler.h"
 #include "ui/ComboBox.h"
 #include "ui/FileDialog.h"
 #include "ui/FormLoader.h"
@@ -23,6 +29,8 @@
 #include "ui/StatusBar.h"
 #include "ui/Screen.h"
 #include "utils/ptr/Pattern.h"
+
+#include <cmath>
 
 VELMORA_FORM(TPrintWPTools);
 
@@ -38,11 +46,47 @@ std::string macroCall(const ptr::Pattern& p, int n) { return p.macroInsertText(n
 const std::string kNoFile(1, '0');
 
 const char* kRtfFilter = "Dokumenty RTF (*.rtf)|*.RTF|Wszystkie pliki|*.*";
+
+// The colours of the colour lists, in the order of their items.
+constexpr ui::Color kColors[] = {
+    ui::RGB(0, 0, 0),       ui::RGB(0, 0, 128),   ui::RGB(0, 128, 0),   ui::RGB(0, 128, 128),
+    ui::RGB(128, 0, 0),     ui::RGB(128, 0, 128), ui::RGB(128, 128, 0), ui::RGB(128, 128, 128),
+    ui::RGB(192, 192, 192), ui::RGB(255, 0, 0),   ui::RGB(0, 255, 0),   ui::RGB(255, 255, 0),
+    ui::RGB(0, 0, 255),     ui::RGB(255, 0, 255), ui::RGB(0, 255, 255), ui::RGB(255, 255, 255)};
+constexpr int kColorCount = int(sizeof(kColors) / sizeof(kColors[0]));
+
+int colorItem(ui::Color c)
+{
+    for (int i = 0; i < kColorCount; ++i)
+        if (kColors[i] == c)
+            return i;
+    return -1;
 }
 
-TPrintWPTools::TPrintWPTools(ui::Component* owner) : ui::Form(owner)
+// "10,5" and "10.5" alike; 0 when it is no size.
+double fontSizeOf(std::string text)
+{
+    for (char& ch : text)
+        if (ch == '.')
+            ch = ',';
+    double v = 0;
+    if (!core::TryStrToFloat(text, v, &core::Locale::polish()) || !(v >= 1 && v <= 1638))
+        return 0;
+    return v;
+}
+
+std::string fontSizeText(double points)
+{
+    const int half = int(std::lround(points * 2));
+    return std::to_string(half / 2) + (half % 2 ? ",5" : "");
+}
+}
+
+TPrintWPTools::TPrintWPTools(ui::Component* owner)
+    : ui::Form(owner), find_(std::make_unique<FindDialog>(this)), replace_(std::make_unique<ReplaceDialog>(this))
 {
     RichEditor::RegisterKind();
+    Ruler::RegisterKind();
     ui::FormBinder b;
     b.member(m_MainED, "m_MainED")
         .member(WPToolBar2, "WPToolBar2")
@@ -52,6 +96,24 @@ TPrintWPTools::TPrintWPTools(ui::Component* owner) : ui::Form(owner)
         .member(WPVertRuler1, "WPVertRuler1")
         .member(tmiLinijka, "tmiLinijka")
         .member(StatusBar, "StatusBar")
+        .member(cbFontName, "cbFontName")
+        .member(cbFontSize, "cbFontSize")
+        .member(cbColor, "cbColor")
+        .member(cbBkColor, "cbBkColor")
+        .handler("tbFindClick", this, &TPrintWPTools::tbFindClick)
+        .handler("tbReplaceClick", this, &TPrintWPTools::tbReplaceClick)
+        .handler("tbZoomInClick", this, &TPrintWPTools::tbZoomInClick)
+        .handler("tbZoomOutClick", this, &TPrintWPTools::tbZoomOutClick)
+        .handler("cbFontNameChange", this, &TPrintWPTools::cbFontNameChange)
+        .handler("cbFontNameExit", this, &TPrintWPTools::cbFontNameExit)
+        .handler("cbFontSizeChange", this, &TPrintWPTools::cbFontSizeChange)
+        .handler("cbFontSizeExit", this, &TPrintWPTools::cbFontSizeExit)
+        .handler("cbFontKeyDown", this, &TPrintWPTools::cbFontKeyDown)
+        .handler("cbColorChange", this, &TPrintWPTools::cbColorChange)
+        .handler("cbBkColorChange", this, &TPrintWPTools::cbBkColorChange)
+        .handler("tbTableNewClick", this, &TPrintWPTools::tbTableNewClick)
+        .handler("tbTableClick", this, &TPrintWPTools::tbTableClick)
+        .handler("tbLinesClick", this, &TPrintWPTools::tbLinesClick)
         .handler("FormActivate", this, &TPrintWPTools::FormActivate)
         .handler("FormCloseQuery", this, &TPrintWPTools::FormCloseQuery)
         .handler("FileNewClick", this, &TPrintWPTools::FileNewClick)
@@ -88,7 +150,26 @@ TPrintWPTools::TPrintWPTools(ui::Component* owner) : ui::Form(owner)
     ui::LoadForm(*this, velmora_forms::TPrintWPTools, b);
     wpZoom->SetRange(10, 500);
     wpZoom->SetValue(m_MainED->Zoom());
-    wpZoom->OnChange = [this](ui::Component*) { m_MainED->SetZoom(wpZoom->Value()); };
+    wpZoom->OnChange = [this](ui::Component*) { setZoom(wpZoom->Value()); };
+    WPRuler1->SetEditor(m_MainED);
+    WPVertRuler1->SetEditor(m_MainED);
+    cbFontName->SetItems(Printer::Fonts());
+    m_MainED->OnSelectionChange = [this](ui::Component*) { showFormatting(); };
+    find_->Options.Down = true;
+    find_->OnFind = [this](FindDialog& d) {
+        if (!m_MainED->Find(d.FindText, d.Options))
+            searchFinished();
+    };
+    replace_->OnFind = [this](ReplaceDialog& d) {
+        if (!m_MainED->Find(d.FindText, d.Options))
+            searchFinished();
+    };
+    replace_->OnReplace = [this](ReplaceDialog& d, bool all) {
+        m_MainED->Replace(d.FindText, d.ReplaceText, d.Options, all);
+        if (all)
+            searchFinished();
+    };
+    showFormatting();
 }
 
 TPrintWPTools::~TPrintWPTools() = default;
@@ -137,8 +218,7 @@ void TPrintWPTools::FormActivate(ui::Component*)
         cbTools->SetItemIndex(0);
     }
     m_MainED->SetFocus();
-    m_MainED->SetZoom(90);
-    wpZoom->SetValue(m_MainED->Zoom());
+    setZoom(90);
 }
 
 bool TPrintWPTools::canClose()
@@ -366,5 +446,127 @@ void TPrintWPTools::tbLeftClick(ui::Component*) { m_MainED->SetParagraphAlignmen
 void TPrintWPTools::tbCenterClick(ui::Component*) { m_MainED->SetParagraphAlignment(ui::Alignment::Center); }
 void TPrintWPTools::tbRightClick(ui::Component*) { m_MainED->SetParagraphAlignment(ui::Alignment::Right); }
 void TPrintWPTools::tbJustifyClick(ui::Component*) { m_MainED->SetParagraphAlignment(ui::Alignment::Left, true); }
+
+// ---------------------------------------------------------------- tool bar
+
+void TPrintWPTools::showFormatting()
+{
+    cbFontName->SetCaption(m_MainED->FontName());
+    cbFontSize->SetCaption(fontSizeText(m_MainED->FontSize()));
+    cbColor->SetItemIndex(colorItem(m_MainED->TextColor()));
+    const std::optional<ui::Color> bg = m_MainED->TextBackground();
+    cbBkColor->SetItemIndex(bg ? (colorItem(*bg) < 0 ? -1 : colorItem(*bg) + 1) : 0);
+}
+
+void TPrintWPTools::applyFontName()
+{
+    if (!cbFontName->Caption().empty() && cbFontName->Caption() != m_MainED->FontName())
+        m_MainED->SetFontName(cbFontName->Caption());
+}
+
+void TPrintWPTools::applyFontSize()
+{
+    const double size = fontSizeOf(cbFontSize->Caption());
+    if (size > 0)
+        m_MainED->SetFontSize(size);
+    cbFontSize->SetCaption(fontSizeText(m_MainED->FontSize()));
+}
+
+// A name or size picked from the list applies at once; a typed one with Enter or on
+// leaving the box.
+void TPrintWPTools::cbFontNameChange(ui::Component*)
+{
+    if (cbFontName->IndexOf(cbFontName->Caption()) >= 0)
+        applyFontName();
+}
+
+void TPrintWPTools::cbFontNameExit(ui::Component*) { applyFontName(); }
+
+void TPrintWPTools::cbFontSizeChange(ui::Component*)
+{
+    if (cbFontSize->IndexOf(cbFontSize->Caption()) >= 0)
+        applyFontSize();
+}
+
+void TPrintWPTools::cbFontSizeExit(ui::Component*) { applyFontSize(); }
+
+void TPrintWPTools::cbFontKeyDown(ui::Component* sender, int& key, ui::ShiftState)
+{
+    if (key != ui::VK_RETURN)
+        return;
+    if (sender == cbFontName)
+        applyFontName();
+    else
+        applyFontSize();
+    m_MainED->SetFocus();
+    key = 0;
+}
+
+void TPrintWPTools::cbColorChange(ui::Component*)
+{
+    const int i = cbColor->ItemIndex();
+    if (i >= 0 && i < kColorCount)
+        m_MainED->SetTextColor(kColors[i]);
+}
+
+void TPrintWPTools::cbBkColorChange(ui::Component*)
+{
+    const int i = cbBkColor->ItemIndex();
+    if (i == 0)
+        m_MainED->SetTextBackground(std::nullopt);
+    else if (i > 0 && i <= kColorCount)
+        m_MainED->SetTextBackground(kColors[i - 1]);
+}
+
+void TPrintWPTools::searchFinished() { mng::showMessageDlg("Wyszukiwanie zakończone", "Informacja", 'I', 0); }
+
+void TPrintWPTools::tbFindClick(ui::Component*) { find_->Execute(); }
+void TPrintWPTools::tbReplaceClick(ui::Component*) { replace_->Execute(); }
+
+void TPrintWPTools::setZoom(int percent)
+{
+    m_MainED->SetZoom(percent);
+    if (wpZoom->Value() != m_MainED->Zoom())
+        wpZoom->SetValue(m_MainED->Zoom());
+    WPRuler1->Invalidate();
+    WPVertRuler1->Invalidate();
+}
+
+void TPrintWPTools::tbZoomInClick(ui::Component*) { setZoom(m_MainED->Zoom() + 10); }
+void TPrintWPTools::tbZoomOutClick(ui::Component*) { setZoom(m_MainED->Zoom() - 10); }
+
+void TPrintWPTools::tbTableNewClick(ui::Component*)
+{
+    TwpTable dlg(this);
+    if (dlg.ShowModal() == ui::mrOk)
+        m_MainED->InsertTable(dlg.rows(), dlg.columns());
+}
+
+void TPrintWPTools::tbTableClick(ui::Component* sender)
+{
+    const std::string& n = sender->Name();
+    if (n == "tbSelRow") m_MainED->SelectRow();
+    else if (n == "tbSelCol") m_MainED->SelectColumn();
+    else if (n == "tbInsRow") m_MainED->InsertRow();
+    else if (n == "tbInsCol") m_MainED->InsertColumn();
+    else if (n == "tbDelRow") m_MainED->DeleteRow();
+    else if (n == "tbDelCol") m_MainED->DeleteColumn();
+    else if (n == "tbCombine") m_MainED->CombineCells();
+    else if (n == "tbSplit") m_MainED->SplitCells();
+}
+
+// Each line button turns its lines off when all of them are drawn, else on.
+void TPrintWPTools::tbLinesClick(ui::Component* sender)
+{
+    const std::string& n = sender->Name();
+    const int lines = n == "tbLinesInner"   ? RichEditor::LinesInner
+                      : n == "tbLinesOuter" ? RichEditor::LinesOuter
+                      : n == "tbLineLeft"   ? RichEditor::LineLeft
+                      : n == "tbLineRight"  ? RichEditor::LineRight
+                      : n == "tbLineTop"    ? RichEditor::LineTop
+                      : n == "tbLineBottom" ? RichEditor::LineBottom
+                                            : RichEditor::LinesAll;
+    m_MainED->SetTableLines(lines, !m_MainED->HasTableLines(lines));
+}
 
 }  // namespace prn

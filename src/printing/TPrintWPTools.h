@@ -5,6 +5,7 @@
 #include "core/StringList.h"
 #include "ui/Form.h"
 
+#include <memory>
 #include <string>
 
 namespace ptr {
@@ -20,7 +21,10 @@ class StatusBar;
 
 namespace prn {
 
+class FindDialog;
+class ReplaceDialog;
 class RichEditor;
+class Ruler;
 
 class TPrintWPTools : public ui::Form {
 public:
@@ -47,8 +51,12 @@ public:
     ui::Panel* WPToolBar2 = nullptr;
     ui::ComboBox* cbTools = nullptr;
     ui::SpinEdit* wpZoom = nullptr;
-    ui::Panel* WPRuler1 = nullptr;
-    ui::Panel* WPVertRuler1 = nullptr;
+    Ruler* WPRuler1 = nullptr;
+    Ruler* WPVertRuler1 = nullptr;
+    ui::ComboBox* cbFontName = nullptr;
+    ui::ComboBox* cbFontSize = nullptr;
+    ui::ComboBox* cbColor = nullptr;
+    ui::ComboBox* cbBkColor = nullptr;
     ui::MenuItem* tmiLinijka = nullptr;
     ui::StatusBar* StatusBar = nullptr;
 
@@ -86,6 +94,27 @@ private:
     void tbCenterClick(ui::Component*);
     void tbRightClick(ui::Component*);
     void tbJustifyClick(ui::Component*);
+    void tbFindClick(ui::Component*);
+    void tbReplaceClick(ui::Component*);
+    void tbZoomInClick(ui::Component*);
+    void tbZoomOutClick(ui::Component*);
+    void cbFontNameChange(ui::Component*);
+    void cbFontNameExit(ui::Component*);
+    void cbFontSizeChange(ui::Component*);
+    void cbFontSizeExit(ui::Component*);
+    void cbFontKeyDown(ui::Component* sender, int& key, ui::ShiftState);
+    void cbColorChange(ui::Component*);
+    void cbBkColorChange(ui::Component*);
+    void tbTableNewClick(ui::Component*);
+    void tbTableClick(ui::Component* sender);
+    void tbLinesClick(ui::Component* sender);
+
+    // The tool bar shows the formatting at the cursor.
+    void showFormatting();
+    void applyFontName();
+    void applyFontSize();
+    void setZoom(int percent);
+    void searchFinished();
 
     // The print dialog, then the pages chosen on the printer.
     void printWithDialog();
@@ -98,6 +127,8 @@ private:
     std::string targetFile_;
     bool saved_ = false;
     int copies_ = 1;
+    std::unique_ptr<FindDialog> find_;
+    std::unique_ptr<ReplaceDialog> replace_;
 };
 
 }  // namespace prn

@@ -59,6 +59,7 @@
 #include "printing/TwpPageProp.h"
 #include "printing/TwpParObr.h"
 #include "printing/TwpParPkt.h"
+#include "printing/TwpTable.h"
 #include "printing/TwpSymbol.h"
 #include "printing/text/TPrevTXT.h"
 #include "printing/text/TPrnTXT.h"
@@ -271,6 +272,7 @@ const std::vector<Case>& cases()
         {"TPrintWPTools", [] { return form<prn::TPrintWPTools>(); }},
         {"TwpSymbol", [] { return form<prn::TwpSymbol>(); }},
         {"TwpParPkt", [] { return form<prn::TwpParPkt>(); }},
+        {"TwpTable", [] { return form<prn::TwpTable>(); }},
         {"TwpParObr", [] { return form<prn::TwpParObr>(); }},
         {"TwpPageProp", [] { return form<prn::TwpPageProp>(); }},
         {"TfrmNetPrev",

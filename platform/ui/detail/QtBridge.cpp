@@ -62,7 +62,10 @@ Color fromQColor(const QColor& q)
 QFont toQFont(const Font& f)
 {
     QFont q(qs(f.Name));
-    q.setPointSize(f.Size > 0 ? f.Size : 8);
+    if (f.ExactSize > 0)
+        q.setPointSizeF(f.ExactSize);
+    else
+        q.setPointSize(f.Size > 0 ? f.Size : 8);
     q.setBold(f.Bold);
     q.setItalic(f.Italic);
     q.setUnderline(f.Underline);

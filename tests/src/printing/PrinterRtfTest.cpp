@@ -3,6 +3,7 @@
 #include "core/Files.h"
 #include "print/RichEditor.h"
 #include "print/RtfModel.h"
+#include "print/Ruler.h"
 #include "print/RtfDocument.h"
 #include "print/RtfRenderer.h"
 #include "printing/PrinterRTF.h"
@@ -16,6 +17,8 @@
 #include "ui/CheckBox.h"
 #include "ui/RadioGroup.h"
 #include "ui/SpinEdit.h"
+#include "ui/Edit.h"
+#include "ui/UserInput.h"
 #include "utils/ptr/Pattern.h"
 
 #include <QBuffer>
@@ -439,6 +442,228 @@ TEST_F(RtfWindow, AnEditedTemplateKeepsItsHeadersFootersTablesAndPictures)
     EXPECT_NE(pages.PageText(0).find("Nagłówek pierwszej strony"), std::string::npos) << pages.PageText(0);
     EXPECT_NE(pages.PageText(1).find("Urząd Miasta - nagłówek"), std::string::npos) << pages.PageText(1);
     EXPECT_NE(pages.PageText(1).find("Strona 2 z 2"), std::string::npos) << pages.PageText(1);
+}
+
+// The document a window holds, read as it would be printed.
+rtfmodel::Doc savedModel(TPrintWPTools& w, const std::string& file)
+{
+    w.m_MainED->LastFileName = file;
+    w.Find<ui::MenuItem>("FileSave")->Click();
+    return rtfmodel::Collect(RtfDocument::load(file));
+}
+
+const rtfmodel::Run* runWith(const rtfmodel::Doc& d, const std::string& text)
+{
+    for (const rtfmodel::Block& b : d.blocks)
+        for (const rtfmodel::Run& r : b.para.runs)
+            if (r.text.find(text) != std::string::npos)
+                return &r;
+    return nullptr;
+}
+
+const PageItem* itemWith(const PageList& pages, const std::string& text)
+{
+    for (const PageItem& i : pages.Pages.at(0).items)
+        if (i.kind == PageItem::Kind::Text && i.text.find(text) != std::string::npos)
+            return &i;
+    return nullptr;
+}
+
+TEST_F(RtfWindow, FontSizeAndColoursFromTheToolBarArePrintedAsChosen)
+{
+    TPrintWPTools w;
+    w.loadLines(confirmation());   // "Kwota: 17,00 zł" at 11 pt
+    w.m_MainED->SelectAll();
+    auto* name = w.Find<ui::ComboBox>("cbFontName");
+    ASSERT_GE(name->IndexOf("Liberation Serif"), 0);
+    name->SetItemIndex(name->IndexOf("Liberation Serif"));
+    name->OnChange(name);
+    auto* size = w.Find<ui::ComboBox>("cbFontSize");
+    size->SetCaption("");
+    ui::TypeText(*size, "10,5");
+    ui::SendKey(*size, ui::VK_RETURN);
+    auto* color = w.Find<ui::ComboBox>("cbColor");
+    color->SetItemIndex(9);   // "Czerwony"
+    color->OnChange(color);
+    auto* back = w.Find<ui::ComboBox>("cbBkColor");
+    back->SetItemIndex(12);   // "Żółty"
+    back->OnChange(back);
+
+    const rtfmodel::Doc d = savedModel(w, tmp.file("kolory.rtf"));
+    const rtfmodel::Run* amount = runWith(d, "Kwota");
+    ASSERT_TRUE(amount);
+    EXPECT_EQ(d.fonts.at(amount->fmt.font), "Liberation Serif");
+    EXPECT_EQ(amount->fmt.halfPoints, 21);
+    EXPECT_EQ(d.colors.at(std::size_t(amount->fmt.color)), ui::RGB(255, 0, 0));
+    EXPECT_EQ(d.colors.at(std::size_t(amount->fmt.highlight)), ui::RGB(255, 255, 0));
+
+    // printed at 10.5 pt: narrower than at 11 by 10.5/11, on a yellow ground
+    const PageList pages = RenderRtf(RtfDocument::load(tmp.file("kolory.rtf")));
+    const PageItem* at105 = itemWith(pages, "Kwota");
+    ASSERT_TRUE(at105);
+    EXPECT_EQ(at105->font.Color, ui::RGB(255, 0, 0));
+    ui::Font at11 = at105->font;
+    at11.ExactSize = 0;
+    at11.Size = 11;
+    EXPECT_NEAR(at105->w / TextWidthMm(at11, at105->text), 10.5 / 11, 0.01);
+    EXPECT_TRUE(std::any_of(pages.Pages[0].items.begin(), pages.Pages[0].items.end(), [&](const PageItem& i) {
+        return i.kind == PageItem::Kind::Rect && i.filled && i.fill == ui::RGB(255, 255, 0) &&
+               std::abs(i.x - at105->x) < 0.01;
+    }));
+
+    // the tool bar shows what is at the cursor
+    w.m_MainED->Clear();
+    w.loadFile(tmp.file("kolory.rtf"));
+    EXPECT_EQ(size->Caption(), "10,5");
+    EXPECT_EQ(name->Caption(), "Liberation Serif");
+    EXPECT_EQ(color->Caption(), "Czerwony");
+    EXPECT_EQ(back->Caption(), "Żółty");
+}
+
+TEST_F(RtfWindow, FindAndReplaceKeepTheFormatting)
+{
+    TPrintWPTools w;
+    w.loadLines(confirmation());
+    // replace all, whole words: "opłaty" in the bold title changes, "opłatyX" would not
+    hook.Answer([](ui::Form& f) {
+        EXPECT_EQ(f.Name(), "ReplaceDialog");
+        f.Find<ui::Edit>("edFindText")->SetCaption("OPŁATY");
+        f.Find<ui::Edit>("edReplaceText")->SetCaption("należności");
+        f.Find<ui::Button>("btnReplaceAll")->Click();
+        f.SetModalResult(ui::mrCancel);
+    });
+    hook.AnswerResult(ui::mrOk);   // "Wyszukiwanie zakończone"
+    w.Find<ui::SpeedButton>("tbReplace")->Click();
+    EXPECT_EQ(hook.Shown().at(1).text, "Wyszukiwanie zakończone");
+    // found upwards from the end: the match is selected, typing replaces it
+    hook.Answer([](ui::Form& f) {
+        f.Find<ui::Edit>("edFindText")->SetCaption("grzegorz");
+        f.Find<ui::RadioGroup>("rgDirection")->SetItemIndex(0);
+        f.Find<ui::Button>("btnFindNext")->Click();
+        f.SetModalResult(ui::mrCancel);
+    });
+    w.Find<ui::SpeedButton>("tbFind")->Click();
+    w.m_MainED->InsertText("Jan");
+
+    const rtfmodel::Doc d = savedModel(w, tmp.file("zamiana.rtf"));
+    const rtfmodel::Run* title = runWith(d, "Potwierdzenie");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text, "Potwierdzenie wpłaty należności skarbowej");
+    EXPECT_TRUE(title->fmt.bold);
+    EXPECT_EQ(title->fmt.halfPoints, 28);
+    EXPECT_TRUE(runWith(d, "Wpłacający: Jan Świętochłowski"));
+
+    // nothing more to find: said so, the selection stays
+    hook.Answer([](ui::Form& f) {
+        f.Find<ui::Edit>("edFindText")->SetCaption("brak takiego tekstu");
+        f.Find<ui::Button>("btnFindNext")->Click();
+        f.SetModalResult(ui::mrCancel);
+    });
+    hook.AnswerResult(ui::mrOk);
+    w.Find<ui::SpeedButton>("tbFind")->Click();
+    EXPECT_EQ(hook.Shown().back().text, "Wyszukiwanie zakończone");
+}
+
+TEST_F(RtfWindow, TablesAreMadeAndEditedFromTheToolBar)
+{
+    TPrintWPTools w;
+    w.loadLines(confirmation());
+    hook.Answer([](ui::Form& f) {
+        EXPECT_EQ(f.Caption(), "Wstaw tabelę");
+        f.Find<ui::SpinEdit>("edRows")->SetValue(3);
+        f.Find<ui::SpinEdit>("edCols")->SetValue(2);
+        f.Find<ui::Button>("bbOK")->Click();
+    });
+    auto click = [&](const char* name) { w.Find<ui::SpeedButton>(name)->Click(); };
+    click("tbTableNew");
+    RichEditor& ed = *w.m_MainED;
+    auto cell = [&] {
+        const RichEditor::TableCell c = ed.CurrentCell();
+        return std::vector<int>{c.row, c.column, c.rows, c.columns};
+    };
+    EXPECT_EQ(cell(), (std::vector<int>{0, 0, 3, 2}));
+    ed.InsertText("Nazwa");
+    click("tbInsCol");   // right of the first, halving it
+    EXPECT_EQ(cell(), (std::vector<int>{0, 1, 3, 3}));
+    ed.InsertText("Ilość");
+    click("tbInsRow");
+    EXPECT_EQ(cell(), (std::vector<int>{1, 0, 4, 3}));
+    ed.InsertText("Razem");
+    click("tbSelRow");
+    click("tbCombine");   // the second row: one cell
+    click("tbDelRow");    // and away with it
+    EXPECT_EQ(cell().at(2), 3);
+    click("tbSelRow");
+    click("tbCombine");   // the new second row becomes one cell...
+    click("tbSplit");     // ... and three again
+    FindOptions up;
+    up.Down = false;
+    ASSERT_TRUE(ed.Find("Ilość", up));
+    click("tbSelCol");
+    click("tbDelCol");    // the column added goes
+    EXPECT_EQ(cell().at(3), 2);
+    // inner lines off (all were drawn), then the left edge off
+    click("tbSelRow");
+    click("tbLinesInner");
+    click("tbLineLeft");
+
+    const rtfmodel::Doc d = savedModel(w, tmp.file("tabela.rtf"));
+    std::vector<const rtfmodel::Row*> rows;
+    for (const rtfmodel::Block& b : d.blocks)
+        if (b.kind == rtfmodel::Block::Kind::Row)
+            rows.push_back(&b.row);
+    ASSERT_EQ(rows.size(), 3u);
+    using S = rtfmodel::ParFmt::Side;
+    const int all = S::Top | S::Bottom | S::Left | S::Right;
+    // the page's text is 11906 - 2 * 1134 wide: the first column gave half of its half to
+    // the one added, which went again
+    const int text = 11906 - 2 * 1134;
+    ASSERT_EQ(rows[0]->cells.size(), 2u);
+    EXPECT_NEAR(rows[0]->cells[0].right, text / 4, 2);
+    EXPECT_NEAR(rows[0]->cells[1].right, text / 4 + text / 2, 2);
+    EXPECT_EQ(rows[0]->cells[0].paras.at(0).runs.at(0).text, "Nazwa");
+    EXPECT_EQ(rows[0]->cells[0].sides, all & ~S::Right & ~S::Left) << "no inner line, no left edge";
+    EXPECT_EQ(rows[0]->cells[1].sides, all & ~S::Left);
+    EXPECT_EQ(rows[1]->cells.size(), 2u);
+    EXPECT_EQ(rows[1]->cells[0].sides, all) << "the other rows keep their lines";
+}
+
+TEST_F(RtfWindow, ZoomRulersTabStopsAndPrinterSetup)
+{
+    TPrintWPTools w;
+    w.loadLines(confirmation());
+    Ruler& ruler = *w.WPRuler1;
+    auto cm = [&] { return ruler.XOf(1134) - ruler.XOf(567); };   // one centimetre, in pixels
+    const int at100 = cm();
+    EXPECT_NEAR(at100, 96 / 2.54, 1);
+    w.Find<ui::SpeedButton>("tbZoomIn")->Click();
+    w.Find<ui::SpeedButton>("tbZoomIn")->Click();
+    EXPECT_EQ(w.wpZoom->Value(), 120);
+    EXPECT_NEAR(cm(), 1.2 * 96 / 2.54, 1);
+    for (int i = 0; i < 4; ++i)
+        w.Find<ui::SpeedButton>("tbZoomOut")->Click();
+    EXPECT_EQ(w.m_MainED->Zoom(), 80);
+
+    // a left stop at 2 cm, then the selector turned to centred and one at 5 cm
+    ruler.ClickAt(ruler.XOf(1134));
+    ruler.ClickAt(5);
+    EXPECT_EQ(ruler.TabKind(), 'c');
+    ruler.ClickAt(ruler.XOf(2835));
+    const std::vector<rtfmodel::Tab> tabs = w.m_MainED->TabStops();
+    ASSERT_EQ(tabs.size(), 2u);
+    EXPECT_NEAR(tabs[0].pos, 1134, 20);
+    EXPECT_EQ(tabs[0].kind, 'l');
+    EXPECT_NEAR(tabs[1].pos, 2835, 20);
+    EXPECT_EQ(tabs[1].kind, 'c');
+    const rtfmodel::Doc d = savedModel(w, tmp.file("tab.rtf"));
+    const auto& par = d.blocks.back().para.fmt;
+    ASSERT_EQ(par.tabs.size(), 2u);
+    EXPECT_EQ(par.tabs[1].kind, 'c');
+
+    hook.AnswerResult(ui::mrCancel);
+    w.Find<ui::SpeedButton>("tbPrintSetup")->Click();
+    ASSERT_FALSE(hook.Shown().empty());
+    EXPECT_EQ(hook.Shown().back().caption, "Ustawienia drukarki");
 }
 
 }  // namespace
