@@ -13,7 +13,7 @@ bool ImportCVS::readRecord(const std::string& record) {
     line_.setNrKKontr(fromWin(nextCsvField()));
     std::string amount = nextCsvField();
     line_.setZnacObc(signMark(amount));
-    setAmount(toAmount(amount) / 100);
+    setAmount(fromGrosze(amount));
     const std::string booking = nextCsvField();
     line_.setDataKsieg(makeDate(copy(booking, 1, 4), copy(booking, 5, 2), copy(booking, 7, 2)));
     const std::string value = nextCsvField();

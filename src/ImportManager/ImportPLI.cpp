@@ -22,7 +22,7 @@ bool ImportPLI::readRecord(const std::string& record) {
 void ImportPLI::readAmount() {
     std::string amount = nextCsvField();
     line_.setZnacObc(signMark(amount));
-    setAmount(toAmount(amount) / 100);
+    setAmount(fromGrosze(amount));
 }
 
 void ImportPLI::readAccounts() {

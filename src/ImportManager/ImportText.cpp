@@ -1,5 +1,10 @@
 #include "ImportText.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+
 #include "core/CodePage.h"
 #include "core/Convert.h"
 #include "core/Exception.h"
@@ -85,6 +90,16 @@ core::Currency toAmount(std::string_view s) {
     if (s.empty() || !core::Currency::tryParse(s, c))
         throw core::EConvertError("'" + fromWin(s) + "' nie jest poprawną kwotą");
     return c;
+}
+
+core::Currency fromGrosze(std::string_view s) {
+    std::int64_t grosze = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), grosze);
+    const bool cyfry = !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!cyfry || ec != std::errc() || end != s.data() + s.size() ||
+        grosze > std::numeric_limits<std::int64_t>::max() / (core::Currency::kScale / 100))
+        throw core::EConvertError("'" + fromWin(s) + "' nie jest poprawną kwotą w groszach");
+    return core::Currency::fromRaw(grosze * (core::Currency::kScale / 100));
 }
 
 std::string fromWin(std::string_view bytes) { return core::fromCp1250(bytes); }

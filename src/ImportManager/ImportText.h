@@ -31,6 +31,8 @@ int toInt(std::string_view s);
 core::TDateTime makeDate(std::string_view year, std::string_view month, std::string_view day);
 // Decimal text with a comma or a point; exact. Raises EConvertError.
 core::Currency toAmount(std::string_view s);
+// A whole count of grosze, digits only, as an amount (12345 is 123.45). Raises EConvertError.
+core::Currency fromGrosze(std::string_view s);
 
 // Code-page bytes to UTF-8: Windows-1250 bytes, or the Polish letters of another page.
 std::string fromWin(std::string_view bytes);

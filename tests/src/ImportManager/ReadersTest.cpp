@@ -104,6 +104,38 @@ TEST_F(ImportTest, BadAmountOrDateEndsTheRunNamingTheLineAndKeepsEarlierLines) {
     }
 }
 
+// CSV and PLI amounts are whole counts of grosze; an amount written in złoty (as a
+// Pekao Collect export writes it) is refused at its line, not read 100 times too small.
+TEST_F(ImportTest, CsvAndPliAmountsAreWholeGrosze) {
+    const auto csv = [](const std::string& kwota) { return "02,x,acc," + kwota + ",20170118,20170118,Jan,,,,b,,own,,OPLATA\r\n"; };
+    const auto pli = [](const std::string& kwota) { return "111,20170118," + kwota + ",a,b,acc,own,JAN,x,20170118,y,z,OPLATA\r\n"; };
+    IImport* r = ImportFact().create(write("dobry.csv", csv("9000") + csv("-15300") + csv("10550") + csv("0")));
+    ASSERT_NE(r, nullptr);
+    const Wyciag& s = r->run(path("dobry.csv"));
+    ASSERT_EQ(s.size(), 4u);
+    EXPECT_EQ(s[0].getKwota(), zl("90"));
+    EXPECT_EQ(s[1].getKwota(), zl("153"));
+    EXPECT_EQ(s[1].getZnacObc(), "D");
+    EXPECT_EQ(s[2].getKwota(), zl("105.50"));
+    EXPECT_EQ(s[3].getKwota(), Currency());
+
+    for (const std::string kwota : {"90.00", "9 000", " 9000", "+9000", "9000PLN", "0x10", "", "-", "--5",
+                                    "99999999999999999999"}) {
+        for (const bool plik : {false, true}) {
+            const std::string name = plik ? "collect.pli" : "collect.csv";
+            const auto rekord = plik ? pli : csv;
+            SCOPED_TRACE(name + " '" + kwota + "'");
+            IImport* z = ImportFact().create(write(name, rekord("9000") + rekord(kwota) + rekord("10550")));
+            ASSERT_NE(z, nullptr);
+            const std::string err = failure(z, path(name));
+            EXPECT_EQ(err.rfind("EConvertError", 0), 0u) << err;
+            const std::string tekst = kwota.substr(!kwota.empty() && kwota[0] == '-' ? 1 : 0);
+            EXPECT_NE(err.find("'" + tekst + "' nie jest poprawną kwotą w groszach"), std::string::npos) << err;
+            EXPECT_NE(err.find("(plik '" + name + "', linia 2)"), std::string::npos) << err;
+        }
+    }
+}
+
 TEST_F(ImportTest, TxtSkipsHeaderAndTrailerWithOrWithoutFinalLineEnd) {
     const std::vector<std::string> rec1 = {"1", "2", "Opis księg.", "4", "3-15-2010", "1 234,56 zł", "7", "8",
                                            "Jan Żółć", "ul. Źródlana 1 ", "Tytuł płatności  "};

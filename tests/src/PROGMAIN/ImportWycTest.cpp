@@ -308,3 +308,59 @@ TEST_F(StatementImport, ALongStatementShowsItsProgressAndKeepsTheWindowsAlive)
         EXPECT_FALSE(w->objectName() == "_Progress" && w->isVisible());
     EXPECT_EQ(live(dump(queue())).size(), std::size_t(entries) + 1);
 }
+
+// A Pekao Collect export writes its amounts in złoty where the format has whole grosze:
+// the read stops at the first such record naming the file and line, and the queue gets
+// nothing of the file. The same records in grosze are queued with their amounts.
+TEST_F(StatementImport, ACsvAmountThatIsNotWholeGroszeQueuesNothingOfTheFile)
+{
+    makeQueue({{core::EncodeDate(2024, 2, 28), "Jan Nowak", "Ełk", 10.00, "KASA1", "K/1"}});
+    const auto collect = [](const std::vector<std::string>& kwoty) {
+        std::vector<std::string> l{"01,PEKAO COLLECT,20170118"};
+        for (std::size_t i = 0; i < kwoty.size(); ++i) {
+            const std::string n = std::to_string(i + 1);
+            l.push_back("02,1,1234567890123456789012345" + n + "," + kwoty[i] + ",20170118,20170118,PLATNIK " + n +
+                        ",UL. LIPOWA 1,00-950 WARSZAWA,,12401037,,12124010370000000000001234,,OPLATA SKARBOWA " + n +
+                        ",,,,");
+        }
+        return crlfJoined(l);
+    };
+    const std::string dobry = (dir / "collect_dobry.csv").string();
+    std::ofstream(dobry, std::ios::binary) << collect({"9000", "15300", "10550"});
+    importThroughQueue(dobry, "", ui::mrNo);
+    std::vector<std::string> rows = live(dump(queue()));
+    ASSERT_EQ(rows.size(), 4u);
+    const std::vector<std::string> kwoty{"90.0", "153.0", "105.5"};
+    for (std::size_t i = 0; i < kwoty.size(); ++i)
+        EXPECT_NE(rows[i + 1].find("|" + kwoty[i] + "|None|'OPLATA SKARBOWA " + std::to_string(i + 1) + "'"),
+                  std::string::npos)
+            << rows[i + 1];
+
+    const std::string zly = (dir / "collect.csv").string();
+    std::ofstream(zly, std::ios::binary) << collect({"90.00", "153.00", "105.50", "90.00", "153.00"});
+    const std::size_t shown = messages().size();
+    std::string blad;
+    hook.Answer([](ui::Form& f) {
+        static_cast<T_ImportZKasyFRM&>(f).btDopiszWyciag->Click();
+        f.SetModalResult(ui::mrOk);
+    });
+    hook.Answer([&blad](ui::Form& f) {
+        auto& w = static_cast<T_ImportWycFRM&>(f);
+        w.btWybierzPlik->Click();
+        try {
+            w.btImportujWyciag->Click();
+        } catch (const core::EConvertError& e) {
+            blad = e.what();
+        }
+        w.SetModalResult(ui::mrOk);
+    });
+    hook.AnswerPath(zly);
+    {
+        T_ImportZKasyFRM queueWindow;
+        queueWindow.ShowModal();
+    }
+    EXPECT_EQ(blad, "'90.00' nie jest poprawną kwotą w groszach (plik 'collect.csv', linia 2)");
+    EXPECT_EQ(messages().size(), shown);  // no result, no question to delete the file
+    EXPECT_TRUE(fs::exists(zly));
+    EXPECT_EQ(live(dump(queue())), rows);
+}
