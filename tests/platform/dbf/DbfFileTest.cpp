@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
@@ -52,7 +53,9 @@ int errorCode(const std::function<void()>& f)
 
 } // namespace
 
-TEST(DbfFileTest, ValuesAreStoredAsTheFieldTypesSay)
+namespace {
+
+void checkValuesStoredAsTheFieldTypesSay()
 {
     TempFolder tmp;
     std::string path = tmp.file("T.DBF");
@@ -94,6 +97,24 @@ TEST(DbfFileTest, ValuesAreStoredAsTheFieldTypesSay)
         ASSERT_TRUE(f.read(at, back));
         EXPECT_EQ(back[std::size_t(c.field)].isNull() ? "NULL" : back[std::size_t(c.field)].toString(), c.readBack) << "case " << i;
     }
+}
+
+} // namespace
+
+TEST(DbfFileTest, ValuesAreStoredAsTheFieldTypesSay)
+{
+    checkValuesStoredAsTheFieldTypesSay();
+}
+
+// A Polish LC_NUMERIC (a decimal comma for the C library) changes nothing in the file.
+TEST(DbfFileTest, ValuesAreStoredAsTheFieldTypesSayUnderAPolishNumericLocale)
+{
+    if (!std::setlocale(LC_NUMERIC, "pl_PL.UTF-8"))
+        GTEST_SKIP() << "the pl_PL.UTF-8 locale is not installed (scripts/install-deps.sh makes it)";
+    struct Restore {
+        ~Restore() { std::setlocale(LC_NUMERIC, "C"); }
+    } restore;
+    checkValuesStoredAsTheFieldTypesSay();
 }
 
 TEST(DbfFileTest, ColumnTypesOfTheDatasets)

@@ -3,6 +3,7 @@
 #include "LedgerDb.h"
 
 #include "KontaFixtures.h"
+#include "core/CFloat.h"
 #include "data/ClientDataSet.h"
 #include "data/Field.h"
 #include "konta/TKontaK.h"
@@ -29,7 +30,7 @@ protected:
         exec("insert into OB_KSIEG (ID_KSG, ID_KONTA_K, ID_KONTA_W, ID_ZOBOW, ROK, TYP, RATA, KWOTA, DATA_KSG, "
              "DATA_WYK, BIEZACE, STATUS, ID_SYSTEMU, OB_WYM) values (" +
              std::to_string(id) + ", " + std::to_string(kk) + ", 1, " + std::to_string(zob) + ", " +
-             std::to_string(rok()) + ", '" + typ + "', " + std::to_string(rata) + ", " + std::to_string(kwota) +
+             std::to_string(rok()) + ", '" + typ + "', " + std::to_string(rata) + ", " + core::CFloatText(kwota, 'f', 2) +
              ", " + data + ", " + data + ", 'T', '" + status + "', 8, 'A')");
     }
     void link(int zob, int kk, int l, int m) {
