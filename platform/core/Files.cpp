@@ -670,51 +670,89 @@ bool writeAll(int fd, std::string_view bytes)
 
 } // namespace
 
-void writeFileBytes(std::string_view path, std::string_view bytes, unsigned newFileMode)
+FileReplacement::FileReplacement(std::string_view path, unsigned newFileMode, bool keepMode)
+    : path_(path), native_(nativePath(path))
 {
-    const std::string p = nativePath(path);
-    const std::size_t slash = p.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : p.substr(0, slash);
-    const std::string name = slash == std::string::npos ? p : p.substr(slash + 1);
-    auto bad = [&](int err) {
-        fail(err);
-        throw EInOutError("Nie można zapisać pliku '" + std::string(path) + "': " + SysErrorMessage(err), err);
-    };
+    const std::size_t slash = native_.rfind('/');
+    folder_ = slash == std::string::npos ? "." : slash == 0 ? "/" : native_.substr(0, slash);
+    const std::string name = slash == std::string::npos ? native_ : native_.substr(slash + 1);
     struct stat st;
-    const bool had = ::stat(p.c_str(), &st) == 0;
+    const bool had = ::stat(native_.c_str(), &st) == 0;
 
-    // The new contents go to a fresh file of an unpredictable name (O_EXCL: no link is
-    // followed) and replace the old one by rename, so a crash leaves the old file or the new.
-    std::string tmp = folder + "/." + name + ".XXXXXX";
-    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0) {
+    // A fresh file of an unpredictable name (O_EXCL: no link is followed) replaces the old
+    // one by rename, so a crash leaves the old file or the new.
+    tmp_ = folder_ + "/." + name + ".XXXXXX";
+    fd_ = ::mkostemp(tmp_.data(), O_CLOEXEC);
+    if (fd_ < 0) {
         const int err = errno;
         fail(err);
-        throw EInOutError("Nie można zapisać pliku '" + std::string(path) + "': nie można utworzyć pliku w folderze '" +
-                              folder + "' (" + SysErrorMessage(err) + ")",
+        throw EInOutError("Nie można zapisać pliku '" + path_ + "': nie można utworzyć pliku w folderze '" + folder_ +
+                              "' (" + SysErrorMessage(err) + ")",
                           err);
     }
-    const mode_t mode = had ? (st.st_mode & 07777) : (static_cast<mode_t>(newFileMode) & ~currentUmask() & 0777);
-    if (had && ::geteuid() == 0)
-        if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+    const mode_t mode = had && keepMode ? (st.st_mode & 07777)
+                                        : (static_cast<mode_t>(newFileMode) & ~currentUmask() & 0777);
+    if (had && keepMode && ::geteuid() == 0)
+        if (::fchown(fd_, st.st_uid, st.st_gid) != 0) {
         } // a file of another owner stays theirs where we may
-    if (::fchmod(fd, mode) != 0 || !writeAll(fd, bytes) || ::fsync(fd) != 0) {
-        const int err = errno;
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        bad(err);
+    if (::fchmod(fd_, mode) != 0)
+        failWith(errno);
+}
+
+FileReplacement::~FileReplacement()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        ::unlink(tmp_.c_str());
     }
-    if (::close(fd) != 0 || ::rename(tmp.c_str(), p.c_str()) != 0) {
+}
+
+void FileReplacement::failWith(int err)
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        ::unlink(tmp_.c_str());
+        fd_ = -1;
+    }
+    fail(err);
+    throw EInOutError("Nie można zapisać pliku '" + path_ + "': " + SysErrorMessage(err), err);
+}
+
+void FileReplacement::write(std::string_view bytes)
+{
+    if (fd_ < 0)
+        throw EInOutError("Nie można zapisać pliku '" + path_ + "': plik zamknięty", EBADF);
+    if (!writeAll(fd_, bytes))
+        failWith(errno);
+}
+
+void FileReplacement::commit()
+{
+    if (fd_ < 0)
+        throw EInOutError("Nie można zapisać pliku '" + path_ + "': plik zamknięty", EBADF);
+    if (::fsync(fd_) != 0)
+        failWith(errno);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 || ::rename(tmp_.c_str(), native_.c_str()) != 0) {
         const int err = errno;
-        ::unlink(tmp.c_str());
-        bad(err);
+        ::unlink(tmp_.c_str());
+        fail(err);
+        throw EInOutError("Nie można zapisać pliku '" + path_ + "': " + SysErrorMessage(err), err);
     }
     // The rename itself is durable once the folder is flushed.
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
+}
+
+void writeFileBytes(std::string_view path, std::string_view bytes, unsigned newFileMode)
+{
+    FileReplacement f(path, newFileMode);
+    f.write(bytes);
+    f.commit();
 }
 
 void appendFileBytes(std::string_view path, std::string_view bytes)

@@ -128,4 +128,29 @@ std::string readFileBytes(std::string_view path);
 void writeFileBytes(std::string_view path, std::string_view bytes, unsigned newFileMode = 0666);
 void appendFileBytes(std::string_view path, std::string_view bytes);
 
+// writeFileBytes written piece by piece: the bytes go to a fresh file beside `path`, and
+// commit() flushes it and renames it over `path`. Until then, and when the object goes
+// without commit() (an error, an exception), the old file stays as it was and the fresh
+// one is removed. The fresh file gets newFileMode less the umask; keepMode: a replaced
+// file keeps its own mode instead. Errors raise EInOutError.
+class FileReplacement {
+public:
+    explicit FileReplacement(std::string_view path, unsigned newFileMode = 0666, bool keepMode = true);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    void write(std::string_view bytes);
+    void commit();
+
+private:
+    void failWith(int err);
+
+    std::string path_;    // as given, for messages
+    std::string native_;
+    std::string folder_;
+    std::string tmp_;
+    int fd_ = -1;
+};
+
 } // namespace core

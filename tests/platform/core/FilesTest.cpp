@@ -278,3 +278,29 @@ TEST(Files, SettingsFileIsFoundInAnyLetterCase)
     SetProgramSettings({});
     EXPECT_EQ(ProgramSettingsFile(), ChangeFileExt(programFile(), ".INI"));
 }
+
+TEST(Files, ReplacementWrittenPieceByPiece)
+{
+    TempFolder tmp;
+    const std::string f = tmp.file("TABELA");
+    writeFileBytes(f, "old");
+    ::chmod(f.c_str(), 0644);
+    {
+        // Given up half-way: the old file stays whole, nothing else is left.
+        FileReplacement r(f, 0600, false);
+        r.write("new ");
+        EXPECT_EQ(readFileBytes(f), "old");
+    }
+    EXPECT_EQ(readFileBytes(f), "old");
+    EXPECT_EQ(entriesOf(tmp.path()), (std::vector<std::string>{"TABELA"}));
+
+    FileReplacement r(f, 0600, false);
+    r.write("new ");
+    r.write("text");
+    r.commit();
+    EXPECT_EQ(readFileBytes(f), "new text");
+    struct stat st;
+    ASSERT_EQ(::stat(f.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u); // its own mode, not the replaced file's
+    EXPECT_THROW(r.write("x"), EInOutError);
+}
