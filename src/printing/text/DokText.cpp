@@ -121,14 +121,8 @@ std::string loadFile(const std::string& path)
 
 void saveFile(const std::string& path, std::string_view text)
 {
-    const std::string bytes = textToFile(text);
-    std::ofstream out(core::nativePath(path), std::ios::binary | std::ios::trunc);
-    if (!out)
-        throw core::EInOutError("Nie można zapisać pliku '" + path + "': " + core::SysErrorMessage(errno), errno);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    out.flush();
-    if (!out)
-        throw core::EInOutError("Błąd zapisu pliku '" + path + "'", EIO);
+    // A fresh file renamed over the old one: a failed write keeps the old text.
+    core::writeFileBytes(path, textToFile(text));
 }
 
 }  // namespace prn::dok

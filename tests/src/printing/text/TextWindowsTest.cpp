@@ -1,11 +1,19 @@
 // The text windows offscreen: the setup dialog, the preview and the editor, driven by
 // control names with modal boxes answered.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
 #include "../PrintingFixture.h"
 #include "TextPrintSupport.h"
+#include "core/Exception.h"
 #include "core/StringList.h"
 #include "core/Text.h"
 #include "print/FindDialog.h"
 #include "printing/PrinterBase.h"
+#include "printing/text/DokText.h"
 #include "printing/text/TPrevTXT.h"
 #include "printing/text/TPrnTXT.h"
 #include "printing/text/TSetupTXT.h"
@@ -233,6 +241,30 @@ TEST_F(TextWindows, DokFileOpenedAndSavedUnchangedIsTheSameFile)
     });
     EXPECT_TRUE(target->editFile(f, nullptr));
     EXPECT_TRUE(readAll(f) == bytes);
+}
+
+// A save that fails part way (here the file size limit) keeps the old text whole.
+TEST_F(TextWindows, AFailedSaveKeepsTheOldText)
+{
+    const std::string f = tmp.file("stary.dok");
+    const std::string old = "stary tekst\r\n";
+    writeAll(f, old);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lim{4096, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+        try {
+            prn::dok::saveFile(f, std::string(1 << 16, 'x'));
+        } catch (const core::EInOutError&) {
+            ::_exit(0);
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(readAll(f), old);
 }
 
 // With VELMORA_FORM_SHOTS set, the windows as the operator sees them: both forms of the
