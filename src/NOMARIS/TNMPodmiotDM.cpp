@@ -8,7 +8,6 @@
 #include "core/Exception.h"
 #include "core/Text.h"
 #include "data/Field.h"
-#include "manager/Manager.h"
 #include "manager/db/ConnectionMan.h"
 #include "manager/db/DbUtils.h"
 #include "manager/db/TransactionDB.h"
@@ -336,6 +335,9 @@ void TNMPodmiotDM::applyUpdates() {
     const bool mailChanged = contacts && mng::isFieldChanged(cdsMain_.FindField("EMAIL"));
     {
         mng::TransactionMan<mng::TransactionDB> guard(*transaction_, 'D');
+        // The change-log rows go first in the same transaction: a failure of either undoes
+        // both, and the rows stay the client's changes until everything is in.
+        eventLog_.write(*transaction_);
         if (cdsMain_.ApplyUpdates(0) > 0) {
             std::string message = lastUpdateError_;
             if (message.empty() && !cdsMain_.LastApplyErrors().empty()) message = cdsMain_.LastApplyErrors().front();
@@ -350,12 +352,7 @@ void TNMPodmiotDM::applyUpdates() {
         }
         guard.commit();
     }
-    try {
-        eventLog_.write();
-    } catch (...) {
-        // The data are saved; a change-log row that could not be written is reported.
-        mng::Manager::getInstance().handleException(true);
-    }
+    eventLog_.clear();
     const int idOsoby = cdsMain_.FieldByName("ID_OSOBY").AsInteger();
     podmiotID_ = mng::PodmiotID(idOsoby, newAdresID_.isDefined() ? newAdresID_.getValue() : podmiotID_.getIdAdresu());
     isDeleting_ = false;

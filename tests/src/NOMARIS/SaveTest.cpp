@@ -336,3 +336,23 @@ TEST_F(SaveTest, NewAddressAndOwnersOfOwnDataOnly) {
     ASSERT_TRUE(db.login("JAN"));
     EXPECT_TRUE(p->isOwnerOk());
 }
+
+// A deletion and its change-log rows are one transaction: a log that cannot be written
+// leaves the person, and the next deletion writes both.
+TEST_F(SaveTest, DeletionAndItsChangeLogCommitTogether) {
+    const mng::PodmiotID id = newFiz("Usuwany", "");
+    db.exec("CREATE EXCEPTION E_LOG 'dziennik niedostępny'");
+    db.exec("CREATE TRIGGER LZ_LOG_TEST FOR LZ_LOG BEFORE INSERT AS BEGIN EXCEPTION E_LOG; END");
+    EXPECT_THROW(p->erase(id), VKEPodmiotApply);
+    EXPECT_EQ(db.count("NM_MAIN", "ID_OSOBY = " + std::to_string(id.getIdOsoby())), 1);
+    EXPECT_EQ(db.count("NM_ADRES", "ID_OSOBY = " + std::to_string(id.getIdOsoby())), 1);
+    EXPECT_EQ(db.count("LZ_LOG", "ID_SYSTEMU = 9999"), 0);
+
+    db.exec("DROP TRIGGER LZ_LOG_TEST");
+    p->erase(id);
+    EXPECT_EQ(db.count("NM_MAIN", "ID_OSOBY = " + std::to_string(id.getIdOsoby())), 0);
+    EXPECT_EQ(db.count("LZ_LOG", "ID_SYSTEMU = 9999 and KOD_OPERACJI = 11 and ID_DANYCH = " +
+                                     std::to_string(id.getIdOsoby())),
+              1);
+    EXPECT_EQ(db.count("LZ_LOG", "ID_SYSTEMU = 9999 and KOD_OPERACJI = 12"), 1);
+}

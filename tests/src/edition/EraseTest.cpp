@@ -142,17 +142,19 @@ TEST_F(EraseTest, PersonKeptByAForeignKeyIsReportedAndNothingGoes) {
     EXPECT_EQ(s.db.count("LZ_LOG"), logs);
 }
 
-TEST_F(EraseTest, ChangeLogFailureAfterTheDeletionIsReported) {
+// The deletion and its change-log rows are one transaction: no log, no deletion, and the
+// deletion's error box.
+TEST_F(EraseTest, ChangeLogFailureKeepsThePersonAndIsReported) {
     s.db.exec("create exception E_BEZ_LOGU 'dziennik zmian niedostępny'");
     s.db.exec("create trigger T_BEZ_LOGU for LZ_LOG before insert as begin exception E_BEZ_LOGU; end");
     hook.AnswerResult(ui::mrYes);
     hook.AnswerResult(ui::mrOk);
-    EXPECT_TRUE(gui().erase(mng::PodmiotID(1, 10)));
-    EXPECT_EQ(rows("NM_MAIN", 1), 0);
-    std::string reported;
-    for (const auto& e : errors) reported += e + "\n";
-    for (std::size_t i = 2; i < hook.Shown().size(); ++i) reported += hook.Shown()[i].text + "\n";
-    EXPECT_NE(reported.find("dziennik zmian niedostępny"), std::string::npos) << reported;
+    EXPECT_FALSE(gui().erase(mng::PodmiotID(1, 10)));
+    EXPECT_EQ(rows("NM_MAIN", 1), 1);
+    EXPECT_EQ(rows("NM_FIZ", 1), 1);
+    EXPECT_EQ(rows("NM_ADRES", 1), 1);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("Błąd podczas usuwania danych osobowych: ", 0), 0u) << errors[0];
 }
 
 TEST_F(EraseOwnerTest, OtherOperatorsDataIsRefusedWordForWord) {
