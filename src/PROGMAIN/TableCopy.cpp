@@ -11,12 +11,13 @@
 #include "sql/Transaction.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
-#include <sstream>
 
 namespace {
 
@@ -224,11 +225,107 @@ std::string joinColumns(const std::vector<std::string>& cols)
     return r;
 }
 
-std::string fileBytes(std::ifstream& in)
+// The last line of a table file: its row count, without a bar, so that a reader stopping at
+// the first line without one still reads the copy.
+const std::string kCopyTrailer = "#WIERSZY ";
+
+bool trailerCount(const std::string& line, int64_t& n)
 {
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    if (line.size() <= kCopyTrailer.size() || line.compare(0, kCopyTrailer.size(), kCopyTrailer) != 0)
+        return false;
+    const char* b = line.data() + kCopyTrailer.size();
+    const char* e = line.data() + line.size();
+    const auto r = std::from_chars(b, e, n);
+    return r.ec == std::errc() && r.ptr == e && n >= 0;
+}
+
+struct CopyPiece {
+    std::string text;  // unescaped when quoted
+    bool quoted = false;
+};
+
+// Pieces ended by unescaped bars outside quotes, blanks around them dropped. False when the
+// line has no bar, a quoted piece has a broken escape, or text follows the last bar.
+bool splitRow(const std::string& line, std::vector<CopyPiece>& pieces)
+{
+    pieces.clear();
+    std::size_t i = 0;
+    while (i < line.size()) {
+        const std::size_t start = i;
+        bool inQuote = false, escaped = false;
+        while (i < line.size() && (inQuote || escaped || line[i] != '|')) {
+            if (escaped)
+                escaped = false;
+            else if (line[i] == '\\')
+                escaped = true;
+            else if (line[i] == '"')
+                inQuote = !inQuote;
+            ++i;
+        }
+        if (i >= line.size())
+            return false;  // text after the last bar
+        std::string piece = line.substr(start, i - start);
+        ++i;
+        const auto b = piece.find_first_not_of(' ');
+        const auto e = piece.find_last_not_of(' ');
+        piece = b == std::string::npos ? std::string() : piece.substr(b, e - b + 1);
+        CopyPiece p;
+        if (piece.size() >= 2 && piece.front() == '"' && piece.back() == '"') {
+            if (!unescape(piece, 1, piece.size() - 1, p.text))
+                return false;
+            p.quoted = true;
+        } else {
+            p.text = piece;
+        }
+        pieces.push_back(std::move(p));
+    }
+    return !pieces.empty();
+}
+
+// An unquoted value as the copy writes it: a null, a number, a time or a truth value.
+bool plainValue(const std::string& t)
+{
+    if (t.empty() || t == "NULL" || t == "True" || t == "False" || t == "inf" || t == "-inf" || t == "nan" ||
+        t == "-nan")
+        return true;
+    bool digit = false;
+    for (char c : t) {
+        if (std::isdigit(static_cast<unsigned char>(c)))
+            digit = true;
+        else if (!std::strchr("+-.eE:", c))
+            return false;
+    }
+    return digit;
+}
+
+// A line as a copy writes it: the trailer, or a row whose every piece is a value. A line
+// deciphered with another key, or read without deciphering, is neither.
+bool readableLine(const std::string& line, std::vector<CopyPiece>& pieces)
+{
+    int64_t n = 0;
+    if (trailerCount(line, n))
+        return true;
+    if (!splitRow(line, pieces))
+        return false;
+    return std::all_of(pieces.begin(), pieces.end(),
+                       [](const CopyPiece& p) { return p.quoted || plainValue(p.text); });
+}
+
+std::string keyMessage(const std::string& file)
+{
+    return "Pierwszy wiersz pliku " + file +
+           " nie daje się odczytać: kopia jest zaszyfrowana innym kluczem albo pole „Dane są zaszyfrowane” "
+           "nie odpowiada kopii.";
+}
+
+bool readCopyInt(const std::string& t, int64_t& v)
+{
+    const char* b = t.data();
+    const char* e = t.data() + t.size();
+    if (b != e && *b == '+')
+        ++b;
+    const auto r = std::from_chars(b, e, v);
+    return r.ec == std::errc() && r.ptr == e && b != e;
 }
 
 }  // namespace
@@ -349,8 +446,12 @@ std::string TableCopy::decodeLine(const std::string& stored, bool decipher) cons
 
 bool TableCopy::copyTable(const std::string& table, const std::string& file, bool encipher, TableCopyCounts& counts)
 {
-    std::ofstream out(core::nativePath(file), std::ios::binary | std::ios::trunc);
-    if (!out) {
+    // Written beside the file and renamed over it when whole: a failed copy keeps an earlier
+    // one. The rows are every user table in clear, password digests included: owner only.
+    std::unique_ptr<core::FileReplacement> out;
+    try {
+        out = std::make_unique<core::FileReplacement>(file, 0600, false);
+    } catch (const std::exception&) {
         error("Nie można otworzyć pliku " + file, true);
         ++counts.failedTables;
         return false;
@@ -368,7 +469,7 @@ bool TableCopy::copyTable(const std::string& table, const std::string& file, boo
         sql::Statement st(db_, tr);
         st.prepare("SELECT " + joinColumns(cols) + " FROM " + table);
         st.open();
-        std::string line;
+        std::string line, buffer;
         while (st.fetch()) {
             line.clear();
             for (std::size_t i = 0; i < st.columnCount(); ++i) {
@@ -391,9 +492,7 @@ bool TableCopy::copyTable(const std::string& table, const std::string& file, boo
                         line += std::to_string(v.toInt64());
                     break;
                 case sql::FieldType::Float:
-                case sql::FieldType::Double:
-                    line += core::CFloatText(v.toDouble(), 'g', 17);
-                    break;
+                case sql::FieldType::Double: line += core::CFloatText(v.toDouble(), 'g', 17); break;
                 case sql::FieldType::Date: line += quote(cellDateText(v.toDateTime(), true, false)); break;
                 case sql::FieldType::Timestamp: line += quote(cellDateText(v.toDateTime(), true, true)); break;
                 case sql::FieldType::Time: line += cellDateText(v.toDateTime(), false, true); break;
@@ -404,20 +503,26 @@ bool TableCopy::copyTable(const std::string& table, const std::string& file, boo
                 }
                 line += "|";
             }
-            out << encodeLine(line, encipher) << "\r\n";
+            buffer += encodeLine(line, encipher);
+            buffer += "\r\n";
+            if (buffer.size() >= 1 << 16) {
+                out->write(buffer);
+                buffer.clear();
+            }
             if (onRow)
                 onRow(written);
             ++written;
         }
         st.close();
         tr.commit();
-        out.flush();
-        if (!out)
-            throw core::Exception("Błąd zapisu pliku " + file);
+        buffer += encodeLine(kCopyTrailer + std::to_string(written), encipher);
+        buffer += "\r\n";
+        out->write(buffer);
+        out->commit();
         counts.rows += written;
         ++counts.tables;
     } catch (const std::exception& e) {
-        counts.rows += written;
+        // Nothing of this table's copy is kept.
         ++counts.failedTables;
         error(e.what(), false);
     }
@@ -432,7 +537,6 @@ bool TableCopy::restoreTable(const std::string& table, const std::string& file, 
         ++counts.failedTables;
         return false;
     }
-    const std::string all = fileBytes(in);
     try {
         if (!plainName(table))
             throw core::Exception("Nazwa tabeli " + table + " nie jest zwykłym identyfikatorem.");
@@ -448,67 +552,44 @@ bool TableCopy::restoreTable(const std::string& table, const std::string& file, 
             marks += i ? ", ?" : "?";
         st.prepare("INSERT INTO " + table + " (" + joinColumns(cols) + ") VALUES (" + marks + ")");
 
-        std::size_t pos = 0;
-        int64_t lineNo = 0;
+        // Line by line to the end of the file: a blank line holds no row and ends nothing.
+        int64_t lineNo = 0, rowsInFile = 0, trailer = -1;
         int pending = 0;
-        std::vector<std::string> pieces;
-        std::vector<bool> quoted;
-        while (pos < all.size()) {
-            std::size_t eol = all.find('\n', pos);
-            if (eol == std::string::npos)
-                eol = all.size();
-            std::string stored = all.substr(pos, eol - pos);
-            pos = eol + 1;
+        bool first = true;
+        std::string stored;
+        std::vector<CopyPiece> pieces;
+        while (std::getline(in, stored)) {
+            ++lineNo;
             if (!stored.empty() && stored.back() == '\r')
                 stored.pop_back();
+            if (stored.empty())
+                continue;
             const std::string line = decodeLine(stored, decipher);
-            if (line.find('|') == std::string::npos)
-                break;
-            ++lineNo;
+            if (first && !readableLine(line, pieces)) {
+                tr.rollback();
+                ++counts.failedTables;
+                error(keyMessage(file), false);
+                return true;
+            }
+            first = false;
+            if (int64_t n = 0; trailerCount(line, n)) {
+                trailer = n;
+                continue;
+            }
+            ++rowsInFile;
             if (onRow)
-                onRow(lineNo);
+                onRow(rowsInFile);
             try {
-                // Pieces ended by unescaped bars; whatever follows the last bar is not used.
-                pieces.clear();
-                quoted.clear();
-                std::size_t i = 0;
-                while (true) {
-                    std::size_t start = i;
-                    bool inQuote = false, escaped = false;
-                    while (i < line.size() && (inQuote || escaped || line[i] != '|')) {
-                        if (escaped)
-                            escaped = false;
-                        else if (line[i] == '\\')
-                            escaped = true;
-                        else if (line[i] == '"')
-                            inQuote = !inQuote;
-                        ++i;
-                    }
-                    if (i >= line.size())
-                        break;
-                    std::string piece = line.substr(start, i - start);
-                    ++i;
-                    const auto b = piece.find_first_not_of(' ');
-                    const auto e = piece.find_last_not_of(' ');
-                    piece = b == std::string::npos ? std::string() : piece.substr(b, e - b + 1);
-                    if (piece.size() >= 2 && piece.front() == '"' && piece.back() == '"') {
-                        std::string value;
-                        if (!unescape(piece, 1, piece.size() - 1, value))
-                            throw core::Exception("błędny zapis wartości " + piece);
-                        pieces.push_back(value);
-                        quoted.push_back(true);
-                    } else {
-                        pieces.push_back(piece);
-                        quoted.push_back(false);
-                    }
-                }
+                if (!readableLine(line, pieces))
+                    throw core::Exception("wiersz nie daje się odczytać");
                 if (pieces.size() != cols.size())
                     throw core::Exception("liczba pól wiersza (" + std::to_string(pieces.size()) +
                                           ") nie zgadza się z liczbą kolumn tabeli (" +
                                           std::to_string(cols.size()) + ")");
                 for (std::size_t c = 0; c < cols.size(); ++c) {
-                    const std::string& p = pieces[c];
-                    if (!quoted[c] && (p == "NULL" || p.empty())) {
+                    const std::string& p = pieces[c].text;
+                    const bool quoted = pieces[c].quoted;
+                    if (!quoted && (p == "NULL" || p.empty())) {
                         st.setParam(c, core::Variant());
                         continue;
                     }
@@ -518,28 +599,27 @@ bool TableCopy::restoreTable(const std::string& table, const std::string& file, 
                     case sql::FieldType::SmallInt:
                     case sql::FieldType::Integer:
                     case sql::FieldType::BigInt: {
-                        char* end = nullptr;
-                        const long long v = std::strtoll(p.c_str(), &end, 10);
-                        good = !quoted[c] && end && *end == 0;
-                        st.setParam(c, core::Variant(v));
+                        int64_t v = 0;
+                        good = !quoted && readCopyInt(p, v);
+                        st.setParam(c, core::Variant(static_cast<long long>(v)));
                         break;
                     }
                     case sql::FieldType::Numeric: {
-                        int64_t raw = 0;
-                        good = !quoted[c] && parseScaled(p, raw);
                         if (pi.scale >= -4) {
+                            int64_t raw = 0;
+                            good = !quoted && parseScaled(p, raw);
                             st.setParam(c, core::Variant(core::Currency::fromRaw(raw)));
                         } else {
-                            double d = 0;
-                            core::ScanCFloat(p, d);
-                            st.setParam(c, core::Variant(d));
+                            double v = 0;
+                            good = !quoted && core::ParseCFloat(p, v);
+                            st.setParam(c, core::Variant(v));
                         }
                         break;
                     }
                     case sql::FieldType::Float:
                     case sql::FieldType::Double: {
                         double v = 0;
-                        good = !quoted[c] && core::ScanCFloat(p, v) == p.size();
+                        good = !quoted && core::ParseCFloat(p, v);
                         st.setParam(c, core::Variant(v));
                         break;
                     }
@@ -576,8 +656,26 @@ bool TableCopy::restoreTable(const std::string& table, const std::string& file, 
                 error(table + ", wiersz " + std::to_string(lineNo) + ": " + e.what(), false);
             }
         }
+        if (in.bad())
+            throw core::Exception("Błąd odczytu pliku " + file);
         tr.commit();
-        ++counts.tables;
+        if (trailer < 0) {
+            ++counts.untrailed;  // an older copy: its row count cannot be checked
+            ++counts.tables;
+        } else if (rowsInFile < trailer) {
+            counts.failedRows += trailer - rowsInFile;
+            ++counts.tables;
+            error(table + ": w pliku " + file + " brakuje wierszy: " + std::to_string(trailer - rowsInFile) +
+                      " (kopia zapisała " + std::to_string(trailer) + ")",
+                  false);
+        } else if (rowsInFile > trailer) {
+            ++counts.failedTables;
+            error(table + ": plik " + file + " ma " + std::to_string(rowsInFile) + " wierszy, a kopia zapisała " +
+                      std::to_string(trailer),
+                  false);
+        } else {
+            ++counts.tables;
+        }
     } catch (const std::exception& e) {
         ++counts.failedTables;
         error(e.what(), false);
@@ -626,17 +724,15 @@ TableCopyCounts TableCopy::copyData(const std::string& folder, bool encipher)
         copyTable(table, file, encipher, counts);
     });
     const std::string genFile = folder + "GENERATR.SQL";
-    std::ofstream out(core::nativePath(genFile), std::ios::binary | std::ios::trunc);
-    if (!out) {
-        error("Nie można otworzyć pliku " + genFile, true);
-        ++counts.failedTables;
-        return counts;
-    }
+    std::string text;
     for (const auto& l : generatorLines())
-        out << core::toCp1250(l) << "\r\n";
-    out.flush();
-    if (!out) {
-        error("Błąd zapisu pliku " + genFile, true);
+        text += core::toCp1250(l) + "\r\n";
+    try {
+        core::FileReplacement out(genFile, 0600, false);
+        out.write(text);
+        out.commit();
+    } catch (const std::exception&) {
+        error("Nie można zapisać pliku " + genFile, true);
         ++counts.failedTables;
     }
     return counts;
@@ -645,6 +741,25 @@ TableCopyCounts TableCopy::copyData(const std::string& folder, bool encipher)
 TableCopyCounts TableCopy::restoreData(const std::string& folder, bool decipher)
 {
     TableCopyCounts counts;
+    // A first line that does not read stops the restore before anything is appended: the
+    // key or the "encrypted" box does not fit the copy.
+    std::vector<CopyPiece> pieces;
+    for (const auto& table : userTables()) {
+        const std::string file = folder + table;
+        std::ifstream in(core::nativePath(file), std::ios::binary);
+        std::string stored;
+        while (in && std::getline(in, stored)) {
+            if (!stored.empty() && stored.back() == '\r')
+                stored.pop_back();
+            if (stored.empty())
+                continue;
+            if (!readableLine(decodeLine(stored, decipher), pieces)) {
+                counts.refusal = "Odtwarzanie danych nie zostało wykonane, nic nie dopisano.\n" + keyMessage(file);
+                return counts;
+            }
+            break;
+        }
+    }
     eachTable(folder, [&](const std::string& table, const std::string& file) {
         restoreTable(table, file, decipher, counts);
     });
@@ -653,12 +768,20 @@ TableCopyCounts TableCopy::restoreData(const std::string& folder, bool decipher)
 
 std::string TableCopy::resultText(bool restore, const TableCopyCounts& c)
 {
-    if (c.ok())
-        return restore ? "Bazy danych została odtworzona." : "Kopia bazy danych została wykonana.";
-    const std::string counts = "tabele z błędami: " + std::to_string(c.failedTables) +
-                               ", wiersze z błędami: " + std::to_string(c.failedRows) +
-                               "; tabele bez błędów: " + std::to_string(c.tables) +
-                               ", wiersze " + (restore ? "dopisane: " : "zapisane: ") + std::to_string(c.rows) + ".";
-    return restore ? "Odtwarzanie danych zakończone niepowodzeniem: " + counts
-                   : "Kopia danych zakończona niepowodzeniem: " + counts;
+    if (!c.refusal.empty())
+        return c.refusal;
+    if (!restore) {
+        if (c.ok())
+            return "Kopia bazy danych została wykonana.";
+        return "Kopia danych zakończona niepowodzeniem: tabele z błędami: " + std::to_string(c.failedTables) +
+               ", wiersze z błędami: " + std::to_string(c.failedRows) + "; tabele bez błędów: " +
+               std::to_string(c.tables) + ", wiersze zapisane: " + std::to_string(c.rows) + ".";
+    }
+    std::string r = c.ok() ? "Bazy danych została odtworzona." : "Odtwarzanie danych zakończone niepowodzeniem.";
+    r += "\nWiersze odtworzone: " + std::to_string(c.rows) + ", wiersze z błędami: " + std::to_string(c.failedRows) + ".";
+    if (c.failedTables)
+        r += "\nTabele z błędami: " + std::to_string(c.failedTables) + ".";
+    if (c.untrailed)
+        r += "\nPliki starszej kopii bez liczby wierszy (kompletność niesprawdzona): " + std::to_string(c.untrailed) + ".";
+    return r;
 }

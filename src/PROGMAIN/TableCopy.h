@@ -1,9 +1,12 @@
 #pragma once
 // The text copy of a database's user tables, one file per table, and its restore: each row
-// one line of fields ended by "|" (`"ab"|12|12.50| NULL |`), optionally enciphered; the
-// generators' values as "SET GENERATOR" lines in "GENERATR.SQL". Inside quoted values
-// backslash, double quote, bar and control bytes are escaped, and the bytes of an
-// enciphered line are escaped after enciphering, so every row comes back as it was.
+// one line of fields ended by "|" (`"ab"|12|12.50| NULL |`), optionally enciphered, and a
+// last line "#WIERSZY <n>" with the row count; the generators' values as "SET GENERATOR"
+// lines in "GENERATR.SQL". Inside quoted values backslash, double quote, bar and control
+// bytes are escaped, and the bytes of an enciphered line are escaped after enciphering, so
+// every row comes back as it was. Files are written whole or not at all, owner only (0600).
+// A restore reads each file line by line to its end; a line that does not read is a failed
+// row, and a first line that does not read (another key) stops it before anything is added.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -17,8 +20,10 @@ struct TableCopyCounts {
     int tables = 0;        // tables copied or restored whole
     int64_t rows = 0;      // rows written or inserted
     int failedTables = 0;  // tables whose file could not be made or read, or whose copy broke off
-    int64_t failedRows = 0;
-    bool ok() const { return failedTables == 0 && failedRows == 0; }
+    int64_t failedRows = 0;   // rows that could not be read or inserted, and rows missing from a file
+    int untrailed = 0;        // files of an older copy, without their row count
+    std::string refusal;      // why a restore appended nothing
+    bool ok() const { return refusal.empty() && failedTables == 0 && failedRows == 0; }
 };
 
 class TableCopy {

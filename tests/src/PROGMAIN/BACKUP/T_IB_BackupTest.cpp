@@ -154,8 +154,7 @@ TEST_F(BackupDialog, CopyEndsInItsMessageARestoreWithFailedRowsNamesTheCounts)
     EXPECT_EQ(shown[1].text, "Kopia bazy danych została wykonana.");
     EXPECT_EQ(shown[2].caption, "Uwaga");
     EXPECT_EQ(shown[4].caption, "Błąd !");
-    EXPECT_EQ(shown[5].text, "Odtwarzanie danych zakończone niepowodzeniem: tabele z błędami: 0, wiersze z błędami: 1; "
-                             "tabele bez błędów: 2, wiersze dopisane: 1.");
+    EXPECT_EQ(shown[5].text, "Odtwarzanie danych zakończone niepowodzeniem.\nWiersze odtworzone: 1, wiersze z błędami: 1.");
     EXPECT_EQ(t.scalar("SELECT COUNT(*) FROM K").toInt(), 1);
 }
 

@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
+#include <stdexcept>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -86,7 +90,7 @@ TEST_P(TableCopyTest, RowsComeBackEqualInEmptyTables)
         files.insert(e.path().filename().string());
     EXPECT_EQ(files, (std::set<std::string>{"DOKUMENT", "GENERATR.SQL", "PRZYKLAD", "WLASCICIEL"}));
     if (!encipher)
-        EXPECT_EQ(slurp(folder + "PRZYKLAD"), "\"ab\"|12|12.50| NULL |\r\n");
+        EXPECT_EQ(slurp(folder + "PRZYKLAD"), "\"ab\"|12|12.50| NULL |\r\n#WIERSZY 1\r\n");
     else
         EXPECT_EQ(slurp(folder + "DOKUMENT").find("Łódź"), std::string::npos);
 
@@ -98,7 +102,8 @@ TEST_P(TableCopyTest, RowsComeBackEqualInEmptyTables)
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_TRUE(restored.ok());
     EXPECT_EQ(restored.rows, 7);
-    EXPECT_EQ(TableCopy::resultText(true, restored), "Bazy danych została odtworzona.");
+    EXPECT_EQ(TableCopy::resultText(true, restored),
+              "Bazy danych została odtworzona.\nWiersze odtworzone: 7, wiersze z błędami: 0.");
     for (const char* select : {"SELECT * FROM WLASCICIEL ORDER BY ID", "SELECT * FROM DOKUMENT ORDER BY ID",
                                "SELECT * FROM PRZYKLAD"})
         EXPECT_EQ(rows(target.db(), select), rows(source.db(), select)) << select;
@@ -137,8 +142,8 @@ TEST(TableCopy, FailedRowsAreCountedAndTheOthersStay)
     EXPECT_EQ(errors.size(), 3u);
     EXPECT_EQ(t.scalar("SELECT LIST(ID) FROM (SELECT ID FROM WLASCICIEL ORDER BY ID)").toString(), "1,3,4");
     EXPECT_EQ(TableCopy::resultText(true, c),
-              "Odtwarzanie danych zakończone niepowodzeniem: tabele z błędami: 1, wiersze z błędami: 2; "
-              "tabele bez błędów: 2, wiersze dopisane: 3.");
+              "Odtwarzanie danych zakończone niepowodzeniem.\nWiersze odtworzone: 3, wiersze z błędami: 2.\n"
+              "Tabele z błędami: 1.\nPliki starszej kopii bez liczby wierszy (kompletność niesprawdzona): 2.");
 
     // The same file again: every row breaks the primary key.
     c = TableCopyCounts{};
@@ -199,6 +204,140 @@ TEST(TableCopy, TheProgramsSchemaComesBackWhole)
     for (const auto& t : tables)
         EXPECT_EQ(rows(target.db(), "SELECT * FROM " + t + " ORDER BY 1"), rows(source.db(), "SELECT * FROM " + t + " ORDER BY 1"))
             << t;
+}
+
+// A copy of 20 owners, then the file changed as a case says, restored into empty tables.
+struct RestoreCase {
+    const char* name;
+    bool encipheredCopy;
+    bool decipher;
+    const char* key;  // of the restore; "" the built-in one
+    std::function<void(std::vector<std::string>& lines)> change;  // the lines without the trailer's
+    int64_t rows;
+    int64_t failedRows;
+    bool refused;
+    bool untrailed = false;
+};
+
+std::vector<std::string> fileLines(const std::string& file)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(slurp(file));
+    for (std::string l; std::getline(in, l);)
+        lines.push_back(l + "\n");
+    return lines;
+}
+
+TEST(TableCopy, ARestoreSaysWhatItRestored)
+{
+    const auto noChange = [](std::vector<std::string>&) {};
+    const auto blankAfter5 = [](std::vector<std::string>& l) { l.insert(l.begin() + 5, "\r\n"); };
+    const std::vector<RestoreCase> cases = {
+        {"plain", false, false, "", noChange, 20, 0, false},
+        {"enciphered", true, true, "", noChange, 20, 0, false},
+        {"\"encrypted\" ticked over a plain copy", false, true, "", noChange, 0, 0, true},
+        {"enciphered copy read as plain", true, false, "", noChange, 0, 0, true},
+        {"the other key", true, true, "inny klucz szyfru", noChange, 0, 0, true},
+        {"a blank line after row 5", false, false, "", blankAfter5, 20, 0, false},
+        {"a blank line after row 5, enciphered", true, true, "", blankAfter5, 20, 0, false},
+        {"a line without a bar at row 8", false, false, "", [](auto& l) { l[7] = "zepsuty wiersz\r\n"; }, 19, 1,
+         false},
+        {"an enciphered line cut short at row 8", true, true, "", [](auto& l) { l[7] = l[7].substr(0, 9) + "\r\n"; },
+         19, 1, false},
+        {"rows 15 and 16 lost", false, false, "", [](auto& l) { l.erase(l.begin() + 14, l.begin() + 16); }, 18, 2,
+         false},
+        {"an older copy without the row count", false, false, "", [](auto& l) { l.pop_back(); }, 20, 0, false,
+         true},
+    };
+    for (const RestoreCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        TestDatabase source, target;
+        source.runSql(kSchema);
+        target.runSql(kSchema);
+        for (int i = 1; i <= 20; ++i)
+            source.exec("INSERT INTO WLASCICIEL VALUES (" + std::to_string(i) + ", 'Właściciel " + std::to_string(i) + "')");
+        const std::string folder = source.folder() + "/DATABKP/";
+        std::filesystem::create_directories(folder);
+        TableCopy copy(source.db());
+        ASSERT_TRUE(copy.copyData(folder, k.encipheredCopy).ok());
+        std::vector<std::string> lines = fileLines(folder + "WLASCICIEL");
+        ASSERT_EQ(lines.size(), 21u);
+        k.change(lines);
+        std::string text;
+        for (const auto& l : lines)
+            text += l;
+        std::ofstream(folder + "WLASCICIEL", std::ios::binary | std::ios::trunc) << text;
+
+        TableCopy restore(target.db());
+        restore.setKey(k.key);
+        std::vector<std::string> errors;
+        restore.onError = [&](const std::string& m, bool) { errors.push_back(m); };
+        const TableCopyCounts c = restore.restoreData(folder, k.decipher);
+        EXPECT_EQ(target.scalar("SELECT COUNT(*) FROM WLASCICIEL").toInt64(), k.rows);
+        EXPECT_EQ(c.rows, k.rows);
+        EXPECT_EQ(c.failedRows, k.failedRows);
+        EXPECT_EQ(errors.size(), k.failedRows ? 1u : 0u);  // a box for the bad line or for the lost ones
+        EXPECT_EQ(c.untrailed, k.untrailed ? 1 : 0);
+        const std::string result = TableCopy::resultText(true, c);
+        if (k.refused) {
+            EXPECT_FALSE(c.ok());
+            EXPECT_EQ(result.rfind("Odtwarzanie danych nie zostało wykonane, nic nie dopisano.\nPierwszy wiersz pliku " +
+                                       folder + "WLASCICIEL nie daje się odczytać: kopia jest zaszyfrowana innym kluczem",
+                                   0),
+                      0u)
+                << result;
+        } else {
+            EXPECT_EQ(c.ok(), k.failedRows == 0);
+            EXPECT_NE(result.find("Wiersze odtworzone: " + std::to_string(k.rows) +
+                                  ", wiersze z błędami: " + std::to_string(k.failedRows) + "."),
+                      std::string::npos)
+                << result;
+            EXPECT_EQ(result.find("Pliki starszej kopii") != std::string::npos, k.untrailed) << result;
+        }
+    }
+}
+
+// A copy that breaks off in a table keeps the earlier copy's file whole and leaves nothing
+// else behind; the files are the owner's only.
+TEST(TableCopy, ABrokenCopyKeepsTheEarlierOneAndFilesAreTheOwners)
+{
+    TestDatabase t;
+    t.runSql(kSchema);
+    for (int i = 1; i <= 20; ++i)
+        t.exec("INSERT INTO WLASCICIEL VALUES (" + std::to_string(i) + ", 'Właściciel " + std::to_string(i) + "')");
+    const std::string folder = t.folder() + "/DATABKP/";
+    std::filesystem::create_directories(folder);
+    TableCopy copy(t.db());
+    ASSERT_TRUE(copy.copyData(folder, false).ok());
+    struct stat st;
+    for (const char* f : {"WLASCICIEL", "DOKUMENT", "GENERATR.SQL"}) {
+        ASSERT_EQ(::stat((folder + f).c_str(), &st), 0) << f;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << f;
+    }
+    // An older copy's file left readable by all becomes the owner's at the next copy.
+    ::chmod((folder + "PRZYKLAD").c_str(), 0644);
+    const std::string before = slurp(folder + "WLASCICIEL");
+
+    for (int i = 21; i <= 400; ++i)
+        t.exec("INSERT INTO WLASCICIEL VALUES (" + std::to_string(i) + ", 'Właściciel " + std::to_string(i) + "')");
+    std::string table;
+    copy.onTable = [&](const std::string& name, const std::string&) { table = name; };
+    copy.onRow = [&](int64_t n) {
+        if (table == "WLASCICIEL" && n == 300)
+            throw std::runtime_error("przerwane");
+    };
+    std::vector<std::string> errors;
+    copy.onError = [&](const std::string& m, bool) { errors.push_back(m); };
+    const TableCopyCounts c = copy.copyData(folder, false);
+    EXPECT_EQ(c.failedTables, 1);
+    EXPECT_EQ(errors, (std::vector<std::string>{"przerwane"}));
+    EXPECT_EQ(slurp(folder + "WLASCICIEL"), before);
+    ASSERT_EQ(::stat((folder + "PRZYKLAD").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    std::set<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        files.insert(e.path().filename().string());
+    EXPECT_EQ(files, (std::set<std::string>{"DOKUMENT", "GENERATR.SQL", "PRZYKLAD", "WLASCICIEL"}));
 }
 
 }  // namespace
