@@ -27,10 +27,17 @@ long countPixels(const std::string& bytes, int r, int g, int b) {
     return n;
 }
 
-std::string fileType(const std::string& path) {
-    std::string out = path + ".type";
-    std::system(("file -b '" + path + "' > '" + out + "'").c_str());
-    return readBytes(out);
+// "width x height x bits per pixel" from a BMP file's header; "not a BMP" for other files.
+std::string bmpSize(const std::string& path) {
+    const std::string bytes = readBytes(path);
+    if (bytes.size() < 54 || bytes.compare(0, 2, "BM") != 0) return "not a BMP";
+    auto le = [&](std::size_t at, int n) {
+        std::uint32_t v = 0;
+        for (int i = n - 1; i >= 0; --i) v = v << 8 | std::uint8_t(bytes[at + std::size_t(i)]);
+        return v;
+    };
+    return std::to_string(std::int32_t(le(18, 4))) + " x " + std::to_string(std::int32_t(le(22, 4))) + " x " +
+           std::to_string(le(28, 2));
 }
 
 sqr::SQRScript chartScript(int style) {
@@ -81,7 +88,7 @@ TEST(SQRChart, PieBesideThePageWithoutExcludedRows) {
     std::string page = runChart(chartScript(1), folder);
     EXPECT_EQ(page, folder + "SQR__1405D09.html");
     const std::string bmp = folder + "SQR__1405D09.bmp";
-    EXPECT_NE(fileType(bmp).find("640 x 480"), std::string::npos) << fileType(bmp);
+    EXPECT_NE(bmpSize(bmp).find("640 x 480"), std::string::npos) << bmpSize(bmp);
     std::string bytes = readBytes(bmp);
     // Rows 1, 3, 4, 5 are slices coloured by their chart row number: red, green, yellow,
     // blue; the fifth colour (fuchsia) would mean the CHARTCODE row was drawn.
@@ -133,7 +140,7 @@ TEST(SQRChart, EveryStyleDrawsItsBitmapWithMarksAndLegend) {
         s.setChartHeight(300);
         std::string folder = freshFolder("chartstyle" + std::to_string(style));
         runChart(s, folder);
-        EXPECT_NE(fileType(folder + "SQR__1405D09.bmp").find(std::to_string(400 + style) + " x 300 x 24"),
+        EXPECT_NE(bmpSize(folder + "SQR__1405D09.bmp").find(std::to_string(400 + style) + " x 300 x 24"),
                   std::string::npos)
             << style;
     }
