@@ -82,8 +82,14 @@ TEST(Service, ValidationEndsAndAFailedBackupRaises)
     EXPECT_FALSE(s.nextLine(rest));
     t.db().attach(t.params());
 
-    s.startBackup(sql::Service::serverPath(t.path()), "/nie/ma/takiego/katalogu/k.gbk");
-    EXPECT_THROW(runToEnd(s), sql::EIBInterBaseError);
+    // The server reports the backup file it cannot open at the start or while the backup
+    // runs, as its timing falls: either way the error is the driver's.
+    EXPECT_THROW(
+        {
+            s.startBackup(sql::Service::serverPath(t.path()), "/nie/ma/takiego/katalogu/k.gbk");
+            runToEnd(s);
+        },
+        sql::EIBInterBaseError);
 }
 
 }  // namespace
