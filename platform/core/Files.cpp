@@ -527,6 +527,34 @@ std::string GetTempPath()
     return r;
 }
 
+std::string userWorkFolder()
+{
+    std::string base;
+    if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x == '/')
+        base = x;
+    else if (const char* h = std::getenv("HOME"); h && *h)
+        base = std::string(h) + "/.cache";
+    else
+        base = GetTempPath();
+    ForceDirectories(base);
+    std::string dir = IncludeTrailingPathDelimiter(base) + "velmora";
+    ::mkdir(dir.c_str(), 0700);
+    dir += "/SQR";
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+        const int err = errno;
+        throw EInOutError("Nie można utworzyć folderu roboczego \"" + dir + "\": " + SysErrorMessage(err), err);
+    }
+    struct stat st {};
+    if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        throw EInOutError("Folder roboczy \"" + dir + "\" nie jest folderem użytkownika");
+    // A folder left open to others by an earlier version is narrowed to its owner.
+    if ((st.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0) {
+        const int err = errno;
+        throw EInOutError("Nie można zawęzić uprawnień folderu roboczego \"" + dir + "\": " + SysErrorMessage(err), err);
+    }
+    return dir + "/";
+}
+
 std::string programFile()
 {
     char buf[4096];

@@ -102,6 +102,11 @@ std::string SysErrorMessage(int code);
 // --- folders ---------------------------------------------------------------------------
 // With a trailing '/'.
 std::string GetTempPath();
+// The user's own work folder ($XDG_CACHE_HOME/velmora/SQR, else ~/.cache/velmora/SQR): the
+// report generator's outputs and the document previews. Created owner-only when missing; one
+// an earlier version left open to others is narrowed to its owner. Raises EInOutError when it
+// cannot be made or is not the user's own folder. With a trailing '/'.
+std::string userWorkFolder();
 // The folder of the running program, with a trailing '/'.
 std::string programFolder();
 std::string programFile();

@@ -274,14 +274,6 @@ void PrinterBase::giveBackSettings(PrinterSetup* settings)
         settings->assign(globalPrinterSetup());
 }
 
-std::string ensureTempDir()
-{
-    const std::string dir = globalPrinterSetup().getTempDir();
-    if (!core::DirectoryExists(dir) && !core::CreateDir(dir))
-        throw core::Exception("Cannot create " + dir + " directory.");
-    return dir;
-}
-
 // ---------------------------------------------------------------- caller-side operations
 
 namespace {

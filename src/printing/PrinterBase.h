@@ -88,10 +88,6 @@ protected:
     bool shellOpen(const std::string& path) const;
 };
 
-// The folder for temporary documents, created (one level) when missing; raises
-// core::Exception "Cannot create <folder> directory." when that fails.
-std::string ensureTempDir();
-
 // Caller-side operations: one target for the format, one operation, the target destroyed.
 bool newDocumentByFormat(int format);
 bool newDocumentByFormat(int format, const ptr::Pattern* macros, PrinterSetup* settings);

@@ -1,5 +1,5 @@
 #pragma once
-// The target of DCP documents: lines are written to the temporary "_vktemp.doc" and, like
+// The target of DCP documents: lines are written to a temporary "_vktemp_*.doc" and, like
 // files, opened with the program associated with them. Nothing is printed or edited here.
 #include "printing/PrinterBase.h"
 
@@ -18,7 +18,9 @@ protected:
     int offers() const override { return offPreview | offBuffer; }
 };
 
-// The temporary document of the DOC and DCP targets, its folder created when missing.
+// A new empty temporary document of the DOC and DCP targets ("_vktemp_XXXXXX.doc", made with
+// O_EXCL) in the user's own work folder (core::userWorkFolder); previews older than a day
+// there are removed. Raises core::EInOutError.
 std::string tempDocumentPath();
 
 }  // namespace prn

@@ -56,9 +56,10 @@ bool PrinterDOC::run(const std::string& path, Then then)
 
 bool PrinterDOC::runLines(const core::StringList& lines, Then then)
 {
-    const std::string path = tempDocumentPath();
+    std::string path;
     try
     {
+        path = tempDocumentPath();
         lines.saveToFile(path);
     }
     catch (...)

@@ -86,25 +86,11 @@ void SQROutputFile::close() {
 // --- work folder ---------------------------------------------------------------------------
 
 std::string defaultWorkFolder() {
-    std::string base;
-    if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x == '/') base = x;
-    else if (const char* h = std::getenv("HOME"); h && *h) base = std::string(h) + "/.cache";
-    else base = core::GetTempPath();
-    core::ForceDirectories(base);
-    std::string dir = core::IncludeTrailingPathDelimiter(base) + "velmora";
-    ::mkdir(dir.c_str(), 0700);
-    dir += "/SQR";
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-        throw ESQRException("Nie można utworzyć folderu roboczego raportów \"" + dir + "\": " +
-                            core::SysErrorMessage(errno));
-    struct stat st {};
-    if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
-        throw ESQRException("Folder roboczy raportów \"" + dir + "\" nie jest folderem użytkownika");
-    // A folder left open to others by an earlier version is narrowed to its owner.
-    if ((st.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0)
-        throw ESQRException("Nie można zawęzić uprawnień folderu roboczego raportów \"" + dir + "\": " +
-                            core::SysErrorMessage(errno));
-    return dir + "/";
+    try {
+        return core::userWorkFolder();
+    } catch (const core::EInOutError& e) {
+        throw ESQRException(e.what());
+    }
 }
 
 // --- the manager ---------------------------------------------------------------------------

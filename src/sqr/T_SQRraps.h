@@ -100,8 +100,8 @@ protected:
     std::unique_ptr<mng::StreamDB> stream_;
 };
 
-// The generator's per-user work folder ($XDG_CACHE_HOME/velmora/SQR or
-// ~/.cache/velmora/SQR), created owner-only when missing; with a trailing "/".
+// The generator's per-user work folder (core::userWorkFolder: $XDG_CACHE_HOME/velmora/SQR
+// or ~/.cache/velmora/SQR, owner-only); with a trailing "/". Raises ESQRException.
 std::string defaultWorkFolder();
 
 // The manager of a report type: 1 text, 2 HTML with chart, 3 XML, 4 (reduced edition only)

@@ -7,6 +7,10 @@
 #include "printing/WordProcessor.h"
 #include "ui/PrintPage.h"
 
+#include <sys/stat.h>
+
+#include <chrono>
+#include <fstream>
 #include <regex>
 
 using namespace prn;
@@ -114,16 +118,23 @@ TEST_F(Targets, ShellFailuresReachTheOperator)
     EXPECT_EQ(errors[1], "Błąd nieznanego formatu: Błąd podczas otwierania aplikacji " + pdf);
 }
 
+// The user's own folder under the test's cache, and the mode of a file.
+std::string ownFolder(const PrintTemp& tmp) { return tmp.file("cache") + "/velmora/SQR/"; }
+unsigned modeOf(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
+
 TEST_F(Targets, DcpLinesGoThroughTheTemporaryDocument)
 {
     PrinterDCP dcp;
     core::StringList lines;
     lines.add("{\\rtf1 Zażółć}");
     ASSERT_TRUE(dcp.previewLines(lines));
-    const std::string temp = tmp.file("PrinterTemp") + "/_vktemp.doc";
-    EXPECT_EQ(readFile(temp), "{\\rtf1 Za\xbf\xf3\xb3\xe6}\r\n");   // Windows-1250
     ASSERT_EQ(runner.calls.size(), 1u);
-    EXPECT_EQ(runner.calls[0].program, temp);
+    const std::string temp = runner.calls[0].program;
+    EXPECT_EQ(readFile(temp), "{\\rtf1 Za\xbf\xf3\xb3\xe6}\r\n");   // Windows-1250
     EXPECT_EQ(runner.calls[0].mode, core::ShowMode::Maximized);
 
     // the buffer: appended unchanged, opened like previewBuffer by editBuffer
@@ -131,27 +142,56 @@ TEST_F(Targets, DcpLinesGoThroughTheTemporaryDocument)
     dcp.appendToBuffer("second\\page}");
     EXPECT_EQ(PrintBuffer::getInstance().line(0), "first\\");
     ASSERT_TRUE(dcp.editBuffer(nullptr));
-    EXPECT_EQ(readFile(temp), "first\\\r\nsecond}\r\n");
+    ASSERT_EQ(runner.calls.size(), 2u);
+    EXPECT_EQ(readFile(runner.calls[1].program), "first\\\r\nsecond}\r\n");
     EXPECT_EQ(dcp.bufferText(), "first\\\r\nsecond}\r\n");
     EXPECT_EQ(PrintBuffer::getInstance().line(1), "second\\page}");
 }
 
-TEST_F(Targets, TemporaryFolderIsCreatedOneLevelOnly)
+// Operators of one installation share the settings' temporary folder: a preview goes to the
+// user's own owner-only folder under a name of its own, never over another document.
+TEST_F(Targets, EachPreviewIsANewOwnerOnlyFileInTheUsersOwnFolder)
 {
-    globalPrinterSetup().setTempDir(tmp.file("a/b"));
+    const std::string folder = ownFolder(tmp);
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::all);   // left open by an earlier version
+    const std::string old = folder + "_vktemp_stary1.doc", fresh = folder + "_vktemp_nowy12.doc",
+                      other = folder + "SQR__1405D09.htm";
+    for (const std::string& f : {old, fresh, other})
+        std::ofstream(f) << "x";
+    fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::hours(25));
+
     PrinterDCP dcp;
     core::StringList lines;
-    lines.add("x");
-    try
+    lines.add("{\\rtf1 pierwszy}");
+    ASSERT_TRUE(dcp.previewLines(lines));
+    lines.clear();
+    lines.add("{\\rtf1 drugi}");
+    ASSERT_TRUE(dcp.previewLines(lines));
+    ASSERT_EQ(runner.calls.size(), 2u);
+    const std::string first = runner.calls[0].program, second = runner.calls[1].program;
+    EXPECT_NE(first, second);
+    for (const std::string& p : {first, second})
     {
-        dcp.previewLines(lines);
-        FAIL() << "no error";
+        EXPECT_EQ(p.rfind(folder, 0), 0u) << p;
+        EXPECT_TRUE(std::regex_match(core::ExtractFileName(p), std::regex("_vktemp_[A-Za-z0-9]{6}\\.doc"))) << p;
+        EXPECT_EQ(modeOf(p), 0600u) << p;
     }
-    catch (const core::Exception& e)
-    {
-        EXPECT_EQ(std::string(e.what()), "Cannot create " + tmp.file("a/b") + " directory.");
-    }
-    EXPECT_TRUE(runner.calls.empty());
+    EXPECT_EQ(readFile(first), "{\\rtf1 pierwszy}\r\n");
+    EXPECT_EQ(readFile(second), "{\\rtf1 drugi}\r\n");
+    EXPECT_EQ(modeOf(folder), 0700u);
+    // Previews a day old go; a recent one and the report generator's files stay.
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_TRUE(fs::exists(fresh));
+    EXPECT_TRUE(fs::exists(other));
+    EXPECT_FALSE(fs::exists(tmp.file("PrinterTemp")));   // the shared folder of the settings is not used
+
+    // A folder that cannot be made is reported; nothing is opened.
+    ::setenv("XDG_CACHE_HOME", (tmp.file("plik") + "/cache").c_str(), 1);
+    std::ofstream(tmp.file("plik")) << "x";
+    EXPECT_FALSE(dcp.previewLines(lines));
+    EXPECT_EQ(runner.calls.size(), 2u);
+    EXPECT_EQ(errors, std::vector<std::string>{"Błąd formatu DCP: Błąd podczas zapisywania pliku "});
 }
 
 TEST_F(Targets, CallerFunctionsCarryTheSettingsThroughTheOperation)
@@ -173,22 +213,25 @@ struct FakeWord : WordProcessor {
     bool connect() override { return reachable; }
     bool print(const std::string& path) override
     {
+        paths.push_back(path);
         calls.push_back("print " + core::ExtractFileName(path));
         printed.push_back(readFile(path));
         return printOk;
     }
     bool preview(const std::string& path) override
     {
+        paths.push_back(path);
         calls.push_back("preview " + core::ExtractFileName(path));
         return true;
     }
     bool edit(const std::string& path) override
     {
+        paths.push_back(path);
         calls.push_back("edit " + core::ExtractFileName(path));
         return true;
     }
     bool reachable = true, printOk = true;
-    std::vector<std::string> calls, printed;
+    std::vector<std::string> calls, printed, paths;
 };
 
 TEST_F(Targets, DocPrintsTheTemporaryDocumentAndRemovesIt)
@@ -199,12 +242,15 @@ TEST_F(Targets, DocPrintsTheTemporaryDocumentAndRemovesIt)
     core::StringList lines;
     lines.add("{\\rtf1 one}");
     ASSERT_TRUE(doc.printLines(lines));
-    EXPECT_EQ(word.calls, std::vector<std::string>{"print _vktemp.doc"});
-    EXPECT_FALSE(fs::exists(tmp.file("PrinterTemp/_vktemp.doc")));
+    ASSERT_EQ(word.paths.size(), 1u);
+    EXPECT_EQ(word.paths[0].rfind(ownFolder(tmp) + "_vktemp_", 0), 0u) << word.paths[0];
+    EXPECT_EQ(word.printed, std::vector<std::string>{"{\\rtf1 one}\r\n"});
+    EXPECT_FALSE(fs::exists(word.paths[0]));
 
     ASSERT_TRUE(doc.previewLines(lines));
     ASSERT_TRUE(doc.editLines(lines, nullptr));
-    EXPECT_TRUE(fs::exists(tmp.file("PrinterTemp/_vktemp.doc")));   // left for the open program
+    EXPECT_TRUE(fs::exists(word.paths[1]));   // left for the open program
+    EXPECT_TRUE(fs::exists(word.paths[2]));
     ASSERT_TRUE(doc.newDocument(nullptr));
     EXPECT_EQ(word.calls.back(), "edit ");
 
@@ -225,7 +271,8 @@ TEST_F(Targets, DocFailuresAreReported)
     EXPECT_FALSE(doc.printFile(tmp.file("none.doc")));
     word.printOk = false;
     EXPECT_FALSE(doc.printLines(lines));
-    EXPECT_TRUE(fs::exists(tmp.file("PrinterTemp/_vktemp.doc")));   // nothing deleted
+    ASSERT_EQ(word.paths.size(), 1u);
+    EXPECT_TRUE(fs::exists(word.paths[0]));   // nothing deleted
     word.reachable = false;
     EXPECT_FALSE(doc.previewLines(lines));
     EXPECT_EQ(errors, (std::vector<std::string>{"Błąd formatu DOC: Błąd podczas otwierania pliku ",
