@@ -453,7 +453,7 @@ private:
     {
         std::string w;
         const QStringList fam = cf.fontFamilies().toStringList();
-        const std::string family = fam.isEmpty() ? std::string("Times New Roman") : fam.front().toStdString();
+        const std::string family = fam.isEmpty() ? qd_.defaultFont().family().toStdString() : fam.front().toStdString();
         auto f = std::find_if(fonts_.begin(), fonts_.end(), [&](const auto& e) { return e.second == family; });
         if (f == fonts_.end())
             f = fonts_.emplace(fonts_.empty() ? 0 : fonts_.rbegin()->first + 1, family).first;
@@ -763,6 +763,13 @@ void RichEditor::LoadRtf(const RtfDocument& doc)
     QTextDocument* qd = d_->edit->document();
     qd->clear();
     qd->setUndoRedoEnabled(false);
+    // Text typed where no font is set (a new table's cells) shows and is written in the
+    // document's default font at 12 pt, as it prints.
+    auto deff = d_->page.fonts.find(d_->page.deff);
+    QFont base(QString::fromStdString(deff != d_->page.fonts.end() && !deff->second.empty() ? deff->second
+                                                                                            : "Times New Roman"));
+    base.setPointSize(12);
+    qd->setDefaultFont(base);
     fill(*qd, d_->page);
     qd->setUndoRedoEnabled(true);
     // The text column as wide as the page's.

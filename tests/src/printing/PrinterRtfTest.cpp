@@ -622,6 +622,8 @@ TEST_F(RtfWindow, TablesAreMadeAndEditedFromTheToolBar)
     EXPECT_NEAR(rows[0]->cells[0].right, text / 4, 2);
     EXPECT_NEAR(rows[0]->cells[1].right, text / 4 + text / 2, 2);
     EXPECT_EQ(rows[0]->cells[0].paras.at(0).runs.at(0).text, "Nazwa");
+    EXPECT_EQ(d.fonts.at(rows[0]->cells[0].paras[0].runs[0].fmt.font), "Liberation Sans")
+        << "typed in a new cell: the document's default font, as the editor shows it";
     EXPECT_EQ(rows[0]->cells[0].sides, all & ~S::Right & ~S::Left) << "no inner line, no left edge";
     EXPECT_EQ(rows[0]->cells[1].sides, all & ~S::Left);
     EXPECT_EQ(rows[1]->cells.size(), 2u);
