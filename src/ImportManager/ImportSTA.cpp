@@ -62,15 +62,15 @@ bool ImportSTA::isTagLine() const {
 void ImportSTA::collectText() { info_ += cur_; }
 
 void ImportSTA::parseLine() {
-    // A new statement completes a pending entry, whatever came before it.
-    if (tag_ == ":20" && entryPending_) {
-        if (!skipping_) closeLine();
+    // A new statement ends the last one, closed by "-" or not: its pending entry is
+    // completed, and the count of its lines that a ":62" gives the closing balance starts
+    // again, so that no line gets the next statement's balance.
+    if (tag_ == ":20") {
+        if (entryPending_ && !skipping_) closeLine();
         entryPending_ = false;
         resetLine();
         stmtCount_ = 0;
         closed_ = true;
-    }
-    if (tag_ == ":20") {
         onReference();
         closed_ = false;
     }

@@ -145,6 +145,48 @@ TEST_F(Mt940Test, NoEntryIsDroppedWhateverLineComesBefore) {
     EXPECT_EQ(s[4].getKwota(), zl("5"));
 }
 
+TEST_F(Mt940Test, StatementsBackToBackKeepTheirOwnBalances) {
+    // The first statement ends with its closing balance and no "-": the second's ":62"
+    // must not reach its lines.
+    const Wyciag& s = read(lines({
+        ":20:17001", ":25:/PL0011", ":28C:17001/1", ":60F:C170117PLN3000,00",
+        ":61:1701180118D1,23NTRF//1", ":86:^20PIERWSZY",
+        ":61:1701200120D2,24NTRF//2", ":86:^20DRUGI",
+        ":62F:C170124PLN2996,53",
+        ":20:17002", ":25:/PL0011", ":28C:17002/1", ":60F:C170124PLN2996,53",
+        ":61:1701250125D20,00NTRF//3", ":86:^20TRZECI",
+        ":61:1701300130D5,00NTRF//4", ":86:^20CZWARTY",
+        ":62F:C170131PLN2971,53",
+        ":64:C170131PLN2971,53",
+        ":20:17003", ":25:/PL0011", ":28C:17003/1", ":60F:C170131PLN2971,53",
+        ":61:1702010201C8,47NTRF//5", ":86:^20PIATY",
+        ":62F:C170201PLN2980,00", "-",
+    }));
+    struct Linia {
+        const char* nr;
+        const char* pocz;
+        core::TDateTime poczData;
+        const char* konc;
+        core::TDateTime koncData;
+    };
+    const Linia oczekiwane[] = {
+        {"17001/1", "3000", ymd(2017, 1, 17), "2996.53", ymd(2017, 1, 24)},
+        {"17001/1", "3000", ymd(2017, 1, 17), "2996.53", ymd(2017, 1, 24)},
+        {"17002/1", "2996.53", ymd(2017, 1, 24), "2971.53", ymd(2017, 1, 31)},
+        {"17002/1", "2996.53", ymd(2017, 1, 24), "2971.53", ymd(2017, 1, 31)},
+        {"17003/1", "2971.53", ymd(2017, 1, 31), "2980", ymd(2017, 2, 1)},
+    };
+    ASSERT_EQ(s.size(), std::size(oczekiwane));
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(s[i].getNrWycMc(), oczekiwane[i].nr);
+        EXPECT_EQ(s[i].getSaldoPocz(), zl(oczekiwane[i].pocz));
+        EXPECT_EQ(s[i].getSaldoPoczData(), oczekiwane[i].poczData);
+        EXPECT_EQ(s[i].getSaldoKonc(), zl(oczekiwane[i].konc));
+        EXPECT_EQ(s[i].getSaldoKoncData(), oczekiwane[i].koncData);
+    }
+}
+
 TEST_F(Mt940Test, EveryRunStartsAfresh) {
     // The first file ends inside a skipped block and carries balances.
     read(lines({":20:A", ":25:/PL0011", ":60F:C100104PLN1,00", ":61:1001040104C1,00NTRF//1", ":86:^20X",
