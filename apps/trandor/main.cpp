@@ -2,6 +2,7 @@
 // the KMT database. No login, no menu and no arguments; "test.xml" and "100520.spt" are
 // read from the current folder when the window is first shown.
 #include "NOMARIS/ManagerSMS.h"
+#include "core/TerminationSignals.h"
 #include "manager/Manager.h"
 #include "manager/db/User.h"
 #include "transfer/T_MainFRM.h"
@@ -10,6 +11,8 @@
 
 int main(int argc, char** argv)
 {
+    // Before any thread exists, so that every thread inherits the block.
+    core::blockTerminationSignals();
     ui::Application::Initialize(argc, argv);
     ui::Application& app = ui::Application::instance();
     xmlLib::XMLElement::setTransferToolWriter(true);

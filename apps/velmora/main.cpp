@@ -9,6 +9,7 @@
 #include "PROGMAIN/TMenuForm.h"
 #include "core/Files.h"
 #include "core/SystemInfo.h"
+#include "core/TerminationSignals.h"
 #include "manager/Manager.h"
 #include "manager/user/AccountChecks.h"
 #include "ui/Application.h"
@@ -57,6 +58,8 @@ private:
 
 int main(int argc, char** argv)
 {
+    // Before any thread exists, so that every thread inherits the block.
+    core::blockTerminationSignals();
     // One settings file for both editions and every reader and writer of it.
     core::SetProgramSettings("VELMORA.INI");
     ui::Application::Initialize(argc, argv);

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "core/Files.h"
+#include "core/TerminationSignals.h"
 
 extern char** environ;
 
@@ -48,9 +49,13 @@ pid_t spawn(const std::string& program, const std::vector<std::string>& args, co
 #endif
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
-    // Its own process group, so that a time-out can end the whole tree.
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+    // Its own process group, so that a time-out can end the whole tree; SIGTERM and SIGINT
+    // not blocked, as they are in the program.
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
     posix_spawnattr_setpgroup(&attr, 0);
+    sigset_t mask;
+    childSignalMask(mask);
+    posix_spawnattr_setsigmask(&attr, &mask);
     pid_t pid = -1;
     const std::string prog = program.find('/') != std::string::npos || program.find('\\') != std::string::npos
                                  ? nativePath(program)

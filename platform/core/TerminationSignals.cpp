@@ -1,12 +1,12 @@
 #include "core/TerminationSignals.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <cerrno>
 #include <mutex>
+#include <thread>
 
 #include "core/Exception.h"
 
@@ -15,44 +15,50 @@ namespace core {
 namespace {
 
 int g_pipe[2] = {-1, -1};
-std::atomic<bool> g_pending{false};
 std::mutex g_mutex;
 
-void onTerminationSignal(int sig)
+sigset_t terminationSet()
 {
-    if (g_pending.exchange(true))
-        ::_exit(128 + sig);  // asked again while the first is still being handled
-    const int saved = errno;
-    const unsigned char byte = static_cast<unsigned char>(sig);
-    [[maybe_unused]] ssize_t n = ::write(g_pipe[1], &byte, 1);
-    errno = saved;
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    return set;
 }
 
-void install(int sig)
+void takeSignals(int writeEnd)
 {
-    struct sigaction now {};
-    ::sigaction(sig, nullptr, &now);
-    if (!(now.sa_flags & SA_SIGINFO) && now.sa_handler == &onTerminationSignal)
-        return;
-    struct sigaction sa {};
-    sa.sa_handler = &onTerminationSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    ::sigaction(sig, &sa, nullptr);
+    const sigset_t set = terminationSet();
+    bool pending = false;
+    for (;;) {
+        int sig = 0;
+        if (::sigwait(&set, &sig) != 0)
+            continue;
+        if (pending)
+            ::_exit(128 + sig);  // asked again while the first is still being handled
+        pending = true;
+        const unsigned char byte = static_cast<unsigned char>(sig);
+        [[maybe_unused]] ssize_t n = ::write(writeEnd, &byte, 1);
+    }
 }
 
 }  // namespace
 
+void blockTerminationSignals()
+{
+    const sigset_t set = terminationSet();
+    ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
 int watchTerminationSignals()
 {
+    blockTerminationSignals();
     std::lock_guard lock(g_mutex);
-    if (g_pipe[0] < 0)
-    {
+    if (g_pipe[0] < 0) {
         if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
             throw Exception("Nie można przygotować obsługi sygnałów zakończenia programu");
+        std::thread(takeSignals, g_pipe[1]).detach();
     }
-    install(SIGTERM);
-    install(SIGINT);
     return g_pipe[0];
 }
 
@@ -62,13 +68,11 @@ bool terminationSignalsWatched()
     return g_pipe[0] >= 0;
 }
 
-void reclaimTerminationSignals()
+void childSignalMask(sigset_t& mask)
 {
-    std::lock_guard lock(g_mutex);
-    if (g_pipe[0] < 0)
-        return;
-    install(SIGTERM);
-    install(SIGINT);
+    ::pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+    sigdelset(&mask, SIGTERM);
+    sigdelset(&mask, SIGINT);
 }
 
 }  // namespace core

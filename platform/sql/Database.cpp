@@ -2,7 +2,6 @@
 
 #include "core/CodePage.h"
 #include "core/Files.h"
-#include "core/TerminationSignals.h"
 #include "sql/EIBInterBaseError.h"
 #include "sql/FbInternal.h"
 #include "sql/Statement.h"
@@ -12,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <mutex>
 #include <set>
@@ -58,6 +58,15 @@ void chooseEngineRoot()
         throw;
     }
     throw EIBClientError("Nie można połączyć się z bazą danych " + p.database);
+}
+
+// The engine's opening of its shared files (lock and monitoring tables, at an attachment and
+// at a detachment) repeats its fstat while errno says EINTR, without looking at whether the
+// fstat failed: an errno of EINTR left over from an earlier interrupted call of this
+// thread makes it spin for ever. Cleared before each such call.
+void clearInterruptedCall()
+{
+    errno = 0;
 }
 
 // The attached databases, for detachAll.
@@ -295,6 +304,7 @@ void Database::attach(const ConnectParams& params)
     FbStatus st;
     IXpbBuilder* dpb = buildDpb(st, params, false);
     const std::string path = core::toCp1250(params.database);
+    clearInterruptedCall();
     IAttachment* att = fbProvider()->attachDatabase(&st, path.c_str(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
     dpb->dispose();
     if (st.failed())
@@ -303,8 +313,6 @@ void Database::attach(const ConnectParams& params)
     impl_->params = params;
     impl_->convert1250 = convert;
     registerAttached(this, true);
-    // The engine puts its own handlers on SIGTERM/SIGINT at its first attachment.
-    core::reclaimTerminationSignals();
 }
 
 void Database::create(const ConnectParams& params)
@@ -315,6 +323,7 @@ void Database::create(const ConnectParams& params)
     FbStatus st;
     IXpbBuilder* dpb = buildDpb(st, params, true);
     const std::string path = core::toCp1250(params.database);
+    clearInterruptedCall();
     IAttachment* att = fbProvider()->createDatabase(&st, path.c_str(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
     dpb->dispose();
     if (st.failed())
@@ -323,8 +332,6 @@ void Database::create(const ConnectParams& params)
     impl_->params = params;
     impl_->convert1250 = convert;
     registerAttached(this, true);
-    // The engine puts its own handlers on SIGTERM/SIGINT at its first attachment.
-    core::reclaimTerminationSignals();
 }
 
 void DatabaseImpl::releaseChildren()
@@ -341,6 +348,7 @@ void Database::detach()
     impl_->releaseChildren();
     releaseStatementHandles(*impl_);
     FbStatus st;
+    clearInterruptedCall();
     impl_->att->detach(&st);
     if (st.failed()) {
         // The attachment is gone for us either way; drop the handle.
@@ -358,6 +366,7 @@ void Database::drop()
     impl_->releaseChildren();
     releaseStatementHandles(*impl_);
     FbStatus st;
+    clearInterruptedCall();
     impl_->att->dropDatabase(&st);
     if (st.failed()) {
         st.check(impl_.get());

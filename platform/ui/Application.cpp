@@ -14,6 +14,7 @@
 #include <QThread>
 #include <clocale>
 #include <set>
+#include <utility>
 #include <unistd.h>
 
 namespace ui {
@@ -46,15 +47,29 @@ void Application::SetTitle(const std::string& title)
 
 int Application::Run()
 {
-    terminated_ = false;
-    if (mainForm_)
+    terminated_ = signal_ != 0;
+    if (mainForm_ && !terminated_)
         mainForm_->Show();
     int rc = 0;
     if (!terminated_)
         rc = QApplication::exec();
     while (!Components().empty())
         delete Components().back();
-    return rc;
+    if (signal_ == 0)
+        return rc;
+    // Ended on a signal: the windows are closed, the clean-up runs once.
+    if (auto cleanUp = std::exchange(onSignal_, nullptr))
+    {
+        try
+        {
+            cleanUp(signal_);
+        }
+        catch (...)
+        {
+            // Ending the program goes on whatever the clean-up raised.
+        }
+    }
+    return 0;
 }
 
 void Application::Terminate()
@@ -66,24 +81,15 @@ void Application::Terminate()
 void Application::WatchTerminationSignals(std::function<void(int)> onSignal)
 {
     const int fd = core::watchTerminationSignals();
+    onSignal_ = std::move(onSignal);
     static QSocketNotifier* notifier = nullptr;
     delete notifier;
     notifier = new QSocketNotifier(fd, QSocketNotifier::Read, qApp);
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [this, fd, onSignal] {
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [this, fd] {
         unsigned char sig = 0;
         if (::read(fd, &sig, 1) != 1)
             return;
-        if (onSignal)
-        {
-            try
-            {
-                onSignal(sig);
-            }
-            catch (...)
-            {
-                // Ending the program goes on whatever the clean-up raised.
-            }
-        }
+        signal_ = sig;
         Terminate();
     });
 }

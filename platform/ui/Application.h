@@ -35,10 +35,13 @@ public:
     // (Run does the same).
     void ResetTerminated() { terminated_ = false; }
 
-    // SIGTERM and SIGINT end the program through its loop: `onSignal` runs on the GUI
-    // thread (it closes what must be closed), then Terminate ends every modal loop with
-    // mrCancel and the message loop, so Run returns. See core/TerminationSignals.h.
+    // SIGTERM and SIGINT end the program through its loop: Terminate ends every modal loop
+    // with mrCancel and the message loop, and Run (at once, when the signal came before it)
+    // deletes the forms it owns, then runs `onSignal` on the GUI thread (it closes what
+    // must be closed) and returns 0. See core/TerminationSignals.h.
     void WatchTerminationSignals(std::function<void(int signal)> onSignal);
+    // Whether a termination signal is ending the program.
+    bool EndingOnSignal() const { return signal_ != 0; }
 
     // Handles pending window events inside long work. Nested calls are not an error,
     // but work started from a handler should take a BusyGuard to refuse a second start.
@@ -72,6 +75,8 @@ private:
     Form* mainForm_ = nullptr;
     Form* activeForm_ = nullptr;
     bool terminated_ = false;
+    int signal_ = 0;  // the termination signal taken, 0 while none
+    std::function<void(int)> onSignal_;
 };
 
 // Refuses re-entry into one piece of long work (a second click while ProcessMessages

@@ -94,10 +94,11 @@ public:
 
     ManagerImpl& impl() { return *impl_; }
 
-    // SIGTERM and SIGINT end the program cleanly: what is not committed is rolled back, the
-    // application connection and every other attachment are detached, the modal windows
-    // close with "cancel" and the message loop ends, so main returns. Programs with a user
-    // interface call it in main before the first connection.
+    // SIGTERM and SIGINT end the program cleanly: the modal windows close with "cancel" and
+    // the message loop ends; once the application's forms are deleted, what is not
+    // committed is rolled back and the application connection and every other attachment
+    // are detached; Run returns 0. Programs with a user interface call it in main before
+    // the first connection, after core::blockTerminationSignals.
     static void endOnTerminationSignals();
 
 private:

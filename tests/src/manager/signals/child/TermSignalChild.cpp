@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 
+#include "core/TerminationSignals.h"
 #include "manager/Manager.h"
 #include "sql/Database.h"
 #include "sql/Transaction.h"
@@ -13,6 +14,8 @@
 
 int main(int argc, char** argv)
 {
+    // Before any thread exists, so that every thread inherits the block.
+    core::blockTerminationSignals();
     if (argc != 3)
         return 2;
     ui::Application::Initialize(argc, argv);
@@ -39,6 +42,8 @@ int main(int argc, char** argv)
         if (std::string(argv[2]) == "modal")
         {
             result = form.ShowModal();
+            // As after a program's start-up dialogs: the loop that follows ends at once.
+            ui::Application::instance().Run();
         }
         else
         {
