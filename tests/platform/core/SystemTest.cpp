@@ -5,6 +5,9 @@
 #include "core/Files.h"
 #include "core/Process.h"
 #include "core/SystemInfo.h"
+#include "core/TerminationSignals.h"
+
+#include <thread>
 
 using namespace core;
 
@@ -41,6 +44,19 @@ TEST(Process, RunAndWaitWithTimeLimit)
     // Arguments are passed as they stand, never through a shell.
     const ProcessResult literal = RunAndWait("test", {"a;b", "=", "a;b"}, 5000);
     EXPECT_EQ(literal.exitCode, 0);
+}
+
+// The program blocks SIGTERM in every thread; a program it starts must not inherit that.
+TEST(Process, AStartedProgramCanBeEndedWithSigterm)
+{
+    ProcessResult r;
+    std::thread([&r] {
+        blockTerminationSignals();
+        r = RunAndWait("sh", {"-c", "kill -TERM $$; exit 3"}, 5000);
+    }).join();
+    EXPECT_TRUE(r.started);
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, -1) << "the child ran on with SIGTERM blocked";
 }
 
 TEST(Process, ReplaceableRunner)
