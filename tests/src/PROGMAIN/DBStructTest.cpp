@@ -16,6 +16,7 @@ extern "C" {
 #include <vector>
 
 #include "PROGMAIN/TFDBStruct.h"
+#include "core/CFloat.h"
 #include "core/CodePage.h"
 #include "core/DateTime.h"
 #include "core/Files.h"
@@ -106,7 +107,12 @@ void makeTable(const fs::path& file, const std::vector<PxField>& defs, int keys,
             case pxfTime: PX_put_data_long(doc, at, defs[i].len, static_cast<int>(pxMoment(doc, defs[i].type, v))); break;
             case pxfTimestamp: PX_put_data_double(doc, at, defs[i].len, pxMoment(doc, pxfTimestamp, v)); break;
             case pxfCurrency:
-            case pxfNumber: PX_put_data_double(doc, at, defs[i].len, std::stod(v)); break;
+            case pxfNumber: {
+                double x = 0;
+                core::ParseCFloat(v, x);
+                PX_put_data_double(doc, at, defs[i].len, x);
+                break;
+            }
             case pxfLogical: PX_put_data_byte(doc, at, defs[i].len, v == "1" ? 1 : 0); break;
             default: break;
             }
