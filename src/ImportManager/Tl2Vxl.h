@@ -1,8 +1,6 @@
 #pragma once
-// Budget-ledger marker in a payment title: "==<year>_<unit>_<transfer id>==", all three
-// positive integers. The test touches no database. A line whose title carries one goes
-// to system 128.
-#include <string>
+// A line whose title carries a budget marker (tlfin/marker/BudgetMarker.h) goes to
+// system 128. The test touches no database.
 
 namespace vxl {
 
@@ -12,7 +10,6 @@ class PrzelewDet;
 class Tl2Vxl {
 public:
     void check(Przelew& line, PrzelewDet& det);
-    static bool hasBudgetMarker(const std::string& title);
 };
 
 }  // namespace vxl
