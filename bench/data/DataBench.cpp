@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -281,4 +282,17 @@ BENCHMARK(BM_Memory)->Iterations(1);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// Memory freed by one iteration stays in the process for the next: on this virtual machine a
+// page fault costs about as much as storing a row, so without it both loads would be timed
+// mostly on the kernel handing fresh pages back (the vector's more than the dataset's).
+int main(int argc, char** argv)
+{
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -46,6 +46,8 @@ public:
     Currency toCurrency() const;
     TDateTime toDateTime() const;
     std::string toString() const;
+    // The text of a String value, without a copy (empty for the other kinds).
+    const std::string& stringRef() const { return s_; }
     bool toBool() const;
     const std::vector<Variant>& arrayItems() const;
 

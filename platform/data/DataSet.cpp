@@ -1109,12 +1109,12 @@ core::Variant DataSet::readOldField(const Field& f) const
     return store_->get(store_->data(r), f.storeIndex());
 }
 
-void DataSet::writeField(Field& f, const core::Variant& v)
+void DataSet::writeField(Field& f, core::Variant&& v)
 {
     if (f.Calculated() || f.Lookup()) {
         ensureCalc();
         if (f.calcIndex() >= 0 && f.calcIndex() < int(calcBuf_.size()))
-            calcBuf_[std::size_t(f.calcIndex())] = v;
+            calcBuf_[std::size_t(f.calcIndex())] = std::move(v);
         if (state_ != DataSetState::dsCalcFields)
             notifyRecordChanged(&f);
         return;
@@ -1126,15 +1126,17 @@ void DataSet::writeField(Field& f, const core::Variant& v)
     if (f.ReadOnly())
         throw core::EDatabaseError("Pole '" + f.DisplayLabel() + "' nie może być modyfikowane");
     std::size_t si = std::size_t(f.storeIndex());
-    core::Variant old = editBuf_[si];
-    editBuf_[si] = v;
     if (f.OnValidate) {
+        core::Variant old = std::move(editBuf_[si]);
+        editBuf_[si] = std::move(v);
         try {
             f.OnValidate(f);
         } catch (...) {
-            editBuf_[si] = old;
+            editBuf_[si] = std::move(old);
             throw;
         }
+    } else {
+        editBuf_[si] = std::move(v);
     }
     modified_ = true;
     calcValid_ = false;

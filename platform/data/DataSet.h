@@ -183,7 +183,7 @@ public:
     // --- for fields, links and the layer's own classes ------------------------------
     core::Variant readField(const Field& f) const;
     core::Variant readOldField(const Field& f) const;
-    void writeField(Field& f, const core::Variant& v);
+    void writeField(Field& f, core::Variant&& v);
     void fieldLayoutChanged();
     void aggregatesChanged();
     RowId currentRow() const;     // kNoRow when none (empty, or inserting)

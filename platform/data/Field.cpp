@@ -229,6 +229,16 @@ bool Field::IsNull() const { return Value().isNull(); }
 void Field::Clear() { SetValue(core::Variant()); }
 
 void Field::SetValue(const core::Variant& v) { dataSet_->writeField(*this, coerce(v)); }
+void Field::SetValue(core::Variant&& v) { dataSet_->writeField(*this, coerce(std::move(v))); }
+
+// A text that fits the field is kept as it is (it has no more letters than bytes).
+core::Variant Field::coerce(core::Variant&& v) const
+{
+    if (v.isString() && (isStringType(type_) || type_ == FieldType::ftUnknown) &&
+        (size_ <= 0 || isBlobType(type_) || v.stringRef().size() <= std::size_t(size_)))
+        return std::move(v);
+    return coerce(static_cast<const core::Variant&>(v));
+}
 
 core::Variant Field::coerce(const core::Variant& v) const
 {
@@ -236,7 +246,8 @@ core::Variant Field::coerce(const core::Variant& v) const
         return v;
     if (isStringType(type_) || type_ == FieldType::ftUnknown) {
         std::string s = v.toString();
-        if (size_ > 0 && !isBlobType(type_) && core::charLength(s) > std::size_t(size_))
+        if (size_ > 0 && !isBlobType(type_) && s.size() > std::size_t(size_) &&
+            core::charLength(s) > std::size_t(size_))
             s = core::charLeft(s, size_);
         return core::Variant(std::move(s));
     }

@@ -52,6 +52,7 @@ public:
     // --- value of the active record -----------------------------------------------
     core::Variant Value() const;
     void SetValue(const core::Variant& v);
+    void SetValue(core::Variant&& v);
     core::Variant OldValue() const;   // as the row was fetched or last applied
     core::Variant NewValue() const;   // the current value (also while resolving)
     core::Variant CurValue() const { return NewValue(); }
@@ -147,6 +148,7 @@ public:
     void setDefaultField(bool d) { defaultField_ = d; }
     // Brings a value to this field's type (text cut to Size, numbers converted).
     core::Variant coerce(const core::Variant& v) const;
+    core::Variant coerce(core::Variant&& v) const;
     std::string formatValue(const core::Variant& v, bool display) const;
     void copyMetadataFrom(const Field& other);
 

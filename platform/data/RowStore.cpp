@@ -156,15 +156,22 @@ std::size_t RowStore::rowSize(const uint8_t* row) const
 uint8_t* RowStore::encode(const std::vector<core::Variant>& values)
 {
     // Text first, to know the row's size.
-    thread_local std::vector<std::string> texts;
+    // A String value is read in place; only other kinds are turned into text.
+    thread_local std::vector<std::string> converted;
+    thread_local std::vector<std::string_view> texts;
+    converted.resize(stringColumns_.size());
     texts.resize(stringColumns_.size());
     std::size_t tail = 0;
     for (std::size_t s = 0; s < stringColumns_.size(); ++s) {
         const core::Variant& v = values[stringColumns_[s]];
-        if (v.isNull())
-            texts[s].clear();
-        else
-            texts[s] = v.toString();
+        if (v.isNull()) {
+            texts[s] = {};
+        } else if (v.isString()) {
+            texts[s] = v.stringRef();
+        } else {
+            converted[s] = v.toString();
+            texts[s] = converted[s];
+        }
         tail += texts[s].size();
     }
     uint8_t* row = allocate(fixedSize_ + tail);
@@ -174,7 +181,7 @@ uint8_t* RowStore::encode(const std::vector<core::Variant>& values)
         const Column& col = columns_[c];
         const core::Variant& v = values[c];
         if (col.kind == Kind::String) {
-            const std::string& t = texts[stringSlot_[c]];
+            const std::string_view t = texts[stringSlot_[c]];
             std::memcpy(row + fixedSize_ + end, t.data(), t.size());
             end += uint32_t(t.size());
             store<uint32_t>(row + col.offset, end);
