@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: deps configure build test test-pl run bench clean
+.PHONY: deps configure build test test-pl run kmt bench clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -24,6 +24,10 @@ test-pl: build
 
 run: build
 	@bash scripts/run-velmora.sh $(BUILD)
+
+# An empty target (KMT) database for Trandor beside it, made from the update scripts.
+kmt: build
+	@$(BUILD)/apps/trandor/kmt_create $(BUILD)/apps/trandor/kmt.fdb
 
 bench: build
 	@bash scripts/run-bench.sh $(BUILD)
