@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
@@ -212,6 +213,51 @@ TEST(DbfFileTest, ValueThatDoesNotFitWritesNothing)
     }
     EXPECT_EQ(f.recordCount(), 0u);
     EXPECT_EQ(core::readFileBytes(tmp.file("T.DBT")), before);   // no memo block spent either
+}
+
+// The operator reads which field of which table refused a value or holds garbage.
+TEST(DbfFileTest, ValueErrorsNameTheFieldAndTheTable)
+{
+    TempFolder tmp;
+    const std::string path = tmp.file("WPLATY.DBF");
+    DbfFile::create(path, {{"NAZWA", 'C', 10}, {"KWOTA", 'N', 6, 2}, {"DATA", 'D'}});
+    DbfFile f(path, DbfFile::ReadWrite);
+    f.append(std::vector<Variant>{Variant("a"), Variant(1), Variant::fromDateTime(core::EncodeDate(2024, 5, 6))});
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        int code;
+        const char* field;
+    };
+    auto corrupt = [&](int offset, const char* bytes) {
+        std::string b = core::readFileBytes(path);
+        const std::size_t rec = std::size_t(uint8_t(b[8]) | (uint8_t(b[9]) << 8));
+        b.replace(rec + std::size_t(offset), std::strlen(bytes), bytes);
+        writeBytes(path, b);
+    };
+    std::vector<Variant> v;
+    const std::vector<Case> cases = {
+        {"text for a number", [&] { f.append(std::vector<Variant>{Variant("x"), Variant("dwa złote")}); },
+         dbf::dbiErrValueFit, "KWOTA"},
+        {"text for a date", [&] { f.append(std::vector<Variant>{Variant("x"), Variant(), Variant("jutro")}); },
+         dbf::dbiErrValueFit, "DATA"},
+        {"number too wide", [&] { f.append(std::vector<Variant>{Variant("x"), Variant(core::Currency::parse("1000"))}); },
+         dbf::dbiErrValueFit, "KWOTA"},
+        {"garbage number read", [&] { corrupt(11, "12x4.5"); DbfFile r(path); r.read(0, v); },
+         dbf::dbiErrCorrupt, "KWOTA"},
+        {"garbage date read", [&] { corrupt(11, "  1.00"); corrupt(17, "2024AB06"); DbfFile r(path); r.read(0, v); },
+         dbf::dbiErrCorrupt, "DATA"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.act();
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const EDBEngineError& e) {
+            EXPECT_EQ(e.ErrorCode(), c.code) << c.what << ": " << e.message();
+            EXPECT_NE(e.message().find(std::string(" ") + c.field + " "), std::string::npos) << c.what << ": " << e.message();
+            EXPECT_NE(e.message().find(path), std::string::npos) << c.what << ": " << e.message();
+        }
+    }
 }
 
 TEST(DbfFileTest, TextInTheCodePageOfTheLanguageDriver)

@@ -192,6 +192,27 @@ TEST(ReportTest, SumsStillCountWhenBeforePrintLeavesDetailOut)
     EXPECT_NE(lineWith(text, "Razem dla całego").find(plAmount(fees.total)), std::string::npos) << text;
 }
 
+// A group footer that BeforePrint leaves out still closes its group: the next footer
+// sums its own group only.
+TEST(ReportTest, HiddenGroupFooterStillStartsTheNextSumAfresh)
+{
+    Fees fees(300, 3);
+    Report r;
+    buildList(r, fees.ds);
+    int footers = 0;
+    r.FindBand("bdFoot")->BeforePrint = [&](ReportBand&, bool& print) { print = ++footers != 1; };
+    const PageList& pages = r.Prepare();
+    std::string text;
+    for (int p = 0; p < pages.Count(); ++p)
+        text += pages.PageText(p) + "\n";
+    EXPECT_EQ(footers, 3);
+    EXPECT_TRUE(lineWith(text, "Razem Opłata rodzaju 1 ").empty()) << text;
+    for (int kind : {2, 3})
+        EXPECT_NE(lineWith(text, "Razem Opłata rodzaju " + std::to_string(kind) + " ").find(" " + plAmount(fees.sumByKind[kind])),
+                  std::string::npos) << kind << "\n" << text;
+    EXPECT_NE(lineWith(text, "Razem dla całego").find(plAmount(fees.total)), std::string::npos) << text;
+}
+
 TEST(ReportTest, EmptyDatasetPrintsOnlyWhenAsked)
 {
     Fees fees(0);

@@ -68,6 +68,26 @@ TEST_F(ScriptFixture, DirectivesRunCommitSkipAndCollect) {
     EXPECT_EQ(session.reconnects, 4);
 }
 
+// A message or a skip reconnects: what "#" left open before it is committed first, not lost.
+TEST_F(ScriptFixture, OpenWorkSurvivesTheReconnectOfAMessageOrASkip) {
+    const struct {
+        const char* script;
+        int64_t rows;
+    } cases[] = {
+        {"insert into T values (1, 'a')\n#\nUwaga\n#MESSAGEI\ninsert into T values (2, 'b')\n#C\n", 2},
+        {"insert into T values (1, 'a')\n#\nUwaga\n#MESSAGEW\n", 1},
+        {"insert into T values (1, 'a')\n#\nselect 1 from T where ID = 99\n#IFEXISTS\ninsert into T values (2, 'b')\n#C\n", 1},
+        {"insert into T values (1, 'a')\n#\nselect 1 from T where ID = 1\n#IFNOTEXISTS\ninsert into T values (2, 'b')\n#C\n", 1},
+    };
+    for (const auto& c : cases) {
+        db.exec("delete from T");
+        session.reconnect();
+        EXPECT_TRUE(run(c.script)) << c.script;
+        EXPECT_EQ(count(), c.rows) << c.script;
+        EXPECT_EQ(count("ID = 1"), 1) << c.script;
+    }
+}
+
 TEST_F(ScriptFixture, IfExistsWithNothingPendingSkipsTheRest) {
     EXPECT_TRUE(run("insert into T values (1, 'a')\n#C\n#IFEXISTS\ninsert into T values (2, 'b')\n#C\n"));
     EXPECT_EQ(count(), 1);
