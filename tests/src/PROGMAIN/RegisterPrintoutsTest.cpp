@@ -84,6 +84,14 @@ const Fee kFees[] = {
     {12, 912, "2026-03-31", 700, 'X', 3, 0, "Inny Kod"},
 };
 
+// The row's line carries no channel's mark.
+void expectNoChannelMark(const std::string& line)
+{
+    ASSERT_FALSE(line.empty());
+    for (const char* mark : {"WK", "PB", "WP", "WB", "ZS", "NO", "WI", "KK", "UP"})
+        EXPECT_EQ((line + " ").find(std::string(" ") + mark + " "), std::string::npos) << mark << ": " << line;
+}
+
 struct Printouts : ::testing::Test {
     VmDb vm;
     ui::ModalHook hook{[](const std::string& m) { ADD_FAILURE() << m; }};
@@ -208,6 +216,35 @@ TEST_F(Printouts, DayBookRunsTheBalanceFromTheOpeningBalance)
     EXPECT_TRUE(has(lineWith(summary, "Razem wpłat"), pl(payments)));
 }
 
+// December of one year followed by December of the next (nothing between): each month and
+// each day of its own, named with its year.
+TEST_F(Printouts, DayBookGroupsByYearAndMonthAcrossTheYearEnd)
+{
+    const Fee fees[] = {
+        {1, 801, "2025-12-30", 1700, 'K', 1, 0, "Zima Anna"},
+        {2, 802, "2025-12-31", 2100, 'K', 2, 0, "Sylwester Stary"},
+        {3, 803, "2026-12-31", 8000, 'P', 3, 0, "Sylwester Nowy"},
+    };
+    for (const Fee& f : fees)
+        insert(f);
+    setSettings(12345, false);
+    open();
+    const std::string text = printThroughDialog("rbDziennik");
+    const auto days = linesWith(text, "Łącznie dnia");
+    ASSERT_EQ(days.size(), 3u) << text;
+    EXPECT_TRUE(has(days[1], pl(2100))) << days[1];
+    EXPECT_TRUE(has(days[2], pl(8000))) << days[2];
+    EXPECT_TRUE(has(days[2], pl(12345 + 1700 + 2100 + 8000))) << days[2];
+    const auto months = linesWith(text, "Grudzień 202");
+    ASSERT_EQ(months.size(), 2u) << text;
+    EXPECT_TRUE(has(months[0], "Grudzień 2025")) << months[0];
+    EXPECT_TRUE(has(months[0], pl(1700 + 2100))) << months[0];
+    EXPECT_TRUE(has(months[0], pl(12345 + 1700 + 2100))) << months[0];
+    EXPECT_TRUE(has(months[1], "Grudzień 2026")) << months[1];
+    EXPECT_TRUE(has(months[1], pl(8000))) << months[1];
+    EXPECT_TRUE(has(months[1], pl(12345 + 1700 + 2100 + 8000))) << months[1];
+}
+
 TEST_F(Printouts, FeeListShowsRefundsOnlyInTheirOwnLine)
 {
     insertAll();
@@ -243,7 +280,8 @@ TEST_F(Printouts, FeeListShowsRefundsOnlyInTheirOwnLine)
     EXPECT_EQ(byChannel['K'], 1700);
     EXPECT_TRUE(has(lineWith(text, "opis 10"), " UP ")) << text;
     EXPECT_TRUE(has(lineWith(text, "opis 9"), " KK ")) << text;
-    EXPECT_FALSE(has(lineWith(text, "opis 12"), " KK ")) << text;   // a code outside the table: no mark
+    // A code outside the table has no mark, not the one of the row before it (a refund by "PB").
+    expectNoChannelMark(lineWith(text, "opis 12"));
 
     const std::string summary = printThroughDialog("rbWykaz", true);
     EXPECT_FALSE(has(summary, "Wielka Spółka"));
@@ -272,6 +310,12 @@ TEST_F(Printouts, ExtendedListAndSummaryByKind)
     EXPECT_TRUE(has(lineWith(ext, "RAZEM KWOTA VELMORA"), pl(total)));
     EXPECT_TRUE(has(lineWith(ext, "Łączna kwota zwrotów:"), pl(refunds)));
     EXPECT_TRUE(has(lineWith(ext, "wpłat bankowych (WB)"), pl(8000)));
+    // Row 12 (kind 3, due 2026-03-31) follows a row of "ZS": its type line has no mark.
+    std::string row12;
+    for (const std::string& l : linesWith(ext, "Zezwolenie"))
+        if (has(l, "2026-03-31"))
+            row12 = l;
+    expectNoChannelMark(row12);
 
     const std::string kinds = printThroughDialog("rbWgRodzajow");
     EXPECT_TRUE(has(kinds, "ZESTAWIENIE WG RODZAJU OPŁATY"));

@@ -95,3 +95,19 @@ TEST_F(NewsDocument, AFeedIsFetchedWithASizeLimitAndNoEntityIsLoaded)
     for (const Topic& t : dtd)
         EXPECT_EQ(t.getTitle().find("tajne"), std::string::npos);
 }
+
+// A server that takes the request and stalls: the fetch gives up at the feed's time-out
+// instead of holding the caller until the server answers.
+TEST_F(NewsDocument, AStallingServerIsLeftAtTheTimeOut)
+{
+    testsupport::ScriptedReply late = testsupport::ScriptedReply::text(feed({{"2011-03-14 09:30:00", "Późna", "", "x"}}));
+    late.delay = std::chrono::milliseconds(News::kFetchTimeoutMs + 4000);
+    server.reply("/wolny.xml", late);
+    News n;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_ANY_THROW(n.load(server.url("/wolny.xml")));
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_EQ(n.size(), 0);
+    EXPECT_GE(took.count(), News::kFetchTimeoutMs - 500);
+    EXPECT_LT(took.count(), News::kFetchTimeoutMs + 2500);
+}

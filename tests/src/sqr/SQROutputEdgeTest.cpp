@@ -1,11 +1,18 @@
 // Edge cases of the outputs on small result sets made by the server itself.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "SqrDb.h"
 #include "core/Files.h"
 #include "core/Text.h"
 #include "sqr/T_MNG_SQR_HTMLTAB.h"
 #include "sqr/T_MNG_SQR_XML.h"
+#include "sqr/T_SQRraps.h"
 
 namespace {
 
@@ -209,4 +216,46 @@ TEST(SQROutputEdges, TemplateDocumentEdges) {
     core::ClockOverride use(clock);
     std::string folder = freshFolder("tpl_name");
     EXPECT_EQ(sqr::createSQRraps(4)->run(s, folder), folder + "SQR__0905D07.xml");
+}
+
+// A write that fails after the file was made (the disk full) ends the output with the
+// report's error naming the file, and no half-written file stays. The file-size limit runs
+// in a child so that the database files of this process are never written under it.
+TEST(SQROutputEdges, AWriteThatFailsIsAnErrorAndLeavesNoFile) {
+    const std::string folder = freshFolder("write_fails");
+    const struct {
+        const char* name;
+        std::size_t bytes;   // written in one piece: past the buffer it goes down at once
+    } cases[] = {{"wielki.txt", 200000}, {"maly.txt", 3000}};
+    for (const auto& c : cases) {
+        const std::string path = folder + c.name;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{1024, 1024};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            int code = 1;   // no error
+            try {
+                sqr::SQROutputFile out;
+                out.create(path);
+                out.write(std::string(c.bytes, 'x'));
+                out.close();
+            } catch (const sqr::ESQRException& e) {
+                const std::string m = e.what();
+                code = m.find("Nie można zapisać pliku wynikowego raportu") != std::string::npos &&
+                               m.find(path) != std::string::npos
+                           ? 0
+                           : 2;
+            } catch (...) {
+                code = 3;
+            }
+            ::_exit(code);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << c.name;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << c.name << " (1: no error, 2: another message)";
+        EXPECT_FALSE(std::filesystem::exists(path)) << c.name;
+    }
 }

@@ -26,6 +26,8 @@
 #include "ui/Panel.h"
 #include "ui/RadioGroup.h"
 
+#include <filesystem>
+
 using namespace textprint;
 
 namespace {
@@ -203,6 +205,36 @@ TEST_F(TextWindows, CancelledSaveKeepsTheEditsAndTheWindowOpen)
     ASSERT_GE(hook.Shown().size(), 3u);
     EXPECT_EQ(boxes, 3);
     EXPECT_EQ(hook.Shown()[1].caption + "|" + hook.Shown()[1].text, "Dane zostały zmodyfikowane|Zapisać zmiany?");
+}
+
+TEST_F(TextWindows, AWriteThatFailsIsAFailedSaveAndKeepsTheEdits)
+{
+    prn::TPrnTXT e;
+    e.setFileName(tmp.file("brak/dokument.dok"));   // its folder does not exist
+    std::size_t errorsAfterSave = 0, errorsAfterNew = 0;
+    bool modifiedAfterSave = false;
+    std::string textAfterNew;
+    hook.Answer([&](ui::Form& f) {
+        auto& ed = static_cast<prn::TPrnTXT&>(f);
+        ed.mPrint->SetSelText("ważny tekst");
+        // "Zapisz": the write fails, the text still counts as not saved.
+        ed.Find<ui::Action>("alSave")->Execute();
+        errorsAfterSave = errors.size();
+        modifiedAfterSave = ed.mPrint->Modified();
+        // "Nowy": "Zapisać zmiany?" -> Tak -> the write fails -> the edits stay.
+        hook.AnswerResult(6);
+        ed.Find<ui::Action>("alNew")->Execute();
+        errorsAfterNew = errors.size();
+        textAfterNew = ed.text();
+        hook.AnswerResult(7);
+        ed.Find<ui::Action>("alClose")->Execute();
+    });
+    e.editWith(setup.get());
+    EXPECT_EQ(errorsAfterSave, 1u);
+    EXPECT_TRUE(modifiedAfterSave);
+    EXPECT_EQ(errorsAfterNew, 2u);
+    EXPECT_EQ(textAfterNew, "ważny tekst");
+    EXPECT_FALSE(std::filesystem::exists(tmp.file("brak")));
 }
 
 TEST_F(TextWindows, WordWrapOffInTheEditorReachesTheNextPreview)
