@@ -1,6 +1,8 @@
 // The register connection: shared by reference count, chosen from system 25's links.
 #include "RdkDb.h"
 
+#include <memory>
+
 #include "manager/config/ConnectionInfo.h"
 #include "manager/db/ConnectionDB.h"
 #include "data/DataSet.h"
@@ -8,6 +10,7 @@
 #include "manager/db/QueryDB.h"
 #include "manager/formatki/TfmKonfigSel.h"
 #include "rdk/Interface.h"
+#include "rdk/Master.h"
 #include "ui/Form.h"
 #include "ui/ComboBox.h"
 
@@ -98,4 +101,29 @@ TEST_F(RdkDb, FailedProbeGivesTheReferenceBack) {
     EXPECT_THROW(rdk::Interface broken, std::exception);
     EXPECT_EQ(rdk::connectionRefs(), 0);
     EXPECT_FALSE(rdk::isConnected());
+}
+
+// A holder made while the register was not configured took no reference: at its end it
+// gives none back, and the holder opened after it keeps the connection.
+TEST_F(RdkDb, AHolderThatTookNoReferenceGivesNoneBack) {
+    dropApplication(25);
+    auto idleInterface = std::make_unique<rdk::Interface>();
+    auto idleMaster = std::make_unique<rdk::Master>();
+    EXPECT_FALSE(idleInterface->isActive());
+    EXPECT_EQ(rdk::connectionRefs(), 0);
+
+    mng::ConnectionInfo ci;
+    ci.setId("R");
+    ci.setKind(3);
+    ci.setAlias(reg_->path());
+    ci.setUser("SYSDBA");
+    rdk::Interface holder(ci);
+    ASSERT_EQ(rdk::connectionRefs(), 1);
+    mng::ConnectionDB* held = rdk::getConnection();
+    idleInterface.reset();
+    idleMaster.reset();
+    EXPECT_EQ(rdk::connectionRefs(), 1);
+    ASSERT_TRUE(rdk::isConnected());
+    EXPECT_EQ(rdk::getConnection(), held);
+    EXPECT_EQ(registerRows("RD_LINK"), 0);
 }

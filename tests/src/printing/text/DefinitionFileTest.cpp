@@ -1,7 +1,10 @@
 // Printer-definition files built byte by byte: index positions, names, clipping, selection.
 #include "../../../platform/print/PrintTestSupport.h"
 #include "TextPrintSupport.h"
+#include "printing/PrinterSetup.h"
 #include "printing/text/VkorPrinters.h"
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -114,4 +117,23 @@ TEST(DefinitionFile, MissingOrTinyFilesGiveAnEmptyList)
         EXPECT_EQ(p.count(), 0) << f;
         EXPECT_FALSE(p.select("")) << f;
     }
+}
+
+// The settings' default ".\\dravik.dru" is the file beside the program's current folder,
+// whatever the letter case of its name there.
+TEST(DefinitionFile, TheDefaultWindowsStyleNameIsOpenedInTheCurrentFolder)
+{
+    PrintTemp tmp;
+    writeAll(tmp.file("Dravik.DRU"), kMark + record("EPSON LQ", testSequences(), 1024) + record("OKI 320", {}, 1024));
+    const std::string name = prn::PrinterSetup(tmp.file("brak.ini")).getPrnDefsFile();
+    ASSERT_EQ(name, ".\\dravik.dru");
+    const std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(tmp.file(""));
+    std::vector<std::string> names;
+    {
+        vkor_printers p(name);
+        names = p.names();
+    }
+    std::filesystem::current_path(was);
+    EXPECT_EQ(names, (std::vector<std::string>{"EPSON LQ", "OKI 320"}));
 }
