@@ -99,3 +99,98 @@ TEST_F(Konto, ALoadedRowWithAnUnknownTypeFailsWithItsText) {
     ds->Post();
     EXPECT_THROW(load(), EZlyTypKsg);
 }
+
+// Loaded as of a limit date: a payment keeps only what its named charge due later does not
+// take, a charge due later stays out, a payment counts whatever its date.
+TEST_F(Konto, AsOfADateAPaymentLosesItsChargeDueLater) {
+    const core::TDateTime granica = d(2024, 5, 31);
+    add(ksg(1, 'P', 30, 1, d(2024, 6, 30)));                     // due after the limit
+    add(ksg(2, 'W', 100, 1, d(2024, 5, 10), true, 1, 100, 1));   // names it: 70.00 left
+    add(ksg(3, 'P', 100, 2, d(2024, 7, 31)));                    // due after the limit
+    add(ksg(4, 'W', 100, 2, d(2024, 5, 12), true, 1, 100, 3));   // names it: nothing left
+    add(ksg(5, 'P', 20, 3, d(2024, 5, 1)));                      // due before the limit
+    add(ksg(6, 'W', 50, 3, d(2024, 8, 15)));                     // paid after the limit
+    load();
+    TKonto naDzien;
+    naDzien.WczytajNaDzien(ds.get(), konto, granica);
+    EXPECT_EQ(naDzien.m_WplatyBiez.getKsg(2).GetKwota(), zl(70));
+    EXPECT_EQ(naDzien.m_WplatyBiez.ZnajdzKsg(4), naDzien.m_WplatyBiez.end());
+    EXPECT_EQ(naDzien.m_WplatyBiez.getKsg(6).GetKwota(), zl(50));
+    EXPECT_EQ(naDzien.m_WplatyBiez.Suma(), zl(120));
+    EXPECT_EQ(naDzien.m_PrzypisyBiez.Suma(), zl(20));
+    EXPECT_NE(naDzien.m_PrzypisyBiez.ZnajdzKsg(5), naDzien.m_PrzypisyBiez.end());
+}
+
+// Balances 'S' that cancel out (+50.00 and -50.00) give way, when asked, to the payments and
+// charges of previous years; otherwise all four are settled together.
+TEST_F(Konto, CancellingBalancesGiveWayToPreviousYearsPostingsWhenAsked) {
+    add(ksg(1, 'S', 50, 1, d(2023, 12, 31), false));
+    add(ksg(2, 'S', -50, 1, d(2023, 12, 31), false));
+    add(ksg(3, 'W', 30, 1, d(2023, 6, 30), false));
+    add(ksg(4, 'P', 80, 1, d(2023, 3, 31), false));
+    const struct {
+        bool zastap;
+        double wplaty, naleznosci;
+    } cases[] = {{true, 30, 80}, {false, 50 + 30, 50 + 80}};
+    for (const auto& c : cases) {
+        TKonto k;
+        k.WczytajKonto(ds.get(), "_");
+        k.UstawDate(d(2024, 12, 31));
+        k.Bilansuj(c.zastap, false);
+        EXPECT_EQ(k.m_Wplaty.Suma(), zl(c.wplaty)) << c.zastap;
+        EXPECT_EQ(k.m_Naleznosci.Suma(), zl(c.naleznosci)) << c.zastap;
+        EXPECT_EQ(k.m_Zaleglosc.Suma(), zl(50)) << c.zastap;   // 130 - 80 or 80 - 30
+    }
+}
+
+// A balance credit left after the balance debits are settled: with ratyZal it is moved to
+// instalment 1 on the first day of its year; without, it keeps its own.
+TEST_F(Konto, ABalanceCreditLeftOverMovesToTheFirstInstalmentOfItsYearWhenAsked) {
+    TKsiegowanie nadplata = ksg(1, 'S', 100, 3, d(2009, 6, 30), false);
+    nadplata.SetRok(2009);
+    add(nadplata);
+    add(ksg(2, 'S', -40, 1, d(2009, 3, 31), false));
+    for (bool ratyZal : {true, false}) {
+        TKonto k;
+        k.WczytajKonto(ds.get(), "_");
+        k.UstawDate(d(2024, 12, 31));
+        k.Bilansuj(false, ratyZal);
+        const TKsiegowanie n = k.m_Nadplata.getKsg(1);
+        EXPECT_EQ(n.GetKwota(), zl(60)) << ratyZal;
+        EXPECT_EQ(n.GetRata(), ratyZal ? 1 : 3);
+        EXPECT_EQ(n.GetDataWyk(), ratyZal ? d(2009, 1, 1) : d(2009, 6, 30));
+        EXPECT_EQ(k.m_Zaleglosc.Suma(), zl(0)) << ratyZal;
+    }
+}
+
+// A write-off of arrears above the balance debits leaves its rest as a balance credit; the
+// write-off group is lowered by what it settled, and the refunds of previous years are
+// retyped 'S', as a second balancing without reloading finds them.
+TEST_F(Konto, AWriteOffAboveTheBalanceLeavesItsRestAsACredit) {
+    add(ksg(1, 'S', -40, 1, d(2023, 12, 31), false));
+    add(ksg(2, 'O', 100, 1, d(2023, 6, 30), false));
+    add(ksg(3, 'Z', 15, 1, d(2023, 7, 31), false));
+    load();
+    konto.Bilansuj(false, true);
+    EXPECT_EQ(konto.m_NadplataZal.getKsg(2).GetKwota(), zl(100 - 40 - 15));
+    EXPECT_EQ(konto.m_Nadplata.getKsg(2).GetKwota(), zl(100 - 40 - 15));
+    EXPECT_EQ(konto.m_OdpisyZal.getKsg(2).GetKwota(), zl(100 - 40 - 15));
+    ASSERT_EQ(konto.m_ZwrotyZal.size(), 1u);
+    EXPECT_EQ(konto.m_ZwrotyZal.getKsg(3).getTyp(), 'S');
+}
+
+// Balancing works on the loaded groups themselves: a second balancing without reloading
+// settles the lowered write-off against the balance debits and the retyped refund again.
+TEST_F(Konto, ASecondBalancingWithoutReloadingStartsFromTheChangedGroups) {
+    add(ksg(1, 'S', -40, 1, d(2023, 12, 31), false));
+    add(ksg(2, 'O', 100, 1, d(2023, 6, 30), false));
+    add(ksg(3, 'Z', 15, 1, d(2023, 7, 31), false));
+    load();
+    konto.Bilansuj(false, true);
+    EXPECT_EQ(konto.m_Zaleglosc.Suma(), zl(0));
+    konto.Bilansuj(false, true);
+    EXPECT_EQ(konto.m_ZwrotyZal.getKsg(3).getTyp(), 'S');
+    EXPECT_EQ(konto.m_OdpisyZal.Suma(), zl(0));
+    EXPECT_EQ(konto.m_Zaleglosc.Suma(), zl((40 + 15) - (100 - 40 - 15)));
+    EXPECT_EQ(konto.m_NadplataZal.Suma(), zl(0));
+}

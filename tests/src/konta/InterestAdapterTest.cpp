@@ -92,6 +92,21 @@ TEST_F(Odsetki, ALiabilityNamingNoTableBearsNoInterest) {
     EXPECT_EQ(a.getKodBiezacy(), 5);
 }
 
+// A liability whose table code is below zero names no table either: no interest, and the
+// table loaded for another liability stays loaded (not read again).
+TEST_F(Odsetki, ANegativeTableCodeBearsNoInterestAndKeepsTheLoadedTable) {
+    zobow(35, -1, 2);
+    kalk::KalkOdsetekKsg a;
+    const auto licz = [&](int zob) {
+        return a.getOdsetki(zl("1234.56"), d(2010, 3, 15), d(2010, 9, 14), zob, 0, false).getKwota();
+    };
+    EXPECT_EQ(licz(31), zl("73.19"));
+    EXPECT_TRUE(licz(35).isZero());
+    EXPECT_EQ(a.getKodBiezacy(), 5);
+    exec("delete from VK_STOPY_PROC where KOD = 5");
+    EXPECT_EQ(licz(31), zl("73.19"));
+}
+
 TEST_F(Odsetki, BelowWholeGroszeTheCallerRoundsOnce) {
     kalk::KalkOdsetekKsg a;
     // 156.19 x 8 % over 365 days: 12.4952, which the caller rounds to 12 for ZAOKR 0.

@@ -266,6 +266,25 @@ TEST_F(Konto, InterestOnOneDueIsTheTaxArrearsFormula) {
     EXPECT_EQ(k.getOdsZKonta(), zl("729.726"));
 }
 
+// Interest of a liability rounded to whole złoty is rounded once, by the dues: 156.19 at
+// 8 % for a year is 12.4952, so 12.00 (rounded to grosze first it would be 12.50, then 13).
+TEST_F(Konto, InterestRoundedToWholeZlotyIsRoundedOnce) {
+    exec("insert into VK_SLW_ODSETEK (KOD, NAZWA, SKALA, ROK_ST, ROK_DLG) values (8, 'Umowne', 'R', 'T', 365)");
+    exec("insert into VK_STOPY_PROC (KOD, DATA, PROCENT, SKALA) values (8, '2000-01-01', 8.00, 'R')");
+    exec("update VK_ZOBOW set ODSETKI = 8 where ID_ZOBOW = 15");
+    ksg.SetDataWyk(d(2021, 12, 31));
+    ksiegowanie(1, 'P', "156.19", "2020-12-31");
+    // 15619 grosze x 8 / 100 = 1249.52 grosze; to whole złoty, half up.
+    const long long zlote = (15619LL * 8 + 50 * 100) / (100 * 100);
+    kalk::KalkKK k;
+    k.open(ksg);
+    k.load(konta::TIdKK(-1, -1), 0, 0);
+    EXPECT_EQ(k.getNalOds(konta::TIdKK(-1, -1)), core::Currency::fromInt(zlote));
+    const kalk::WplOds w = k.getWplOds(zl("200"));
+    EXPECT_EQ(w.naleznosc, zl("156.19"));
+    EXPECT_EQ(w.odsetki, core::Currency::fromInt(zlote));
+}
+
 TEST_F(Konto, MinimumInterestAndPaymentSplits) {
     exec("update VK_ZOBOW set ZAOKR = 2, ODSETKI_OD = 10.00 where ID_ZOBOW = 15");
     ksiegowanie(1, 'P', "100.00", "2023-12-31", 1);  // 75 days at 14.50 %: 2.98 (3.02 from the due date)
