@@ -117,17 +117,18 @@ private:
 };
 
 struct SignalEnd : ::testing::Test {
-    SignalEnd()
+    // One installation for the suite (its programs commit nothing): the database made from
+    // the update scripts, the administrator allowed to register fees as the program's own
+    // first start grants.
+    static void SetUpTestSuite()
     {
         const char* tmp = std::getenv("VELMORA_TEST_TMP");
-        folder = fs::path(tmp ? tmp : "/tmp") / "velmora_signal" /
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        folder = fs::path(tmp ? tmp : "/tmp") / "velmora_signal";
         fs::remove_all(folder);
         fs::create_directories(folder / "config");
         const std::string database = (folder / "velmora.fdb").string();
         mng::DatabaseCreator::create(database, (fs::path(std::getenv("VELMORA_SOURCE_DIR")) / "db" / "SPT").string(),
                                      kPassword);
-        // The administrator may register fees, as the program's own first start grants.
         sql::ConnectParams p;
         p.database = database;
         p.user = "SYSDBA";
@@ -143,11 +144,11 @@ struct SignalEnd : ::testing::Test {
         tx.commit();
         db.detach();
     }
+    static void TearDownTestSuite() { fs::remove_all(folder); }
     ~SignalEnd() override
     {
         for (pid_t pid : programs)
             waitExit(pid, 0ms);
-        fs::remove_all(folder);
     }
     // A started program's exit status (see waitExit).
     int ended(pid_t pid, std::chrono::milliseconds wait)
@@ -156,10 +157,11 @@ struct SignalEnd : ::testing::Test {
         return waitExit(pid, wait);
     }
 
-    // xdotool's output on the display, at most 20 seconds.
-    std::string xdotool(const std::string& args)
+    // xdotool's output on the display, waiting at most `seconds`.
+    std::string xdotool(const std::string& args, int seconds = 10)
     {
-        const std::string command = "DISPLAY=" + display.name() + " timeout 20 xdotool " + args + " 2>/dev/null";
+        const std::string command = "DISPLAY=" + display.name() + " timeout " + std::to_string(seconds) +
+                                    " xdotool " + args + " 2>/dev/null";
         std::string out;
         if (FILE* f = ::popen(command.c_str(), "r")) {
             char buf[256];
@@ -172,8 +174,9 @@ struct SignalEnd : ::testing::Test {
     // The first visible window of the program whose title matches.
     std::string window(pid_t pid, const std::string& title, bool wait)
     {
-        const std::string found = xdotool(std::string("search ") + (wait ? "--sync " : "") +
-                                          "--all --onlyvisible --pid " + std::to_string(pid) + " --name '" + title + "'");
+        const std::string found = xdotool(std::string("search ") + (wait ? "--sync " : "") + "--all --onlyvisible --pid " +
+                                              std::to_string(pid) + " --name '" + title + "'",
+                                          wait ? 60 : 10);
         return found.substr(0, found.find('\n'));
     }
 
@@ -217,7 +220,7 @@ struct SignalEnd : ::testing::Test {
         return -1;
     }
 
-    fs::path folder;
+    static inline fs::path folder;
     VirtualDisplay display;
     std::vector<pid_t> programs;
 };
