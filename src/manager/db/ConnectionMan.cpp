@@ -165,6 +165,13 @@ bool ConnectionMan::login(const User& user) {
     return finishLogin(obtained);
 }
 
+bool ConnectionMan::loginSameOperator(const User& user) {
+    impl_->notify([this](ConnectionObserver& o) { o.beforeLogin(*this); });
+    User obtained = readUser(*this, findUserByDigest(*getConnection(), user.getName(), user.getPassword()));
+    if (obtained.isValid() && !obtained.isActive()) obtained.clear();
+    return finishLogin(obtained);
+}
+
 bool ConnectionMan::isUserLogged() const { return impl_->user.isValid(); }
 User ConnectionMan::getUser() const { return impl_->user; }
 

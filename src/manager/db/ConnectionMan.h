@@ -58,6 +58,9 @@ public:
                      const std::string& version, const std::string& proposedUser);
     // Login with a name and a password, without a dialog.
     bool login(const User& user);
+    // Login of another connection's operator without a dialog: the same name and the same
+    // stored password digest must exist here, with an active account.
+    bool loginSameOperator(const User& user);
     bool isUserLogged() const;
     User getUser() const;
     void refreshUser();

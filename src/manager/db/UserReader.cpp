@@ -107,6 +107,18 @@ UserID findUserByLogin(ConnectionDB& connection, const std::string& name, const 
     return id;
 }
 
+UserID findUserByDigest(ConnectionDB& connection, const std::string& name, const std::string& digest) {
+    if (!isPasswordDigest(digest)) return kUndefinedUserID;
+    auto q = connection.newQuery();
+    q->setSQL("select kod_oper from OP_OPER where upper(nazwa) = :NAZWA and haslo = :HASLO");
+    q->paramByName("NAZWA").SetValue(core::Variant(core::AnsiUpperCase(core::Trim(name))));
+    q->paramByName("HASLO").SetValue(core::Variant(digest));
+    q->open();
+    const UserID id = q->isEmpty() ? kUndefinedUserID : q->fieldByName("KOD_OPER").AsInteger();
+    q->close();
+    return id;
+}
+
 void updatePasswordHash(ConnectionDB& connection, UserID id, const std::string& password) {
     auto q = connection.newQuery();
     q->setSQL("update OP_OPER set haslo=:HASLO where kod_oper=" + std::to_string(id));

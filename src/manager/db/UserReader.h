@@ -26,6 +26,9 @@ std::vector<User> readUsers(ConnectionDB& connection, bool onlyActive, bool with
 // rewritten as the digest). An empty password or a typed digest never matches as text.
 UserID findUserByLogin(ConnectionDB& connection, const std::string& name, const std::string& password);
 void updatePasswordHash(ConnectionDB& connection, UserID id, const std::string& password);
+// The operator of that name whose stored password is exactly `digest` (a stored digest,
+// as another database's operator record holds it); undefined for anything else.
+UserID findUserByDigest(ConnectionDB& connection, const std::string& name, const std::string& digest);
 // findUserByLogin, then readUser; the empty operator when nothing matches.
 User loginUser(ConnectionDB& connection, const std::string& name, const std::string& password);
 User loginUser(ConnectionMan& man, const std::string& name, const std::string& password);
