@@ -77,9 +77,12 @@ bool complete(const std::string& path) {
 
 TEST(DatabaseCreation, AKillLeavesNoHalfMadeDatabase) {
     const char* tmp = std::getenv("VELMORA_TEST_TMP");
-    const fs::path folder = fs::path(tmp ? tmp : "/tmp") / "create_kill";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    // A folder of its own: another run of this test in the same tree must not share it.
+    const fs::path base = (tmp && *tmp) ? fs::path(tmp) : fs::temp_directory_path();
+    fs::create_directories(base);
+    std::string pattern = (base / "create_kill-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path folder = pattern;
     const int scripts = static_cast<int>(schemaScripts().size());
     // At once, after the start, after the first script, after the last one (the rename is near).
     const std::string path = (folder / "baza.fdb").string();
