@@ -42,9 +42,11 @@ public:
     static void zwolnij() { ptr().reset(); }
 
 private:
+    // The holder itself is never destroyed, so zwolnij() is safe at any time, also from the
+    // destructor of another static that was built before the instance was first asked for.
     static std::unique_ptr<T>& ptr() {
-        static std::unique_ptr<T> p;
-        return p;
+        static auto* p = new std::unique_ptr<T>();
+        return *p;
     }
 };
 
