@@ -9,6 +9,7 @@
 #include "core/Exception.h"
 #include "core/Files.h"
 #include "core/Text.h"
+#include "manager/db/TransactionMan.h"
 #include "data/ClientDataSet.h"
 #include "data/Field.h"
 #include "data/Params.h"
@@ -183,19 +184,10 @@ int ImportZKasyModel::registerFee(const Row& row, const Payer& payer, int lp, in
         throw;
     }
     mng::TransactionDB transaction;
-    transaction.startTransaction();
-    int id = 0;
-    try {
-        fees_->insert(f, &transaction);
-        id = remember(row, lp, transaction);
-        transaction.commit();
-    } catch (...) {
-        try {
-            transaction.rollback();
-        } catch (...) {
-        }
-        throw;
-    }
+    mng::TransactionMan<mng::TransactionDB> guard(transaction, 'D');
+    fees_->insert(f, &transaction);
+    const int id = remember(row, lp, transaction);
+    guard.commit();
     if (feeStored) feeStored();
     return id;
 }
