@@ -12,7 +12,7 @@ PACKAGES=(
   xvfb xauth fonts-liberation fonts-dejavu-core xdotool
   python3 ccache libssl-dev locales
   firebird3.0-server
-  python3-dbf python3-dbfread unrtf poppler-utils libxml2-utils pxlib-dev
+  python3-dbf python3-dbfread python3-num2words unrtf poppler-utils libxml2-utils pxlib-dev
   libreoffice-writer-nogui libreoffice-calc-nogui
   aqbanking-tools nodejs bc
 )

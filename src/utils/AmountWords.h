@@ -1,5 +1,6 @@
 #pragma once
-// Amounts in Polish words as payment slips print them: "sto jeden tysięcy zł zero gr".
+// Amounts in Polish words as payment slips print them: "sto jeden tysięcy zł zero gr",
+// "tysiąc dwieście zł zero gr" (a group of exactly one says only its group word).
 #include <string>
 #include <string_view>
 
