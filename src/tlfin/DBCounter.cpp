@@ -8,12 +8,14 @@
 #include "manager/db/StoredProcDB.h"
 #include "tlfin/TLMng.h"
 
-DBCounter::DBCounter(tlfin::TLMng& manager) : manager_(manager) {}
+DBCounter::DBCounter(tlfin::TLMng& manager) : manager_(&manager) {}
+
+DBCounter::DBCounter(mng::ConnectionMan& connection) : connection_(&connection) {}
 
 DBCounter::~DBCounter() = default;
 
 mng::StoredProcDB& DBCounter::prepare(const char* procedure, const std::string& code) {
-    if (!proc_) proc_ = manager_.getConnection()->createStoredProc();
+    if (!proc_) proc_ = (manager_ ? manager_->getConnection() : connection_)->createStoredProc();
     proc_->setProcName(procedure);
     proc_->prepare();
     proc_->paramByName("KODLICZNIKA").SetValue(core::Variant(code));

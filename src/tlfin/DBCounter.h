@@ -6,6 +6,7 @@
 #include <string>
 
 namespace mng {
+class ConnectionMan;
 class StoredProcDB;
 }
 namespace tlfin {
@@ -16,6 +17,8 @@ class DBCounter {
 public:
     // Opens nothing: the procedure handle is made at the first database call.
     explicit DBCounter(tlfin::TLMng& manager);
+    // On a budget connection already chosen (the contractor forms get one from their caller).
+    explicit DBCounter(mng::ConnectionMan& connection);
     ~DBCounter();
     DBCounter(const DBCounter&) = delete;
     DBCounter& operator=(const DBCounter&) = delete;
@@ -36,7 +39,8 @@ private:
     mng::StoredProcDB& prepare(const char* procedure, const std::string& code);
     void run(const char* procedure, int value);
 
-    tlfin::TLMng& manager_;
+    tlfin::TLMng* manager_ = nullptr;
+    mng::ConnectionMan* connection_ = nullptr;
     std::unique_ptr<mng::StoredProcDB> proc_;
     std::string code_;
 };

@@ -108,6 +108,10 @@
 #include "utils/forms/TKALKULATOR.h"
 #include "utils/forms/TfmColumner.h"
 #include "utils/forms/TfmOpenDir.h"
+#include "manager/config/ConnectionInfo.h"
+#include "manager/db/StreamDB.h"
+#include "tlfin/forms/TfmKontrahTL.h"
+#include "tlfin/forms/TfmKontrahWeTL.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -168,6 +172,28 @@ nms::ConnectionNM* registerConnection()
         mng::ManagerDB::instance().init(1);
         connectManagerDB(*db);
         connection = std::make_unique<nms::ConnectionNM>(mng::ManagerDB::instance().getConnectionMan());
+    }
+    return connection.get();
+}
+
+// The budget ledger's database (its B_ tables from the tlfin tests' fixture) on a
+// connection of its own.
+mng::ConnectionMan* budgetConnection()
+{
+    static std::unique_ptr<TestDatabase> db;
+    static std::unique_ptr<mng::ConnectionMan> connection;
+    if (!connection)
+    {
+        db = std::make_unique<TestDatabase>();
+        buildSchema(*db);
+        db->runScript(std::string(std::getenv("VELMORA_SOURCE_DIR")) + "/tests/src/tlfin/budget_fixture.sql");
+        mng::ConnectionInfo ci;
+        ci.setKind(3);
+        ci.setName("Budżet");
+        ci.setAlias(db->path());
+        ci.setUser("SYSDBA");
+        connection = std::make_unique<mng::ConnectionMan>(mng::ManagerDB::instance().getLibType());
+        connection->connectTo(ci);
     }
     return connection.get();
 }
@@ -437,6 +463,18 @@ const std::vector<Case>& cases()
         {"TNMUrzedySkarbSelDlg",
          [] { return std::unique_ptr<ui::Form>(std::make_unique<nms::TNMUrzedySkarbSelDlg>(nullptr)); }},
         {"TNMParametersSMS", [] { return notificationDialog(); }},
+        {"TfmKontrahTL",
+         [] {
+             auto f = std::make_unique<tlfin::TfmKontrahTL>(nullptr, budgetConnection());
+             f->search();
+             return std::unique_ptr<ui::Form>(std::move(f));
+         }},
+        {"TfmKontrahWeTL",
+         [] {
+             static mng::StreamDB rows(budgetConnection()->createQuery());
+             rows.openSQL("SELECT * FROM B_KONTRA WHERE NR_KONTRAH = 1");
+             return std::unique_ptr<ui::Form>(std::make_unique<tlfin::TfmKontrahWeTL>(nullptr, budgetConnection(), rows));
+         }},
         {"TNMChangeOwner",
          [] { return std::unique_ptr<ui::Form>(std::make_unique<nms::TNMChangeOwner>(nullptr, registerConnection())); }},
     };

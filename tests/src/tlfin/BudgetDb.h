@@ -1,0 +1,68 @@
+#pragma once
+// Two embedded databases at once: the program's own (operator KSIEGOWA, id 41, logged in)
+// and the budget ledger's with its B_ tables from budget_fixture.sql on a connection of
+// its own.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "DbSchema.h"
+#include "ManagerTestLink.h"
+#include "TestDatabase.h"
+#include "manager/Manager.h"
+#include "manager/config/ConnectionInfo.h"
+#include "manager/db/ConnectionMan.h"
+#include "manager/db/ManagerDB.h"
+#include "manager/db/User.h"
+
+class BudgetDb : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        main_ = std::make_unique<TestDatabase>();
+        budget_ = std::make_unique<TestDatabase>();
+        buildSchema(*main_);
+        buildSchema(*budget_);
+        budget_->runScript(std::string(std::getenv("VELMORA_SOURCE_DIR")) + "/tests/src/tlfin/budget_fixture.sql");
+        main_->exec("insert into OP_OPER (KOD_OPER, NAZWA, HASLO, STATUS) values (41, 'KSIEGOWA', 'haslo', 'A')");
+    }
+    static void TearDownTestSuite() {
+        main_.reset();
+        budget_.reset();
+    }
+    void SetUp() override {
+        mng::Manager& m = mng::Manager::getInstance();
+        m.init(512, 1, (std::filesystem::path(main_->folder()) / "errors_log.xml").string());
+        connectManagerToTestLink(m, *main_);
+        mng::User u;
+        u.setName("KSIEGOWA");
+        u.setPassword("haslo");
+        ASSERT_TRUE(mng::ManagerDB::instance().login(u));
+        mng::ConnectionInfo ci;
+        ci.setKind(3);
+        ci.setName("Budżet");
+        ci.setAlias(budget_->path());
+        ci.setUser("SYSDBA");
+        connection_ = std::make_unique<mng::ConnectionMan>(mng::ManagerDB::instance().getLibType());
+        connection_->connectTo(ci);
+    }
+    void TearDown() override {
+        connection_.reset();
+        mng::Manager& m = mng::Manager::getInstance();
+        while (m.isInitialised()) m.done();
+        m.getConfiguration().clear();
+        auto& mdb = mng::ManagerDB::instance();
+        while (mdb.useCount() > 0) mdb.done();
+    }
+    mng::ConnectionMan* budget() { return connection_.get(); }
+
+    static std::unique_ptr<TestDatabase> main_;
+    static std::unique_ptr<TestDatabase> budget_;
+    // The budget ledger's own connection (as the manager opens it for a link of its own).
+    std::unique_ptr<mng::ConnectionMan> connection_;
+};
+
+inline std::unique_ptr<TestDatabase> BudgetDb::main_;
+inline std::unique_ptr<TestDatabase> BudgetDb::budget_;
