@@ -31,6 +31,8 @@
 #include "PROGMAIN/TOpisRozliczenia.h"
 #include "PROGMAIN/T_IB_Backup.h"
 #include "payments/TDirectorySel.h"
+#include "payments/TfmEdOsoby.h"
+#include "payments/TfmOsWybor.h"
 #include "sql/Database.h"
 #include "PROGMAIN/TWykazRozliczenia.h"
 #include "PROGMAIN/T_WybDodOpcFRM.h"
@@ -372,6 +374,8 @@ const std::vector<Case>& cases()
              return std::unique_ptr<ui::Form>(std::make_unique<T_IB_Backup>(nullptr, unattached, false, IBBackupConfig{}));
          }},
         {"TDirectorySel", [] { return std::unique_ptr<ui::Form>(std::make_unique<TDirectorySel>(nullptr, false, "*.*")); }},
+        {"TfmOsWybor", [] { return std::unique_ptr<ui::Form>(std::make_unique<przelewy::TfmOsWybor>(nullptr)); }},
+        {"TfmEdOsoby", [] { return std::unique_ptr<ui::Form>(std::make_unique<przelewy::TfmEdOsoby>(nullptr)); }},
         {"TWykazRozliczenia",
          [] {
              registerConnection();
