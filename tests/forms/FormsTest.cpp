@@ -33,6 +33,7 @@
 #include "payments/TDirectorySel.h"
 #include "payments/TfmEdOsoby.h"
 #include "payments/TfmOsWybor.h"
+#include "payments/TfmStat.h"
 #include "sql/Database.h"
 #include "PROGMAIN/TWykazRozliczenia.h"
 #include "PROGMAIN/T_WybDodOpcFRM.h"
@@ -376,6 +377,7 @@ const std::vector<Case>& cases()
         {"TDirectorySel", [] { return std::unique_ptr<ui::Form>(std::make_unique<TDirectorySel>(nullptr, false, "*.*")); }},
         {"TfmOsWybor", [] { return std::unique_ptr<ui::Form>(std::make_unique<przelewy::TfmOsWybor>(nullptr)); }},
         {"TfmEdOsoby", [] { return std::unique_ptr<ui::Form>(std::make_unique<przelewy::TfmEdOsoby>(nullptr)); }},
+        {"TfmStat", [] { return std::unique_ptr<ui::Form>(std::make_unique<przelewy::TfmStat>(nullptr)); }},
         {"TWykazRozliczenia",
          [] {
              registerConnection();
