@@ -8,29 +8,11 @@
 
 namespace core {
 
-Variant::Variant(bool b) : type_(VarType::Bool), b_(b) {}
-Variant::Variant(int v) : type_(VarType::Int), i_(v) {}
-Variant::Variant(long v) : type_(VarType::Int64), i_(v) {}
-Variant::Variant(long long v) : type_(VarType::Int64), i_(v) {}
-Variant::Variant(unsigned v) : type_(VarType::Int64), i_(v) {}
-Variant::Variant(unsigned long v) : type_(VarType::Int64), i_(static_cast<std::int64_t>(v)) {}
-Variant::Variant(float v) : type_(VarType::Double), d_(v) {}
-Variant::Variant(double v) : type_(VarType::Double), d_(v) {}
-Variant::Variant(Currency c) : type_(VarType::Currency), i_(c.raw()) {}
-Variant::Variant(std::string s) : type_(VarType::String), s_(std::move(s)) {}
 Variant::Variant(std::string_view s) : type_(VarType::String), s_(s) {}
 Variant::Variant(const char* s) : type_(VarType::String), s_(s ? s : "") {}
 Variant::Variant(std::vector<Variant> items)
     : type_(VarType::Array), a_(std::make_shared<const std::vector<Variant>>(std::move(items)))
 {
-}
-
-Variant Variant::fromDateTime(TDateTime dt)
-{
-    Variant v;
-    v.type_ = VarType::DateTime;
-    v.d_ = dt;
-    return v;
 }
 
 bool Variant::isNumeric() const
@@ -79,7 +61,7 @@ std::int64_t roundToInt64(double d)
 }
 } // namespace
 
-std::int64_t Variant::toInt64() const
+std::int64_t Variant::toInt64Other() const
 {
     switch (type_) {
     case VarType::Bool: return b_ ? 1 : 0;
@@ -102,7 +84,7 @@ std::int64_t Variant::toInt64() const
     }
 }
 
-int Variant::toInt() const
+int Variant::toIntOther() const
 {
     const std::int64_t v = toInt64();
     if (v < INT32_MIN || v > INT32_MAX)
@@ -110,7 +92,7 @@ int Variant::toInt() const
     return static_cast<int>(v);
 }
 
-double Variant::toDouble() const
+double Variant::toDoubleOther() const
 {
     switch (type_) {
     case VarType::Bool: return b_ ? 1 : 0;
@@ -124,7 +106,7 @@ double Variant::toDouble() const
     }
 }
 
-Currency Variant::toCurrency() const
+Currency Variant::toCurrencyOther() const
 {
     switch (type_) {
     case VarType::Bool: return Currency::fromInt(b_ ? 1 : 0);
@@ -143,7 +125,7 @@ Currency Variant::toCurrency() const
     }
 }
 
-TDateTime Variant::toDateTime() const
+TDateTime Variant::toDateTimeOther() const
 {
     switch (type_) {
     case VarType::Int:

@@ -16,21 +16,103 @@ enum class VarType { Null, Bool, Int, Int64, Double, Currency, DateTime, String,
 class Variant {
 public:
     Variant() = default; // Null
-    Variant(bool b);
-    Variant(int v);
-    Variant(long v);
-    Variant(long long v);
-    Variant(unsigned v);
-    Variant(unsigned long v);
-    Variant(float v);
-    Variant(double v);
-    Variant(Currency c);
-    Variant(std::string s);
+    Variant(bool b) : type_(VarType::Bool), b_(b) {}
+    Variant(int v) : type_(VarType::Int), i_(v) {}
+    Variant(long v) : type_(VarType::Int64), i_(v) {}
+    Variant(long long v) : type_(VarType::Int64), i_(v) {}
+    Variant(unsigned v) : type_(VarType::Int64), i_(v) {}
+    Variant(unsigned long v) : type_(VarType::Int64), i_(static_cast<std::int64_t>(v)) {}
+    Variant(float v) : type_(VarType::Double), d_(v) {}
+    Variant(double v) : type_(VarType::Double), d_(v) {}
+    Variant(Currency c) : type_(VarType::Currency), i_(c.raw()) {}
+    Variant(std::string s) : type_(VarType::String), s_(std::move(s)) {}
     Variant(std::string_view s);
     Variant(const char* s);
     Variant(std::vector<Variant> items);
-    static Variant fromDateTime(TDateTime dt);
+    static Variant fromDateTime(TDateTime dt)
+    {
+        Variant v;
+        v.type_ = VarType::DateTime;
+        v.d_ = dt;
+        return v;
+    }
+
+    // The text is held only by a String and the items only by an Array, so copies and
+    // moves of the other kinds touch neither.
+    Variant(const Variant& o) : type_(o.type_), b_(o.b_), i_(o.i_), d_(o.d_)
+    {
+        if (type_ == VarType::String)
+            s_ = o.s_;
+        else if (type_ == VarType::Array)
+            a_ = o.a_;
+    }
+    Variant(Variant&& o) noexcept : type_(o.type_), b_(o.b_), i_(o.i_), d_(o.d_)
+    {
+        if (type_ == VarType::String)
+            s_ = std::move(o.s_);
+        else if (type_ == VarType::Array)
+            a_ = std::move(o.a_);
+    }
+    Variant& operator=(const Variant& o)
+    {
+        if (this == &o)
+            return *this;
+        const VarType t = o.type_;
+        b_ = o.b_;
+        i_ = o.i_;
+        d_ = o.d_;
+        if (t == VarType::String)
+            s_ = o.s_;
+        else
+            s_.clear();
+        type_ = t;
+        if (t == VarType::Array)
+            a_ = o.a_;   // o may live inside the items this held: nothing of o is read after
+        else
+            a_.reset();
+        return *this;
+    }
+    Variant& operator=(Variant&& o) noexcept
+    {
+        if (this == &o)
+            return *this;
+        const VarType t = o.type_;
+        b_ = o.b_;
+        i_ = o.i_;
+        d_ = o.d_;
+        if (t == VarType::String)
+            s_ = std::move(o.s_);
+        else
+            s_.clear();
+        type_ = t;
+        if (t == VarType::Array)
+            a_ = std::move(o.a_);
+        else
+            a_.reset();
+        return *this;
+    }
+    ~Variant() = default;
     static Variant null() { return Variant(); }
+    // A String of this text, in the storage this value already has.
+    void assignString(std::string_view s)
+    {
+        a_.reset();
+        s_.assign(s.data(), s.size());
+        type_ = VarType::String;
+        b_ = false;
+        i_ = 0;
+        d_ = 0;
+    }
+    // Back to Null, keeping the text's storage for the next value.
+    void clear() noexcept
+    {
+        type_ = VarType::Null;
+        b_ = false;
+        i_ = 0;
+        d_ = 0;
+        s_.clear();
+        a_.reset();
+    }
 
     VarType type() const { return type_; }
     bool isNull() const { return type_ == VarType::Null; }
@@ -40,11 +122,17 @@ public:
 
     // Conversions raise EConvertError when the value cannot be converted (Null included,
     // except toString, which gives ""); integers out of range raise ERangeError.
-    int toInt() const;
-    std::int64_t toInt64() const;
-    double toDouble() const;
-    Currency toCurrency() const;
-    TDateTime toDateTime() const;
+    int toInt() const { return type_ == VarType::Int ? static_cast<int>(i_) : toIntOther(); }
+    std::int64_t toInt64() const
+    {
+        return type_ == VarType::Int || type_ == VarType::Int64 ? i_ : toInt64Other();
+    }
+    double toDouble() const { return type_ == VarType::Double ? d_ : toDoubleOther(); }
+    Currency toCurrency() const { return type_ == VarType::Currency ? Currency::fromRaw(i_) : toCurrencyOther(); }
+    TDateTime toDateTime() const
+    {
+        return type_ == VarType::DateTime || type_ == VarType::Double ? d_ : toDateTimeOther();
+    }
     std::string toString() const;
     // The text of a String value, without a copy (empty for the other kinds).
     const std::string& stringRef() const { return s_; }
@@ -63,6 +151,12 @@ public:
     std::string typeName() const;
 
 private:
+    int toIntOther() const;
+    std::int64_t toInt64Other() const;
+    double toDoubleOther() const;
+    Currency toCurrencyOther() const;
+    TDateTime toDateTimeOther() const;
+
     VarType type_ = VarType::Null;
     bool b_ = false;
     std::int64_t i_ = 0; // Int, Int64, Currency raw

@@ -831,7 +831,17 @@ void DataSet::setState(DataSetState s)
     notifyState();
 }
 
-void DataSet::checkOperation(const std::function<void()>& op, const DataSetErrorEvent& handler)
+// Controls write what they hold into the row before it is posted or left.
+void DataSet::updateLinksData()
+{
+    if (linkList_.empty())
+        return;
+    for (DataLink* l : std::vector<DataLink*>(linkList_))
+        l->updateData();
+}
+
+template <class Op>
+void DataSet::checkOperation(const Op& op, const DataSetErrorEvent& handler)
 {
     for (;;) {
         try {
@@ -855,7 +865,12 @@ void DataSet::checkOperation(const std::function<void()>& op, const DataSetError
 void DataSet::startEditBuffer(bool insert)
 {
     if (insert) {
-        editBuf_.assign(store_->columnCount(), core::Variant());
+        // the buffer of the last posted row is reused: a load of many rows builds no
+        // values anew for each
+        editBuf_.swap(spareBuf_);
+        for (core::Variant& v : editBuf_)
+            v.clear();
+        editBuf_.resize(store_->columnCount());
         prepareNewRow(editBuf_);
         editRow_ = kNoRow;
     } else {
@@ -868,6 +883,7 @@ void DataSet::startEditBuffer(bool insert)
 
 void DataSet::clearEdit()
 {
+    editBuf_.swap(spareBuf_);
     editBuf_.clear();
     editRow_ = kNoRow;
     insertBefore_ = kNoRow;
@@ -933,8 +949,7 @@ void DataSet::CheckBrowseMode()
     checkActive();
     if (!isEditState(state_))
         return;
-    for (DataLink* l : std::vector<DataLink*>(linkList_))
-        l->updateData();
+    updateLinksData();
     if (modified_ || state_ == DataSetState::dsEdit)
         Post();
     else
@@ -946,8 +961,7 @@ void DataSet::Post()
     if (!isEditState(state_))
         return;
     if (!posting_) {
-        for (DataLink* l : std::vector<DataLink*>(linkList_))
-            l->updateData();
+        updateLinksData();
         posting_ = true;
         try {
             runNotify(BeforePost);
@@ -1001,8 +1015,7 @@ void DataSet::Delete()
     }
     if (view_.empty())
         throw core::EDatabaseError("Nie można wykonać tej operacji na pustym zbiorze danych");
-    for (DataLink* l : std::vector<DataLink*>(linkList_))
-        l->updateData();
+    updateLinksData();
     checkCanModify();
     runNotify(BeforeDelete);
     runNotify(BeforeScroll);
@@ -1690,17 +1703,17 @@ void tellLinks(const std::vector<DataLink*>& links, const std::vector<DataLink*>
 }
 } // namespace
 
-void DataSet::notifyDataSetChanged()
+void DataSet::tellDataSetChanged()
 {
     tellLinks(linkList_, internalLinks_, disableCount_ > 0, changedWhileDisabled_, [](DataLink* l) { l->dataSetChanged(); });
 }
 
-void DataSet::notifyRecordChanged(Field* f)
+void DataSet::tellRecordChanged(Field* f)
 {
     tellLinks(linkList_, internalLinks_, disableCount_ > 0, changedWhileDisabled_, [f](DataLink* l) { l->recordChanged(f); });
 }
 
-void DataSet::notifyState()
+void DataSet::tellState()
 {
     tellLinks(linkList_, internalLinks_, disableCount_ > 0, changedWhileDisabled_,
               [this](DataLink* l) { l->stateChanged(state_); });

@@ -184,6 +184,25 @@ public:
     core::Variant readField(const Field& f) const;
     core::Variant readOldField(const Field& f) const;
     void writeField(Field& f, core::Variant&& v);
+    // The edit buffer's place of a plain data field that a value of its own kind may be
+    // written into directly (no validation handler to undo it); null otherwise. After
+    // writing, call directWritten.
+    core::Variant* directSlot(const Field& f)
+    {
+        if (f.Kind() != FieldKind::fkData || f.DataType() == FieldType::ftDataSet || f.ReadOnly() ||
+            f.OnValidate || f.storeIndex() < 0 ||
+            (state_ != DataSetState::dsEdit && state_ != DataSetState::dsInsert))
+            return nullptr;
+        return &editBuf_[std::size_t(f.storeIndex())];
+    }
+    void directWritten(Field& f)
+    {
+        modified_ = true;
+        calcValid_ = false;
+        if (f.OnChange)
+            f.OnChange(f);
+        notifyRecordChanged(&f);
+    }
     void fieldLayoutChanged();
     void aggregatesChanged();
     RowId currentRow() const;     // kNoRow when none (empty, or inserting)
@@ -217,9 +236,12 @@ protected:
     void destroyDefaultFields();
     void rebuildView(bool keepPosition);
     void setStore(std::shared_ptr<RowStore> s);
-    void notifyDataSetChanged();
-    void notifyRecordChanged(Field* f);
-    void notifyState();
+    void notifyDataSetChanged() { if (!linkList_.empty()) tellDataSetChanged(); }
+    void notifyRecordChanged(Field* f) { if (!linkList_.empty()) tellRecordChanged(f); }
+    void notifyState() { if (!linkList_.empty()) tellState(); }
+    void tellDataSetChanged();
+    void tellRecordChanged(Field* f);
+    void tellState();
     void notifyActive(bool a);
     void gotoRow(RowId id);
     void resetPosition();
@@ -259,8 +281,10 @@ private:
     core::Variant rowValue(RowId id, const Field& f) const;
     void checkActive() const;
     void checkCanModify() const;
-    void checkOperation(const std::function<void()>& op, const DataSetErrorEvent& handler);
+    template <class Op>
+    void checkOperation(const Op& op, const DataSetErrorEvent& handler);
     void setState(DataSetState s);
+    void updateLinksData();
     void startEditBuffer(bool insert);
     void clearEdit();
     void positionChanged();
@@ -279,7 +303,8 @@ private:
     RowId placedRow_ = kNoRow;
     int placedAt_ = -1;
 
-    std::vector<core::Variant> editBuf_;
+    std::vector<core::Variant> editBuf_;   // empty when not editing
+    std::vector<core::Variant> spareBuf_;  // the last edit's buffer, kept for the next insert
     RowId editRow_ = kNoRow;
     RowId insertBefore_ = kNoRow;
     bool modified_ = false;

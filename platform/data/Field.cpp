@@ -234,9 +234,36 @@ void Field::SetValue(core::Variant&& v) { dataSet_->writeField(*this, coerce(std
 // A text that fits the field is kept as it is (it has no more letters than bytes).
 core::Variant Field::coerce(core::Variant&& v) const
 {
-    if (v.isString() && (isStringType(type_) || type_ == FieldType::ftUnknown) &&
-        (size_ <= 0 || isBlobType(type_) || v.stringRef().size() <= std::size_t(size_)))
-        return std::move(v);
+    // A value already of the field's own kind passes as it is.
+    switch (v.type()) {
+    case core::VarType::String:
+        if ((isStringType(type_) || type_ == FieldType::ftUnknown) &&
+            (size_ <= 0 || isBlobType(type_) || v.stringRef().size() <= std::size_t(size_)))
+            return std::move(v);
+        break;
+    case core::VarType::Int:
+        if (type_ == FieldType::ftInteger || type_ == FieldType::ftAutoInc)
+            return std::move(v);
+        break;
+    case core::VarType::Int64:
+        if (type_ == FieldType::ftLargeint)
+            return std::move(v);
+        break;
+    case core::VarType::Currency:
+        if (type_ == FieldType::ftCurrency || type_ == FieldType::ftBCD || type_ == FieldType::ftFMTBcd)
+            return std::move(v);
+        break;
+    case core::VarType::Double:
+        if (type_ == FieldType::ftFloat)
+            return std::move(v);
+        break;
+    case core::VarType::DateTime:
+        if (type_ == FieldType::ftDateTime || type_ == FieldType::ftTimeStamp)
+            return std::move(v);
+        break;
+    default:
+        break;
+    }
     return coerce(static_cast<const core::Variant&>(v));
 }
 
@@ -323,7 +350,25 @@ void Field::SetAsString(std::string_view s)
         Clear();
         return;
     }
+    if (isStringType(type_) && (size_ <= 0 || isBlobType(type_) || s.size() <= std::size_t(size_))) {
+        if (core::Variant* slot = dataSet_->directSlot(*this)) {
+            slot->assignString(s);
+            dataSet_->directWritten(*this);
+            return;
+        }
+    }
     SetValue(core::Variant(std::string(s)));
+}
+
+// A value of the field's own kind goes straight into the row being edited.
+bool Field::setDirect(core::Variant&& v)
+{
+    core::Variant* slot = dataSet_->directSlot(*this);
+    if (!slot)
+        return false;
+    *slot = std::move(v);
+    dataSet_->directWritten(*this);
+    return true;
 }
 
 int Field::AsInteger() const
@@ -335,7 +380,12 @@ int Field::AsInteger() const
         return core::StrToInt(core::Trim(v.toString()));
     return v.toInt();
 }
-void Field::SetAsInteger(int v) { SetValue(core::Variant(v)); }
+void Field::SetAsInteger(int v)
+{
+    if ((type_ == FieldType::ftInteger || type_ == FieldType::ftAutoInc) && setDirect(core::Variant(v)))
+        return;
+    SetValue(core::Variant(v));
+}
 
 int64_t Field::AsLargeInt() const
 {
@@ -346,7 +396,12 @@ int64_t Field::AsLargeInt() const
         return core::StrToInt64(core::Trim(v.toString()));
     return v.toInt64();
 }
-void Field::SetAsLargeInt(int64_t v) { SetValue(core::Variant(v)); }
+void Field::SetAsLargeInt(int64_t v)
+{
+    if (type_ == FieldType::ftLargeint && setDirect(core::Variant(v)))
+        return;
+    SetValue(core::Variant(v));
+}
 
 double Field::AsFloat() const
 {
@@ -357,7 +412,12 @@ double Field::AsFloat() const
         return core::StrToFloat(parseableNumberText(v.toString()), nullptr);
     return v.toDouble();
 }
-void Field::SetAsFloat(double v) { SetValue(core::Variant(v)); }
+void Field::SetAsFloat(double v)
+{
+    if (type_ == FieldType::ftFloat && setDirect(core::Variant(v)))
+        return;
+    SetValue(core::Variant(v));
+}
 
 core::Currency Field::AsCurrency() const
 {
@@ -368,7 +428,13 @@ core::Currency Field::AsCurrency() const
         return core::Currency::parse(parseableNumberText(v.toString()));
     return v.toCurrency();
 }
-void Field::SetAsCurrency(core::Currency v) { SetValue(core::Variant(v)); }
+void Field::SetAsCurrency(core::Currency v)
+{
+    if ((type_ == FieldType::ftCurrency || type_ == FieldType::ftBCD || type_ == FieldType::ftFMTBcd) &&
+        setDirect(core::Variant(v)))
+        return;
+    SetValue(core::Variant(v));
+}
 
 core::TDateTime Field::AsDateTime() const
 {
@@ -379,7 +445,15 @@ core::TDateTime Field::AsDateTime() const
         return core::StrToDateTime(v.toString());
     return v.toDateTime();
 }
-void Field::SetAsDateTime(core::TDateTime v) { SetValue(core::Variant::fromDateTime(v)); }
+void Field::SetAsDateTime(core::TDateTime v)
+{
+    // a whole day is already a date
+    if ((type_ == FieldType::ftDateTime || type_ == FieldType::ftTimeStamp ||
+         (type_ == FieldType::ftDate && v == std::trunc(v) && std::fabs(v) < 3e6)) &&
+        setDirect(core::Variant::fromDateTime(v)))
+        return;
+    SetValue(core::Variant::fromDateTime(v));
+}
 
 bool Field::AsBoolean() const
 {

@@ -153,6 +153,7 @@ public:
     void copyMetadataFrom(const Field& other);
 
 private:
+    bool setDirect(core::Variant&& v);
     std::string defaultText(bool display) const;
 
     DataSet* dataSet_;

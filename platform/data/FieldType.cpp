@@ -2,30 +2,6 @@
 
 namespace data {
 
-bool isStringType(FieldType t)
-{
-    switch (t) {
-    case FieldType::ftString: case FieldType::ftFixedChar: case FieldType::ftWideString:
-    case FieldType::ftFixedWideChar: case FieldType::ftGuid:
-        return true;
-    default:
-        return isBlobType(t);
-    }
-}
-
-bool isBlobType(FieldType t)
-{
-    switch (t) {
-    case FieldType::ftBlob: case FieldType::ftMemo: case FieldType::ftGraphic: case FieldType::ftFmtMemo:
-    case FieldType::ftParadoxOle: case FieldType::ftDBaseOle: case FieldType::ftTypedBinary:
-    case FieldType::ftOraBlob: case FieldType::ftOraClob: case FieldType::ftWideMemo:
-    case FieldType::ftBytes: case FieldType::ftVarBytes: case FieldType::ftStream:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isIntegerType(FieldType t)
 {
     switch (t) {

@@ -18,8 +18,31 @@ enum class FieldType : int {
 inline int ordinal(FieldType t) { return static_cast<int>(t); }
 
 // Kinds of values, as rows store them.
-bool isStringType(FieldType t);   // string, fixed char, wide string, memo, blob kinds
-bool isBlobType(FieldType t);     // memo and binary large objects
+// memo and binary large objects
+inline bool isBlobType(FieldType t)
+{
+    switch (t) {
+    case FieldType::ftBlob: case FieldType::ftMemo: case FieldType::ftGraphic: case FieldType::ftFmtMemo:
+    case FieldType::ftParadoxOle: case FieldType::ftDBaseOle: case FieldType::ftTypedBinary:
+    case FieldType::ftOraBlob: case FieldType::ftOraClob: case FieldType::ftWideMemo:
+    case FieldType::ftBytes: case FieldType::ftVarBytes: case FieldType::ftStream:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// string, fixed char, wide string, memo, blob kinds
+inline bool isStringType(FieldType t)
+{
+    switch (t) {
+    case FieldType::ftString: case FieldType::ftFixedChar: case FieldType::ftWideString:
+    case FieldType::ftFixedWideChar: case FieldType::ftGuid:
+        return true;
+    default:
+        return isBlobType(t);
+    }
+}
 bool isIntegerType(FieldType t);  // smallint, integer, word, autoinc, largeint, ...
 bool isNumericType(FieldType t);  // integers, float, currency, BCD, FMTBcd
 bool isDateTimeType(FieldType t); // date, time, date-time, timestamp

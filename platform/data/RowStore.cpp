@@ -155,24 +155,23 @@ std::size_t RowStore::rowSize(const uint8_t* row) const
 
 uint8_t* RowStore::encode(const std::vector<core::Variant>& values)
 {
-    // Text first, to know the row's size.
-    // A String value is read in place; only other kinds are turned into text.
-    thread_local std::vector<std::string> converted;
-    thread_local std::vector<std::string_view> texts;
-    converted.resize(stringColumns_.size());
-    texts.resize(stringColumns_.size());
+    // Text first, to know the row's size; a String value is read in place.
     std::size_t tail = 0;
-    for (std::size_t s = 0; s < stringColumns_.size(); ++s) {
-        const core::Variant& v = values[stringColumns_[s]];
-        if (v.isNull()) {
-            texts[s] = {};
-        } else if (v.isString()) {
-            texts[s] = v.stringRef();
-        } else {
-            converted[s] = v.toString();
-            texts[s] = converted[s];
+    for (int c : stringColumns_) {
+        const core::Variant& v = values[std::size_t(c)];
+        if (v.isNull())
+            continue;
+        if (!v.isString()) {
+            // another kind in a text column: store its text
+            std::vector<core::Variant> texts(values);
+            for (int sc : stringColumns_) {
+                core::Variant& t = texts[std::size_t(sc)];
+                if (!t.isNull() && !t.isString())
+                    t = core::Variant(t.toString());
+            }
+            return encode(texts);
         }
-        tail += texts[s].size();
+        tail += v.stringRef().size();
     }
     uint8_t* row = allocate(fixedSize_ + tail);
     std::memset(row, 0, fixedSize_);
@@ -181,7 +180,7 @@ uint8_t* RowStore::encode(const std::vector<core::Variant>& values)
         const Column& col = columns_[c];
         const core::Variant& v = values[c];
         if (col.kind == Kind::String) {
-            const std::string_view t = texts[stringSlot_[c]];
+            const std::string_view t = v.isNull() ? std::string_view() : std::string_view(v.stringRef());
             std::memcpy(row + fixedSize_ + end, t.data(), t.size());
             end += uint32_t(t.size());
             store<uint32_t>(row + col.offset, end);

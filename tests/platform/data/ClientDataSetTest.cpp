@@ -777,3 +777,73 @@ TEST(DataSetTest, ReadRowAtShowsAnotherRowWithoutMoving)
     ds.Post();
     EXPECT_EQ(ds.ViewCount(), 5);
 }
+
+// Rows are built in one reused buffer: nothing of a posted or cancelled row reaches the next,
+// and the typed setters keep the field's rules (handlers, cut text, date without time).
+TEST(DataSetTest, EachNewRowStartsEmptyAndTypedSettersKeepTheFieldRules)
+{
+    ClientDataSet ds;
+    define(ds);
+    ds.CreateDataSet();
+    int changes = 0;
+    ds.FieldByName("KWOTA").OnChange = [&](Field&) { ++changes; };
+
+    ds.Append();
+    ds.FieldByName("ID").SetAsInteger(1);
+    ds.FieldByName("NAZWA").SetAsString("Wiśniewski-Dąbrowski Józef");   // longer than 20 letters
+    ds.FieldByName("KWOTA").SetAsCurrency(core::Currency::parse("12,34"));
+    ds.FieldByName("DATA_WYK").SetAsDateTime(core::EncodeDate(2024, 5, 6) + 0.75);
+    ds.FieldByName("STATUS").SetAsString("O");
+    ds.Post();
+
+    ds.Append();
+    ds.FieldByName("ID").SetAsInteger(2);
+    ds.FieldByName("NAZWA").SetAsString("Kowalski");
+    ds.Cancel();
+
+    ds.Append();
+    ds.FieldByName("ID").SetAsInteger(3);
+    ds.Post();
+
+    ds.First();
+    EXPECT_EQ(ds.FieldByName("NAZWA").AsString(), "Wiśniewski-Dąbrowski");
+    EXPECT_EQ(ds.FieldByName("KWOTA").AsCurrency().raw(), 123400);
+    EXPECT_EQ(ds.FieldByName("DATA_WYK").AsDateTime(), core::EncodeDate(2024, 5, 6));
+    EXPECT_EQ(changes, 1);
+    ds.Next();
+    EXPECT_EQ(ds.FieldByName("ID").AsInteger(), 3);
+    for (const char* name : {"NAZWA", "KWOTA", "DATA_WYK", "STATUS", "RATA"})
+        EXPECT_TRUE(ds.FieldByName(name).IsNull()) << name;
+    EXPECT_EQ(ds.RecordCount(), 2);
+
+    // A validation handler that refuses leaves the value it had.
+    ds.FieldByName("NAZWA").OnValidate = [](Field& f) {
+        if (f.AsString() == "X")
+            throw core::EDatabaseError("nie");
+    };
+    ds.Edit();
+    ds.FieldByName("NAZWA").SetAsString("Nowak");
+    EXPECT_THROW(ds.FieldByName("NAZWA").SetAsString("X"), core::EDatabaseError);
+    EXPECT_EQ(ds.FieldByName("NAZWA").AsString(), "Nowak");
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName("NAZWA").AsString(), "Nowak");
+}
+
+TEST(VariantTest, CopiesMovesAndAnItemAssignedOverItsOwnArray)
+{
+    Variant a(std::vector<Variant>{Variant(std::string("długi tekst poza buforem krótkim")), Variant(7)});
+    Variant text = a.arrayItems()[0];
+    a = a.arrayItems()[0];   // the array held the only copy of the item
+    EXPECT_TRUE(a.isString());
+    EXPECT_EQ(a.toString(), text.toString());
+    Variant moved(std::move(text));
+    EXPECT_EQ(moved.toString(), a.toString());
+    moved = Variant(5);
+    EXPECT_EQ(moved.toString(), "5");
+    EXPECT_EQ(moved.stringRef(), "");
+    Variant copy(moved);
+    EXPECT_EQ(copy.toInt(), 5);
+    copy = Variant::fromDateTime(2.5);
+    EXPECT_EQ(copy.toDouble(), 2.5);
+    EXPECT_THROW(Variant().toInt(), core::EConvertError);
+}
