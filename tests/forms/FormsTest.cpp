@@ -6,6 +6,8 @@
 #include "DemoForm.h"
 
 #include "PROGMAIN/TMenuForm.h"
+#include "konta/GUI/T_FWbKonta.h"
+#include "konta/GUI/T_WyborKontaFR.h"
 #include "PROGMAIN/TSplashScreen.h"
 #include "PROGMAIN/TOpcjeWydrukow.h"
 #include "PROGMAIN/TWykazDlaPlatnika.h"
@@ -431,6 +433,12 @@ const std::vector<Case>& cases()
          }},
         {"TfmSQRParamGetCheckList",
          [] { return std::unique_ptr<ui::Form>(std::make_unique<sqr::TfmSQRParamGetCheckList>(nullptr)); }},
+        {"T_FWbKonta",
+         [] {
+             connectManager();
+             return std::unique_ptr<ui::Form>(std::make_unique<obgui::T_FWbKonta>(nullptr));
+         }},
+        {"T_WyborKontaFR", [] { return framed<obgui::T_WyborKontaFR>(); }},
         {"TfmColumner",
          [] { return std::unique_ptr<ui::Form>(std::make_unique<kyutils::TfmColumner>(nullptr, nullptr)); }},
         {"ChildForm", [] { return std::unique_ptr<ui::Form>(std::make_unique<demo::ChildForm>(nullptr)); }},

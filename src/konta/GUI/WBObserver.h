@@ -1,0 +1,82 @@
+#pragma once
+// Observers of the account-number frame: the empty base, the window base's own (an account
+// chosen, a scanned barcode handed over, leaving the frame), and the two of the account
+// editor's search (a chosen or scanned account; a link to add).
+#include <string>
+
+#include "konta/GUI/BarCodeKeys.h"
+#include "konta/GUI/IdentInputer.h"
+#include "konta/TIdK.h"
+
+namespace obgui {
+
+class T_FWbKonta;
+
+class WBObserver : public swm::IdentInputer::Observer {
+public:
+    void onSelect(const mng::EntityID&) override {}
+    void onAttach(mng::SysID) override {}
+    void onDetach(mng::SysID) override {}
+    bool onKeyPress(char32_t&, std::string&, mng::SysID&) override { return false; }
+    bool onFrameExit() override { return true; }
+    int onReserved() override { return 0; }
+};
+
+class WbKontaOBS : public WBObserver {
+public:
+    explicit WbKontaOBS(T_FWbKonta& owner) : owner_(owner) {}
+    void onSelect(const mng::EntityID& id) override;
+    // A complete scan becomes the pending text; the next key hands it over and is swallowed.
+    bool onKeyPress(char32_t& key, std::string& ident, mng::SysID& system) override;
+    bool onFrameExit() override;
+
+    const std::string& pendingText() const { return pending_; }
+
+private:
+    T_FWbKonta& owner_;
+    std::string pending_;
+    // The system of the pending text, shared by every instance.
+    static mng::SysID pendingSystem_;
+};
+
+// The account editor's search: Owner has onSelect(konta::TIdKW).
+template <class Owner>
+class SzuakjKWObs : public WBObserver {
+public:
+    explicit SzuakjKWObs(Owner& owner) : owner_(owner) {}
+    void onSelect(const mng::EntityID& id) override
+    {
+        konta::TIdKW kw(-1, -1);
+        if (id.isDefined())
+            kw = konta::TIdKW(id.getSysID().getID(), id.getElementID());
+        owner_.onSelect(kw);
+    }
+    // A scanned barcode opens the account of system 4096 whatever system the code names.
+    bool onKeyPress(char32_t& key, std::string&, mng::SysID&) override
+    {
+        std::unique_ptr<bcode::BarCodeDecoder> decoder = bcode::decodeKey(key);
+        if (decoder) {
+            bcode::KsgZob record;
+            decoder->fill(record);
+            onSelect(mng::EntityID(mng::SysID(4096), record.idKontaW));
+            return true;
+        }
+        return bcode::isCapturing();
+    }
+
+private:
+    Owner& owner_;
+};
+
+// The account editor's links: Owner has addLink(mng::EntityID).
+template <class Owner>
+class AddKWObs : public WBObserver {
+public:
+    explicit AddKWObs(Owner& owner) : owner_(owner) {}
+    void onSelect(const mng::EntityID& id) override { owner_.addLink(id); }
+
+private:
+    Owner& owner_;
+};
+
+}  // namespace obgui
