@@ -479,15 +479,17 @@ void TfmKontrahTL::sbDDelClick(ui::Component*) {
 
 // --- printing ------------------------------------------------------------------------------------
 
-void TfmKontrahTL::print(bool full) {
-    TfmqrListaKontrahTL report;
-    report.groupCode = chosenGroupCode();
-    report.numberFrom = core::StrToIntDef(core::Trim(edOd->Caption()), 0);
-    report.numberTo = core::StrToIntDef(core::Trim(edDo->Caption()), 99999);
-    report.full = full;
-    report.orderColumn = orderColumn;
-    report.run(connection_, false);
+std::unique_ptr<TfmqrListaKontrahTL> TfmKontrahTL::listReport(bool full) const {
+    auto report = std::make_unique<TfmqrListaKontrahTL>();
+    report->groupCode = chosenGroupCode();
+    report->numberFrom = core::StrToIntDef(core::Trim(edOd->Caption()), 0);
+    report->numberTo = core::StrToIntDef(core::Trim(edDo->Caption()), 99999);
+    report->full = full;
+    report->orderColumn = orderColumn;
+    return report;
 }
+
+void TfmKontrahTL::print(bool full) { listReport(full)->run(connection_, false); }
 
 void TfmKontrahTL::sbDrukujClick(ui::Component*) { print(true); }
 

@@ -28,6 +28,8 @@ class SpeedButton;
 
 namespace tlfin {
 
+class TfmqrListaKontrahTL;
+
 class TfmKontrahTL : public T_FGRID {
 public:
     // Writes only B_GRKH for the membership rows (their OPIS comes from the join).
@@ -62,6 +64,10 @@ public:
     void applyLayout(int layout);
     void view();
     void refresh();
+
+    // The printed list as the print buttons set it up: the chosen group, the range of
+    // "Nr od:" and "do:" (0 and 99999 when empty or not a number), the order column.
+    std::unique_ptr<TfmqrListaKontrahTL> listReport(bool full) const;
 
     mng::StreamDB& kontrah() { return *kontrah_; }
     mng::StreamDB& grupy() { return *grupy_; }

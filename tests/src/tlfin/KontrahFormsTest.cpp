@@ -17,6 +17,7 @@
 #include "manager/db/StreamDB.h"
 #include "tlfin/forms/TfmKontrahTL.h"
 #include "tlfin/forms/TfmKontrahWeTL.h"
+#include "tlfin/forms/TfmqrListaKontrahTL.h"
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
 #include "ui/ComboBox.h"
@@ -197,7 +198,6 @@ TEST_F(KontrahForms, NewContractorsAreNumberedStampedAndTheirAccountsWritten) {
     budget_->exec("update B_LK set WARTOSC = 200 where KODLICZNIKA = 'KNTRAH'");
     // Not searched yet: the editor opens on an empty list; the counter numbers the row.
     answerEditor(hook, *f, [this](data::DataSet& row, tlfin::TfmKontrahWeTL& e) {
-        shot(e, "Dane_kontrahenta");
         setText(row, "NAZWA", "Nowy Sp. j.");
         setText(row, "NIP", "555-000-11-22");
         // an account before the contractor has a number
@@ -230,7 +230,8 @@ TEST_F(KontrahForms, NewContractorsAreNumberedStampedAndTheirAccountsWritten) {
 
     f->edNr->SetCaption("1");
     f->search();
-    answerEditor(hook, *f, [](data::DataSet&, tlfin::TfmKontrahWeTL& e) {
+    answerEditor(hook, *f, [this](data::DataSet&, tlfin::TfmKontrahWeTL& e) {
+        shot(e, "Dane_kontrahenta");
         e.sbAddRach->Click();
         e.banki().fieldByName("BANK").SetAsString("Trzeci");
         e.sbWriteRach->Click();
@@ -359,4 +360,24 @@ TEST_F(KontrahForms, MembershipsAreWrittenWithoutTheirDescriptionAndRefusalsShow
     f->sbDDel->Click();
     EXPECT_EQ(text("select list(KOD) from B_GRKH where NR_KONTRAH = 3"), "G2");
     f->edNr->SetCaption("");
+}
+
+TEST_F(KontrahForms, PrintButtonsGiveTheRangeTheGroupAndTheOrder) {
+    auto f = list(2);
+    f->search();
+    auto r = f->listReport(false);
+    EXPECT_EQ(r->numberFrom, 0);
+    EXPECT_EQ(r->numberTo, 99999);
+    EXPECT_EQ(r->groupCode, "");
+    EXPECT_FALSE(r->full);
+    f->edOd->SetCaption(" 2 ");
+    f->edDo->SetCaption("x");
+    f->cbGrupy->SetItemIndex(f->cbGrupy->IndexOf("Odbiorcy"));  // stored as " Odbiorcy "
+    f->dgrData->ClickTitle(1);
+    r = f->listReport(true);
+    EXPECT_EQ(r->numberFrom, 2);
+    EXPECT_EQ(r->numberTo, 99999);
+    EXPECT_EQ(r->groupCode, "G2");
+    EXPECT_EQ(r->orderColumn, "NAZWA");
+    EXPECT_TRUE(r->full);
 }

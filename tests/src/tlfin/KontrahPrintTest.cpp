@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,11 @@ protected:
     std::string pdfText(tlfin::TfmqrListaKontrahTL& report, const char* options = "-layout") {
         const std::string pdf = (folder_ / "lista.pdf").string();
         prn::SavePdf(report.prepare(budget()), pdf);
+        if (const char* shots = std::getenv("VELMORA_KONTRAH_SHOTS")) {
+            const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            std::filesystem::copy_file(pdf, std::string(shots) + "/" + name + ".pdf",
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
         return run(std::string("pdftotext ") + options + " '" + pdf + "' -");
     }
     static std::string run(const std::string& command) {
@@ -104,4 +110,12 @@ TEST_F(KontrahPrint, GroupOrderAndLeftMargin) {
     tlfin::TfmqrListaKontrahTL moved;
     const double shifted = leftOf(pdfText(moved, "-bbox"), "Kabel");
     EXPECT_NEAR(shifted - left, (40 - 15) * 72 / 25.4, 1.0);
+}
+
+TEST_F(KontrahPrint, PreparedByTheDescriptionElseTheLoginName) {
+    for (const char* description : {"  ", "Anna Księgowa"}) {
+        main_->exec(std::string("update OP_OPER set OPIS = '") + description + "' where KOD_OPER = 41");
+        mng::Manager::getInstance().refreshUser();
+        EXPECT_EQ(tlfin::TfmRapBazTL::preparedBy(), *description == ' ' ? "KSIEGOWA" : description);
+    }
 }
