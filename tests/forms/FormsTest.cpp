@@ -30,6 +30,7 @@
 #include "PROGMAIN/SLOWNIKI/T_EdycjaSlowVmFRM.h"
 #include "PROGMAIN/SLOWNIKI/T_SlownikVmFRM.h"
 #include "PROGMAIN/T_VK_DBInfo.h"
+#include "konta/EDYCJA/VIEW/T_WybWlascFRM.h"
 #include "PROGMAIN/TOpisRozliczenia.h"
 #include "PROGMAIN/T_IB_Backup.h"
 #include "payments/TDirectorySel.h"
@@ -340,6 +341,7 @@ const std::vector<Case>& cases()
         {"ReplaceForm", [] { return form<prn::ReplaceForm>(); }},
         {"PrinterSetupForm", [] { return form<prn::PrinterSetupForm>(); }},
         {"FontForm", [] { return form<ui::FontForm>(); }},
+        {"T_WybWlascFRM", [] { return form<T_WybWlascFRM>(); }},
         {"T_FBASE", [] { return form<T_FBASE>(); }},
         {"T_FEDITONE", [] { return form<T_FEDITONE>(); }},
         {"T_FEDITEXT", [] { return form<T_FEDITEXT>(); }},
