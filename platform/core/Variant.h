@@ -97,7 +97,8 @@ public:
     void assignString(std::string_view s)
     {
         a_.reset();
-        s_.assign(s.data(), s.size());
+        s_.clear();
+        s_.append(s.data(), s.size());
         type_ = VarType::String;
         b_ = false;
         i_ = 0;

@@ -547,6 +547,14 @@ void DataSet::placeInView(RowId id, RowId before)
         idx = sortedPosition(id);
     } else if (before == kNoRow || isNested()) {
         idx = view_.size();
+        view_.push_back(id);
+        if (pos_ < 0) {
+            pos_ = 0;
+            bof_ = eof_ = false;
+        }
+        placedRow_ = id;
+        placedAt_ = int(idx);
+        return;
     } else {
         int j = findInView(before);
         if (j < 0) {
@@ -869,8 +877,10 @@ void DataSet::startEditBuffer(bool insert)
         // values anew for each
         editBuf_.swap(spareBuf_);
         for (core::Variant& v : editBuf_)
-            v.clear();
-        editBuf_.resize(store_->columnCount());
+            if (!v.isNull())
+                v.clear();
+        if (editBuf_.size() != store_->columnCount())
+            editBuf_.resize(store_->columnCount());
         prepareNewRow(editBuf_);
         editRow_ = kNoRow;
     } else {
@@ -920,7 +930,7 @@ void DataSet::Append()
     insertBefore_ = kNoRow;
     setState(DataSetState::dsInsert);
     for (auto& f : fields_) {
-        if (f->Kind() == FieldKind::fkData && f->storeIndex() >= 0 && !f->DefaultExpression().empty() &&
+        if (!f->DefaultExpression().empty() && f->Kind() == FieldKind::fkData && f->storeIndex() >= 0 &&
             f->DataType() != FieldType::ftDataSet) {
             std::string e = f->DefaultExpression();
             if (e.size() >= 2 && e.front() == '\'' && e.back() == '\'')
@@ -975,7 +985,7 @@ void DataSet::Post()
     }
     checkOperation([this] {
         for (auto& f : fields_) {
-            if (f->Kind() == FieldKind::fkData && f->Required() && f->storeIndex() >= 0 &&
+            if (f->Required() && f->Kind() == FieldKind::fkData && f->storeIndex() >= 0 &&
                 f->DataType() != FieldType::ftDataSet && editBuf_[std::size_t(f->storeIndex())].isNull())
                 throw core::EDatabaseError("Pole '" + f->DisplayLabel() + "' musi mieć wartość");
         }

@@ -111,6 +111,8 @@ RowStore::RowStore(std::vector<FieldDef> defs, std::string name) : defs_(std::mo
         if (c.kind == Kind::String) {
             stringSlot_[i] = int(stringColumns_.size());
             stringColumns_.push_back(int(i));
+        } else {
+            fixedColumns_.push_back(int(i));
         }
         off += widthOf(c.kind);
         columns_.push_back(c);
@@ -176,18 +178,20 @@ uint8_t* RowStore::encode(const std::vector<core::Variant>& values)
     uint8_t* row = allocate(fixedSize_ + tail);
     std::memset(row, 0, fixedSize_);
     uint32_t end = 0;
-    for (std::size_t c = 0; c < columns_.size(); ++c) {
-        const Column& col = columns_[c];
-        const core::Variant& v = values[c];
-        if (col.kind == Kind::String) {
-            const std::string_view t = v.isNull() ? std::string_view() : std::string_view(v.stringRef());
+    for (int c : stringColumns_) {
+        const core::Variant& v = values[std::size_t(c)];
+        if (v.isNull()) {
+            row[c >> 3] |= uint8_t(1u << (c & 7));
+        } else {
+            const std::string& t = v.stringRef();
             std::memcpy(row + fixedSize_ + end, t.data(), t.size());
             end += uint32_t(t.size());
-            store<uint32_t>(row + col.offset, end);
-            if (v.isNull())
-                row[c >> 3] |= uint8_t(1u << (c & 7));
-            continue;
         }
+        store<uint32_t>(row + columns_[std::size_t(c)].offset, end);
+    }
+    for (int c : fixedColumns_) {
+        const Column& col = columns_[std::size_t(c)];
+        const core::Variant& v = values[std::size_t(c)];
         if (v.isNull()) {
             row[c >> 3] |= uint8_t(1u << (c & 7));
             continue;
@@ -625,6 +629,10 @@ template <class F> void RowStore::notify(F f)
     // Observers may detach while being told; walk a copy.
     if (observers_.empty())
         return;
+    if (observers_.size() == 1) {
+        f(observers_.front());
+        return;
+    }
     std::vector<RowStoreObserver*> obs = observers_;
     for (RowStoreObserver* o : obs)
         if (std::find(observers_.begin(), observers_.end(), o) != observers_.end())

@@ -154,6 +154,7 @@ private:
     uint32_t nullBytes_ = 0;
     uint32_t fixedSize_ = 0;
     std::vector<int> stringColumns_;   // columns of kind String, in order
+    std::vector<int> fixedColumns_;    // the other columns, in order
     std::vector<int> stringSlot_;      // column -> index among string columns, or -1
 
     std::vector<RowInfo> rows_;
