@@ -11,6 +11,8 @@ class ConnectionMan;
 
 namespace tlfin {
 
+struct TLDekret;
+
 class TLMng {
 public:
     static constexpr int kSystem = 128;
@@ -29,6 +31,15 @@ public:
     // A well-formed budget marker in the title and, with lookUp, its B_KSIEGA row. Without
     // lookUp the database is not touched.
     bool checkTitle(const std::string& title, bool lookUp);
+
+#ifndef VELMORA_REDUCED
+    // The entry form for one entry (built with the form, in tlfin/forms): true when the
+    // operator saved it. False without showing anything when no operator can be logged in.
+    bool editEntry(TLDekret& entry, int year);
+    // The ledger posting that the marker in the entry's description names, found without
+    // showing the form; true when found (the entry then holds its values).
+    bool editEntrySimple(TLDekret& entry);
+#endif
 
     bool isInitialised() const { return initialised_; }
     bool ownsConnection() const { return ownsConnection_; }

@@ -118,6 +118,8 @@
 #include "manager/db/StreamDB.h"
 #include "tlfin/forms/TfmKontrahTL.h"
 #include "tlfin/forms/TfmKontrahWeTL.h"
+#include "tlfin/forms/TFKwotyWeTL.h"
+#include "tlfin/forms/TfmKsiegaWeTL.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -491,6 +493,8 @@ const std::vector<Case>& cases()
              rows.openSQL("SELECT * FROM B_KONTRA WHERE NR_KONTRAH = 1");
              return std::unique_ptr<ui::Form>(std::make_unique<tlfin::TfmKontrahWeTL>(nullptr, budgetConnection(), rows));
          }},
+        {"TFKwotyWeTL", [] { return std::unique_ptr<ui::Form>(std::make_unique<tlfin::TFKwotyWeTL>()); }},
+        {"TfmKsiegaWeTL", [] { return std::unique_ptr<ui::Form>(std::make_unique<tlfin::TfmKsiegaWeTL>()); }},
         {"TNMChangeOwner",
          [] { return std::unique_ptr<ui::Form>(std::make_unique<nms::TNMChangeOwner>(nullptr, registerConnection())); }},
     };
