@@ -24,7 +24,7 @@ std::string automatyKonto(mng::StreamDB& s, const std::string& prefix)
 {
     if (s.fieldByName(prefix + "konto").AsInteger() == -1) return {};
     std::string text = core::Trim(s.fieldByName(prefix + "konto").AsString());
-    while (text.size() < 3) text.insert(0, "0");
+    if (text.size() < 3) text = std::string(3 - text.size(), '0') + text;
     for (int k = 1; k < 9; ++k) {
         const std::string segment = core::Trim(s.fieldByName(prefix + "subkonto" + std::to_string(k)).AsString());
         if (segment == "0") break;

@@ -24,6 +24,7 @@
 #include "tlfin/TLMng.h"
 #include "tlfin/forms/AutomatyTL.h"
 #include "tlfin/forms/EntryPickers.h"
+#include "tlfin/forms/TfmKontrahTL.h"
 #include "tlfin/marker/BudgetMarker.h"
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
@@ -90,7 +91,7 @@ std::string ksiegaPkontoFull(mng::QueryDB& q)
 {
     if (q.fieldByName("PKONTO").AsInteger() == -1) return {};
     std::string text = core::Trim(q.fieldByName("PKONTO").AsString());
-    while (text.size() < 3) text.insert(0, "0");
+    if (text.size() < 3) text = std::string(3 - text.size(), '0') + text;
     for (int k = 1; k <= 9; ++k) {
         const std::string segment = core::Trim(q.fieldByName("PSUBKONTO" + std::to_string(k)).AsString());
         if (segment == "0" || segment.empty()) continue;
@@ -103,7 +104,13 @@ std::string ksiegaPkontoFull(mng::QueryDB& q)
 
 EntryPickers& entryPickers()
 {
-    static EntryPickers pickers;
+    static EntryPickers pickers = [] {
+        EntryPickers p;
+        p.kontrahent = [](mng::ConnectionMan* connection, bool editable) {
+            return (editable ? pickContractorEditable(connection) : pickContractorReadOnly(connection)).nrKontrah;
+        };
+        return p;
+    }();
     return pickers;
 }
 

@@ -28,8 +28,12 @@ using tlfin::TfmKsiegaWeTL;
 
 class Dekretacja : public EntryDb {
 protected:
+    void SetUp() override {
+        EntryDb::SetUp();
+        pickers_ = tlfin::entryPickers();
+    }
     void TearDown() override {
-        tlfin::entryPickers() = {};
+        tlfin::entryPickers() = pickers_;
         revokeAll();
         EntryDb::TearDown();
     }
@@ -42,6 +46,7 @@ protected:
         });
         return m.editEntry(entry, year);
     }
+    tlfin::EntryPickers pickers_;
 };
 
 TEST_F(Dekretacja, YearBelow2008IsTheCurrentOrTheLatestYear) {
@@ -277,6 +282,20 @@ TEST_F(Dekretacja, SavedFieldsPickersAndScheme) {
     EXPECT_EQ(editable, (std::vector<bool>{false, true}));
     EXPECT_EQ(hook.Shown()[hook.Shown().size() - 2].formName, "fmKsiegaWeTL");
     EXPECT_EQ(hook.Shown().back().text, "Brak uprawnień do dostępu słownika!");
+}
+
+TEST_F(Dekretacja, ContractorButtonOpensTheContractorList) {
+    grant("TLTL");
+    tlfin::TLMng m;
+    tlfin::TLDekret entry;
+    edit(m, entry, 2010, [this](TfmKsiegaWeTL& f) {
+        f.edKontrahWn->SetCaption("5");
+        hook.AnswerResult(ui::mrCancel);
+        f.sbKontrahWn->Click();
+        EXPECT_EQ(f.edKontrahWn->Caption(), "5");  // left without choosing
+    });
+    ASSERT_EQ(hook.Shown().size(), 2u);
+    EXPECT_EQ(hook.Shown()[1].formName, "fmKontrahTL");
 }
 
 TEST_F(Dekretacja, SchemeFillsTheFormAndClearedSourceKindStoresNothing) {
