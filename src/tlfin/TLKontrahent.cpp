@@ -89,7 +89,7 @@ std::string safeOrderColumn(const std::string& column) {
 
 namespace {
 
-std::string contains(const std::string& column, const std::string& value) {
+std::string kontrahContains(const std::string& column, const std::string& value) {
     std::string condition = "UPPER(";
     condition += column;
     condition += ") LIKE ";
@@ -104,7 +104,7 @@ std::string contains(const std::string& column, const std::string& value) {
 std::string contractorSearchSQL(const KontrahSearch& s) {
     std::string sql = "SELECT A.* FROM B_KONTRA A WHERE A.NR_KONTRAH <> 0";
     auto add = [&sql](const std::string& condition) { sql += " AND " + condition; };
-    if (!s.presetColumn.empty()) add(contains("A." + safeOrderColumn(s.presetColumn), s.presetValue));
+    if (!s.presetColumn.empty()) add(kontrahContains("A." + safeOrderColumn(s.presetColumn), s.presetValue));
     if (s.hasNumber) add("A.NR_KONTRAH = " + std::to_string(s.number));
     const struct {
         const std::string& value;
@@ -117,13 +117,13 @@ std::string contractorSearchSQL(const KontrahSearch& s) {
         if (&t.value == &s.nip)
         {
             std::string either = "(";
-            either += contains(t.column, value);
+            either += kontrahContains(t.column, value);
             either += " OR ";
             either += nipCondition(nullptr, core::AnsiUpperCase(value), "NIP");
             add(either + ")");
         }
         else
-            add(contains(t.column, value));
+            add(kontrahContains(t.column, value));
     }
     if (!s.groupCode.empty())
         add("EXISTS (SELECT 1 FROM B_GRKH G WHERE G.NR_KONTRAH = A.NR_KONTRAH AND G.KOD = " + quoteText(s.groupCode) + ")");

@@ -381,3 +381,38 @@ TEST_F(KontrahForms, PrintButtonsGiveTheRangeTheGroupAndTheOrder) {
     EXPECT_EQ(r->orderColumn, "NAZWA");
     EXPECT_TRUE(r->full);
 }
+
+TEST_F(KontrahForms, TemplateFillsANewContractorAndViewingOnlyShows) {
+    tlfin::TLKontrahent pattern;
+    pattern.nrKontrah = 77;
+    pattern.nazwa = "Z szablonu";
+    pattern.nip = "111-222-33-44";
+    pattern.miejscowosc = "Sieradz";
+    budget_->exec("update B_LK set WARTOSC = 400 where KODLICZNIKA = 'KNTRAH'");
+    hook.Answer([this](ui::Form& form) {
+        auto& k = dynamic_cast<tlfin::TfmKontrahTL&>(form);
+        // a cancelled editor leaves no row behind
+        hook.Answer([](ui::Form& e) { dynamic_cast<tlfin::TfmKontrahWeTL&>(e).bbCancel->Click(); });
+        k.bbAppend->Click();
+        EXPECT_EQ(k.kontrah().dataSet().RecordCount(), 0);
+        answerEditor(hook, k, [](data::DataSet& row, tlfin::TfmKontrahWeTL&) {
+            EXPECT_EQ(row.FieldByName("NAZWA").AsString(), "Z szablonu");
+            EXPECT_EQ(row.FieldByName("MIEJSCOWOSC").AsString(), "Sieradz");
+            EXPECT_TRUE(row.FieldByName("NR_KONTRAH").IsNull());  // not the template's number
+        });
+        k.bbAppend->Click();
+        // viewing: the row shown, not editable, "Zamknij" closes
+        hook.Answer([](ui::Form& e) {
+            auto& editor = dynamic_cast<tlfin::TfmKontrahWeTL&>(e);
+            EXPECT_EQ(editor.bbWrite->Caption(), "Zamknij");
+            EXPECT_FALSE(editor.save());
+            editor.bbWrite->Click();
+        });
+        k.dgrData->OnDblClick(k.dgrData);
+        k.bbWrite->Click();
+    });
+    const tlfin::TLKontrahent chosen = tlfin::pickContractorEditable(budget(), "", "", &pattern);
+    EXPECT_EQ(chosen.nrKontrah, 401);
+    EXPECT_EQ(chosen.nip, "111-222-33-44");
+    EXPECT_EQ(count("B_KONTRA where NR_KONTRAH = 401 and MIEJSCOWOSC = 'Sieradz'"), 1);
+}
