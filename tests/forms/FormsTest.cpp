@@ -35,6 +35,8 @@
 #include "PROGMAIN/T_IB_Backup.h"
 #include "payments/TDirectorySel.h"
 #include "payments/TfmEdOsoby.h"
+#include "payments/TfmKonfigLPT.h"
+#include "payments/TfmParametry.h"
 #include "payments/TfmOsWybor.h"
 #include "payments/TfmStat.h"
 #include "sql/Database.h"
@@ -383,6 +385,8 @@ const std::vector<Case>& cases()
         {"TDirectorySel", [] { return std::unique_ptr<ui::Form>(std::make_unique<TDirectorySel>(nullptr, false, "*.*")); }},
         {"TfmOsWybor", [] { return std::unique_ptr<ui::Form>(std::make_unique<przelewy::TfmOsWybor>(nullptr)); }},
         {"TfmEdOsoby", [] { return std::unique_ptr<ui::Form>(std::make_unique<przelewy::TfmEdOsoby>(nullptr)); }},
+        {"TfmKonfigLPT", [] { return std::unique_ptr<ui::Form>(std::make_unique<przelewy::TfmKonfigLPT>(nullptr)); }},
+        {"TfmParametry", [] { return std::unique_ptr<ui::Form>(std::make_unique<przelewy::TfmParametry>(nullptr)); }},
         {"TfmStat", [] { return std::unique_ptr<ui::Form>(std::make_unique<przelewy::TfmStat>(nullptr)); }},
         {"TWykazRozliczenia",
          [] {

@@ -13,6 +13,7 @@
 #include "core/Process.h"
 #include "core/Text.h"
 #include "print/Printer.h"
+#include "ui/Canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -402,6 +403,47 @@ TEST(Formularz, FailedPrintIsReportedAndAPortPrintsOnThePrinter)
     ASSERT_EQ(ustawienia.getLptNo(), 2);
     const Strona page = d.drukuj(5, zlecenie());
     EXPECT_EQ(page.count("**123,45**"), 1);
+}
+
+// A printer whose printable area starts 5 mm from the paper's left edge, slips at the edge:
+// the text column moves into the printable area and the line narrows by the part cut off.
+TEST(Formularz, OverflowKeepsTextInsideThePrintableArea)
+{
+    Druk d;
+    ustaw(1, d.tmp.path());
+    ustawienia.mrgLewy1 = 0;
+    const przelewy::params s = ustawienia;
+    Formularz f(1);
+    prn::Printer printer;
+    printer.SetOutputFile(d.pdf);
+    printer.SetLandscape(true);
+    ASSERT_TRUE(printer.BeginDoc("t"));
+    const int dpi = printer.Resolution();
+    const int edge = int(5 * dpi / 25.4);
+    przelewy::point_transformer t;
+    t.kalibruj(dpi, edge, 0);
+    ui::Canvas& c = printer.Canvas();
+    c.Font.Name = "Arial";
+    c.Font.Size = 10;
+    const ui::Rect page = c.ClipRect();
+    przelewy::Plotno plotno(c, edge, 0, ui::Rect{0, 0, page.Right - edge, page.Bottom});
+    TPrzelew p = zlecenie();
+    p.dluznik.setNazwa(std::string(200, 'M'));
+    f.grupy().at(0)->drukujDane(p, plotno, t);
+    printer.EndDoc();
+    const Strona strona = czytajPdf(d.pdf);
+    auto row = [&](int r) { return (s.mrgGorny1 + (r - 1) * s.wierszWys + s.wierszNapis) / 10.0; };
+    // Left slip: its name at the printable area's edge, not at DX_NAZWA from the paper's.
+    const Slowo* name = strona.at(5.0, row(1));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text, "Gmina");
+    // Its cut payer line ends where the slip's line does, 5 mm short of the full width.
+    const Slowo* payer = strona.at(5.0, row(6));
+    ASSERT_TRUE(payer);
+    EXPECT_LE(payer->x2, 5.0 + (s.szerokosc - 50) / 10.0 + 0.1);
+    EXPECT_GE(payer->x2, 5.0 + (s.szerokosc - 50) / 10.0 - 5);
+    // Right slip: the same overflow moves its column too.
+    EXPECT_TRUE(strona.at(std::max((s.mrgLewy2 + s.dxNazwa) / 10.0, s.mrgLewy2 / 10.0 + 5.0), row(1)));
 }
 
 TEST(Formularz, FramesWithValuesAndPixelsPerMillimetre)
