@@ -30,6 +30,7 @@
 #include "PROGMAIN/SLOWNIKI/T_EdycjaSlowVmFRM.h"
 #include "PROGMAIN/SLOWNIKI/T_SlownikVmFRM.h"
 #include "PROGMAIN/T_VK_DBInfo.h"
+#include "konta/EDYCJA/VIEW/T_WybKontaKFRM.h"
 #include "konta/EDYCJA/VIEW/T_WybWlascFRM.h"
 #include "PROGMAIN/TOpisRozliczenia.h"
 #include "PROGMAIN/T_IB_Backup.h"
@@ -346,6 +347,11 @@ const std::vector<Case>& cases()
         {"PrinterSetupForm", [] { return form<prn::PrinterSetupForm>(); }},
         {"FontForm", [] { return form<ui::FontForm>(); }},
         {"T_WybWlascFRM", [] { return form<T_WybWlascFRM>(); }},
+        {"T_WybKontaKFRM",
+         [] {
+             connectManager();
+             return form<T_WybKontaKFRM>();
+         }},
         {"T_FBASE", [] { return form<T_FBASE>(); }},
         {"T_FEDITONE", [] { return form<T_FEDITONE>(); }},
         {"T_FEDITEXT", [] { return form<T_FEDITEXT>(); }},

@@ -15,6 +15,14 @@ std::vector<data::FieldDef> polaWlasciciela() {
             {"MIEJSCOWOSC_P", t, 100}, {"OLD_ID_OSOBY", i}, {"OLD_ID_ADRESU", i}, {"STAN", t, 2}};
 }
 
+std::vector<data::FieldDef> polaKontK() {
+    using data::FieldType;
+    const FieldType t = FieldType::ftString, i = FieldType::ftInteger, d = FieldType::ftDate;
+    return {{"ID_KONTA_K", i}, {"NAZ_ZOBOW", t, 100}, {"UDZ", t, 10},  {"OPIS", t, 100}, {"ID_KONTA_W", i},
+            {"ID_ZOBOW", i},   {"ID_SYSTEMU", i},     {"UDZ_L", i},    {"UDZ_M", i},     {"OPERATOR", i},
+            {"STATUS", t, 2},  {"DATA_DO", d},        {"DATA_OD", d},  {"STAN", t, 2}};
+}
+
 void doEdycji(data::DataSet& ds) {
     if (ds.State() == data::DataSetState::dsBrowse) ds.Edit();
 }

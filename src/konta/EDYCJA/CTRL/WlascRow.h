@@ -12,6 +12,8 @@ class DataSet;
 namespace obgui {
 
 std::vector<data::FieldDef> polaWlasciciela();
+// The account editor's sub-account list.
+std::vector<data::FieldDef> polaKontK();
 
 // Edit or insert mode for a change of the current row (browse mode puts it into edit).
 void doEdycji(data::DataSet& ds);
