@@ -8,6 +8,7 @@
 #include "PROGMAIN/TMenuForm.h"
 #include "konta/GUI/T_FWbKonta.h"
 #include "konta/GUI/T_WyborKontaFR.h"
+#include "konta/GUI/T_WydrSerFRM.h"
 #include "PROGMAIN/TSplashScreen.h"
 #include "PROGMAIN/TOpcjeWydrukow.h"
 #include "PROGMAIN/TWykazDlaPlatnika.h"
@@ -453,6 +454,7 @@ const std::vector<Case>& cases()
              return std::unique_ptr<ui::Form>(std::make_unique<obgui::T_FWbKonta>(nullptr));
          }},
         {"T_WyborKontaFR", [] { return framed<obgui::T_WyborKontaFR>(); }},
+        {"T_WydrSerFRM", [] { return std::unique_ptr<ui::Form>(std::make_unique<obgui::T_WydrSerFRM>(nullptr)); }},
         {"TfmColumner",
          [] { return std::unique_ptr<ui::Form>(std::make_unique<kyutils::TfmColumner>(nullptr, nullptr)); }},
         {"ChildForm", [] { return std::unique_ptr<ui::Form>(std::make_unique<demo::ChildForm>(nullptr)); }},
