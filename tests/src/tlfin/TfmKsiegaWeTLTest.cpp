@@ -226,6 +226,17 @@ TEST_F(Dekretacja, SavedFieldsPickersAndScheme) {
         EXPECT_EQ(f.edKontrahWn->Caption(), "123");
         f.sbKontrahMa->Click();
         EXPECT_EQ(f.edKontrahMa->Caption(), "77");
+        // F2 in a contractor field opens the same picker; the name follows the number.
+        f.edKontrahWn->SetCaption("2");
+        EXPECT_EQ(f.lbKontrahWn->Caption(), "Kabel");
+        f.edKontrahWn->SetCaption("x");  // the look-up fails: the name stays
+        EXPECT_EQ(f.lbKontrahWn->Caption(), "Kabel");
+        f.edKontrahWn->SetCaption(" ");
+        EXPECT_EQ(f.lbKontrahWn->Caption(), "");
+        f.edKontrahWn->SetFocus();
+        ui::SendKey(*f.edKontrahWn, ui::VK_F2);
+        EXPECT_EQ(f.edKontrahWn->Caption(), "77");
+        EXPECT_EQ(f.lbKontrahWn->Caption(), "");  // no contractor 77
 
         // Without a source kind the classification picker does not open.
         hook.AnswerResult(ui::mrOk);
@@ -247,10 +258,10 @@ TEST_F(Dekretacja, SavedFieldsPickersAndScheme) {
     });
     EXPECT_TRUE(saved);
     EXPECT_EQ(task, "17");
-    EXPECT_EQ(editable, (std::vector<bool>{false}));
+    EXPECT_EQ(editable, (std::vector<bool>{false, false}));
     ASSERT_EQ(hook.Shown().size(), 2u);
     EXPECT_EQ(hook.Shown()[1].text, "Niewypełnione pole ŹRODŁO!");
-    EXPECT_EQ(entry.kontoWn, "201-01-05/123");
+    EXPECT_EQ(entry.kontoWn, "201-01-05/77");
     EXPECT_EQ(entry.kontoMa, "130");  // a blank contractor gives no "/"
     EXPECT_EQ(entry.kwota, grosze(1234));
     EXPECT_EQ(entry.dzial * 100000 + entry.rozdzial, 1001020);
@@ -279,7 +290,7 @@ TEST_F(Dekretacja, SavedFieldsPickersAndScheme) {
             EXPECT_EQ(f.edKontrahWn->Caption(), "");
         });
     }
-    EXPECT_EQ(editable, (std::vector<bool>{false, true}));
+    EXPECT_EQ(editable, (std::vector<bool>{false, false, true}));
     EXPECT_EQ(hook.Shown()[hook.Shown().size() - 2].formName, "fmKsiegaWeTL");
     EXPECT_EQ(hook.Shown().back().text, "Brak uprawnień do dostępu słownika!");
 }
@@ -315,6 +326,9 @@ TEST_F(Dekretacja, SchemeFillsTheFormAndClearedSourceKindStoresNothing) {
         EXPECT_EQ(f.edTresc->Caption(), "wpłata   opłata");
         EXPECT_EQ(f.nedKwota->GetCurValue(), grosze(8000));  // the amount typed, not the scheme's
         EXPECT_EQ(f.cbZrodlo->ItemIndex(), 1);
+        f.edKontrahWn->SetCaption("1");
+        if (const char* shots = std::getenv("VELMORA_FORM_SHOTS"))
+            f.RenderToPng(std::string(shots) + "/Dekretacja.png");
         // Up on the first item clears the choice in the edit mode.
         f.cbZrodlo->SetItemIndex(0);
         f.cbZrodlo->SetFocus();
