@@ -10,6 +10,7 @@
 #include <string>
 
 #include "BudgetDb.h"
+#include "core/CFloat.h"
 #include "core/Files.h"
 #include "print/PageList.h"
 #include "tlfin/forms/TfmqrListaKontrahTL.h"
@@ -55,7 +56,9 @@ double leftOf(const std::string& bbox, const std::string& word) {
     const std::size_t at = bbox.find(">" + word + "<");
     if (at == std::string::npos) return -1;
     const std::size_t x = bbox.rfind("xMin=\"", at);
-    return std::stod(bbox.substr(x + 6));
+    double left = -1;
+    core::ScanCFloat(std::string_view(bbox).substr(x + 6), left);
+    return left;
 }
 
 }  // namespace
