@@ -41,6 +41,7 @@
 #include "payments/TfmParametry.h"
 #include "payments/TfmOsWybor.h"
 #include "payments/TfmStat.h"
+#include "payments/TfmSlwTytulem.h"
 #include "sql/Database.h"
 #include "PROGMAIN/TWykazRozliczenia.h"
 #include "PROGMAIN/T_WybDodOpcFRM.h"
@@ -395,6 +396,7 @@ const std::vector<Case>& cases()
         {"TfmKonfigLPT", [] { return std::unique_ptr<ui::Form>(std::make_unique<przelewy::TfmKonfigLPT>(nullptr)); }},
         {"TfmParametry", [] { return std::unique_ptr<ui::Form>(std::make_unique<przelewy::TfmParametry>(nullptr)); }},
         {"TfmStat", [] { return std::unique_ptr<ui::Form>(std::make_unique<przelewy::TfmStat>(nullptr)); }},
+        {"TfmSlwTytulem", [] { return std::unique_ptr<ui::Form>(std::make_unique<przelewy::TfmSlwTytulem>(nullptr)); }},
         {"TWykazRozliczenia",
          [] {
              registerConnection();
