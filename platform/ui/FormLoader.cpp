@@ -24,6 +24,7 @@
 #include "ui/PaintBox.h"
 #include "ui/Panel.h"
 #include "ui/RadioGroup.h"
+#include "ui/TabControl.h"
 #include "ui/SpinEdit.h"
 #include "ui/Splitter.h"
 #include "ui/StatusBar.h"
@@ -386,6 +387,7 @@ const std::map<std::string, Factory>& kinds()
         {"Splitter", controlKind<Splitter>()},
         {"StatusBar", controlKind<StatusBar>()},
         {"StringGrid", controlKind<StringGrid>()},
+        {"TabControl", controlKind<TabControl>()},
         {"ToolBar", controlKind<ToolBar>()},
         {"TreeView", controlKind<TreeView>()},
         {"TabSheet",
@@ -807,6 +809,7 @@ private:
             if (ev == "OnDropDown") return assign(cb->OnDropDown, fn);
         }
         if (auto* pc = dynamic_cast<PageControl*>(&c); pc && ev == "OnChange") return assign(pc->OnChange, fn);
+        if (auto* tc = dynamic_cast<TabControl*>(&c); tc && ev == "OnChange") return assign(tc->OnChange, fn);
         if (auto* dp = dynamic_cast<DateTimePicker*>(&c))
         {
             if (ev == "OnChange") return assign(dp->OnChange, fn);
@@ -1311,6 +1314,11 @@ private:
             if (n == "Items") return x->SetItems(strs(p, ctl)), true;
             if (n == "Columns") return x->SetColumns(num(p, ctl)), true;
             if (n == "ItemIndex") return x->SetItemIndex(num(p, ctl)), true;
+        }
+        if (auto* x = dynamic_cast<TabControl*>(&c))
+        {
+            if (n == "Tabs") return x->SetTabs(strs(p, ctl)), true;
+            if (n == "TabIndex") return x->SetTabIndex(num(p, ctl)), true;
         }
         if (auto* x = dynamic_cast<StatusBar*>(&c))
         {

@@ -46,6 +46,7 @@
 #include "PROGMAIN/TWykazRozliczenia.h"
 #include "PROGMAIN/T_WybDodOpcFRM.h"
 #include "PROGMAIN/T_WykazVmFRM.h"
+#include "tlfin/forms/TfmKontaTL.h"
 #include "DbSchema.h"
 #include "ManagerTestLink.h"
 #include "TestDatabase.h"
@@ -165,6 +166,13 @@ void connectManager()
         m.init(512, 1, db.folder() + "/errors_log.xml");
         connectManagerToTestLink(m, db);
     }
+}
+
+// The budget ledger's pickers on the Manager's connection (they read it only when shown).
+template <class F> std::unique_ptr<ui::Form> budgetPicker()
+{
+    connectManager();
+    return std::make_unique<F>(nullptr, mng::ManagerDB::instance().getConnectionMan());
 }
 
 const mng::Configuration& emptyConfiguration()
@@ -384,6 +392,7 @@ const std::vector<Case>& cases()
         {"TStatystyki", [] { return form<TStatystyki>(); }},
         {"T_UstawieniaFRM", [] { return form<T_UstawieniaFRM>(); }},
         {"T_WykazVmFRM", [] { return form<T_WykazVmFRM>(); }},
+        {"TfmKontaTL", [] { return budgetPicker<tlfin::TfmKontaTL>(); }},
         {"TOpisRozliczenia", [] { return form<TOpisRozliczenia>(); }},
         {"T_IB_Backup",
          [] {

@@ -74,3 +74,58 @@ INSERT INTO B_JEDN VALUES (1, 2010, 'Urząd');
 INSERT INTO B_JEDN VALUES (2, 2010, 'Szkoła');
 INSERT INTO B_JEDN VALUES (1, 2011, 'Urząd Gminy');
 INSERT INTO B_JEDN VALUES (0, 2011, 'Wszystkie');
+
+/* The chart of accounts, classification, tasks and contracts the pickers list. */
+CREATE TABLE B_KONTA (ROK INTEGER, KOD_JEDN INTEGER, KONTO INTEGER,
+  SUBKONTO1 INTEGER, SUBKONTO2 INTEGER, SUBKONTO3 INTEGER, SUBKONTO4 INTEGER, SUBKONTO5 INTEGER,
+  SUBKONTO6 INTEGER, SUBKONTO7 INTEGER, SUBKONTO8 INTEGER, SUBKONTO9 INTEGER,
+  NAZWA VARCHAR(60), NAZWADLUGA VARCHAR(120), OTWZAMK CHAR(1), CZY_KONTRAH CHAR(1), WSK_ORFIN CHAR(1),
+  SYNT CHAR(1), POZABIL CHAR(1));
+INSERT INTO B_KONTA VALUES (2010, 3, 130, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'Rachunek bieżący', 'Rachunek bieżący jednostki', 'O', NULL, 'J', 'T', 'B');
+INSERT INTO B_KONTA VALUES (2010, 3, 130, 1, 0, 0, 0, 0, 0, 0, 0, 0, 'Dochody', 'Rachunek dochodów', 'O', 'N', 'J', 'N', 'B');
+INSERT INTO B_KONTA VALUES (2010, 3, 133, 1, 0, 0, 0, 0, 0, 0, 0, 0, 'Budżet', 'Rachunek budżetu', 'O', NULL, 'O', 't', 'B');
+INSERT INTO B_KONTA VALUES (2010, 3, 5, 1, 0, 7, 0, 0, 0, 0, 0, 1234, 'Środki trwałe', 'Środki w budowie', 'O', NULL, 'O', 'N', 'B');
+INSERT INTO B_KONTA VALUES (2010, 3, 401, 1234, 0, 0, 0, 0, 0, 0, 0, 0, 'Materiały 13', 'Zużycie materiałów', 'O', NULL, 'J', 'N', 'B');
+INSERT INTO B_KONTA VALUES (2010, 3, 980, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'Plan wydatków', 'Plan finansowy', 'O', NULL, 'O', 'T', 'P');
+INSERT INTO B_KONTA VALUES (2010, 3, 976, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'Wzajemne rozliczenia', NULL, 'O', NULL, 'J', 'N', 'P');
+INSERT INTO B_KONTA VALUES (2010, 3, 139, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'Zamknięte', NULL, 'Z', NULL, 'J', 'N', 'B');
+INSERT INTO B_KONTA VALUES (2010, 3, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'Bez numeru', NULL, 'O', NULL, 'J', 'N', 'B');
+INSERT INTO B_KONTA VALUES (2010, 3, 201, 1, 5, 0, 0, 0, 0, 0, 0, 123, 'Odbiorcy', 'Rozrachunki z odbiorcami', 'O', 'T', 'J', 'N', 'B');
+INSERT INTO B_KONTA VALUES (2010, 3, 201, 1, 5, 0, 0, 0, 0, 0, 0, 4567, 'Odbiorcy', 'Rozrachunki z odbiorcami', 'O', 'T', 'O', 'N', 'B');
+INSERT INTO B_KONTA VALUES (2010, 3, 202, 0, 0, 0, 0, 0, 0, 0, 0, 77, 'Dostawcy', NULL, 'O', 'T', 'O', 'N', 'B');
+INSERT INTO B_KONTA VALUES (2011, 3, 130, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'Rok następny', NULL, 'O', NULL, 'J', 'T', 'B');
+INSERT INTO B_KONTA VALUES (2010, 4, 130, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'Inna jednostka', NULL, 'O', NULL, 'J', 'T', 'B');
+
+CREATE TABLE B_KLAS (ROK INTEGER, KOD_JEDN INTEGER, DW CHAR(1), OTWZAMK CHAR(1), DZIAL INTEGER,
+  ROZDZIAL INTEGER, PARAGRAF INTEGER, POZYCJA INTEGER, BP CHAR(1), NAZWA VARCHAR(60), NAZWADLUGA VARCHAR(120));
+INSERT INTO B_KLAS VALUES (2010, 3, 'W', 'O', 10, 1010, 4300, 0, 'B', 'Melioracje', 'Zakup usług pozostałych');
+INSERT INTO B_KLAS VALUES (2010, 3, 'W', 'O', 10, 1020, 4210, 0, 'B', 'Rolnictwo', 'Zakup materiałów');
+INSERT INTO B_KLAS VALUES (2010, 3, 'W', 'O', 600, 60016, 6050, 0, 'P', 'Drogi gminne', 'Wydatki inwestycyjne');
+INSERT INTO B_KLAS VALUES (2010, 3, 'W', 'O', 750, 75023, 4010, 0, 'B', 'Urzędy gmin', 'Wynagrodzenia');
+INSERT INTO B_KLAS VALUES (2010, 3, 'W', 'O', 0, 0, 0, 0, 'B', 'Pusta', NULL);
+INSERT INTO B_KLAS VALUES (2010, 3, 'W', 'Z', 801, 80101, 4270, 0, 'B', 'Zamknięta', NULL);
+INSERT INTO B_KLAS VALUES (2010, 3, 'D', 'O', 756, 75615, 310, 0, 'B', 'Podatek od nieruchomości', NULL);
+INSERT INTO B_KLAS VALUES (2010, 3, 'N', 'O', 900, 90001, 0, 0, 'B', 'Gospodarka ściekowa', NULL);
+INSERT INTO B_KLAS VALUES (2010, 3, 'X', 'O', 1, 2, 3, 4, 'B', 'Inny rodzaj', NULL);
+INSERT INTO B_KLAS VALUES (2011, 3, 'W', 'O', 10, 1020, 4210, 0, 'B', 'Rok następny', NULL);
+
+CREATE TABLE B_ZAD (ROK INTEGER, KOD_JEDN INTEGER, ZADANIE INTEGER, PODZADANIE INTEGER, ZAD INTEGER,
+  WZP CHAR(1), NAZWA VARCHAR(60), NAZWADLUGA VARCHAR(120), ROK_POCZ INTEGER);
+INSERT INTO B_ZAD VALUES (2010, 3, 5, 0, 1, 'W', 'DROGI', 'Budowa dróg gminnych', 2009);
+INSERT INTO B_ZAD VALUES (2010, 3, 5, 11, 2, 'W', 'DROGI', 'Umowa na budowę drogi', 2010);
+INSERT INTO B_ZAD VALUES (2010, 3, 7, 0, 3, 'W', 'SZKOŁA', 'Remont szkoły', 2010);
+INSERT INTO B_ZAD VALUES (2010, 3, 7, 14, 4, 'W', 'SZKOŁA', 'Umowa na remont', 2010);
+INSERT INTO B_ZAD VALUES (2010, 3, 9, 0, 5, 'Z', 'BOISKO', 'Boisko przy szkole', 2010);
+INSERT INTO B_ZAD VALUES (2010, 3, 0, 0, 6, 'W', 'BRAK', 'Bez zadania', 2010);
+INSERT INTO B_ZAD VALUES (2011, 3, 5, 12, 7, 'W', 'DROGI', 'Umowa w roku następnym', 2011);
+
+CREATE TABLE B_UMOWY (KOD_JEDN INTEGER, NUMER INTEGER, ANEKS INTEGER, STATUS CHAR(1), NR_UMOWY VARCHAR(30),
+  NR_KONTRAH INTEGER, DATA_DOK DATE, DATA_REAL DATE, KWOTA NUMERIC(15,2), TRESC VARCHAR(120),
+  OBRWN NUMERIC(15,2), OBRMA NUMERIC(15,2));
+INSERT INTO B_UMOWY VALUES (3, 11, 0, 'O', 'UM/11/2010', 123, '2010-02-01', '2010-06-30', 1000.00, 'Budowa drogi', 0, 0);
+INSERT INTO B_UMOWY VALUES (3, 11, 1, 'O', 'UM/11/2010', 123, '2010-03-01', '2010-07-30', 200.00, 'Aneks terminowy', 0, 0);
+INSERT INTO B_UMOWY VALUES (3, 11, 2, 'O', 'UM/11/2010', 123, '2010-04-01', '2010-08-30', 300.00, 'Aneks kwotowy', 0, 0);
+INSERT INTO B_UMOWY VALUES (3, 12, 0, 'O', 'UM/12/2010', 124, '2010-05-01', '2010-12-31', 5000.00, 'Projekt drogi', 0, 0);
+INSERT INTO B_UMOWY VALUES (3, 13, 0, 'Z', 'UM/13/2009', 125, '2009-03-01', '2009-11-30', 800.00, 'Umowa zamknięta', 0, 0);
+INSERT INTO B_UMOWY VALUES (3, 14, 0, 'O', 'ZL/14/2010', 126, '2009-12-15', '2010-03-01', 2500.00, 'Remont szkoły', 0, 0);
+INSERT INTO B_UMOWY VALUES (4, 15, 0, 'O', 'UM/15/2010', 127, '2010-02-01', '2010-06-30', 100.00, 'Inna jednostka', 0, 0);
