@@ -31,6 +31,7 @@
 #include "PROGMAIN/SLOWNIKI/T_EdycjaSlowVmFRM.h"
 #include "PROGMAIN/SLOWNIKI/T_SlownikVmFRM.h"
 #include "PROGMAIN/T_VK_DBInfo.h"
+#include "konta/EDYCJA/VIEW/T_EdycjaKWFRM.h"
 #include "konta/EDYCJA/VIEW/T_WybKontaKFRM.h"
 #include "konta/EDYCJA/VIEW/T_WybWlascFRM.h"
 #include "PROGMAIN/TOpisRozliczenia.h"
@@ -357,6 +358,11 @@ const std::vector<Case>& cases()
         {"PrinterSetupForm", [] { return form<prn::PrinterSetupForm>(); }},
         {"FontForm", [] { return form<ui::FontForm>(); }},
         {"T_WybWlascFRM", [] { return form<T_WybWlascFRM>(); }},
+        {"T_EdycjaKWFRM",
+         [] {
+             connectManager();
+             return std::unique_ptr<ui::Form>(std::make_unique<T_EdycjaKWFRM>(true));
+         }},
         {"T_WybKontaKFRM",
          [] {
              connectManager();

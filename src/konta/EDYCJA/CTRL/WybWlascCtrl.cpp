@@ -2,7 +2,7 @@
 
 #include "NOMARIS/PlatformNM.h"
 #include "data/Field.h"
-#include "konta/EDYCJA/CTRL/WlascRow.h"
+#include "konta/EDYCJA/VIEW/WlascRow.h"
 #include "konta/EDYCJA/VIEW/T_WybWlascFRM.h"
 #include "manager/config/VKException.h"
 #include "manager/formatki/TMessageDlg.h"

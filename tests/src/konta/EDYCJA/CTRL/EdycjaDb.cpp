@@ -3,6 +3,8 @@
 #include "konta/SLREJESTRDC/SlRejestr.h"
 #include "konta/SLZOBDC/SlZob.h"
 #include "manager/db/ConnectionMan.h"
+#include "sql/Statement.h"
+#include "sql/Transaction.h"
 #include "manager/db/ManagerDB.h"
 #include "manager/db/User.h"
 
@@ -42,5 +44,18 @@ std::vector<std::string> EdycjaDb::komunikaty() const {
     std::vector<std::string> v;
     for (const ui::ModalRecord& r : hook.Shown())
         if (!r.text.empty()) v.push_back(r.caption + "|" + r.text);
+    return v;
+}
+
+std::vector<std::string> EdycjaDb::kolumna(const std::string& sqlText) {
+    std::vector<std::string> v;
+    sql::Transaction t(db_->db());
+    t.start();
+    sql::Statement s(db_->db(), t);
+    s.prepare(sqlText);
+    s.open();
+    while (s.fetch()) v.push_back(s.isNull(0) ? std::string("NULL") : s.value(std::size_t(0)).toString());
+    s.close();
+    t.commit();
     return v;
 }

@@ -34,6 +34,8 @@ protected:
     ~EdycjaDb() override;
     // The modal box texts the hook recorded, "caption|text".
     std::vector<std::string> komunikaty() const;
+    // The first column of every row of a query, as text (NULL as "NULL").
+    std::vector<std::string> kolumna(const std::string& sqlText);
 
     SkryptEkranow ekrany;
 };

@@ -6,7 +6,7 @@
 #include "EdycjaDb.h"
 #include "data/ClientDataSet.h"
 #include "konta/EDYCJA/CTRL/PrzKontaKCtrl.h"
-#include "konta/EDYCJA/CTRL/WlascRow.h"
+#include "konta/EDYCJA/VIEW/WlascRow.h"
 #include "konta/EDYCJA/VIEW/T_WybKontaKFRM.h"
 #include "konta/SLZOBDC/SlZob.h"
 #include "manager/Manager.h"

@@ -5,7 +5,7 @@
 #include "EdycjaDb.h"
 #include "core/DateTime.h"
 #include "data/ClientDataSet.h"
-#include "konta/EDYCJA/CTRL/WlascRow.h"
+#include "konta/EDYCJA/VIEW/WlascRow.h"
 #include "konta/EDYCJA/CTRL/WybWlascCtrl.h"
 #include "konta/EDYCJA/VIEW/T_WybWlascFRM.h"
 #include "ui/Button.h"

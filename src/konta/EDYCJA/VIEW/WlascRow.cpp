@@ -1,4 +1,4 @@
-#include "konta/EDYCJA/CTRL/WlascRow.h"
+#include "konta/EDYCJA/VIEW/WlascRow.h"
 
 #include "data/DataSet.h"
 
