@@ -47,7 +47,9 @@
 #include "PROGMAIN/TWykazRozliczenia.h"
 #include "PROGMAIN/T_WybDodOpcFRM.h"
 #include "PROGMAIN/T_WykazVmFRM.h"
+#include "tlfin/forms/TfmKlasyfTL.h"
 #include "tlfin/forms/TfmKontaTL.h"
+#include "tlfin/forms/TfmZadaniaTL.h"
 #include "DbSchema.h"
 #include "ManagerTestLink.h"
 #include "TestDatabase.h"
@@ -399,6 +401,8 @@ const std::vector<Case>& cases()
         {"T_UstawieniaFRM", [] { return form<T_UstawieniaFRM>(); }},
         {"T_WykazVmFRM", [] { return form<T_WykazVmFRM>(); }},
         {"TfmKontaTL", [] { return budgetPicker<tlfin::TfmKontaTL>(); }},
+        {"TfmKlasyfTL", [] { return budgetPicker<tlfin::TfmKlasyfTL>(); }},
+        {"TfmZadaniaTL", [] { return budgetPicker<tlfin::TfmZadaniaTL>(); }},
         {"TOpisRozliczenia", [] { return form<TOpisRozliczenia>(); }},
         {"T_IB_Backup",
          [] {

@@ -1,6 +1,8 @@
 #ifndef VELMORA_REDUCED
 #include "tlfin/forms/TfmKontaTL.h"
 
+#include "tlfin/forms/PickerRows.h"
+
 #include "core/Text.h"
 #include "data/ClientDataSet.h"
 #include "data/Field.h"
@@ -170,28 +172,11 @@ void TfmKontaTL::findAccount(bool forward, bool fromCurrent)
 {
     const std::string text = core::AnsiUpperCase(edKonto->Caption());
     data::ClientDataSet& ds = stream_->dataSet();
-    if (!ds.Active()) return;
-    ds.DisableControls();
-    int found = ds.RecNo();
-    try {
-        if (!fromCurrent) forward ? ds.Next() : ds.Prior();
-        while (forward ? !ds.Eof() : !ds.Bof()) {
-            const bool match = !text.empty() &&
-                               (core::startsWith(core::AnsiUpperCase(ds.FieldByName("CALEKONTO").DisplayText()), text) ||
-                                core::AnsiUpperCase(fieldText(ds, "NAZWA")).find(text) != std::string::npos);
-            if (match) {
-                found = ds.RecNo();
-                break;
-            }
-            forward ? ds.Next() : ds.Prior();
-        }
-    } catch (...) {
-        ds.EnableControls();
-        throw;
-    }
-    ds.First();
-    if (found > 1) ds.MoveBy(found - 1);
-    ds.EnableControls();
+    scanRows(ds, forward, fromCurrent, [&] {
+        return !text.empty() &&
+               (core::startsWith(core::AnsiUpperCase(ds.FieldByName("CALEKONTO").DisplayText()), text) ||
+                core::AnsiUpperCase(fieldText(ds, "NAZWA")).find(text) != std::string::npos);
+    });
     dgrData->Repaint();
 }
 
@@ -263,16 +248,7 @@ void TfmKontaTL::dgrDataKeyPress(ui::Component*, char32_t& key)
     }
     data::Field* selected = dgrData->SelectedField();
     if (key < U' ' || !selected) return;
-    data::ClientDataSet& ds = stream_->dataSet();
-    const std::string column = dgrData->SelectedIndex() == 0 ? "KONTO" : selected->FieldName();
-    std::string typed;
-    core::utf8Append(typed, key);
-    if (!ds.Eof()) ds.Next();
-    while (!ds.Eof()) {
-        const std::string text = core::Trim(ds.FieldByName(column).AsString());
-        if (!text.empty() && core::startsWith(text, typed)) return;
-        ds.Next();
-    }
+    typeAhead(stream_->dataSet(), dgrData->SelectedIndex() == 0 ? "KONTO" : selected->FieldName(), key);
 }
 
 void TfmKontaTL::dgrDataDblClick(ui::Component*) { bbWriteClick(this); }
