@@ -313,3 +313,22 @@ TEST_F(PrzDb, RegisterWithoutCheckDigitColumnsOnTheModulesOwnConnection) {
     }
     other_->exec("delete from OP_OPER where KOD_OPER = 8");
 }
+
+TEST_F(PrzDb, InTheTransfersSystemItselfNoLinkIsAsked) {
+    mng::Manager& m = mng::Manager::getInstance();
+    while (m.isInitialised()) m.done();
+    m.getConfiguration().clear();
+    auto& mdb = mng::ManagerDB::instance();
+    while (mdb.useCount() > 0) mdb.done();
+    m.init(27, 1, (std::filesystem::path(main_->folder()) / "errors_log.xml").string());
+    links({main_->path()});
+    ASSERT_TRUE(m.selectLink());
+    m.connect();
+    loginAs("GOSC");
+    links({main_->path(), other_->path()});  // would be asked for anywhere else
+    PrzelewyMng p;
+    EXPECT_EQ(p.getConnection(), mainMan());
+    EXPECT_FALSE(p.ownsConnection());
+    EXPECT_TRUE(p.login());
+    EXPECT_TRUE(hook.Shown().empty());
+}
