@@ -20,6 +20,7 @@
 #include "payments/Params.h"
 #include "payments/Przelew.h"
 #include "payments/TdmModul.h"
+#include "payments/TfmPrzelew.h"
 #include "ui/MessageBox.h"
 
 namespace przelewy {
@@ -112,6 +113,16 @@ bool PrzelewyMng::login() {
     if (!mng::hasRights(connection_->getUser(), rights, mng::kCheckAny))
         ui::MessageBox("Brak uprawnień do systemu!", "Przelewy", ui::MB_OK | ui::MB_ICONWARNING);
     return true;
+}
+
+int PrzelewyMng::edytujPrzelew(TPrzelew& order, PrzelParams* windowParameters) {
+    if (!connection_ || !connection_->isUserLogged() ||
+        !connection_->getUser().hasRight(kSystemPrzelewy, "PRZDO")) {
+        ui::MessageBox("Brak dostępu do opcji programu!", "Przelewy", ui::MB_OK | ui::MB_ICONWARNING);
+        return -1;
+    }
+    TfmPrzelew okno(nullptr);
+    return okno.wystaw(order, windowParameters);
 }
 
 std::string tekstWyjatku() {

@@ -10,6 +10,9 @@ class ConnectionMan;
 
 namespace przelewy {
 
+class TPrzelew;
+struct PrzelParams;
+
 // The transfers system: its links and its rights.
 constexpr int kSystemPrzelewy = 27;
 
@@ -25,6 +28,9 @@ public:
     bool connect();
     void disconnect();
     bool login();
+    // The order window for the order (in and out); the id of the first order it stored,
+    // -1 when none (or without the right PRZDO).
+    int edytujPrzelew(TPrzelew& order, PrzelParams* windowParameters);
 
     mng::ConnectionMan* getConnection() const { return connection_; }
     bool ownsConnection() const { return ownsConnection_; }

@@ -15,6 +15,7 @@
 #include "manager/db/StoredProcDB.h"
 #include "manager/db/User.h"
 #include "payments/Params.h"
+#include "payments/PrzekazEl.h"
 #include "payments/Przelew.h"
 #include "payments/PrzelewyMng.h"
 #include "payments/TfmOsWybor.h"
@@ -356,6 +357,8 @@ bool TdmModul::zapiszPrzelew(TPrzelew& order, data::ClientDataSet* dataset) {
     }
     return true;
 }
+
+bool TdmModul::zapiszPrzekazEl(const TPrzelew& order) { return przelewy::zapiszPrzekazEl(order); }
 
 std::string TdmModul::ConvStr_GetText(const data::ClientDataSet& ds, const std::string& field) {
     data::Field& f = ds.FieldByName(field);

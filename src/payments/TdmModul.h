@@ -59,6 +59,8 @@ public:
     // A new order (id -1) gets its id at once and a new row; another one is updated.
     // dataset: cdsRejestr when null.
     bool zapiszPrzelew(TPrzelew& order, data::ClientDataSet* dataset = nullptr);
+    // Appends the order to the home-banking file of the settings.
+    bool zapiszPrzekazEl(const TPrzelew& order);
 
     // The slip font of the settings (F_NAZWA, F_ROZMIAR, F_CHARSET).
     const ui::Font& czcionka() const { return fdgSelectFont_; }

@@ -41,6 +41,7 @@
 #include "payments/TfmKonfigLPT.h"
 #include "payments/TfmParametry.h"
 #include "payments/TfmOsWybor.h"
+#include "payments/TfmPrzelew.h"
 #include "payments/TfmStat.h"
 #include "payments/TfmSlwTytulem.h"
 #include "sql/Database.h"
@@ -414,6 +415,7 @@ const std::vector<Case>& cases()
         {"TfmEdOsoby", [] { return std::unique_ptr<ui::Form>(std::make_unique<przelewy::TfmEdOsoby>(nullptr)); }},
         {"TfmKonfigLPT", [] { return std::unique_ptr<ui::Form>(std::make_unique<przelewy::TfmKonfigLPT>(nullptr)); }},
         {"TfmParametry", [] { return std::unique_ptr<ui::Form>(std::make_unique<przelewy::TfmParametry>(nullptr)); }},
+        {"TfmPrzelew", [] { return std::unique_ptr<ui::Form>(std::make_unique<przelewy::TfmPrzelew>(nullptr)); }},
         {"TfmStat", [] { return std::unique_ptr<ui::Form>(std::make_unique<przelewy::TfmStat>(nullptr)); }},
         {"TfmSlwTytulem", [] { return std::unique_ptr<ui::Form>(std::make_unique<przelewy::TfmSlwTytulem>(nullptr)); }},
         {"TWykazRozliczenia",
