@@ -32,6 +32,8 @@
 #include "PROGMAIN/SLOWNIKI/T_SlownikVmFRM.h"
 #include "PROGMAIN/T_VK_DBInfo.h"
 #include "konta/EDYCJA/VIEW/T_EdycjaKWFRM.h"
+#include "konta/EDYCJA/VIEW/T_ListHip4KWFRM.h"
+#include "konta/EDYCJA/VIEW/T_NotesForm.h"
 #include "konta/EDYCJA/VIEW/T_WybKontaKFRM.h"
 #include "konta/EDYCJA/VIEW/T_WybWlascFRM.h"
 #include "PROGMAIN/TOpisRozliczenia.h"
@@ -361,6 +363,8 @@ const std::vector<Case>& cases()
         {"PrinterSetupForm", [] { return form<prn::PrinterSetupForm>(); }},
         {"FontForm", [] { return form<ui::FontForm>(); }},
         {"T_WybWlascFRM", [] { return form<T_WybWlascFRM>(); }},
+        {"T_ListHip4KWFRM", [] { return form<T_ListHip4KWFRM>(); }},
+        {"T_NotesForm", [] { return form<T_NotesForm>(); }},
         {"T_EdycjaKWFRM",
          [] {
              connectManager();
