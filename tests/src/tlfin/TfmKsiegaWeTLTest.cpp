@@ -21,6 +21,7 @@
 #include "ui/Edit.h"
 #include "ui/Label.h"
 #include "ui/MaskEdit.h"
+#include "ui/Screen.h"
 #include "ui/UserInput.h"
 
 using core::Currency;
@@ -317,7 +318,13 @@ TEST_F(Dekretacja, SchemeFillsTheFormAndClearedSourceKindStoresNothing) {
     const bool saved = edit(m, entry, 2010, [&](TfmKsiegaWeTL& f) {
         EXPECT_EQ(f.cbSchem->Items(), (std::vector<std::string>{"[1] Opłata stała"}));
         EXPECT_EQ(f.cbZrodlo->ItemIndex(), 0);
-        f.nedKwota->SetNEText("80");
+        f.nedKwota->SetNEText("5");
+        ui::Clipboard::SetAsText("80");
+        f.nedKwota->SetFocus();
+        f.nedKwota->SetSelStart(1);  // caret after the 5, nothing selected
+        f.nedKwota->SetSelLength(0);
+        ui::SendKey(*f.nedKwota, 'V', ui::ssCtrl);  // the clipboard replaces the amount
+        EXPECT_EQ(f.nedKwota->GetCurValue(), grosze(8000));
         f.cbSchem->SetFocus();
         ui::SendKey(*f.cbSchem, ui::VK_DOWN);
         EXPECT_EQ(f.edKontoWn->Caption(), "130-1");
