@@ -5,10 +5,12 @@
 #include "components/NumEdit.h"
 #include "core/Convert.h"
 #include "core/Text.h"
+#include "data/ClientDataSet.h"
 #include "data/Field.h"
 #include "data/Params.h"
 #include "manager/db/ConnectionMan.h"
 #include "manager/db/StreamDB.h"
+#include "tlfin/KontoText.h"
 #include "tlfin/forms/TFKwotyWeTL.h"
 #include "ui/Label.h"
 
@@ -17,21 +19,6 @@ namespace tlfin {
 namespace {
 
 std::string automatyText(mng::StreamDB& s, const char* name) { return core::Trim(s.fieldByName(name).AsString()); }
-
-// The account of one side of a position: the account zero-filled to three places and its
-// segments 1 to 8 up to the first absent one.
-std::string automatyKonto(mng::StreamDB& s, const std::string& prefix)
-{
-    if (s.fieldByName(prefix + "konto").AsInteger() == -1) return {};
-    std::string text = core::Trim(s.fieldByName(prefix + "konto").AsString());
-    if (text.size() < 3) text = std::string(3 - text.size(), '0') + text;
-    for (int k = 1; k < 9; ++k) {
-        const std::string segment = core::Trim(s.fieldByName(prefix + "subkonto" + std::to_string(k)).AsString());
-        if (segment == "0") break;
-        text += "-" + segment;
-    }
-    return text;
-}
 
 // The contractor part of a side: "/" and segment 9 when it is above 0.
 std::string automatyKontrahent(mng::StreamDB& s, const std::string& prefix)
@@ -107,8 +94,8 @@ void AutomatyTL::buildDocument(TLDokument& result, mng::ConnectionMan* connectio
         entry.tresc += "  " + automatyText(*s, "TRESC");
         if (entry.kwota.isZero()) continue;
 
-        entry.kontoWn = automatyKonto(*s, "") + automatyKontrahent(*s, "");
-        entry.kontoMa = automatyKonto(*s, "p") + automatyKontrahent(*s, "p");
+        entry.kontoWn = kontoText(s->dataSet(), 9, 3) + automatyKontrahent(*s, "");
+        entry.kontoMa = pkontoText(s->dataSet(), 9, 3) + automatyKontrahent(*s, "p");
         if (!automatyText(*s, "DOKWZP").empty() && !automatyText(*s, "DOKZRODLO").empty()) {
             entry.czesc = s->fieldByName("CZESC").AsInteger();
             entry.dzial = s->fieldByName("DZIAL").AsInteger();

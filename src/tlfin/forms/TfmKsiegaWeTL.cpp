@@ -14,6 +14,7 @@
 #include "core/Locale.h"
 #include "core/StringList.h"
 #include "core/Text.h"
+#include "data/DataSet.h"
 #include "data/Field.h"
 #include "data/Params.h"
 #include "utils/kyutils/TMyIni.h"
@@ -21,9 +22,11 @@
 #include "manager/db/ConnectionMan.h"
 #include "manager/db/QueryDB.h"
 #include "tlfin/TLData.h"
+#include "tlfin/KontoText.h"
 #include "tlfin/TLMng.h"
 #include "tlfin/forms/AutomatyTL.h"
 #include "tlfin/forms/EntryPickers.h"
+#include "tlfin/forms/TfmKontaTL.h"
 #include "tlfin/forms/TfmKontrahTL.h"
 #include "tlfin/marker/BudgetMarker.h"
 #include "ui/Button.h"
@@ -87,25 +90,15 @@ std::string ksiegaZeroFilled(int value, std::size_t width)
 
 int ksiegaInt(const ui::Edit* edit) { return core::StrToIntDef(core::Trim(edit->Caption()), 0); }
 
-std::string ksiegaPkontoFull(mng::QueryDB& q)
-{
-    if (q.fieldByName("PKONTO").AsInteger() == -1) return {};
-    std::string text = core::Trim(q.fieldByName("PKONTO").AsString());
-    if (text.size() < 3) text = std::string(3 - text.size(), '0') + text;
-    for (int k = 1; k <= 9; ++k) {
-        const std::string segment = core::Trim(q.fieldByName("PSUBKONTO" + std::to_string(k)).AsString());
-        if (segment == "0" || segment.empty()) continue;
-        text += (k < 9 ? "-" : "/") + segment;
-    }
-    return text;
-}
-
 }  // namespace
 
 EntryPickers& entryPickers()
 {
     static EntryPickers pickers = [] {
         EntryPickers p;
+        p.konta = [](ui::Component* owner, mng::ConnectionMan* connection, int year, int unit) {
+            return std::make_unique<TfmKontaTL>(owner, connection)->select(year, unit);
+        };
         p.kontrahent = [](mng::ConnectionMan* connection, bool editable) {
             return (editable ? pickContractorEditable(connection) : pickContractorReadOnly(connection)).nrKontrah;
         };
@@ -345,7 +338,7 @@ bool TfmKsiegaWeTL::loadFromLedger(TLDekret& entry)
     auto text = [&](const char* name) { return q->fieldByName(name).AsString(); };
     entry.nrPoz = num("NR_POZ");
     entry.dataOper = q->fieldByName("DATA_OPER").AsDateTime();
-    entry.kontoWn = ksiegaPkontoFull(*q);
+    entry.kontoWn = pkontoTextFull(q->dataSet(), 3);
     if (entry.kwota.isZero()) {
         entry.kwota = q->fieldByName("KWOTA").AsCurrency();
         entry.kwotaVat = q->fieldByName("KWOTA_VAT").AsCurrency();

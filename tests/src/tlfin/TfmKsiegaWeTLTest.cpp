@@ -296,18 +296,23 @@ TEST_F(Dekretacja, SavedFieldsPickersAndScheme) {
     EXPECT_EQ(hook.Shown().back().text, "Brak uprawnień do dostępu słownika!");
 }
 
-TEST_F(Dekretacja, ContractorButtonOpensTheContractorList) {
+TEST_F(Dekretacja, ButtonsOpenTheContractorListAndTheChartOfAccounts) {
     grant("TLTL");
     tlfin::TLMng m;
     tlfin::TLDekret entry;
     edit(m, entry, 2010, [this](TfmKsiegaWeTL& f) {
         f.edKontrahWn->SetCaption("5");
+        f.edKontoWn->SetCaption("130");
         hook.AnswerResult(ui::mrCancel);
         f.sbKontrahWn->Click();
-        EXPECT_EQ(f.edKontrahWn->Caption(), "5");  // left without choosing
+        hook.AnswerResult(ui::mrCancel);
+        f.sbKontoWn->Click();
+        // Left without choosing: the fields stay.
+        EXPECT_EQ(f.edKontrahWn->Caption() + "|" + f.edKontoWn->Caption(), "5|130");
     });
-    ASSERT_EQ(hook.Shown().size(), 2u);
+    ASSERT_EQ(hook.Shown().size(), 3u);
     EXPECT_EQ(hook.Shown()[1].formName, "fmKontrahTL");
+    EXPECT_EQ(hook.Shown()[2].formName, "fmKontaTL");
 }
 
 TEST_F(Dekretacja, SchemeFillsTheFormAndClearedSourceKindStoresNothing) {
