@@ -6,6 +6,9 @@
 #include "DemoForm.h"
 
 #include "PROGMAIN/TMenuForm.h"
+#include "Obligon/KALK/GUI/KalkOdsetekGUI.h"
+#include "Obligon/KALK/GUI/TKalkOdsetekFrm.h"
+#include "Obligon/KALK/GUI/TStopyProcDlg.h"
 #include "konta/GUI/T_FWbKonta.h"
 #include "konta/GUI/T_WyborKontaFR.h"
 #include "konta/GUI/T_WydrSerFRM.h"
@@ -481,6 +484,13 @@ const std::vector<Case>& cases()
              return std::unique_ptr<ui::Form>(std::make_unique<obgui::T_FWbKonta>(nullptr));
          }},
         {"T_WyborKontaFR", [] { return framed<obgui::T_WyborKontaFR>(); }},
+        {"TBaseForm", [] { return std::unique_ptr<ui::Form>(std::make_unique<TBaseForm>()); }},
+        {"TStopyProcDlg", [] { return std::unique_ptr<ui::Form>(std::make_unique<kalk::TStopyProcDlg>()); }},
+        {"TKalkOdsetekFrm", [] { return framed<kalk::TKalkOdsetekFrm>(); }},
+        {"TKalkOdsetekExt", [] { return framed<kalk::TKalkOdsetekExt>(); }},
+        {"TfmKalkOdsetekProsty",
+         [] { return std::unique_ptr<ui::Form>(std::make_unique<kalk::TfmKalkOdsetekProsty>()); }},
+        {"TKalkOdsetekPelny", [] { return std::unique_ptr<ui::Form>(std::make_unique<kalk::TKalkOdsetekPelny>()); }},
         {"T_WydrSerFRM", [] { return std::unique_ptr<ui::Form>(std::make_unique<obgui::T_WydrSerFRM>(nullptr)); }},
         {"TfmColumner",
          [] { return std::unique_ptr<ui::Form>(std::make_unique<kyutils::TfmColumner>(nullptr, nullptr)); }},
