@@ -27,6 +27,7 @@
 #include "tlfin/forms/AutomatyTL.h"
 #include "tlfin/forms/EntryPickers.h"
 #include "tlfin/forms/TfmKontaTL.h"
+#include "tlfin/forms/TfmZadaniaTL.h"
 #include "tlfin/forms/TfmKontrahTL.h"
 #include "tlfin/marker/BudgetMarker.h"
 #include "ui/Button.h"
@@ -98,6 +99,13 @@ EntryPickers& entryPickers()
         EntryPickers p;
         p.konta = [](ui::Component* owner, mng::ConnectionMan* connection, int year, int unit) {
             return std::make_unique<TfmKontaTL>(owner, connection)->select(year, unit);
+        };
+        p.klasyf = [](ui::Component* owner, mng::ConnectionMan* connection, int year, int unit,
+                      const std::string& kind) {
+            return std::make_unique<TfmKlasyfTL>(owner, connection)->select(year, unit, kind);
+        };
+        p.zadania = [](ui::Component* owner, mng::ConnectionMan* connection, int year, int unit) {
+            return std::make_unique<TfmZadaniaTL>(owner, connection)->select(year, unit);
         };
         p.kontrahent = [](mng::ConnectionMan* connection, bool editable) {
             return (editable ? pickContractorEditable(connection) : pickContractorReadOnly(connection)).nrKontrah;
@@ -518,8 +526,8 @@ void TfmKsiegaWeTL::sbKlasyfClick(ui::Component*)
     }
     if (!entryPickers().klasyf) return;
     const std::string dw = lookupText(data_->slDokZrodloDw(), cbZrodlo->ItemIndex());
-    const KlasyfChoice k =
-        entryPickers().klasyf(this, data_->connection(), pickerYear(), pickerUnit(), dw.empty() ? '\0' : dw[0]);
+    const TfmKlasyfTL::Klasyf k = entryPickers().klasyf(this, data_->connection(), pickerYear(), pickerUnit(),
+                                                        dw.substr(0, 1));
     if (k.cancelled) return;
     edDzial->SetCaption(ksiegaZeroFilled(k.dzial, 3));
     edRozdz->SetCaption(ksiegaZeroFilled(k.rozdzial, 5));

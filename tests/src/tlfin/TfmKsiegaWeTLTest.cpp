@@ -195,9 +195,9 @@ TEST_F(Dekretacja, SavedFieldsPickersAndScheme) {
         editable.push_back(e);
         return 77;
     };
-    tlfin::entryPickers().klasyf = [](ui::Component*, mng::ConnectionMan*, int, int, char kind) {
-        EXPECT_EQ(kind, 'W');
-        tlfin::KlasyfChoice k;
+    tlfin::entryPickers().klasyf = [](ui::Component*, mng::ConnectionMan*, int, int, const std::string& kind) {
+        EXPECT_EQ(kind, "W");
+        tlfin::TfmKlasyfTL::Klasyf k;
         k.cancelled = false;
         k.dzial = 10;
         k.rozdzial = 1020;
@@ -296,7 +296,7 @@ TEST_F(Dekretacja, SavedFieldsPickersAndScheme) {
     EXPECT_EQ(hook.Shown().back().text, "Brak uprawnień do dostępu słownika!");
 }
 
-TEST_F(Dekretacja, ButtonsOpenTheContractorListAndTheChartOfAccounts) {
+TEST_F(Dekretacja, ButtonsOpenThePickers) {
     grant("TLTL");
     tlfin::TLMng m;
     tlfin::TLDekret entry;
@@ -307,12 +307,21 @@ TEST_F(Dekretacja, ButtonsOpenTheContractorListAndTheChartOfAccounts) {
         f.sbKontrahWn->Click();
         hook.AnswerResult(ui::mrCancel);
         f.sbKontoWn->Click();
+        f.cbZrodlo->SetItemIndex(1);
+        f.edDzial->SetCaption("750");
+        hook.AnswerResult(ui::mrCancel);
+        f.sbKlasyf->Click();
+        f.edZad->SetCaption("17");
+        hook.AnswerResult(ui::mrCancel);
+        f.sbZad->Click();
         // Left without choosing: the fields stay.
-        EXPECT_EQ(f.edKontrahWn->Caption() + "|" + f.edKontoWn->Caption(), "5|130");
+        EXPECT_EQ(f.edKontrahWn->Caption() + "|" + f.edKontoWn->Caption() + "|" + f.edDzial->Caption() + "|" +
+                      f.edZad->Caption(),
+                  "5|130|750|17");
     });
-    ASSERT_EQ(hook.Shown().size(), 3u);
-    EXPECT_EQ(hook.Shown()[1].formName, "fmKontrahTL");
-    EXPECT_EQ(hook.Shown()[2].formName, "fmKontaTL");
+    std::vector<std::string> shown;
+    for (const ui::ModalRecord& r : hook.Shown()) shown.push_back(r.formName);
+    EXPECT_EQ(shown, (std::vector<std::string>{"fmKsiegaWeTL", "fmKontrahTL", "fmKontaTL", "fmKlasyfTL", "fmZadaniaTL"}));
 }
 
 TEST_F(Dekretacja, SchemeFillsTheFormAndClearedSourceKindStoresNothing) {
