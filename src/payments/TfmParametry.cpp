@@ -10,8 +10,11 @@
 #include "manager/formatki/TMessageDlg.h"
 #include "payments/Formularz.h"
 #include "payments/Params.h"
+#include "payments/PrzekazEl.h"
+#include "payments/PrzelewyMng.h"
 #include "payments/TDirectorySel.h"
 #include "payments/TfmKonfigLPT.h"
+#include "payments/TfmSlwTytulem.h"
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
 #include "ui/ComboBox.h"
@@ -128,6 +131,9 @@ TfmParametry::TfmParametry(ui::Component* owner) : ui::Form(owner)
     cbKodPL->SetItems(parametryNazwyStron);
     cbKodPEL->SetItems(parametryNazwyStron);
     cbFormatPEl->ClearItems();
+    const FormatyPrzekEl& formaty = formatyPrzekEl();
+    for (int i = 0; i < formaty.count(); ++i)
+        cbFormatPEl->AddItem(formaty[i].text, formaty[i].key);
 }
 
 int TfmParametry::kodStrony(int entry)
@@ -157,7 +163,7 @@ void TfmParametry::pokazUstawienia()
     ckZlecRach->SetChecked(!p.zlcRachDzielony);
     ckOdbRach->SetChecked(!p.odbRachDzielony);
     ckDrukForm->SetChecked(p.drukForm);
-    cbFormatPEl->SetItemIndex(-1);
+    cbFormatPEl->SetItemIndex(formatyPrzekEl().indexOf(p.formatPel));
     edFilePEl->SetCaption(p.plikPel);
     cbKodPEL->SetItemIndex(pozycjaStrony(p.stronaKodowaPel));
     edSciezkaDB->SetCaption(p.dbSciezka);
@@ -182,6 +188,12 @@ void TfmParametry::zapamietajUstawienia()
     p.zlcRachDzielony = !ckZlecRach->Checked();
     p.odbRachDzielony = !ckOdbRach->Checked();
     p.drukForm = ckDrukForm->Checked();
+    // A name typed into the list counts as its entry; other text keeps the format.
+    int format = cbFormatPEl->ItemIndex();
+    if (format < 0)
+        format = cbFormatPEl->IndexOf(cbFormatPEl->Caption());
+    if (format >= 0)
+        p.formatPel = int(cbFormatPEl->ItemData(format));
     p.plikPel = core::Trim(edFilePEl->Caption());
     p.stronaKodowaPel = kodStrony(cbKodPEL->ItemIndex());
     p.dbSciezka = core::Trim(edSciezkaDB->Caption());
@@ -312,7 +324,16 @@ void TfmParametry::btFormularzClick(ui::Component*)
         mng::messageBox("Formularz nie został wydrukowany.\n" + f.blad(), "Przelewy", ui::MB_OK | ui::MB_ICONWARNING);
 }
 
-void TfmParametry::bbSlwTytulemClick(ui::Component*) {}
+void TfmParametry::bbSlwTytulemClick(ui::Component*)
+{
+    try {
+        TfmSlwTytulem slownik(this);
+        if (slownik.edytuj())
+            btZastosuj->SetEnabled(true);
+    } catch (...) {
+        showExc();
+    }
+}
 
 void TfmParametry::sbSelectFontClick(ui::Component*)
 {

@@ -8,7 +8,9 @@
 #include "core/Files.h"
 #include "core/PlConv.h"
 #include "payments/Params.h"
+#include "payments/PrzekazEl.h"
 #include "payments/TfmKonfigLPT.h"
+#include "payments/TfmSlwTytulem.h"
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
 #include "ui/ComboBox.h"
@@ -71,6 +73,7 @@ TEST_F(ParametryTest, ShowsTheSettingsAndAppliesThemUnchanged)
     ustawienia.fRozmiar = 12;
     ustawienia.plikPel = "przelewy.txt";
     ustawienia.dxPln = -1;
+    ustawienia.formatPel = przelewy::PEL_ELIXIR;
     ASSERT_TRUE(ustawienia.zapisz());
     ASSERT_TRUE(ustawienia.czytaj());
 
@@ -84,6 +87,8 @@ TEST_F(ParametryTest, ShowsTheSettingsAndAppliesThemUnchanged)
         EXPECT_EQ(f.edFontName->Caption(), "Courier New [12]");
         EXPECT_EQ(f.edFilePEl->Caption(), "przelewy.txt");
         EXPECT_EQ(f.cbLbPrzel->Caption(), "Cztery przelewy (2X2)");
+        EXPECT_EQ(f.cbFormatPEl->Count(), 15);
+        EXPECT_EQ(f.cbFormatPEl->Caption(), "Elixir");
         EXPECT_EQ(f.nePWaluta->GetIntValue(), -1);
         EXPECT_EQ(f.nePSzerokosc->GetIntValue(), 1355);
         EXPECT_FALSE(f.btZastosuj->Enabled());
@@ -105,6 +110,40 @@ TEST_F(ParametryTest, ShowsTheSettingsAndAppliesThemUnchanged)
     EXPECT_EQ(p.fRozmiar, 12);
     EXPECT_EQ(p.dxPln, -1);
     EXPECT_EQ(p.rodzaj, 4);
+    EXPECT_EQ(p.formatPel, przelewy::PEL_ELIXIR);
+}
+
+// The export format by its entry, by a typed name, and kept for other typed text; the
+// titles' dictionary from its button.
+TEST_F(ParametryTest, ExportFormatAndTitles)
+{
+    TfmParametry f(nullptr);
+    hook.Answer([&](ui::Form&) {
+        EXPECT_EQ(f.cbFormatPEl->Caption(), "");
+        wybierz(f.cbFormatPEl, f.cbFormatPEl->IndexOf("CityDirect"));
+        f.btZastosuj->Click();
+        EXPECT_EQ(ustawienia.formatPel, przelewy::PEL_CITYDIRECT);
+        f.cbFormatPEl->SetCaption("MultiCash");
+        f.btZastosuj->Click();
+        EXPECT_EQ(ustawienia.formatPel, przelewy::PEL_MULTICASH);
+        f.cbFormatPEl->SetCaption("inny bank");
+        f.btZastosuj->Click();
+        EXPECT_EQ(ustawienia.formatPel, przelewy::PEL_MULTICASH);
+        EXPECT_FALSE(f.btZastosuj->Enabled());
+        f.bbSlwTytulem->Click();
+        EXPECT_TRUE(f.btZastosuj->Enabled());
+        f.btZastosuj->Click();
+        f.btOK->Click();
+    });
+    hook.Answer([&](ui::Form& form) {
+        auto& d = static_cast<przelewy::TfmSlwTytulem&>(form);
+        d.edTytulem->SetCaption("Opłata skarbowa");
+        d.btAdd->Click();
+        d.bbWrite->Click();
+    });
+    f.ShowModal();
+    EXPECT_EQ(zPliku().tytulem[0], "Opłata skarbowa");
+    EXPECT_EQ(zPliku().formatPel, przelewy::PEL_MULTICASH);
 }
 
 TEST_F(ParametryTest, ATaxSheetShowsNoEntryAndIsStoredAsFourSlips)
