@@ -55,6 +55,7 @@
 #include "PROGMAIN/T_WykazVmFRM.h"
 #include "tlfin/forms/TfmKlasyfTL.h"
 #include "tlfin/forms/TfmKontaTL.h"
+#include "tlfin/forms/TfmUmowyTL.h"
 #include "tlfin/forms/TfmZadaniaTL.h"
 #include "DbSchema.h"
 #include "ManagerTestLink.h"
@@ -411,6 +412,7 @@ const std::vector<Case>& cases()
         {"TfmKontaTL", [] { return budgetPicker<tlfin::TfmKontaTL>(); }},
         {"TfmKlasyfTL", [] { return budgetPicker<tlfin::TfmKlasyfTL>(); }},
         {"TfmZadaniaTL", [] { return budgetPicker<tlfin::TfmZadaniaTL>(); }},
+        {"TfmUmowyTL", [] { return budgetPicker<tlfin::TfmUmowyTL>(); }},
         {"TOpisRozliczenia", [] { return form<TOpisRozliczenia>(); }},
         {"T_IB_Backup",
          [] {
