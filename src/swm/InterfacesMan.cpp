@@ -1,0 +1,108 @@
+#include "swm/InterfacesMan.h"
+
+#include <algorithm>
+#include <map>
+
+#include "core/Text.h"
+#include "swm/Exceptions.h"
+#include "swm/InterfaceFactoryADM.h"
+#include "swm/KsgIntf.h"
+#include "ui/ComboBox.h"
+
+namespace swm {
+
+namespace {
+
+std::map<int, IdentInputerMaker>& identInputerMakers() {
+    static auto* m = new std::map<int, IdentInputerMaker>();
+    return *m;
+}
+
+}  // namespace
+
+void setIdentInputerMaker(mng::SysID system, IdentInputerMaker maker) {
+    if (maker)
+        identInputerMakers()[system.getID()] = maker;
+    else
+        identInputerMakers().erase(system.getID());
+}
+
+TSWMFrmIdentInputer* makeIdentInputer(mng::SysID system) {
+    auto it = identInputerMakers().find(system.getID());
+    return it == identInputerMakers().end() ? nullptr : it->second(system);
+}
+
+InterfacesMan& InterfacesMan::instance() {
+    static InterfacesMan man;
+    return man;
+}
+
+InterfacesMan::InterfacesMan() {
+    // The six source systems' factories come before these, in their fixed order.
+    factories_.push_back(std::make_unique<InterfaceFactoryADM>());
+    for (int id : {8, 33, 39}) factories_.push_back(std::make_unique<InterfaceFactoryKSG>(mng::SysID(id)));
+}
+
+InterfacesMan::~InterfacesMan() = default;
+
+InterfaceFactory* InterfacesMan::getFactory(mng::SysID system) const {
+    for (const auto& f : factories_)
+        if (f->getSysID().getID() == system.getID()) return f.get();
+    throw VKEUndefinedFct(system, "source\\_common\\impl\\swm_interfaces_man", "InterfacesMan::getFactory", 72);
+}
+
+std::unique_ptr<WymiarIntf> InterfacesMan::createWymiarIntf(mng::SysID system) const {
+    return getFactory(system)->createWymiarIntf();
+}
+
+std::unique_ptr<DocReaderIntf> InterfacesMan::createDocReaderIntf(mng::SysID system) const {
+    return getFactory(system)->createDocReaderIntf();
+}
+
+std::unique_ptr<WlascReaderIntf> InterfacesMan::createWlascReaderIntf(mng::SysID system) const {
+    return getFactory(system)->createWlascReaderIntf();
+}
+
+TSWMFrmIdentInputer* InterfacesMan::createIdentInputer(mng::SysID system) const {
+    return getFactory(system)->createIdentInputer();
+}
+
+mng::Dictionary<mng::SysID> dictionarySysID() {
+    std::vector<std::pair<std::string, mng::SysID>> pary;
+    for (const auto& f : InterfacesMan::instance()) pary.emplace_back(core::AnsiLowerCase(f->getSysName()), f->getSysID());
+    std::sort(pary.begin(), pary.end(), [](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first < b.first;
+        return a.second.getID() < b.second.getID();
+    });
+    mng::Dictionary<mng::SysID> d{mng::SysID(0)};
+    d.add(mng::SysID(1), "");
+    for (const auto& [nazwa, id] : pary) {
+        std::string tekst = nazwa;
+        if (!tekst.empty()) {
+            std::size_t pos = 0;
+            const char32_t c = core::utf8Next(tekst, pos);
+            std::string pierwsza;
+            core::utf8Append(pierwsza, core::upperChar(c));
+            tekst = pierwsza + tekst.substr(pos);
+        }
+        d.add(id, tekst);
+    }
+    return d;
+}
+
+namespace SysInterfaces {
+
+Combo::Combo(ui::ComboBox* box) : mng::DictionaryCombo<mng::SysID>(box, mng::Dictionary<mng::SysID>(mng::SysID(0))) {}
+
+void Combo::refresh() {
+    control()->SetItemIndex(-1);
+    rebind(dictionarySysID());
+}
+
+void Combo::selectFirst() {
+    if (dictionary().count() > 0) select(dictionary().keyAt(0));
+}
+
+}  // namespace SysInterfaces
+
+}  // namespace swm
