@@ -186,7 +186,7 @@ TEST_F(OsobyDSTest, ASystemWithoutAReaderRaisesTheWrappedError) {
         os.open(konta::TIdKW(77, 1), "GIP");
         FAIL() << "no reader for system 77";
     } catch (const mng::VKEDefault& e) {
-        EXPECT_EQ(e.getTitle(), "Brak zdefiniowanych interfejsów dla systemu '77'\rvoid OsobyDS::open(const TIdKW& _IdK)");
+        EXPECT_EQ(e.getTitle(), "Niezdefiniowany interfejs systemu wymiarowego\rvoid OsobyDS::open(const TIdKW& _IdK)");
         EXPECT_EQ(e.getDetails(), e.getTitle());
         EXPECT_EQ(e.getSourceFile(), "konta\\OSOBY\\OsobyDS");
         EXPECT_EQ(e.getFunction(), "OsobyDS::open");
