@@ -262,3 +262,29 @@ TEST_F(Strony, PrintedListEndsWithItsClosingLine) {
     // After the closing line only the page footer.
     EXPECT_NE(tekst.find("Strona 1", koniec), std::string::npos) << tekst;
 }
+
+TEST_F(Strony, DeletionAsksTwiceAndRemovesTheCurrentRow) {
+    hook.Answer([&](ui::Form& f) {
+        TfmOsWybor& w = lista(f);
+        w.bbDelete->SetVisible(true);  // hidden while choosing; the handler is the same
+        dm().cdsOsoby().First();      // Kowalczyk i Syn
+        hook.AnswerResult(ui::IDYES);
+        hook.AnswerResult(ui::IDNO);  // not confirmed
+        w.bbDelete->Click();
+        hook.AnswerResult(ui::IDYES);
+        hook.AnswerResult(ui::IDYES);
+        w.bbDelete->Click();
+        EXPECT_EQ(nazwy(), (std::vector<std::string>{"Łódzki Bank"}));
+        w.bbAnuluj->Click();
+    });
+    EXPECT_EQ(dm().wybierzOsobe(1, "k"), -1);
+    std::vector<std::string> texts;
+    for (const auto& r : hook.Shown())
+        if (r.formName == "MessageDlg") texts.push_back(r.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Czy usunąć dane wybranego wierzyciela",
+                                               "Proszę o potwierdzenie operacji usunięcia danych",
+                                               "Czy usunąć dane wybranego wierzyciela",
+                                               "Proszę o potwierdzenie operacji usunięcia danych"}));
+    EXPECT_EQ(main_->scalar("select count(*) from PRZ_PRZELEWY where KOD = 'W'").toInt(), 1);
+    EXPECT_EQ(main_->scalar("select count(*) from PRZ_PRZELEWY where NUMER_DW = 4").toInt(), 0);
+}
