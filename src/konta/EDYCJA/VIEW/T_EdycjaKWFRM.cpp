@@ -96,6 +96,17 @@ T_EdycjaKWFRM::T_EdycjaKWFRM(bool filtrSystemow, ui::Component* owner)
         if (m_EdytujWlascSB->Enabled() && m_EdytujWlascSB->OnClick) m_EdytujWlascSB->OnClick(m_EdytujWlascSB);
     };
     m_KWTS->SetTabVisible(false);
+    for (auto [pole, tytul] : {std::pair{"NAZWA", "Nazwa"}, std::pair{"STATUS", "Status"}, std::pair{"UDZIAL_L", "Udział"},
+                               std::pair{"UDZIAL_M", "/"}, std::pair{"DATA_OD", "Od"}, std::pair{"DATA_DO", "Do"},
+                               std::pair{"MIEJSCOWOSC", "Miasto"}, std::pair{"ULICA", "Ulica"}, std::pair{"DOM", "Dom"},
+                               std::pair{"NAZWA_P", "Pełnomocnik"}})
+        m_DBG->AddColumn(pole, tytul);
+    for (auto [pole, tytul] : {std::pair{"ID_KONTA_K", "Nr. konta ksg."}, std::pair{"NAZ_ZOBOW", "Zobowiązanie"},
+                               std::pair{"UDZ", "Udział"}, std::pair{"OPIS", "Opis"}})
+        m_KontaKDBG->AddColumn(pole, tytul);
+    for (auto [pole, tytul] : {std::pair{"NAZ_SYSTEMU", "System"}, std::pair{"ID_KONTA_W", "Numer konta"},
+                               std::pair{"NAZWA", "Nazwa"}, std::pair{"OPIS", "Opis"}})
+        m_HipDBG->AddColumn(pole, tytul);
 }
 
 T_EdycjaKWFRM::~T_EdycjaKWFRM() {

@@ -16,6 +16,9 @@ T_ListHip4KWFRM::T_ListHip4KWFRM(ui::Component* owner) : ui::Form(owner) {
     ui::FormBinder b;
     b.member(bbWrite, "bbWrite").member(m_ListaGR, "m_ListaGR").member(m_SumaNE, "m_SumaNE").source("m_ListaDS", &m_ListaDS);
     ui::LoadForm(*this, velmora_forms::T_ListHip4KWFRM, b);
+    m_ListaGR->AddColumn("ID_KONTA_W", "Numer konta", 90);
+    m_ListaGR->AddColumn("NAZWA", "Nazwa", 250);
+    m_ListaGR->AddColumn("SALDO", "Saldo końcowe", 130);
 }
 
 T_ListHip4KWFRM::~T_ListHip4KWFRM() { m_ListaDS.SetDataSet(nullptr); }

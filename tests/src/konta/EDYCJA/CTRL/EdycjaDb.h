@@ -1,10 +1,12 @@
 #pragma once
 // The ledger's test database with an operator of the entity register logged in, persons
 // in the register and its selection dialog answered from a script.
+#include <cstdlib>
 #include <deque>
 
 #include "LedgerDb.h"
 #include "NOMARIS/PlatformNM.h"
+#include "ui/Form.h"
 
 // The register's windows: each selection takes the next scripted id pair ((-1, -1): cancelled).
 struct SkryptEkranow : nms::ScreensNM {
@@ -27,6 +29,11 @@ struct SkryptEkranow : nms::ScreensNM {
     std::deque<mng::PodmiotID> wybory;
     std::string rodzaje;
 };
+
+// Renders the shown window when VELMORA_FORM_SHOTS names a folder.
+inline void zdjecieOkna(ui::Form& f, const std::string& nazwa) {
+    if (const char* dir = std::getenv("VELMORA_FORM_SHOTS")) f.RenderToPng(std::string(dir) + "/" + nazwa + ".png");
+}
 
 class EdycjaDb : public LedgerDb {
 protected:

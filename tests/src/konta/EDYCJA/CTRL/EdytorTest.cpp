@@ -118,6 +118,11 @@ TEST_F(Edytor, TheLedgersOwnersAreEditableAnotherSystemsAreShownReadOnly) {
         EXPECT_EQ(f.m_StatusLCB->Caption(), "Zawieszone") << "the stored status";
         EXPECT_FALSE(f.m_KWTS->TabVisible());
         EXPECT_FALSE(f.m_IdSysLCB->Visible());
+        zdjecieOkna(f, "T_EdycjaKWFRM_wlasciwosci");
+        f.m_TopPC->SetActivePage(f.m_WlascTS);
+        zdjecieOkna(f, "T_EdycjaKWFRM_wlasciciele");
+        f.m_TopPC->SetActivePage(f.m_KontaKTS);
+        zdjecieOkna(f, "T_EdycjaKWFRM_konta");
         f.bbCancel->Click();
     });
     EXPECT_EQ(c.execute(konta::TIdKW(8, 125)), 2);
@@ -283,6 +288,7 @@ TEST_F(Edytor, AMortgageAccountListsAddsAndRemovesItsLinksAtOnce) {
         ASSERT_EQ(f.m_HipCD.RecordCount(), 1);
         EXPECT_EQ(f.m_HipCD.FieldByName("NAZWA").AsString(), "Firma Alfa");
         EXPECT_EQ(f.m_HipCD.FieldByName("NAZ_SYSTEMU").AsString(), "PODATKI");
+        zdjecieOkna(f, "T_EdycjaKWFRM_hipoteki");
         f.m_DodajHipSB->Click();
         EXPECT_TRUE(f.m_WybKWPA->Visible());
         EXPECT_FALSE(f.bbWrite->Enabled());

@@ -64,6 +64,7 @@ protected:
             if (*m) k.m_EditCD.FieldByName("UDZ_M").SetAsString(m);
             k.m_EditCD.Post();
             EXPECT_TRUE(k.bbWrite->Enabled());
+            zdjecieOkna(k, "T_WybKontaKFRM");
             k.bbWrite->Click();
         });
     }

@@ -58,6 +58,7 @@ TEST_F(WybWlasc, ANewOwnerFromTheRegisterIsAppendedWithItsPeriodAndShare) {
         EXPECT_FALSE(f.m_DoDTP->Checked()) << "open-ended at start";
         EXPECT_FALSE(f.m_PelBT->Enabled());
         f.m_OdDTP->SetDate(core::EncodeDate(2024, 3, 1));
+        zdjecieOkna(f, "T_WybWlascFRM_nowy");
         f.bbWrite->Click();
     });
     EXPECT_EQ(c.showModal(), 1);
