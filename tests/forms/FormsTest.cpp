@@ -10,6 +10,8 @@
 #include "Obligon/KALK/GUI/TKalkOdsetekFrm.h"
 #include "Obligon/KALK/GUI/TStopyProcDlg.h"
 #include "konta/GUI/T_FWbKonta.h"
+#include "konta/KSIEG/OkresMng.h"
+#include "konta/KSIEG/T_FEdKsg.h"
 #include "konta/GUI/T_WyborKontaFR.h"
 #include "konta/GUI/T_WydrSerFRM.h"
 #include "PROGMAIN/TSplashScreen.h"
@@ -486,6 +488,12 @@ const std::vector<Case>& cases()
              return std::unique_ptr<ui::Form>(std::make_unique<obgui::T_FWbKonta>(nullptr));
          }},
         {"T_WyborKontaFR", [] { return framed<obgui::T_WyborKontaFR>(); }},
+        {"T_FEdKsg",
+         [] {
+             connectManager();
+             return std::unique_ptr<ui::Form>(std::make_unique<obgui::T_FEdKsg>());
+         }},
+        {"TOkresMngFr", [] { return std::unique_ptr<ui::Form>(std::make_unique<obmng::TOkresMngFr>()); }},
         {"TBaseForm", [] { return std::unique_ptr<ui::Form>(std::make_unique<TBaseForm>()); }},
         {"TStopyProcDlg", [] { return std::unique_ptr<ui::Form>(std::make_unique<kalk::TStopyProcDlg>()); }},
         {"TKalkOdsetekFrm", [] { return framed<kalk::TKalkOdsetekFrm>(); }},

@@ -1,0 +1,193 @@
+// The posting edit form offscreen over a real database: the edit restrictions by posting and
+// rights, the administrator's unlock, the checks of a negative amount, and the edit's log
+// row written only once the change is stored.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "KsiegDb.h"
+#include "core/DateTimeFormat.h"
+#include "data/ClientDataSet.h"
+#include "data/Field.h"
+#include "konta/EDYCJA/MODEL/TDM_INTF.h"
+#include "konta/KSIEG/T_FEdKsg.h"
+#include "manager/db/QueryDB.h"
+#include "ui/Button.h"
+#include "ui/DBEdit.h"
+#include "ui/DBLookupComboBox.h"
+#include "ui/UserInput.h"
+
+namespace {
+
+struct PostingEdit : KsiegDb {
+    PostingEdit()
+    {
+        ksg(1, 'W', "10.00", "2011-02-01");
+        ksg(2, 'W', "9.99", "2011-02-02");
+        ksg(3, 'W', "30.00", "2011-03-01");
+        ksg(4, 'P', "100.00", "2011-01-15");
+        ksg(5, 'P', "50.00", "2011-01-15");
+        exec("update OB_KSIEG set OB_WYM = 'A' where ID_KSG = 5");
+        ksg(6, 'W', "5.00", "2010-12-31");
+    }
+    // The account's postings of 2011 with the row in edit, as the posting window hands it over.
+    std::unique_ptr<obgui::T_FEdKsg> forma(int idKsg)
+    {
+        dm.reset(createDataModule());
+        mng::QueryDB* q = dm->getQuCaleKsiegQuery();
+        q->setSQL("select KK.*  from  OB_KSIEG KK WHERE KK.ROK = :ROK AND KK.ID_SYSTEMU = :ID_SYSTEMU AND "
+                  "KK.ID_KONTA_W = :ID_KONTA_W ");
+        q->paramByName("ROK").SetAsInteger(2011);
+        q->paramByName("ID_SYSTEMU").SetAsInteger(8);
+        q->paramByName("ID_KONTA_W").SetAsInteger(77);
+        data::ClientDataSet& ds = *dm->getQuCaleKsieg();
+        ds.Open();
+        EXPECT_TRUE(ds.Locate("ID_KSG", core::Variant(idKsg)));
+        ds.Edit();
+        auto f = std::make_unique<obgui::T_FEdKsg>(dm.get());
+        f->setSysId(8);
+        return f;
+    }
+    data::ClientDataSet& cale() { return *dm->getQuCaleKsieg(); }
+    std::unique_ptr<TDM_INTF> dm;
+};
+
+}  // namespace
+
+TEST_F(PostingEdit, RestrictionsLeaveTheNotesOnlyAndF12WithOBADMUnlocks)
+{
+    const std::string notes = "\nW takim przypadku możliwa jest tylko edycja notesu.";
+    struct Case {
+        int idKsg;
+        std::initializer_list<const char*> prawa;
+        int poziom;
+        std::string ostrzezenie;
+    };
+    const Case cases[] = {
+        {5, {"OBADM"}, 4, "Próba modyfikacji księgowania generowanego automatycznie przez system!" + notes},
+        {6, {}, 4, "Próba modyfikacji księgowania z zamkniętego okresu sprawozdawczego!" + notes},
+        {4, {"OBNED"}, 4, "Brak uprawnień do edycji należności!" + notes},
+        {3, {"OBNET"}, 4, "Brak uprawnień do edycji obrotów!" + notes},
+        {3, {"OBNED"}, 1, ""},
+        {4, {"OBNET"}, 1, ""},
+        {1, {"OBKSG", "OBUPT"}, 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.idKsg);
+        prawa(c.prawa);
+        auto f = forma(c.idKsg);
+        const std::size_t przed = hook.Shown().size();
+        int poziom = 0;
+        bool kwota = false, notesy = false, status = false, poF12 = false;
+        hook.Answer([&](ui::Form&) {
+            poziom = f->poziomEdycji();
+            kwota = f->edKwota->Enabled();
+            notesy = f->edNotes->Enabled();
+            status = f->cbStatus->Visible();
+            if (const char* shots = std::getenv("VELMORA_FORM_SHOTS"); shots && c.idKsg == 5)  // to look at
+                f->RenderToPng(std::string(shots) + "/T_FEdKsg_notes.png");
+            ui::SendKey(*f->edNotes, ui::VK_F12);
+            poF12 = f->edKwota->Enabled() && f->cbStatus->Visible() && f->edProcVat->Enabled();
+            f->bbCancel->Click();
+        });
+        if (!c.ostrzezenie.empty()) hook.AnswerResult(ui::mrOk);
+        EXPECT_EQ(f->ShowModal(), ui::mrCancel);
+        EXPECT_EQ(poziom, c.poziom);
+        EXPECT_EQ(kwota, c.poziom == 1);
+        EXPECT_TRUE(notesy);
+        EXPECT_EQ(status, c.poziom == 1);
+        bool admin = false;
+        for (const char* p : c.prawa) admin = admin || std::string(p) == "OBADM";
+        if (c.poziom == 4) {
+            EXPECT_EQ(poF12, admin);
+        }
+        std::vector<std::string> nowe;
+        for (std::size_t i = przed; i < hook.Shown().size(); ++i)
+            if (!hook.Shown()[i].text.empty()) nowe.push_back(hook.Shown()[i].caption + "|" + hook.Shown()[i].text);
+        EXPECT_EQ(nowe, c.ostrzezenie.empty() ? std::vector<std::string>{}
+                                              : std::vector<std::string>{"NIEDOZWOLONA OPERACJA|" + c.ostrzezenie});
+        f.reset();
+        dm.reset();
+    }
+}
+
+TEST_F(PostingEdit, ANegativeAmountNeedsACoveringCounterPostingAndOnlyTurnoverKinds)
+{
+    prawa({});
+    const std::string zaDuzo =
+        "BŁĄD EDYCJI|Ujemna wpłata musi wskazywać poprzez kontrksięgownie wpłatę, odpis lub saldo dodatnie.\n Nie może "
+        "jej też przekraczać.";
+    struct Case {
+        int idKsg;
+        const char* kwota;
+        int kontr;
+        int wynik;
+        std::string blad;
+    };
+    const Case cases[] = {
+        {3, "-10.00", 1, ui::mrOk, ""},     // against a payment of 10.00
+        {3, "-10.00", 2, ui::mrCancel, zaDuzo},  // of 9.99
+        {4, "-5.00", 0, ui::mrCancel,
+         "BŁĄD EDYCJI|Ujemna kwota dopuszcalna jest tylko we wpłacie, odsetkach, kosztach i opłatach!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kwota + std::to_string(c.kontr));
+        auto f = forma(c.idKsg);
+        const std::size_t przed = hook.Shown().size();
+        hook.Answer([&](ui::Form& form) {
+            cale().FieldByName("KWOTA").SetAsCurrency(core::Currency::parse(c.kwota));
+            if (c.kontr) cale().FieldByName("KONTRKSG").SetAsInteger(c.kontr);
+            f->bbWrite->Click();
+            if (form.ModalResult() == 0) f->bbCancel->Click();
+        });
+        if (!c.blad.empty()) hook.AnswerResult(ui::mrOk);
+        EXPECT_EQ(f->ShowModal(), c.wynik);
+        std::vector<std::string> nowe;
+        for (std::size_t i = przed; i < hook.Shown().size(); ++i)
+            if (!hook.Shown()[i].text.empty()) nowe.push_back(hook.Shown()[i].caption + "|" + hook.Shown()[i].text);
+        EXPECT_EQ(nowe, c.blad.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.blad});
+        f.reset();
+        dm.reset();
+    }
+}
+
+TEST_F(PostingEdit, AnEditIsLoggedOnceStoredAndARefusedApplyLogsNothing)
+{
+    prawa({});
+    exec("ALTER TABLE OB_KSIEG ADD CONSTRAINT OB_KSIEG_TEST CHECK (KWOTA <> 777)");
+    {
+        auto f = forma(3);
+        hook.Answer([&](ui::Form&) {
+            cale().FieldByName("KWOTA").SetAsCurrency(core::Currency::parse("777"));
+            f->bbWrite->Click();
+        });
+        ASSERT_EQ(f->ShowModal(), ui::mrOk);
+        EXPECT_TRUE(f->oczekujacyLog().has_value());
+        EXPECT_EQ(count("LZ_LOG", "ID_SYSTEMU = 8"), 0);  // nothing before the apply
+        hook.AnswerResult(ui::mrOk);    // the server's refusal
+        EXPECT_FALSE(f->zastosujZmiany());
+        ASSERT_FALSE(hook.Shown().empty());
+        EXPECT_NE(hook.Shown().back().text.find("Błąd modyfikacji"), std::string::npos);
+        EXPECT_EQ(count("LZ_LOG", "ID_SYSTEMU = 8"), 0);
+        EXPECT_EQ(scalar("select KWOTA from OB_KSIEG where ID_KSG = 3").toDouble(), 30.0);
+        f.reset();
+        dm.reset();
+    }
+    auto f = forma(3);
+    hook.Answer([&](ui::Form&) {
+        cale().FieldByName("KWOTA").SetAsCurrency(core::Currency::parse("31"));
+        cale().FieldByName("NOTES").SetAsString("poprawka");
+        f->bbWrite->Click();
+    });
+    ASSERT_EQ(f->ShowModal(), ui::mrOk);
+    EXPECT_TRUE(f->zastosujZmiany());
+    EXPECT_EQ(scalar("select KWOTA from OB_KSIEG where ID_KSG = 3").toDouble(), 31.0);
+    EXPECT_EQ(count("LZ_LOG", "ID_SYSTEMU = 8"), 1);
+    EXPECT_EQ(count("LZ_LOG", "KOD_OPERACJI = 2 and ID_DANYCH = 77 and ID_SYSTEMU = 8"), 1);
+    EXPECT_EQ(scalar("select OPIS from LZ_LOG where ID_SYSTEMU = 8").toString(),
+              "Id ksg:  3, Poprzednie wartości: data ksg.:" + core::DateTimeToStr(core::EncodeDate(2011, 3, 1)) +
+                  ", typ: W, kwota: 30, PO: , forma: G, data wyk.: " + core::DateTimeToStr(core::EncodeDate(2011, 3, 15)) +
+                  ", konto ksg.: 12-100001, ŁZP: L, kontrksg: , dotyczy:T, status: N, ");
+}
