@@ -295,14 +295,13 @@ bool TfmKsiegaWeTL::edit(TLData& data, TLDekret& entry, int year)
         cbRok->SetItemIndex(cbRok->Count() - 1);
     }
 
-    core::StringList items;
-    data.slDokWzp().load(items);
-    cbWZP->SetItems(items.lines());
+    data.slDokWzp().load(wzpItems_);
+    cbWZP->SetItems(wzpItems_.lines());
     data.slDokZrodloDw().setOrderBy("DW,KOD");
     data.slDokZrodlo().setOrderBy("DW,KOD");
-    data.slDokZrodloDw().load(items);
-    data.slDokZrodlo().load(items);
-    cbZrodlo->SetItems(items.lines());
+    data.slDokZrodloDw().load(zrodloItems_);
+    data.slDokZrodlo().load(zrodloItems_);
+    cbZrodlo->SetItems(zrodloItems_.lines());
     loadUnits();
 
     edDataO->SetEditMask(kyutils::dateFormatToEditMask(core::Locale::current().shortDateFormat));
@@ -457,9 +456,8 @@ void TfmKsiegaWeTL::loadUnits()
 {
     if (!data_) return;
     data_->slJednostki().setWhere(" KOD_JEDN > 0 AND ROK = " + cbRok->Caption());
-    core::StringList units;
-    data_->slJednostki().load(units);
-    cbRej->SetItems(units.lines());
+    data_->slJednostki().load(unitItems_);
+    cbRej->SetItems(unitItems_.lines());
 }
 
 void TfmKsiegaWeTL::cbRokExit(ui::Component*) { loadUnits(); }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "PROGMAIN/T_FEDITONE.h"
+#include "core/StringList.h"
 #include "tlfin/TLDekret.h"
 
 class TNumEdit;
@@ -122,6 +123,10 @@ private:
     TLData* data_ = nullptr;
     std::map<std::string, std::string> schemes_;  // shown text -> scheme id
     TLDekret working_;
+    // The lists the lookups fill (they keep pointing at them).
+    core::StringList wzpItems_;
+    core::StringList zrodloItems_;
+    core::StringList unitItems_;
 };
 
 }  // namespace tlfin
