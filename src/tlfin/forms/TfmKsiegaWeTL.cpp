@@ -27,6 +27,7 @@
 #include "tlfin/forms/AutomatyTL.h"
 #include "tlfin/forms/EntryPickers.h"
 #include "tlfin/forms/TfmKontaTL.h"
+#include "tlfin/forms/TfmUmowyTL.h"
 #include "tlfin/forms/TfmZadaniaTL.h"
 #include "tlfin/forms/TfmKontrahTL.h"
 #include "tlfin/marker/BudgetMarker.h"
@@ -106,6 +107,12 @@ EntryPickers& entryPickers()
         };
         p.zadania = [](ui::Component* owner, mng::ConnectionMan* connection, int year, int unit) {
             return std::make_unique<TfmZadaniaTL>(owner, connection)->select(year, unit);
+        };
+        p.umowy = [](ui::Component* owner, mng::ConnectionMan* connection, const std::string& task, int year,
+                     int unit) {
+            auto picker = std::make_unique<TfmUmowyTL>(owner, connection);
+            if (!task.empty()) picker->restrictToTask(task);
+            return picker->select(year, unit);
         };
         p.kontrahent = [](mng::ConnectionMan* connection, bool editable) {
             return (editable ? pickContractorEditable(connection) : pickContractorReadOnly(connection)).nrKontrah;

@@ -314,14 +314,23 @@ TEST_F(Dekretacja, ButtonsOpenThePickers) {
         f.edZad->SetCaption("17");
         hook.AnswerResult(ui::mrCancel);
         f.sbZad->Click();
+        f.edPodzad->SetCaption("4");
+        hook.Answer([](ui::Form& picker) {
+            // The contracts of the task in the form.
+            EXPECT_EQ(picker.Find<ui::Edit>("edZad")->Caption(), "17");
+            EXPECT_TRUE(picker.Find<ui::CheckBox>("ckZadanie")->Checked());
+            picker.SetModalResult(ui::mrCancel);
+        });
+        f.sbPodzad->Click();
         // Left without choosing: the fields stay.
         EXPECT_EQ(f.edKontrahWn->Caption() + "|" + f.edKontoWn->Caption() + "|" + f.edDzial->Caption() + "|" +
-                      f.edZad->Caption(),
-                  "5|130|750|17");
+                      f.edZad->Caption() + "|" + f.edPodzad->Caption(),
+                  "5|130|750|17|4");
     });
     std::vector<std::string> shown;
     for (const ui::ModalRecord& r : hook.Shown()) shown.push_back(r.formName);
-    EXPECT_EQ(shown, (std::vector<std::string>{"fmKsiegaWeTL", "fmKontrahTL", "fmKontaTL", "fmKlasyfTL", "fmZadaniaTL"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"fmKsiegaWeTL", "fmKontrahTL", "fmKontaTL", "fmKlasyfTL", "fmZadaniaTL",
+                                                 "fmUmowyTL"}));
 }
 
 TEST_F(Dekretacja, SchemeFillsTheFormAndClearedSourceKindStoresNothing) {
