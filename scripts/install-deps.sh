@@ -14,7 +14,7 @@ PACKAGES=(
   firebird3.0-server
   python3-dbf python3-dbfread python3-num2words unrtf poppler-utils libxml2-utils pxlib-dev
   libreoffice-writer-nogui libreoffice-calc-nogui
-  aqbanking-tools nodejs bc
+  aqbanking-tools nodejs bc zint zbar-tools
 )
 
 missing=()

@@ -35,12 +35,11 @@ void WbKontaOBS::onSelect(const mng::EntityID& id) { owner_.onSelect(id); }
 
 bool WbKontaOBS::onKeyPress(char32_t& key, std::string& ident, mng::SysID& system)
 {
-    std::unique_ptr<bcode::BarCodeDecoder> decoder = bcode::decodeKey(key);
-    if (decoder) {
+    if (bcode::BarCodeDecoder* decoder = bcode::decodeKey(key)) {
         bcode::KsgZob record;
         decoder->fill(record);
-        pending_ = std::to_string(record.idKontaW);
-        pendingSystem_ = mng::SysID(record.idSystemu);
+        pending_ = core::IntToStr(record.getAccountId());
+        pendingSystem_ = record.getAccountSystem();
         return true;
     }
     if (!pending_.empty()) {

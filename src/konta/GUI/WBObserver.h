@@ -4,7 +4,8 @@
 // editor's search (a chosen or scanned account; a link to add).
 #include <string>
 
-#include "konta/GUI/BarCodeKeys.h"
+#include "core/Convert.h"
+#include "swm/BarCodes.h"
 #include "konta/GUI/IdentInputer.h"
 #include "konta/TIdK.h"
 
@@ -54,11 +55,10 @@ public:
     // A scanned barcode opens the account of system 4096 whatever system the code names.
     bool onKeyPress(char32_t& key, std::string&, mng::SysID&) override
     {
-        std::unique_ptr<bcode::BarCodeDecoder> decoder = bcode::decodeKey(key);
-        if (decoder) {
+        if (bcode::BarCodeDecoder* decoder = bcode::decodeKey(key)) {
             bcode::KsgZob record;
             decoder->fill(record);
-            onSelect(mng::EntityID(mng::SysID(4096), record.idKontaW));
+            onSelect(mng::EntityID(mng::SysID(4096), record.getAccountId()));
             return true;
         }
         return bcode::isCapturing();
