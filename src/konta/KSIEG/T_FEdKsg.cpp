@@ -105,6 +105,8 @@ void T_FEdKsg::zbuduj(TDM_INTF* dm)
         .handler("ComboDown", this, &T_FEdKsg::ComboDown);
     ui::LoadForm(*this, velmora_forms::T_FEdKsg, b);
 
+    DBCheckBox1->ValueChecked = "L";
+    DBCheckBox1->ValueUnchecked = " ";
     vat_ = std::make_unique<Vat>(edProcVat);
     stawka_ = std::make_unique<Data4Ksg::StawkaVAT>();
     ini_ = std::make_unique<kyutils::TMyIni>();
@@ -122,8 +124,6 @@ void T_FEdKsg::zbuduj(TDM_INTF* dm)
     dsStatus.SetDataSet(&fkdict::StatusOBDC::instance().dataSet());
     dsBiezace.SetDataSet(&fkdict::BiezaceOBDC::instance().dataSet());
     dsKK2KW.SetDataSet(&kk2kw_->DataSet());
-    DBCheckBox1->ValueChecked = "L";
-    DBCheckBox1->ValueUnchecked = " ";
     // Edit levels: a control is editable when its level is at least the form's.
     const std::pair<ui::Control*, int> poziomy[] = {
         {edDataKsieg, 1}, {edTyp, 0},      {edKwota, 1},   {paVAT, 1},      {edProcVat, 1}, {edKwotaVat, 1},

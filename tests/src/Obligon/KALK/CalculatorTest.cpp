@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "../../konta/LedgerDb.h"
@@ -66,6 +67,8 @@ TEST_F(Calculator, TheWorkedExampleShowsInterestPercentAndASecondEnterClosesWith
         naOds = gr(k.neNaOdsetki->GetCurValue());
         EXPECT_EQ(k.cbSelector->Items(), std::vector<std::string>{"Ustawowe"});
         EXPECT_EQ(k.cbZaokr->Caption(), "1 gr");
+        if (const char* shots = std::getenv("VELMORA_FORM_SHOTS"))  // to look at
+            f.RenderToPng(std::string(shots) + "/TKalkOdsetekPelny_przyklad.png");
         k.neKwota->SetFocus();
         ui::SendKey(*k.neKwota, ui::VK_RETURN);
         EXPECT_EQ(f.ModalResult(), 0);  // the first Enter recomputes
@@ -161,6 +164,8 @@ TEST_F(RateEditor, ARateOfZeroIsRefusedAndZapiszWritesTablesAndRates)
         dm.fieldByName(2, "DATA").SetAsDateTime(d(2011, 1, 1));
         dlg.neProcent->SetNumValue(1.5);
         dlg.sbStpPost->Click();
+        if (const char* shots = std::getenv("VELMORA_FORM_SHOTS"))  // to look at
+            dlg.RenderToPng(std::string(shots) + "/TStopyProcDlg_tabele.png");
         dlg.bbWrite->Click();
     });
     hook.AnswerResult(ui::mrOk);

@@ -15,6 +15,8 @@
 #include "konta/KSIEG/T_FEdKsg.h"
 #include "manager/db/QueryDB.h"
 #include "ui/Button.h"
+#include "ui/ComboBox.h"
+#include "ui/DBCheckBox.h"
 #include "ui/DBEdit.h"
 #include "ui/DBLookupComboBox.h"
 #include "ui/UserInput.h"
@@ -190,4 +192,35 @@ TEST_F(PostingEdit, AnEditIsLoggedOnceStoredAndARefusedApplyLogsNothing)
               "Id ksg:  3, Poprzednie wartości: data ksg.:" + core::DateTimeToStr(core::EncodeDate(2011, 3, 1)) +
                   ", typ: W, kwota: 30, PO: , forma: G, data wyk.: " + core::DateTimeToStr(core::EncodeDate(2011, 3, 15)) +
                   ", konto ksg.: 12-100001, ŁZP: L, kontrksg: , dotyczy:T, status: N, ");
+}
+
+TEST_F(PostingEdit, TheVatCloseUpWritesCodePercentAndTheVatPartOfTheGrossAmount)
+{
+    prawa({});
+    exec("update OB_KSIEG set KWOTA = 123.00, STAWKA_VAT = 'Z' where ID_KSG = 3");
+    auto f = forma(3);
+    struct Case {
+        int linia;
+        const char* stawka;
+        int proc;
+        long long vat;  // grosze of 123.00 x p / (100 + p)
+    };
+    std::vector<std::string> wyniki;
+    bool razem = false;
+    int zaczyna = -2;
+    hook.Answer([&](ui::Form&) {
+        zaczyna = f->edProcVat->ItemIndex();
+        razem = f->DBCheckBox1->Checked();
+        for (const Case& c : {Case{0, "D", 23, 2300}, Case{7, "Z", 0, 0}, Case{6, "N", 0, 0}, Case{2, "E", 8, 911}}) {
+            f->edProcVat->SetItemIndex(c.linia);
+            f->edProcVat->OnCloseUp(f->edProcVat);
+            EXPECT_EQ(cale().FieldByName("STAWKA_VAT").AsString(), c.stawka);
+            EXPECT_EQ(cale().FieldByName("PROC_VAT").AsInteger(), c.proc);
+            EXPECT_EQ(cale().FieldByName("KWOTA_VAT").AsCurrency().raw() / 100, c.vat);
+        }
+        f->bbCancel->Click();
+    });
+    EXPECT_EQ(f->ShowModal(), ui::mrCancel);
+    EXPECT_EQ(zaczyna, 7);  // "zw." of the stored code
+    EXPECT_TRUE(razem);     // RAZEM "L"
 }
