@@ -224,3 +224,21 @@ TEST_F(PostingEdit, TheVatCloseUpWritesCodePercentAndTheVatPartOfTheGrossAmount)
     EXPECT_EQ(zaczyna, 7);  // "zw." of the stored code
     EXPECT_TRUE(razem);     // RAZEM "L"
 }
+
+TEST_F(PostingEdit, ABookingDateInTheClosedPeriodIsRefusedOnLeavingTheField)
+{
+    prawa({});
+    auto f = forma(3);
+    bool wrocil = false;
+    hook.Answer([&](ui::Form&) {
+        f->edDataKsieg->SetFocus();
+        f->edDataKsieg->SetText(core::DateToStr(core::EncodeDate(2010, 12, 31)));
+        f->edKwota->SetFocus();
+        wrocil = f->ActiveControl() == f->edDataKsieg;
+        f->bbCancel->Click();
+    });
+    hook.AnswerResult(ui::mrOk);
+    EXPECT_EQ(f->ShowModal(), ui::mrCancel);
+    EXPECT_EQ(komunikaty(), std::vector<std::string>{"BŁĄD EDYCJI|Data księgowania spoza aktywnego okresu sprawozdawczego"});
+    EXPECT_TRUE(wrocil);
+}
