@@ -12,6 +12,7 @@
 #include "tlfin/TLMng.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
+#include "ui/UserInput.h"
 
 using core::Currency;
 using tlfin::AutomatyTL;
@@ -109,6 +110,11 @@ TEST_F(Automaty, EachAmountTypeIsAskedForOnce) {
             EXPECT_FALSE(d.lbVAT->Visible());
             EXPECT_EQ(d.neKwota->GetCurValue(), Currency());
             d.neKwota->SetNEText(text);
+            // Enter moves on instead of closing the dialog through its default button.
+            d.neKwota->SetFocus();
+            ui::SendKey(*d.neKwota, ui::VK_RETURN);
+            EXPECT_EQ(d.ModalResult(), ui::mrNone);
+            EXPECT_EQ(d.ActiveControl(), d.bbOk);
             d.bbOk->Click();
         });
     };
