@@ -13,6 +13,7 @@
 #include "konta/KSIEG/OkresMng.h"
 #include "konta/KSIEG/T_FEdKsg.h"
 #include "konta/GUI/T_WyborKontaFR.h"
+#include "swm/forms/TSWMFrmQueryBuilderPdm.h"
 #include "konta/GUI/T_WydrSerFRM.h"
 #include "PROGMAIN/TSplashScreen.h"
 #include "PROGMAIN/TOpcjeWydrukow.h"
@@ -261,6 +262,13 @@ std::unique_ptr<ui::Form> notificationDialog()
     return std::make_unique<nms::TNMParametersSMS>(nullptr, false, mng::PodmiotID(990), cm);
 }
 
+// The person search of a system supplies its query; the frame alone is shown here.
+class PersonSearchFrame : public swm::TSWMFrmQueryBuilderPdm {
+public:
+    using TSWMFrmQueryBuilderPdm::TSWMFrmQueryBuilderPdm;
+    mng::Query buildQuery() override { return mng::Query("NM_MAIN nmm", selectColumns()); }
+};
+
 // A frame shown on a plain form of its size.
 template <class F> std::unique_ptr<ui::Form> framed()
 {
@@ -494,6 +502,7 @@ const std::vector<Case>& cases()
              return std::unique_ptr<ui::Form>(std::make_unique<obgui::T_FEdKsg>());
          }},
         {"TOkresMngFr", [] { return std::unique_ptr<ui::Form>(std::make_unique<obmng::TOkresMngFr>()); }},
+        {"TSWMFrmQueryBuilderPdm", [] { return framed<PersonSearchFrame>(); }},
         {"TBaseForm", [] { return std::unique_ptr<ui::Form>(std::make_unique<TBaseForm>()); }},
         {"TStopyProcDlg", [] { return std::unique_ptr<ui::Form>(std::make_unique<kalk::TStopyProcDlg>()); }},
         {"TKalkOdsetekFrm", [] { return framed<kalk::TKalkOdsetekFrm>(); }},

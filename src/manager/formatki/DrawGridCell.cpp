@@ -29,4 +29,30 @@ void drawGridCell(ui::DBGrid& grid, const std::string& text, const ui::Rect& rec
     canvas.Brush.Style = saved;
 }
 
+void drawGridCellText(ui::DBGrid& grid, const std::string& text, const ui::Rect& rect, int dataCol,
+                      ui::Column& column, ui::GridDrawState state)
+{
+    const bool highlight = (state & ui::gdSelected) != 0 &&
+                           (grid.Focused() || (grid.Options() & ui::dgAlwaysShowSelection) != 0);
+    if (!highlight)
+    {
+        drawGridCell(grid, text, rect, dataCol, column, state);
+        return;
+    }
+    ui::Canvas& canvas = grid.GetCanvas();
+    const ui::Color brush = canvas.Brush.Color;
+    const ui::Color font = canvas.Font.Color;
+    canvas.Brush.Color = ui::clHighlight;
+    canvas.Font.Color = ui::clHighlightText;
+    drawGridCell(grid, text, rect, dataCol, column, state);
+    canvas.Brush.Color = brush;
+    canvas.Font.Color = font;
+}
+
+void drawGridCellTextKeepColours(ui::DBGrid& grid, const std::string& text, const ui::Rect& rect, int dataCol,
+                                 ui::Column& column, ui::GridDrawState state)
+{
+    drawGridCell(grid, text, rect, dataCol, column, state);
+}
+
 }  // namespace mng
