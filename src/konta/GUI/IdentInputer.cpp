@@ -18,12 +18,6 @@ IdentInputer::Creator& identCreator()
     return creator;
 }
 
-IdentInputerStateWriter& stateWriter()
-{
-    static IdentInputerStateWriter writer;
-    return writer;
-}
-
 int numberOf(const std::string& text)
 {
     int v = -1;
@@ -159,19 +153,5 @@ void PlainIdentInputer::choose(const mng::EntityID& id)
     for (Observer* o : std::vector<Observer*>(observers_))
         o->onSelect(id);
 }
-
-void saveIdentInputerState(mng::SysID registrySystem, const mng::EntityID& id, mng::SysID frameSystem)
-{
-    if (stateWriter()) {
-        stateWriter()(registrySystem, id, frameSystem);
-        return;
-    }
-    mng::SysRegistry reg(registrySystem, "SWMIdentInputer", true);
-    reg.writeInteger("SysID", id.getSysID().getID());
-    reg.writeInteger("ElementID", id.getElementID());
-    reg.writeInteger("FrameSysID", frameSystem.getID());
-}
-
-void setIdentInputerStateWriter(IdentInputerStateWriter writer) { stateWriter() = std::move(writer); }
 
 }  // namespace swm

@@ -10,6 +10,7 @@
 
 #include "manager/config/SysID.h"
 #include "manager/db/VirtAccountNum.h"
+#include "swm/IdentInputerState.h"
 
 namespace ui {
 class Control;
@@ -89,12 +90,5 @@ private:
     std::vector<Observer*> observers_;
     mng::EntityID current_;
 };
-
-// Writes the last identifier input (the account and the frame's system) to the operator's
-// registry section "SWMIdentInputer" of the given system.
-void saveIdentInputerState(mng::SysID registrySystem, const mng::EntityID& id, mng::SysID frameSystem);
-using IdentInputerStateWriter = std::function<void(mng::SysID, const mng::EntityID&, mng::SysID)>;
-// Null puts the registry writer back.
-void setIdentInputerStateWriter(IdentInputerStateWriter writer);
 
 }  // namespace swm

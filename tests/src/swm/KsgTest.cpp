@@ -11,7 +11,13 @@
 #include "TestDatabase.h"
 #include "manager/Manager.h"
 #include "manager/db/ManagerDB.h"
+#include "swm/ComboKategorie.h"
+#include "swm/IdentInputerState.h"
 #include "swm/InterfacesMan.h"
+#include "ui/ComboBox.h"
+#include "ui/Form.h"
+#include "core/Registry.h"
+#include "manager/config/SysRegistry.h"
 #include "swm/KsgIntf.h"
 #include "swm/SumatorKSG.h"
 #include "swm/WlascReader.h"
@@ -54,6 +60,9 @@ protected:
                  "values (1, 1, 5, 17, 2024, 'P', 100.00, 'N', 8)",
                  "insert into OB_KSIEG (ID_KSG, ID_KONTA_K, ID_KONTA_W, ID_ZOBOW, ROK, TYP, KWOTA, STATUS, ID_SYSTEMU) "
                  "values (2, 1, 5, 17, 2024, 'W', 40.25, 'N', 8)",
+                 "insert into VK_KATEGORIE (ID_SYSTEMU, ID_KATEG, NAZWA_KTG) values (22, 4, 'Żwir')",
+                 "insert into VK_KATEGORIE (ID_SYSTEMU, ID_KATEG, NAZWA_KTG) values (22, 9, 'Bruk')",
+                 "insert into VK_KATEGORIE (ID_SYSTEMU, ID_KATEG, NAZWA_KTG) values (8, 1, 'Inna')",
              })
             db_->exec(s);
     }
@@ -180,6 +189,41 @@ TEST_F(SwmKsg, SumsOfTheLedger) {
     const swm::SumyKonta bez = s.sumuj(swm::KontoID(mng::SysID(33), 5));
     EXPECT_EQ(bez.getSaldoK().raw(), 0);
     EXPECT_EQ(bez.getPrzypisyOcz().raw(), 0);
+}
+
+TEST_F(SwmKsg, CategoriesOfOneSystemByName) {
+    ui::Form f(nullptr);
+    auto* box = new ui::ComboBox(&f);
+    swm::ComboKategorie k(box);
+    k.setSysID(mng::SysID(22));
+    EXPECT_EQ(box->Items(), (std::vector<std::string>{"", "Bruk", "Żwir"}));
+    EXPECT_EQ(k.getIdKategorii(), -1);
+    box->SetItemIndex(0);
+    EXPECT_EQ(k.getIdKategorii(), -1);
+    box->SetItemIndex(2);
+    EXPECT_EQ(k.getIdKategorii(), 4);
+    k.setSysID(mng::SysID(33));
+    EXPECT_TRUE(box->Items().empty());
+    EXPECT_EQ(k.getIdKategorii(), -1);
+}
+
+TEST_F(SwmKsg, SavedIdentifierComesBack) {
+    const auto dir = std::filesystem::path(db_->folder()) / "xdg";
+    std::filesystem::create_directories(dir);
+    setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    // A first run: no key, nothing defined.
+    const swm::IdentInputerState first = swm::loadIdentInputerState(mng::SysID(512));
+    EXPECT_FALSE(first.getKontoID().isDefined());
+    EXPECT_FALSE(first.getFrameSysID().isDefined());
+    swm::saveIdentInputerState(mng::SysID(512), swm::KontoID(mng::SysID(22), 1234), mng::SysID());
+    const swm::IdentInputerState s = swm::loadIdentInputerState(mng::SysID(512));
+    EXPECT_EQ(s.getKontoID(), swm::KontoID(mng::SysID(22), 1234));
+    EXPECT_EQ(s.getFrameSysID().getID(), 22);
+    mng::SysRegistry reg(mng::SysID(512), "SWMIdentInputer", false);
+    EXPECT_EQ(reg.readString("Ident", ""), "1234");
+    swm::saveIdentInputerState(mng::SysID(512), swm::KontoID(mng::SysID(8), 5), mng::SysID(1));
+    EXPECT_EQ(swm::loadIdentInputerState(mng::SysID(512)).getFrameSysID().getID(), 1);
+    EXPECT_EQ(swm::currentSystemID().getID(), 512);
 }
 
 }  // namespace
