@@ -8,6 +8,11 @@ Currency TKwit::Suma() const {
     return s;
 }
 
+const TKwitPos& TKwit::Pierwsza() const {
+    static const TKwitPos none;
+    return empty() ? none : front();
+}
+
 TKwity& TKwity::operator=(const TKwity& o) {
     if (this == &o) return *this;
     std::map<TKwitKey, TKwit>::clear();

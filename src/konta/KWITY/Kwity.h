@@ -40,6 +40,9 @@ struct TKwit : std::vector<TKwitPos> {
     TDateTime DataKsg = 0;
 
     Currency Suma() const;
+    // The first position (an empty one for a receipt without positions): what reaches the
+    // cash desk.
+    const TKwitPos& Pierwsza() const;
 };
 
 // Positions agreeing in Kod and Nr form one receipt; the template takes no part in the order.

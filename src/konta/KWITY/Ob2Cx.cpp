@@ -2,13 +2,27 @@
 
 #include <array>
 
+#include "Kwit2KolDBF.h"
+#include "Ob2CxIBX.h"
 #include "utils/kyutils/TMyIni.h"
 
 namespace kwity {
 
 namespace {
 
+Ob2CxMaker defaultMaker(int kind) {
+    switch (kind) {
+    case kCxDBF: return [] { return std::make_unique<Ob2CxDBF>(); };
+    case kCxIBX: return [] { return std::make_unique<Ob2CxIBX>(); };
+    case kCxDBF1: return [] { return std::make_unique<Ob2CxDBF1>(); };
+    default: return {};
+    }
+}
+
 struct Ob2CxLinks {
+    Ob2CxLinks() {
+        for (int k = kCxDBF; k <= kCxDBF2; ++k) makers[k] = defaultMaker(k);
+    }
     std::array<Ob2CxMaker, 5> makers;
     std::array<std::unique_ptr<IOb2Cx>, 5> links;
     Ob2CxNone none;
@@ -24,7 +38,7 @@ Ob2CxLinks& ob2CxLinks() {
 void setOb2CxMaker(int kind, Ob2CxMaker maker) {
     auto& l = ob2CxLinks();
     if (kind < kCxDBF || kind > kCxDBF2) return;
-    l.makers[kind] = std::move(maker);
+    l.makers[kind] = maker ? std::move(maker) : defaultMaker(kind);
     l.links[kind].reset();
 }
 

@@ -35,8 +35,8 @@ IOb2Cx& getOb2Cx();
 // link whose construction raised is tried again at the next call.
 IOb2Cx& getOb2Cx(int kind);
 
-// How the link of a kind is built (the links register theirs; tests replace them). A kind
-// without a maker gets the link that writes nothing.
+// How the link of a kind is built, for tests; an empty maker puts the module's own back.
+// A kind without a maker gets the link that writes nothing.
 using Ob2CxMaker = std::function<std::unique_ptr<IOb2Cx>()>;
 void setOb2CxMaker(int kind, Ob2CxMaker maker);
 
