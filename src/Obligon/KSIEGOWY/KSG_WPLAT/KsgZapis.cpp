@@ -1,0 +1,252 @@
+#include "Obligon/KSIEGOWY/KSG_WPLAT/KsgZapis.h"
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "core/Exception.h"
+#include "data/Params.h"
+#include "konta/DBCounter.h"
+#include "konta/KSGRDK/KsgRDK.h"
+#include "konta/TKsiegowanie.h"
+#include "manager/Manager.h"
+#include "manager/config/VKException.h"
+#include "manager/db/QueryDB.h"
+#include "manager/db/TransactionDB.h"
+#include "manager/formatki/TfmError.h"
+#include "utils/Varia.h"
+
+namespace ksiegowy {
+
+namespace {
+
+int ksgZapisPauza = 1000;
+constexpr int ksgZapisProby = 11;
+const char* const ksgZapisZrodlo = "Obligon\\KSIEGOWY\\KSG_WPLAT\\KsgZapis";
+
+// Logs the error being handled and shows it under the title with empty details.
+void ksgZapisZglos(const std::string& tytul) {
+    mng::VKException::Info info;
+    mng::Manager::getInstance().logErrorInfo(info);
+    mng::showErrorDialogMsg(info, tytul, "");
+}
+
+}  // namespace
+
+KsgZapis::KsgZapis()
+    : licznikId_(std::make_unique<hvtools::DBCounter>()),
+      licznikNr_(std::make_unique<hvtools::DBCounter>()),
+      rdk_(std::make_unique<konta::KsgRDK>()) {
+    licznikId_->setRethrow(1);
+    licznikNr_->setRethrow(1);
+}
+
+KsgZapis::~KsgZapis() {
+    insert_.reset();
+    if (transakcja_ && transakcja_->isActive()) {
+        try {
+            transakcja_->rollback();
+        } catch (...) {
+        }
+    }
+}
+
+void KsgZapis::setPauza(int ms) { ksgZapisPauza = ms; }
+int KsgZapis::pauza() { return ksgZapisPauza; }
+
+void KsgZapis::wybierzLiczniki(const konta::TKsiegowanie& naglowek) {
+    const mng::SysID system(naglowek.getIdKW().getId1());
+    licznikId_->setCode(1, system, "OBIDKS");
+    licznikNr_->setCode(core::YearOf(naglowek.GetDataKsg()), system, "OBNRWP");
+}
+
+void KsgZapis::rozpocznij() {
+    ids_.clear();
+    numery_.clear();
+    rdk_->clear();
+    insert_.reset();
+    transakcja_ = std::make_unique<mng::TransactionDB>();
+    transakcja_->startTransaction();
+    insert_ = transakcja_->newQuery();
+    insert_->setSQL(konta::SQL_INSERT_OB_KSIEG);
+    insert_->prepare();
+}
+
+mng::QueryDB& KsgZapis::insert() { return *insert_; }
+
+data::Param& KsgZapis::par(const char* nazwa) { return insert_->paramByName(nazwa); }
+
+void KsgZapis::parNull(const char* nazwa) { par(nazwa).Clear(); }
+
+void KsgZapis::szablon(const konta::TKsiegowanie& h, bool bezFormy) {
+    auto intNull = [this](const char* n) {
+        par(n).SetAsInteger(0);
+        par(n).Clear();
+    };
+    auto tekstNull = [this](const char* n) {
+        par(n).SetAsString("");
+        par(n).Clear();
+    };
+    intNull("OLD_ID_KSG");
+    par("ID_SYSTEMU").SetAsInteger(h.getIdKW().getId1());
+    par("ID_KONTA_W").SetAsInteger(h.getIdKW().getId2());
+    par("ROK").SetAsInteger(h.GetRok());
+    par("TYP").SetAsString("W");
+    const std::string& forma = h.getForma();
+    if (bezFormy || forma.empty() || forma == " ")
+        tekstNull("FORMA");
+    else
+        par("FORMA").SetAsString(forma);
+    intNull("ID_RATY");
+    intNull("ID_ZOBOW_W");
+    tekstNull("STAWKA_VAT");
+    intNull("PROC_VAT");
+    par("KWOTA_VAT").SetAsCurrency(core::Currency());
+    parNull("KWOTA_VAT");
+    intNull("RODZAJ_PO");
+    par("DATA_RLZ").SetAsDateTime(0);
+    parNull("DATA_RLZ");
+    intNull("ID_DOK");
+    intNull("ROK_OBR");
+    intNull("ID_SKL");
+    par("DATA_KSG").SetAsDateTime(h.GetDataKsg());
+    par("DATA_WYK").SetAsDateTime(h.GetDataWyk());
+    par("POTWODB").SetAsDateTime(h.GetDataWyk());
+    par("BIEZACE").SetAsString(h.getBiezace() ? "T" : "N");
+    par("STATUS").SetAsString(h.getStatus());
+    par("KASA").SetAsString("N");
+    par("BUDZET").SetAsString("N");
+    par("OPERATOR").SetAsInteger(h.GetOperator());
+    par("NOTES").SetAsString(h.GetUwagi());
+    par("OB_WYM").SetAsString(h.getObWym());
+    par("RAZEM").SetAsString(h.getRazem());
+}
+
+int KsgZapis::getIdKsg() {
+    try {
+        const int id = licznikId_->getValue();
+        ids_.push_back(id);
+        return id;
+    } catch (...) {
+        mng::rethrowAsDefault(ksgZapisZrodlo, "int __fastcall KsgZapis::getIdKsg()", 118);
+    }
+}
+
+int KsgZapis::getNumerWpl() {
+    try {
+        if (numery_.empty()) numery_.push_back(licznikNr_->getValue());
+        return numery_.back();
+    } catch (...) {
+        mng::rethrowAsDefault(ksgZapisZrodlo, "int __fastcall KsgZapis::getNumerWpl()", 128);
+    }
+}
+
+void KsgZapis::send2DB() {
+    try {
+        for (int proba = 1;; ++proba) {
+            try {
+                insert_->execute();
+                break;
+            } catch (const core::Exception&) {
+                if (proba >= ksgZapisProby) throw;
+                std::this_thread::sleep_for(std::chrono::milliseconds(ksgZapisPauza));
+            }
+        }
+        exportRDK();
+    } catch (...) {
+        mng::rethrowAsDefault(ksgZapisZrodlo, "void __fastcall KsgZapis::send2DB()", 146);
+    }
+}
+
+void KsgZapis::exportRDK() {
+    try {
+        konta::TKsiegowanie k;
+        k.setIdKW(konta::TIdKW(par("ID_SYSTEMU").AsInteger(), par("ID_KONTA_W").AsInteger()));
+        k.SetRok(par("ROK").AsInteger());
+        k.setIdKsg(par("ID_KSG").AsInteger());
+        konta::TLstKsg lista;
+        lista.push_back(k);
+        rdk_->add(lista);
+    } catch (const core::Exception&) {
+        ksgZapisZglos("Bląd eksportu do RDK!");
+    }
+}
+
+void KsgZapis::zatwierdz() {
+    transakcja_->commit();
+    // The rows stand from here on: a failure is reported alone and no value they carry
+    // is given back.
+    try {
+        rdk_->send();
+    } catch (const core::Exception&) {
+        rdk_->clear();
+        ksgZapisZglos("Bląd eksportu do RDK!");
+    }
+    try {
+        applyCounters();
+    } catch (const core::Exception&) {
+        ids_.clear();
+        numery_.clear();
+        mng::Manager::getInstance().handleException(true);
+    }
+}
+
+void KsgZapis::wycofaj() {
+    rdk_->clear();
+    try {
+        if (transakcja_ && transakcja_->isActive()) transakcja_->rollback();
+    } catch (...) {
+    }
+    try {
+        cancelCounters();
+    } catch (const core::Exception&) {
+        ids_.clear();
+        numery_.clear();
+    }
+}
+
+void KsgZapis::acCounter(hvtools::DBCounter& licznik, std::vector<int>& bufor, bool zatwierdz) {
+    std::vector<int> wartosci;
+    wartosci.swap(bufor);
+    for (int v : wartosci) {
+        if (zatwierdz)
+            licznik.apply(v);
+        else
+            licznik.cancel(v);
+    }
+}
+
+void KsgZapis::applyCounters() {
+    acCounter(*licznikId_, ids_, true);
+    acCounter(*licznikNr_, numery_, true);
+}
+
+void KsgZapis::cancelCounters() {
+    acCounter(*licznikId_, ids_, false);
+    acCounter(*licznikNr_, numery_, false);
+}
+
+int procentVat(char litera) {
+    switch (litera) {
+        case 'A': return 22;
+        case 'B': return 7;
+        case 'D': return 23;
+        case 'E': return 8;
+        case 'F': return 5;
+        default: return 0;
+    }
+}
+
+core::Currency kwotaVat(char litera, core::Currency kwota, int cyfry) {
+    const int p = procentVat(litera);
+    if (p <= 0) return core::Currency();
+    // The exact quotient in 1/10000, halves away from zero, then the digits.
+    const std::int64_t licz = kwota.raw() * p;
+    const std::int64_t mian = 100 + p;
+    std::int64_t q = licz / mian;
+    const std::int64_t r = licz % mian;
+    if (2 * std::llabs(r) >= mian) q += (licz < 0 ? -1 : 1);
+    return varia::roundTo(core::Currency::fromRaw(q), cyfry);
+}
+
+}  // namespace ksiegowy

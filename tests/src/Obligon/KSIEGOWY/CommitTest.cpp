@@ -1,0 +1,304 @@
+// The method-1 distribution and its commit on a real database: the rows a commit writes,
+// interest spread over the liabilities paid, retried inserts, a failed write that gives
+// every reserved value back, and the hand-off to the register's current document.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "../../konta/LedgerDb.h"
+#include "ManagerTestLink.h"
+#include "Obligon/DATA4KSG/DaneKonta.h"
+#include "Obligon/KSIEGOWY/FRAMES/LISTANAL/ListaNalCtrl.h"
+#include "Obligon/KSIEGOWY/KSG_WPLAT/ROZNAL/RozNalCommit.h"
+#include "Obligon/KSIEGOWY/KSG_WPLAT/ROZNAL/RozNalCtrl.h"
+#include "core/DateTimeFormat.h"
+#include "data/ClientDataSet.h"
+#include "data/Field.h"
+#include "konta/DBCounter.h"
+#include "konta/KSGRDK/KsgRDK.h"
+#include "konta/SLZOBDC/SlZob.h"
+#include "manager/Manager.h"
+#include "manager/config/Configuration.h"
+#include "manager/config/ConnectionInfo.h"
+#include "ui/Types.h"
+#include "manager/config/VKException.h"
+#include "rdk/Interface.h"
+#include "rdk/Master.h"
+#include "utils/kyutils/TMyIni.h"
+
+namespace {
+
+core::Currency zl(const char* t) { return core::Currency::parse(t); }
+
+class Rozksiegowanie : public LedgerDb {
+protected:
+    Rozksiegowanie() {
+        exec("insert into VK_REJESTR (ID_SYSTEMU, NAZWA, OPIS, ROK) values (8, 'OBLIGON', 'Księga', 2024)");
+        exec("insert into VK_KONTA_W (ID_SYSTEMU, ID_KONTA_W, NRB, UWAGI) values (8, 120, '1', 'Kowalski')");
+        exec("insert into VK_SLW_ODSETEK (KOD, NAZWA, SKALA, ROK_ST, ROK_DLG) values (1, 'Podatkowe', 'R', 'T', 365)");
+        for (auto [id, kk] : {std::pair{14, 7}, std::pair{20, 45}, std::pair{30, 46}}) {
+            exec("insert into VK_ZOBOW (ID_ZOBOW, NAZWA, PELNANAZWA, ZAOKR, ODSETKI_OD, ODSETKI) values (" +
+                 std::to_string(id) + ", 'Z', 'Podatek " + std::to_string(id) + "', 2, 0, 1)");
+            exec("insert into OB_KONTA_K (ID_ZOBOW, ID_KONTA_K, OPIS) values (" + std::to_string(id) + ", " +
+                 std::to_string(kk) + ", 'K')");
+            exec("insert into OB_KONTA_W (ID_SYSTEMU, ID_KONTA_W, ID_ZOBOW, ID_KONTA_K) values (8, 120, " +
+                 std::to_string(id) + ", " + std::to_string(kk) + ")");
+        }
+        hvtools::DBCounter c;
+        c.addCode(1, mng::SysID(8), "OBIDKS", "Identyfikatory księgowań", 1000);
+        c.addCode(2024, mng::SysID(8), "OBNRWP", "Numery wpłat", 50);
+        ksg.setIdKW(konta::TIdKW(8, 120));
+        ksg.setIdKK(konta::TIdKK(14, 7));
+        ksg.SetRok(2024);
+        ksg.setBiezace(true);
+        ksg.setTyp('W');
+        ksg.setForma(" ");
+        ksg.SetDataKsg(core::EncodeDate(2024, 3, 15));
+        ksg.SetDataWyk(core::EncodeDate(2024, 3, 15));
+        mng::Manager::getInstance().setErrorDialog(
+            [this](const mng::VKException::Info& info, const std::string*, const std::string*) {
+                bledy.push_back(info.getTitle());
+            });
+        ksiegowy::KsgZapis::setPauza(1000);
+    }
+    ~Rozksiegowanie() override {
+        mng::Manager::getInstance().setErrorDialog({});
+        rdk::CurrentMaster::instance().get().setIdDok(0);
+        rdk::resetConnection();
+        Data4Ksg::DKFactory::zwolnij();
+        fkdict::SlZob::zwolnij();
+        std::filesystem::remove(kyutils::TMyIni::programIniName());
+    }
+    // A charge of the account.
+    void przypis(int id, const std::string& kwota, int rata, int zob, int kk, const std::string& vat = "NULL") {
+        exec("insert into OB_KSIEG (ID_KSG, ID_KONTA_K, ID_KONTA_W, ID_ZOBOW, ROK, TYP, RATA, KWOTA, DATA_KSG, "
+             "DATA_WYK, BIEZACE, STATUS, ID_SYSTEMU, STAWKA_VAT, ID_ZOBOW_W, ID_RATY) values (" +
+             std::to_string(id) + ", " + std::to_string(kk) + ", 120, " + std::to_string(zob) + ", 2024, 'P', " +
+             std::to_string(rata) + ", " + kwota + ", '2024-01-10', '2024-03-15', 'T', 'N', 8, " + vat + ", 0, 0)");
+    }
+    void wypelnij() {
+        ksiegowy::ListaNalCtrl::utworzTabele(tabela);
+        lista.fill(ksg, tabela, 1);
+    }
+    std::string w(const std::string& sqlText) { return scalar(sqlText).toString(); }
+    // The write of the whole table (every due chosen and paid in full).
+    int zapisz(ksiegowy::RozNalCommit& c, const char* ods, const char* koszty, const char* nadplata) {
+        core::Currency suma;
+        for (tabela.First(); !tabela.Eof(); tabela.Next()) {
+            tabela.Edit();
+            tabela.FieldByName("NALR").SetAsCurrency(tabela.FieldByName("KWOTA").AsCurrency());
+            tabela.Post();
+            suma += tabela.FieldByName("KWOTA").AsCurrency();
+        }
+        c.setSumaNal(suma);
+        c.setSumaNaNal(suma);
+        c.setOdsetki(zl(ods));
+        c.setKoszty(zl(koszty));
+        konta::TKsiegowanie h = ksg;
+        h.SetKwota(zl(nadplata));
+        h.setIdKK(konta::TIdKK(30, 46));
+        hook.AnswerResult(ui::mrOk);  // the numbers message
+        if (!zl(ods).isZero() || !zl(koszty).isZero()) hook.AnswerResult(ui::mrNo);  // the decision
+        return c.commit(h, tabela, lista.getKalkKK());
+    }
+
+    konta::TKsiegowanie ksg;
+    data::ClientDataSet tabela;
+    ksiegowy::ListaNalCtrl lista;
+    std::vector<std::string> bledy;
+};
+
+TEST_F(Rozksiegowanie, ListShowsTheDayAfterTheDueDateAndPendingDuesWithoutInterest) {
+    przypis(1, "50.00", 1, 14, 7);
+    exec("insert into OB_KSIEG (ID_KSG, ID_KONTA_K, ID_KONTA_W, ID_ZOBOW, ROK, TYP, RATA, KWOTA, DATA_KSG, DATA_WYK, "
+         "BIEZACE, STATUS, ID_SYSTEMU, ID_ZOBOW_W, ID_RATY) values (2, 7, 120, 14, 2024, 'P', 2, 40, '2024-01-10', "
+         "'2023-01-15', 'T', 'O', 8, 0, 0)");
+    wypelnij();
+    ASSERT_EQ(tabela.RecordCount(), 2);
+    tabela.First();
+    EXPECT_EQ(tabela.FieldByName("STATUS").AsString(), "Oczekujące");
+    EXPECT_EQ(tabela.FieldByName("DATA_WYK").AsDateTime(), core::EncodeDate(2023, 1, 16));
+    EXPECT_EQ(tabela.FieldByName("ODSETKI").AsCurrency(), core::Currency());
+    tabela.Next();
+    EXPECT_EQ(tabela.FieldByName("STATUS").AsString(), "Normalne");
+    EXPECT_EQ(tabela.FieldByName("DATA_WYK").AsDateTime(), core::EncodeDate(2024, 3, 16));
+    ksiegowy::ListaNalCtrl::selectRata(tabela, 2);
+    tabela.First();
+    EXPECT_EQ(tabela.FieldByName("WYBOR").AsString(), "T");
+    tabela.Next();
+    EXPECT_EQ(tabela.FieldByName("WYBOR").AsString(), "N");
+    EXPECT_EQ(ksiegowy::ListaNalCtrl::najnizszyKodOds(ksg), 1);
+}
+
+TEST_F(Rozksiegowanie, MethodOnePaysCostsThenWholeDuesAndSplitsTheLast) {
+    ksiegowy::ListaNalCtrl::utworzTabele(tabela);
+    struct R { const char* kwota; const char* ods; int rata; };
+    for (R r : {R{"50.00", "5.00", 1}, R{"40.00", "4.00", 2}, R{"30.00", "3.00", 3}}) {
+        tabela.Append();
+        tabela.FieldByName("WYBOR").SetAsString("T");
+        tabela.FieldByName("DATA_WYK").SetAsDateTime(core::EncodeDate(2024, 1, r.rata));
+        tabela.FieldByName("RATA").SetAsInteger(r.rata);
+        tabela.FieldByName("KWOTA").SetAsCurrency(zl(r.kwota));
+        tabela.FieldByName("ODSETKI").SetAsCurrency(zl(r.ods));
+        tabela.FieldByName("RAZEM").SetAsCurrency(zl(r.kwota) + zl(r.ods));
+        tabela.FieldByName("NA_NAL").SetAsCurrency(zl("1.00"));
+        tabela.Post();
+    }
+    ksiegowy::RozNalCtrl c;
+    c.setKsg(ksg);
+    c.setKwotaWpl(zl("100.00"));
+    c.setKoszty(zl("10.00"));
+    c.rozksieguj(tabela);
+    tabela.First();
+    EXPECT_EQ(tabela.FieldByName("NALR").AsCurrency(), zl("50.00"));
+    EXPECT_EQ(tabela.FieldByName("ODSR").AsCurrency(), zl("5.00"));
+    tabela.Next();
+    EXPECT_EQ(tabela.FieldByName("KWWPL").AsCurrency(), zl("35.00"));
+    EXPECT_EQ(tabela.FieldByName("NALR").AsCurrency() + tabela.FieldByName("ODSR").AsCurrency(), zl("35.00"));
+    tabela.Next();
+    EXPECT_EQ(tabela.FieldByName("WYBOR").AsString(), "N");
+    EXPECT_EQ(tabela.FieldByName("KWWPL").AsCurrency(), core::Currency());
+    EXPECT_EQ(tabela.FieldByName("NA_NAL").AsCurrency(), core::Currency());
+    EXPECT_EQ(c.getSumaKwWpl(), zl("90.00"));
+    EXPECT_EQ(c.getRazemWpl(), zl("100.00"));
+    // 35.00 earning 4.00: 140.0000 / 39.00 = 3.5897 -> 3.59
+    EXPECT_EQ(ksiegowy::udzialOdsetek(zl("35.00"), zl("4.00"), 2), zl("3.59"));
+
+    // Method 2: 70.00 over 50.00 and 40.00; the unchosen third gets nothing.
+    c.rozksiegujNaNal(tabela, zl("70.00"));
+    tabela.First();
+    EXPECT_EQ(tabela.FieldByName("NA_NAL").AsCurrency(), zl("50.00"));
+    tabela.Next();
+    EXPECT_EQ(tabela.FieldByName("NA_NAL").AsCurrency(), zl("20.00"));
+    tabela.Next();
+    EXPECT_EQ(tabela.FieldByName("NA_NAL").AsCurrency(), core::Currency());
+}
+
+TEST_F(Rozksiegowanie, CommitWritesDueInterestCostsAndOverpaymentRowsUnderOneNumber) {
+    przypis(501, "100.00", 1, 14, 7, "'A'");
+    przypis(502, "300.00", 1, 20, 45, "'A'");
+    wypelnij();
+    ASSERT_EQ(tabela.RecordCount(), 1);
+    ksiegowy::RozNalCommit c;
+    EXPECT_EQ(zapisz(c, "10.00", "5.00", "20.00"), 1);
+    const std::string nowe = "OB_KSIEG where ID_KSG >= 1000";
+    EXPECT_EQ(count("OB_KSIEG", "ID_KSG >= 1000"), 6);
+    EXPECT_EQ(count("OB_KSIEG", "ID_KSG >= 1000 and NUMER_WPL = 50"), 6);
+    EXPECT_EQ(count("OB_KSIEG", "ID_KSG >= 1000 and FORMA is not null"), 0);
+    // Due parts: their own charges, VAT contained at 22%: 100.00 * 22 / 122 = 18.03, 300.00 -> 54.10.
+    EXPECT_EQ(w("select KONTRKSG from OB_KSIEG where TYP = 'W' and ID_ZOBOW = 14 and ID_KSG >= 1000"), "501");
+    EXPECT_EQ(scalar("select KWOTA_VAT from OB_KSIEG where KONTRKSG = 501").toCurrency(), zl("18.03"));
+    EXPECT_EQ(scalar("select KWOTA_VAT from OB_KSIEG where KONTRKSG = 502").toCurrency(), zl("54.10"));
+    // Interest 10.00 over 100/300.
+    EXPECT_EQ(scalar("select KWOTA from OB_KSIEG where TYP = 'D' and ID_ZOBOW = 14").toCurrency(), zl("2.50"));
+    EXPECT_EQ(scalar("select KWOTA from OB_KSIEG where TYP = 'D' and ID_ZOBOW = 20").toCurrency(), zl("7.50"));
+    // Overpayment on the chosen liability, RATA 1; no VAT on overpayment, interest, costs.
+    EXPECT_EQ(w("select RATA || '/' || KONTRKSG || '/' || ID_KONTA_K from OB_KSIEG where ID_ZOBOW = 30"), "1/0/46");
+    EXPECT_EQ(count("OB_KSIEG", "ID_KSG >= 1000 and TYP in ('D', 'K') and (KWOTA_VAT is not null or STAWKA_VAT is not null)"), 0);
+    EXPECT_EQ(count("OB_KSIEG", "ID_ZOBOW = 30 and (KWOTA_VAT is not null or STAWKA_VAT is not null)"), 0);
+    EXPECT_EQ(count("OB_KSIEG", "TYP = 'K' and KWOTA = 5 and ID_ZOBOW = 20"), 1);
+    EXPECT_EQ(c.pokwitowania().liczbaKwitow(), 1);
+    ASSERT_EQ(hook.Shown().size(), 2u);
+    EXPECT_EQ(hook.Shown()[0].caption, "Księgowanie listy należności");
+    EXPECT_EQ(hook.Shown()[0].text, "Wpłata otrzymała numer:\nPodatek 14 :50/2024\n");
+    EXPECT_EQ(hook.Shown()[1].text, "Czy wydrukować Postanowienie o rozksiegowaniu?");
+    EXPECT_TRUE(c.idBufor().empty());
+    EXPECT_TRUE(bledy.empty());
+    // The counters confirmed: the next values are new.
+    hvtools::DBCounter id;
+    id.setCode(1, mng::SysID(8), "OBIDKS");
+    EXPECT_EQ(id.getValue(), 1006);
+}
+
+TEST_F(Rozksiegowanie, InterestRemainderGoesToTheLastLiability) {
+    przypis(501, "10.00", 1, 14, 7);
+    przypis(502, "10.00", 1, 20, 45);
+    przypis(503, "10.00", 1, 30, 46);
+    wypelnij();
+    ksiegowy::RozNalCommit c;
+    EXPECT_EQ(zapisz(c, "0.10", "0", "0"), 1);
+    EXPECT_EQ(w("select list(KWOTA, ';') from (select KWOTA from OB_KSIEG where TYP = 'D' order by ID_ZOBOW)"),
+              "0.03;0.03;0.04");
+}
+
+TEST_F(Rozksiegowanie, FailingInsertIsTriedAgainAndElevenFailuresGiveEverythingBack) {
+    przypis(501, "100.00", 1, 14, 7);
+    exec("CREATE GENERATOR G_BLEDY");
+    exec("CREATE EXCEPTION E_TEST 'test'");
+    db_->runSql("SET TERM ^ ;\nCREATE TRIGGER T_TEST FOR OB_KSIEG BEFORE INSERT AS BEGIN "
+                "IF (NEW.ID_KSG >= 1000 AND GEN_ID(G_BLEDY, -1) >= 0) "
+                "THEN EXCEPTION E_TEST; END^\nSET TERM ; ^\n");
+    wypelnij();
+    {
+        // Two failures, then the row after two pauses.
+        exec("set generator G_BLEDY to 2");
+        ksiegowy::RozNalCommit c;
+        const auto t0 = std::chrono::steady_clock::now();
+        EXPECT_EQ(zapisz(c, "0", "0", "0"), 1);
+        EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(2000));
+        EXPECT_EQ(count("OB_KSIEG", "ID_KSG >= 1000"), 1);
+    }
+    {
+        // Eleven failures: no row, the ids and the number given back, one line per operation.
+        exec("set generator G_BLEDY to 11");
+        ksiegowy::KsgZapis::setPauza(1);
+        tabela.First();
+        tabela.Edit();
+        tabela.FieldByName("WYBOR").SetAsString("T");
+        tabela.Post();
+        ksiegowy::RozNalCommit c;
+        std::string tekst;
+        try {
+            zapisz(c, "0", "0", "0");
+            ADD_FAILURE() << "no error";
+        } catch (const mng::VKEDefault& e) {
+            tekst = e.message();
+        }
+        EXPECT_NE(tekst.find("KsgZapis::send2DB()\rint __fastcall RozNalCommit::ksiegujRate"), std::string::npos) << tekst;
+        EXPECT_NE(tekst.find("ksiegujRate(TDataSet* _DataSet)\rint __fastcall RozNalCommit::commit"), std::string::npos) << tekst;
+        EXPECT_EQ(count("OB_KSIEG", "ID_KSG >= 1001"), 0);
+        hvtools::DBCounter id;
+        id.setCode(1, mng::SysID(8), "OBIDKS");
+        EXPECT_EQ(id.getValue(), 1001);
+        hvtools::DBCounter nr;
+        nr.setCode(2024, mng::SysID(8), "OBNRWP");
+        EXPECT_EQ(nr.getValue(), 51);
+    }
+}
+
+TEST_F(Rozksiegowanie, HandOffLinksEveryPostingToTheOpenDocument) {
+    przypis(501, "100.00", 1, 14, 7);
+    wypelnij();
+    {
+        ksiegowy::RozNalCommit c;
+        EXPECT_EQ(zapisz(c, "0", "0", "0"), 1);
+        EXPECT_EQ(count("RD_LINK"), 0);
+        EXPECT_EQ(c.rdk().size(), 0);
+    }
+    // The register open on the same database, document 7.
+    mng::Configuration::Link link;
+    link.setId("R1");
+    mng::ConnectionInfo ci = link.getConnectionInfo();
+    ci.setKind(3);
+    ci.setAlias(db_->path());
+    ci.setUser("SYSDBA");
+    ASSERT_TRUE(rdk::openConnection(ci));
+    rdk::CurrentMaster::instance().get().setIdDok(7);
+    przypis(502, "40.00", 2, 14, 7);
+    wypelnij();
+    {
+        ksiegowy::RozNalCommit c;
+        EXPECT_EQ(zapisz(c, "0", "3.00", "0"), 1);
+        EXPECT_EQ(c.rdk().size(), 0);
+    }
+    EXPECT_EQ(count("RD_LINK"), 2);
+    EXPECT_EQ(count("RD_LINK", "ID_SYSTEMU = 8 and ROK = 2024 and ID_LINK1 = 8 and ID_LINK3 = 68 and ID_DOK = 7"), 2);
+    EXPECT_EQ(count("OB_KSIEG k join RD_LINK l on l.ID_LINK2 = k.ID_KSG",
+                    "k.BUDZET = 'P' and k.ID_SESJI = 7 and k.ID_DET = l.ID_LINK"), 2);
+    EXPECT_EQ(count("OB_KSIEG", "ID_KSG >= 1000 and BUDZET = 'N'"), 1);  // the first write, no document
+    rdk::LinkBufor::instance().clear();
+}
+
+}  // namespace
