@@ -1,0 +1,128 @@
+// The account interfaces over 100 000 accounts of five systems: opening an account as a
+// step or a typed id does (limit 50 ms), the ledger's sums of one account (one statement
+// per account), and a person's 20 accounts with their sums (limit 200 ms).
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <filesystem>
+#include <string>
+
+#include "DbSchema.h"
+#include "TestDatabase.h"
+#include "manager/Manager.h"
+#include "manager/config/Configuration.h"
+#include "manager/config/ConnectionInfo.h"
+#include "swm/InterfacesMan.h"
+#include "swm/KsgIntf.h"
+#include "swm/SumatorKSG.h"
+#include "swm/Wymiar.h"
+#include "ui/ModalHook.h"
+
+namespace {
+
+constexpr int kAccounts = 100000;
+constexpr int kSystems[] = {8, 33, 39, 18, 22};
+
+struct Bench {
+    TestDatabase db;
+
+    Bench() {
+        buildSchema(db);
+        // 20 000 accounts per system; each with one charge and one payment.
+        for (int s : kSystems)
+            db.exec("execute block as declare i integer = 1; begin while (i <= " + std::to_string(kAccounts / 5) +
+                    ") do begin insert into VK_KONTA_W (ID_SYSTEMU, ID_KONTA_W, STATUS, UWAGI) values (" +
+                    std::to_string(s) +
+                    ", :i, 'A', 'Konto ' || :i); insert into OB_KSIEG (ID_KSG, ID_KONTA_K, ID_KONTA_W, ID_ZOBOW, "
+                    "ROK, TYP, KWOTA, STATUS, ID_SYSTEMU) values (:i * 2, 1, :i, 17, 2026, 'P', 100, 'N', " +
+                    std::to_string(s) +
+                    "); insert into OB_KSIEG (ID_KSG, ID_KONTA_K, ID_KONTA_W, ID_ZOBOW, ROK, TYP, KWOTA, STATUS, "
+                    "ID_SYSTEMU) values (:i * 2 + 1, 1, :i, 17, 2026, 'W', 40, 'N', " +
+                    std::to_string(s) + "); i = i + 1; end end");
+        // Person 5 at address 6 owns accounts 1..7 of 8, 1..7 of 33 and 1..6 of 39.
+        db.exec("execute block as declare i integer = 1; begin while (i <= 7) do begin "
+                "insert into OB_WL2KW (ID_SYSTEMU, ID_KONTA_W, ID_OSOBY, ID_ADRESU, STATUS) values (8, :i, 5, 6, 'G'); "
+                "insert into OB_WL2KW (ID_SYSTEMU, ID_KONTA_W, ID_OSOBY, ID_ADRESU, STATUS) values (33, :i, 5, 6, 'I'); "
+                "if (i < 7) then insert into OB_WL2KW (ID_SYSTEMU, ID_KONTA_W, ID_OSOBY, ID_ADRESU, STATUS) "
+                "values (39, :i, 5, 6, 'G'); i = i + 1; end end");
+        mng::Manager& m = mng::Manager::getInstance();
+        m.init(512, 1, (std::filesystem::path(db.folder()) / "errors_log.xml").string());
+        mng::Configuration::Application app(512);
+        auto* link = new mng::Configuration::Link();
+        link->setId("L1");
+        mng::ConnectionInfo ci = link->getConnectionInfo();
+        ci.setKind(3);
+        ci.setAlias(db.path());
+        ci.setUser("SYSDBA");
+        link->setConnectionInfo(ci);
+        app.getLinks().append(link);
+        m.getConfiguration().getApplications().add(app);
+        m.selectLink();
+        m.connect();
+    }
+};
+
+Bench& bench() {
+    static Bench b;
+    return b;
+}
+
+void BM_OpenAccountStep(benchmark::State& state) {
+    bench();
+    swm::Wymiar w;
+    int id = 1;
+    for (auto _ : state) {
+        w.open(swm::KontoID(mng::SysID(33), id));
+        benchmark::DoNotOptimize(w.intf()->readSpecialTrait());
+        id = id % (kAccounts / 5) + 1;
+    }
+}
+BENCHMARK(BM_OpenAccountStep)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+
+void BM_SumsOfOneAccount(benchmark::State& state) {
+    bench();
+    swm::SumatorKSG s;
+    int id = 1;
+    long accounts = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(s.sumuj(swm::KontoID(mng::SysID(8), id)).getSaldoK());
+        ++accounts;
+        id = id % (kAccounts / 5) + 1;
+    }
+    state.counters["statements_per_account"] = double(s.queries()) / double(accounts);
+}
+BENCHMARK(BM_SumsOfOneAccount)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(500);
+
+void BM_PersonWith20Accounts(benchmark::State& state) {
+    bench();
+    std::size_t found = 0;
+    for (auto _ : state) {
+        swm::SumatorKSG s;
+        found = 0;
+        for (const auto& f : swm::InterfacesMan::instance()) {
+            auto loader = f->createKontaLoader();
+            if (!loader) continue;
+            for (const swm::Konto& k : loader->load(mng::PodmiotID(5, 6))) {
+                benchmark::DoNotOptimize(s.sumuj(k.getKontoID()).getSaldoK());
+                ++found;
+            }
+        }
+    }
+    state.counters["accounts"] = double(found);
+}
+BENCHMARK(BM_PersonWith20Accounts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+}  // namespace
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    // A failure shows as text, not as a box nobody answers.
+    ui::ModalHook hook{[](const std::string& m) { std::fprintf(stderr, "%s\n", m.c_str()); }};
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
