@@ -13,6 +13,7 @@
 #include "konta/KSIEG/OkresMng.h"
 #include "konta/KSIEG/T_FEdKsg.h"
 #include "konta/GUI/T_WyborKontaFR.h"
+#include "swm/forms/TSWMFrmListaKont.h"
 #include "swm/forms/TSWMFrmQueryBuilderPdm.h"
 #include "konta/GUI/T_WydrSerFRM.h"
 #include "PROGMAIN/TSplashScreen.h"
@@ -269,6 +270,13 @@ public:
     mng::Query buildQuery() override { return mng::Query("NM_MAIN nmm", selectColumns()); }
 };
 
+// An account list of the ledger's own accounts of system 8.
+class AccountListFrame : public swm::TSWMFrmListaKont {
+public:
+    using TSWMFrmListaKont::TSWMFrmListaKont;
+    mng::SysID getSysID() const override { return mng::SysID(8); }
+};
+
 // A frame shown on a plain form of its size.
 template <class F> std::unique_ptr<ui::Form> framed()
 {
@@ -503,6 +511,11 @@ const std::vector<Case>& cases()
          }},
         {"TOkresMngFr", [] { return std::unique_ptr<ui::Form>(std::make_unique<obmng::TOkresMngFr>()); }},
         {"TSWMFrmQueryBuilderPdm", [] { return framed<PersonSearchFrame>(); }},
+        {"TSWMFrmListaKont",
+         [] {
+             connectManager();
+             return framed<AccountListFrame>();
+         }},
         {"TBaseForm", [] { return std::unique_ptr<ui::Form>(std::make_unique<TBaseForm>()); }},
         {"TStopyProcDlg", [] { return std::unique_ptr<ui::Form>(std::make_unique<kalk::TStopyProcDlg>()); }},
         {"TKalkOdsetekFrm", [] { return framed<kalk::TKalkOdsetekFrm>(); }},
