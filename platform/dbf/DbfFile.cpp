@@ -747,7 +747,7 @@ void DbfFile::encode(const std::vector<core::Variant>& values, std::vector<uint8
         try {
             switch (f.type) {
             case 'C': {
-                std::string bytes = fromText(v.toString());
+                std::string bytes = rawText_ ? v.toString() : fromText(v.toString());
                 std::memcpy(p, bytes.data(), std::min<std::size_t>(bytes.size(), std::size_t(f.length)));
                 break;
             }

@@ -112,6 +112,11 @@ public:
     // otherwise, or when a write fails; the table's own bytes are then put back.
     bool replaceWhenEmpty(const std::string& templatePath);
 
+    // Text values of character fields are already bytes of the table's code page (converted
+    // by the caller) and are written as they are; off by default.
+    void setRawText(bool raw) { rawText_ = raw; }
+    bool rawText() const { return rawText_; }
+
     // Values by name in field order (for callers that name their columns).
     std::vector<core::Variant> byName(const NamedValues& values) const;
 
@@ -136,6 +141,7 @@ private:
     std::vector<FieldDesc> fields_;
     std::unique_ptr<Memo> memo_;
     int lockTimeoutMs_ = 10000;
+    bool rawText_ = false;
     // UTF-8 of each byte of the code page (bytes < 0x80 are themselves).
     std::vector<std::string> decodeTable_;
 };

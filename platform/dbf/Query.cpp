@@ -363,6 +363,7 @@ void Query::ExecSQL()
         syntax(sql_, "ExecSQL wykonuje tylko INSERT (do SELECT służy Open)");
     rowsAffected_ = 0;
     DbfFile file(st.path, DbfFile::ReadWrite);
+    file.setRawText(rawText_);
     std::vector<core::Variant> values;
     asEngineError([&] {
         data::ExpressionOptions opts = sqlOptions(params_);

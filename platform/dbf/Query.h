@@ -32,6 +32,8 @@ public:
     // Runs an INSERT; RowsAffected is then 1.
     void ExecSQL();
     int RowsAffected() const { return rowsAffected_; }
+    // An INSERT writes text values as bytes already in the table's code page.
+    void SetRawText(bool raw) { rawText_ = raw; }
 
     bool CanModify() const override;
 
@@ -47,6 +49,7 @@ private:
     bool prepared_ = false;
     bool countOnly_ = false;
     int rowsAffected_ = 0;
+    bool rawText_ = false;
 };
 
 } // namespace dbf

@@ -7,6 +7,9 @@
 #include "dbf/Query.h"
 #include "manager/Manager.h"
 #include "core/Exception.h"
+#include "core/Files.h"
+#include "core/PlConv.h"
+#include "core/Process.h"
 #include "manager/db/ManagerDB.h"
 #include "manager/db/User.h"
 #include "utils/kyutils/TMyIni.h"
@@ -19,6 +22,11 @@ const char* const kSqlDBF =
     "INSERT INTO '%s' (CZAS, RODZAJ, OPERATOR, KWOTA, NRWPLATY, IMIENAZW, ADRES, NUMER_EWID, KWOTAZAL, "
     "KWOTAODS, KWOTAKOS, DATA, NRRATY, NIP) VALUES (:CZAS, :RODZAJ, :OPERATOR, :KWOTA, :NRWPLATY, :IMIENAZW, "
     ":ADRES, :NUMER_EWID, :KWOTAZAL, :KWOTAODS, :KWOTAKOS, :DATA, :NRRATY, :NIP)";
+
+const char* const kSqlDBF2 =
+    "INSERT INTO '%s' VALUES (:IDENT, :WLASC, :WADRES, :ZALEGLE, :BIEZACE, :ODSETKI, :KOSZTY, :RAZEM, :DATA, "
+    "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, :WPL_WYP, :UWAGI, :NR_ID, NULL, "
+    "0, 0, 0, :NIP, NULL)";
 
 const char* const kSqlDBF1 =
     "INSERT INTO '%s' (KOD_PROGR, NUMER_NIER, DATA, NR_KWITU, WPLACAJACY, ADRES, BIEZACE, ZALEGLOSC, ODSETKI, "
@@ -127,6 +135,64 @@ void TDM_Kwit2KolDBF1::insKwit2Kol(const TKwit& kwit) {
         q.ExecSQL();
     } catch (const std::exception& e) {
         throw core::Exception(std::string("Błąd przy próbie zapisu do kolejki wg formatu nr 3!\r") + e.what());
+    }
+}
+
+TDM_Kwit2KolDBF2::TDM_Kwit2KolDBF2()
+    : TDM_Kwit2KolBase(kSqlDBF2, "\r"), strona_(kyutils::TMyIni().readInteger("KOLEJKA", "PAGE_CODE_WYS", 2)) {
+    // The converted texts go to the file as they are, whatever code page the table is marked with.
+    m_qKolejka->SetRawText(true);
+}
+
+std::string TDM_Kwit2KolDBF2::konwertuj(const std::string& text) const {
+    std::string b = core::PlConv::fromUtf8(text, strona_);
+    b.resize(250, ' ');
+    return b;
+}
+
+void TDM_Kwit2KolDBF2::insKwity2Kol(const TKwity& kwity) {
+    auto& q = *m_qKolejka;
+    q.ParamByName("WLASC").SetAsString(konwertuj(kwity.NazwaPlatnika));
+    q.ParamByName("WADRES").SetAsString(konwertuj(kwity.AdresPlatnika));
+    q.ParamByName("NIP").SetAsString(kwity.NipPlatnika);
+    for (const auto& [key, kwit] : kwity) insKwit2Kol(kwit);
+}
+
+void TDM_Kwit2KolDBF2::insKwit2Kol(const TKwit& kwit) {
+    try {
+        auto& q = *m_qKolejka;
+        const TKwitPos& p = kwit.Pierwsza();
+        const std::string konto = std::to_string(kwit.IdKontaW);
+        q.ParamByName("IDENT").SetAsString((p.IdZobow == 16 ? "L " : "N ") + konto);
+        // Amounts times 10000 on the fixed-point value: 12.34 is written as 123400.
+        const Currency zal = p.KwotaZ * std::int64_t(10000), bie = p.KwotaP * std::int64_t(10000),
+                       ods = p.Ods * std::int64_t(10000), kos = p.Koszty * std::int64_t(10000);
+        q.ParamByName("ZALEGLE").SetAsFloat(zal.toDouble());
+        q.ParamByName("BIEZACE").SetAsFloat(bie.toDouble());
+        q.ParamByName("ODSETKI").SetAsFloat(ods.toDouble());
+        q.ParamByName("KOSZTY").SetAsFloat(kos.toDouble());
+        q.ParamByName("RAZEM").SetAsFloat((zal + bie + ods + kos).toDouble());
+        q.ParamByName("DATA").SetAsDateTime(p.Data);
+        q.ParamByName("WPL_WYP").SetAsString("+");
+        q.ParamByName("UWAGI").SetAsString(konwertuj(konto + " Raty: " + p.NrRaty + "Uwagi: " + p.Uwagi + ", "));
+        q.ParamByName("NR_ID").SetAsString("");
+        q.ExecSQL();
+        uruchomCzytnik();
+    } catch (const std::exception& e) {
+        throw core::Exception(std::string("Błąd przy próbie zapisu do kolejki wg formatu Marvex!\r") + e.what());
+    }
+}
+
+void TDM_Kwit2KolDBF2::uruchomCzytnik() {
+    const kyutils::TMyIni ini;
+    const std::string folder = core::ExtractFileDir(ini.readString("KOLEJKA", "Path", "kolejka.dbf"));
+    const std::string program = ini.readString("KOLEJKA", "MARVQ", "MARVQ.EXE");
+    if (core::ProcessRunner::current().start(program, {folder + "\\"}, "", core::ShowMode::Normal)) return;
+    // The row is in the queue; the operator learns that the cash desk was not told.
+    try {
+        throw core::Exception("Nie udało się uruchomić czytnika kolejki: " + program + " " + folder + "\\");
+    } catch (...) {
+        mng::Manager::getInstance().handleException(true);
     }
 }
 

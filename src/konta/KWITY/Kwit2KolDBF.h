@@ -52,6 +52,22 @@ public:
     void insKwity2Kol(const TKwity& kwity) override;
 };
 
+// The Marvex layout: 31 values by position, texts in the code page of "PAGE_CODE_WYS"; the
+// cash desk's queue reader is started after every row.
+class TDM_Kwit2KolDBF2 : public TDM_Kwit2KolBase {
+public:
+    TDM_Kwit2KolDBF2();
+    void insKwit2Kol(const TKwit& kwit) override;
+    void insKwity2Kol(const TKwity& kwity) override;
+
+private:
+    // The text in the target code page, cut at 250 bytes and padded with blanks.
+    std::string konwertuj(const std::string& text) const;
+    void uruchomCzytnik();
+
+    int strona_;
+};
+
 // A link that hands its work to its data module.
 template <class DM>
 class Ob2CxDM : public IOb2Cx {
@@ -67,5 +83,6 @@ private:
 
 using Ob2CxDBF = Ob2CxDM<TDM_Kwit2KolDBF>;
 using Ob2CxDBF1 = Ob2CxDM<TDM_Kwit2KolDBF1>;
+using Ob2CxDBF2 = Ob2CxDM<TDM_Kwit2KolDBF2>;
 
 } // namespace kwity

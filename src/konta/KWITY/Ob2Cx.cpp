@@ -15,6 +15,7 @@ Ob2CxMaker defaultMaker(int kind) {
     case kCxDBF: return [] { return std::make_unique<Ob2CxDBF>(); };
     case kCxIBX: return [] { return std::make_unique<Ob2CxIBX>(); };
     case kCxDBF1: return [] { return std::make_unique<Ob2CxDBF1>(); };
+    case kCxDBF2: return [] { return std::make_unique<Ob2CxDBF2>(); };
     default: return {};
     }
 }

@@ -11,6 +11,7 @@
 
 #include "core/DateTime.h"
 #include "core/Files.h"
+#include "core/Process.h"
 #include "konta/KWITY/Kwit2KolDBF.h"
 #include "konta/KWITY/Ob2Cx.h"
 #include "manager/Manager.h"
@@ -28,6 +29,13 @@ const char* const kBasic =
 const char* const kNr3 =
     "KOD_PROGR N(5,0); NUMER_NIER N(10,0); DATA D; NR_KWITU N(10,0); WPLACAJACY C(40); ADRES C(40); "
     "BIEZACE N(12,2); ZALEGLOSC N(12,2); ODSETKI N(12,2); UPOMNIENIE N(12,2); PROLONGATA N(12,2); OPERATOR N(5,0)";
+
+std::string marvexSpec() {
+    std::string s = "IDENT C(20); WLASC C(250); WADRES C(250); ZALEGLE N(15,0); BIEZACE N(15,0); ODSETKI N(15,0); "
+                    "KOSZTY N(15,0); RAZEM N(15,0); DATA D";
+    for (int i = 10; i <= 22; ++i) s += "; P" + std::to_string(i) + " C(5)";
+    return s + "; WPL_WYP C(1); UWAGI C(250); NR_ID C(10); P26 C(5); P27 N(5,0); P28 N(5,0); P29 N(5,0); NIP C(13); P31 C(5)";
+}
 
 Currency zl(std::int64_t grosze) { return Currency::fromRaw(grosze * 100); }
 
@@ -71,6 +79,32 @@ struct Queue : ::testing::Test {
         std::getline(in, line);   // the field line
         while (std::getline(in, line)) lines.push_back(line);
         return lines;
+    }
+    // Records with raw texts in hex (python3-dbfread, raw).
+    std::vector<std::vector<std::string>> rawRows(const fs::path& table) {
+        const fs::path out = folder / "raw.txt";
+        run("/usr/bin/python3 '" + src("kolejka_raw.py") + "' '" + table.string() + "' '" + out.string() + "'");
+        std::ifstream in(out);
+        std::vector<std::vector<std::string>> rows;
+        for (std::string line; std::getline(in, line);) {
+            std::vector<std::string> f;
+            std::stringstream ss(line);
+            for (std::string v; std::getline(ss, v, '|');) f.push_back(v);
+            rows.push_back(f);
+        }
+        return rows;
+    }
+    // The text as iconv writes it in CP852, padded with blanks to 250 bytes, in hex.
+    std::string cp852Hex(const std::string& text) {
+        const fs::path in = folder / "iconv_in.txt", out = folder / "iconv_out.txt";
+        std::ofstream(in) << text;
+        run("iconv -f UTF-8 -t CP852 '" + in.string() + "' > '" + out.string() + "'");
+        std::string bytes = core::readFileBytes(out.string());
+        bytes.resize(250, ' ');
+        static const char* hex = "0123456789abcdef";
+        std::string h;
+        for (unsigned char b : bytes) h += std::string{hex[b >> 4], hex[b & 15]};
+        return h;
     }
     static std::string src(const std::string& file) {
         return std::string(std::getenv("VELMORA_SOURCE_DIR")) + "/tests/src/konta/KWITY/" + file;
@@ -186,4 +220,56 @@ TEST_F(Queue, InitIsOffOrReportsAMissingTableAndRecovers) {
 TEST_F(Queue, FactoryGivesTheQueueLinksForOneAndThree) {
     EXPECT_NE(dynamic_cast<Ob2CxDBF*>(&getOb2Cx(kCxDBF)), nullptr);
     EXPECT_NE(dynamic_cast<Ob2CxDBF1*>(&getOb2Cx(kCxDBF1)), nullptr);
+}
+
+TEST_F(Queue, MarvexWritesCp852BytesWhateverTheMarkAndStartsTheReaderPerRow) {
+    for (const char* cp : {"cp1250", "cp852"}) {
+        const fs::path t = make(std::string("marvex_") + cp + ".dbf", cp, marvexSpec().c_str());
+        settings(t);
+        core::RecordingProcessRunner runner;
+        core::ProcessRunnerOverride use(runner);
+        TDM_Kwit2KolDBF2 dm;
+        ASSERT_TRUE(dm.init()) << cp;
+        TKwity k = run3();
+        TKwit& first = k.begin()->second;
+        first[0].KwotaP = Currency::fromRaw(123400);
+        first[0].KwotaZ = Currency::fromRaw(5000);
+        first[0].Ods = Currency::fromRaw(100);
+        first[0].Koszty = Currency::fromRaw(50000);
+        first[0].Uwagi = "zapłata";
+        std::next(k.begin())->second[0].IdZobow = 15;
+        dm.insKwity2Kol(k);
+        const auto rows = rawRows(t);
+        ASSERT_EQ(rows.size(), 3u) << cp;
+        ASSERT_EQ(rows[0].size(), 31u);
+        EXPECT_EQ(rows[0][0], cp852Hex("L 105").substr(0, 40));
+        EXPECT_EQ(rows[1][0], cp852Hex("N 106").substr(0, 40));
+        EXPECT_EQ(rows[0][1], cp852Hex("Żaneta Łęcka")) << cp;
+        EXPECT_EQ(rows[0][2], cp852Hex("ul. Śląska 4, Łódź")) << cp;
+        EXPECT_EQ(std::vector<std::string>(rows[0].begin() + 3, rows[0].begin() + 8),
+                  (std::vector<std::string>{"b'5000'", "b'123400'", "b'100'", "b'50000'", "b'178500'"}));
+        EXPECT_EQ(rows[0][23], cp852Hex("105 Raty: Uwagi: zapłata, ")) << cp;
+        EXPECT_EQ(rows[0][22], "2b");
+        EXPECT_EQ(rows[0][29], cp852Hex("5260001246").substr(0, 26));
+        ASSERT_EQ(runner.calls.size(), 3u);
+        EXPECT_EQ(runner.calls[0].program, "MARVQ.EXE");
+        EXPECT_EQ(runner.calls[0].args, std::vector<std::string>{folder.string() + "\\"});
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Queue, MarvexReaderThatFailsToStartIsShown) {
+    const fs::path t = make("marvex.dbf", "cp852", marvexSpec().c_str());
+    settings(t);
+    core::RecordingProcessRunner runner;
+    runner.succeed = false;
+    core::ProcessRunnerOverride use(runner);
+    TDM_Kwit2KolDBF2 dm;
+    ASSERT_TRUE(dm.init());
+    TKwity k = run3();
+    k.erase(std::next(k.begin()), k.end());
+    dm.insKwity2Kol(k);
+    EXPECT_EQ(rawRows(t).size(), 1u);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("MARVQ.EXE"), std::string::npos) << errors[0];
 }
