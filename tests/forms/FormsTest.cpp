@@ -41,6 +41,7 @@
 #include "konta/EDYCJA/VIEW/T_EdycjaKWFRM.h"
 #include "konta/EDYCJA/VIEW/T_ListHip4KWFRM.h"
 #include "konta/EDYCJA/VIEW/T_NotesForm.h"
+#include "Obligon/KSIEGOWY/KSG_WPLAT/WIZARD/T_WizardWplForm.h"
 #include "konta/EDYCJA/VIEW/T_WybKontaKFRM.h"
 #include "konta/EDYCJA/VIEW/T_WybWlascFRM.h"
 #include "PROGMAIN/TOpisRozliczenia.h"
@@ -387,6 +388,11 @@ const std::vector<Case>& cases()
         {"T_WybWlascFRM", [] { return form<T_WybWlascFRM>(); }},
         {"T_ListHip4KWFRM", [] { return form<T_ListHip4KWFRM>(); }},
         {"T_NotesForm", [] { return form<T_NotesForm>(); }},
+        {"T_WizardWplForm",
+         [] {
+             connectManager();
+             return form<ksiegowy::T_WizardWplForm>();
+         }},
         {"T_EdycjaKWFRM",
          [] {
              connectManager();

@@ -1,0 +1,96 @@
+#include "Obligon/KSIEGOWY/KSG_WPLAT/ODPUMNAL/OdpUmNalCommit.h"
+
+#include "Obligon/KALK/KalkKK.h"
+#include "core/Exception.h"
+#include "data/DataSet.h"
+#include "data/Field.h"
+#include "data/Params.h"
+#include "konta/DBCounter.h"
+#include "manager/config/VKException.h"
+
+namespace ksiegowy {
+
+namespace {
+const char* const odpUmNalZrodlo = "Obligon\\KSIEGOWY\\KSG_WPLAT\\ODPUMNAL\\OdpUmNalCommit";
+}
+
+OdpUmNalCommit::OdpUmNalCommit() = default;
+OdpUmNalCommit::~OdpUmNalCommit() = default;
+
+bool OdpUmNalCommit::commit(const konta::TKsiegowanie& ksg, data::DataSet& lista, kalk::KalkKK& kalkKK) {
+    naglowek_ = ksg;
+    kalkKK_ = &kalkKK;
+    const data::Bookmark poz = lista.GetBookmark();
+    lista.DisableControls();
+    try {
+        // Posting ids only: a write-off carries no payment number.
+        licznikId_->setCode(1, mng::SysID(naglowek_.getIdKW().getId1()), "OBIDKS");
+        rozpocznij();
+        prepareSP();
+        for (lista.First(); !lista.Eof(); lista.Next()) ksiegujRate(lista);
+        zatwierdz();
+    } catch (const core::Exception&) {
+        wycofaj();
+        if (poz.valid()) lista.GotoBookmark(poz);
+        lista.EnableControls();
+        mng::rethrowAsDefault(odpUmNalZrodlo,
+                              "bool  OdpUmNalCommit::commit(const konta::TKsiegowanie& _Ksg,                   "
+                              "                      TDataSet * _WplCD , const kalk::KalkKK& _KalkKK )",
+                              115);
+    }
+    if (poz.valid()) lista.GotoBookmark(poz);
+    lista.EnableControls();
+    return true;
+}
+
+void OdpUmNalCommit::prepareSP() {
+    mng::guardAsDefault(odpUmNalZrodlo, "OdpUmNalCommit::prepareSP", "void  OdpUmNalCommit::prepareSP(void)", 209, [&] {
+        szablon(naglowek_, true);
+        par("TYP").SetAsString(std::string(1, naglowek_.getTyp()));
+        par("RATA").SetAsInteger(0);
+        parNull("RATA");
+        if (naglowek_.GetRodzajPO() >= 1)
+            par("RODZAJ_PO").SetAsInteger(naglowek_.GetRodzajPO());
+        par("NUMER_WPL").SetAsInteger(0);
+        parNull("NUMER_WPL");
+    });
+}
+
+void OdpUmNalCommit::ksiegujRate(data::DataSet& w) {
+    mng::guardAsDefault(odpUmNalZrodlo, "OdpUmNalCommit::ksiegujRate", "void  OdpUmNalCommit::ksiegujRate(TDataSet * _WplCD)",
+                        291, [&] {
+                            if (w.FieldByName("WYBOR").AsString() != "T") return;
+                            const core::TDateTime dataNal = w.FieldByName("DATA_WYK").AsDateTime() - 1;
+                            kalk::KalkKK::M_Key klucz;
+                            klucz.setRata(w.FieldByName("RATA").AsInteger());
+                            klucz.setIdRaty(w.FieldByName("ID_RATY").AsInteger());
+                            klucz.setDataWyk(dataNal);
+                            klucz.setStatus(w.FieldByName("STATUS").AsString().substr(0, 1));
+                            klucz.setIdZobowW(w.FieldByName("ID_ZOBOW_W").AsInteger());
+                            const std::string vat = w.FieldByName("STAWKA_VAT").AsString();
+                            if (!vat.empty()) klucz.setStawkaVat(vat[0]);
+                            auto it = kalkKK_->getItem(klucz);
+                            if (it == kalkKK_->end()) throw core::ERangeError("Błąd zakresu raty w KalkKK");
+                            const kalk::KalkKK::M_Key& k = it->first;
+                            const char litera = k.getStawkaVat();
+                            par("RATA").SetAsInteger(k.getRata());
+                            par("ID_RATY").SetAsInteger(k.getIdRaty());
+                            par("ID_ZOBOW_W").SetAsInteger(k.getIdZobowW());
+                            par("STAWKA_VAT").SetAsString(std::string(1, litera));
+                            par("PROC_VAT").SetAsInteger(procentVat(litera));
+                            for (const auto& [kontrKsg, czesc] : it->second.czesci) {
+                                const int id = getIdKsg();
+                                par("ID_KSG").SetAsInteger(id);
+                                par("OLD_ID_KSG").SetAsInteger(id);
+                                par("ID_KONTA_K").SetAsInteger(czesc.getId2());
+                                par("ID_ZOBOW").SetAsInteger(czesc.getId1());
+                                par("KWOTA").SetAsCurrency(czesc.getKwota());
+                                par("KWOTA_VAT").SetAsCurrency(kwotaVat(litera, czesc.getKwota(), 2));
+                                par("KONTRKSG").SetAsInteger(kontrKsg);
+                                if (naglowek_.GetDataWyk() == 0) par("DATA_WYK").SetAsDateTime(dataNal);
+                                send2DB();
+                            }
+                        });
+}
+
+}  // namespace ksiegowy
