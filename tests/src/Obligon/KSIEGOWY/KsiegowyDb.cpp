@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "Obligon/DATA4KSG/DaneKonta.h"
-#include "Obligon/KALK/KalkKK.h"
+#include "Obligon/KSIEGOWY/FRAMES/LISTANAL/ListaNalCtrl.h"
 #include "data/Field.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/KsgZapis.h"
 #include "konta/DBCounter.h"
@@ -112,29 +112,9 @@ void KsiegowyDb::psujInsert(int ile) {
                 "SET TERM ; ^\n");
 }
 
-void KsiegowyDb::lista(kalk::KalkKK& kalk, data::ClientDataSet& ds) {
-    kalk.clear();
-    kalk.open(ksg);
-    kalk.load(konta::TIdKK(-1, -1), 0, 0);
-    ds.Close();
-    ds.FieldDefs() = {{"WYBOR", data::FieldType::ftString, 1},    {"DATA_WYK", data::FieldType::ftDate},
-                      {"ID_RATY", data::FieldType::ftInteger},   {"RATA", data::FieldType::ftInteger},
-                      {"KWOTA", data::FieldType::ftCurrency},    {"NA_NAL", data::FieldType::ftCurrency},
-                      {"STATUS", data::FieldType::ftString, 20}, {"ID_ZOBOW_W", data::FieldType::ftInteger},
-                      {"STAWKA_VAT", data::FieldType::ftString, 1}};
-    ds.CreateDataSet();
-    for (const auto& [k, item] : kalk.naleznosci()) {
-        ds.Append();
-        ds.FieldByName("WYBOR").SetAsString("T");
-        ds.FieldByName("DATA_WYK").SetAsDateTime(k.getDataWyk() + 1);
-        ds.FieldByName("ID_RATY").SetAsInteger(k.getIdRaty());
-        ds.FieldByName("RATA").SetAsInteger(k.getRata());
-        ds.FieldByName("KWOTA").SetAsCurrency(item.getKwota());
-        ds.FieldByName("STATUS").SetAsString(k.getStatus() == "N" ? "Normalne" : "Oczekujące");
-        ds.FieldByName("ID_ZOBOW_W").SetAsInteger(k.getIdZobowW());
-        ds.FieldByName("STAWKA_VAT").SetAsString(std::string(1, k.getStawkaVat()));
-        ds.Post();
-    }
+void KsiegowyDb::lista(ksiegowy::ListaNalCtrl& listaNal, data::ClientDataSet& ds) {
+    ksiegowy::ListaNalCtrl::utworzTabele(ds);
+    listaNal.fill(ksg, ds, 1);
     ds.First();
 }
 

@@ -13,8 +13,8 @@
 #include "konta/TKsiegowanie.h"
 #include "data/ClientDataSet.h"
 
-namespace kalk {
-class KalkKK;
+namespace ksiegowy {
+class ListaNalCtrl;
 }
 
 struct Zapisane {
@@ -36,9 +36,8 @@ protected:
     // Each insert into OB_KSIEG fails (the next `ile` ones; -1 every one).
     void psujInsert(int ile);
     static core::Currency zl(const char* t) { return core::Currency::parse(t); }
-    // The open dues of the account loaded into kalk and listed as the list of dues lists
-    // them (all chosen, NA_NAL empty).
-    void lista(kalk::KalkKK& kalk, data::ClientDataSet& ds);
+    // The list of dues of the account, filled for the payment.
+    void lista(ksiegowy::ListaNalCtrl& listaNal, data::ClientDataSet& ds);
     // The next value a counter would give (given back at once).
     static int nastepny(const char* kod, int rok);
 

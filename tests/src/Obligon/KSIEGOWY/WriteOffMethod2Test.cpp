@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "KsiegowyDb.h"
-#include "Obligon/KALK/KalkKK.h"
+#include "Obligon/KSIEGOWY/FRAMES/LISTANAL/ListaNalCtrl.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ODPUMNAL/OdpUmNalCommit.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ROZNAL2/RozNal2Commit.h"
 #include "data/Field.h"
@@ -35,7 +35,7 @@ protected:
             ds.Next();
         }
     }
-    kalk::KalkKK kalkKK;
+    ksiegowy::ListaNalCtrl listaNal;
     data::ClientDataSet ds;
 };
 
@@ -44,7 +44,7 @@ TEST_F(Zapisy, WriteOffRowsPerPartWithoutNumberOrForm) {
     przypis(2, "40.00", "2024-02-15", 1, 20, "N", "'A'");  // the same due's second part
     przypis(3, "25.00", "2024-06-15", 2, 14);
     przypis(4, "30.00", "2024-07-15", 3, 14);
-    lista(kalkKK, ds);
+    lista(listaNal, ds);
     ds.Last();  // the due of 15 July stays unchosen
     ds.Edit();
     ds.FieldByName("WYBOR").SetAsString("N");
@@ -53,7 +53,7 @@ TEST_F(Zapisy, WriteOffRowsPerPartWithoutNumberOrForm) {
     ksg.SetRodzajPO(-1);
     ksg.SetDataWyk(0);
     ksiegowy::OdpUmNalCommit c;
-    EXPECT_TRUE(c.commit(ksg, ds, kalkKK));
+    EXPECT_TRUE(c.commit(ksg, ds, listaNal.getKalkKK()));
     const std::string wspolne = " and NUMER_WPL is null and FORMA is null and RODZAJ_PO is null and TYP = 'O'"
                                 " and OLD_ID_KSG = ID_KSG and POTWODB = '1899-12-30' and DATA_KSG = '2024-03-20'";
     wiersze({"ID_ZOBOW = 14 and KWOTA = 60 and KONTRKSG = 1 and DATA_WYK = '2024-02-15' and STAWKA_VAT = 'A' and "
@@ -69,27 +69,27 @@ TEST_F(Zapisy, WriteOffRowsPerPartWithoutNumberOrForm) {
     ksg.setTyp('M');
     ksg.SetRodzajPO(3);
     ksg.SetDataWyk(core::EncodeDate(2024, 3, 18));
-    lista(kalkKK, ds);
+    lista(listaNal, ds);
     ds.First();
     ds.Edit();
     ds.FieldByName("WYBOR").SetAsString("N");
     ds.Post();
     ksiegowy::OdpUmNalCommit m;
-    EXPECT_TRUE(m.commit(ksg, ds, kalkKK));
+    EXPECT_TRUE(m.commit(ksg, ds, listaNal.getKalkKK()));
     EXPECT_EQ(count("OB_KSIEG", "ID_KSG >= 1003 and TYP = 'M' and RODZAJ_PO = 3 and DATA_WYK = '2024-03-18'"), 2);
     for (ds.First(); !ds.Eof(); ds.Next()) {
         ds.Edit();
         ds.FieldByName("WYBOR").SetAsString("N");
         ds.Post();
     }
-    EXPECT_TRUE(m.commit(ksg, ds, kalkKK));
+    EXPECT_TRUE(m.commit(ksg, ds, listaNal.getKalkKK()));
     EXPECT_EQ(nastepny("OBIDKS", 1), 1005);
 }
 
 TEST_F(Zapisy, FailedWriteOffGivesTheIdsBack) {
     przypis(1, "60.00", "2024-02-15", 1, 14);
     przypis(2, "25.00", "2024-06-15", 2, 14);
-    lista(kalkKK, ds);
+    lista(listaNal, ds);
     ds.Last();
     ds.Edit();
     ds.FieldByName("RATA").SetAsInteger(7);  // no longer in the calculator under this key
@@ -97,7 +97,7 @@ TEST_F(Zapisy, FailedWriteOffGivesTheIdsBack) {
     ksg.setTyp('O');
     ksiegowy::OdpUmNalCommit c;
     try {
-        c.commit(ksg, ds, kalkKK);
+        c.commit(ksg, ds, listaNal.getKalkKK());
         ADD_FAILURE() << "no error";
     } catch (const mng::VKException& e) {
         EXPECT_NE(e.message().find("Błąd zakresu raty w KalkKK\rvoid  OdpUmNalCommit::ksiegujRate(TDataSet * _WplCD)\r"
@@ -126,7 +126,7 @@ TEST_P(Metoda2Zapis, RowsOfTheWrite) {
     for (std::size_t i = 0; i < p.przypisy.size(); i += 6)
         przypis(std::stoi(p.przypisy[i]), p.przypisy[i + 1], p.przypisy[i + 2], std::stoi(p.przypisy[i + 3]),
                 std::stoi(p.przypisy[i + 4]), "N", p.przypisy[i + 5]);
-    lista(kalkKK, ds);
+    lista(listaNal, ds);
     naNal(ds, p.naNal);
     core::Currency suma, sumaNa;
     for (ds.First(); !ds.Eof(); ds.Next())
@@ -144,7 +144,7 @@ TEST_P(Metoda2Zapis, RowsOfTheWrite) {
     c.setKoszty(zl(p.koszty));
     hook.AnswerResult(ui::mrOk);  // the numbers message
     if (!c.getOdsetki().isZero() || !c.getKoszty().isZero()) hook.AnswerResult(7);  // no decision
-    EXPECT_EQ(c.commit(k, ds, kalkKK), 1);
+    EXPECT_EQ(c.commit(k, ds, listaNal.getKalkKK()), 1);
     wiersze(p.wiersze, " and NUMER_WPL = 7 and FORMA = 'G'");
 }
 
@@ -216,7 +216,7 @@ TEST_F(Zapisy, DecisionOnlyWithInterestOrCostsEditedOrPrinted) {
                            Przyp{"0", "2.00", true, 6, "edycja;"}, Przyp{"1.00", "2.00", false, 7, ""}}) {
         post.co.clear();
         kyutils::TMyIni().writeBool("POR EDITOR", "Edycja", p.edycja);
-        lista(kalkKK, ds);
+        lista(listaNal, ds);
         naNal(ds, {"50.00", "40.00"});
         ksiegowy::RozNal2Commit c;
         c.setSumaNal(zl("90.00"));
@@ -226,7 +226,7 @@ TEST_F(Zapisy, DecisionOnlyWithInterestOrCostsEditedOrPrinted) {
         const std::size_t przed = hook.Shown().size();
         hook.AnswerResult(ui::mrOk);
         if (p.odpowiedz) hook.AnswerResult(p.odpowiedz);
-        EXPECT_EQ(c.commit(ksg, ds, kalkKK), 1);
+        EXPECT_EQ(c.commit(ksg, ds, listaNal.getKalkKK()), 1);
         ASSERT_EQ(hook.Shown().size(), przed + (p.odpowiedz ? 2 : 1));
         if (p.odpowiedz) {
             EXPECT_EQ(hook.Shown().back().text, "Czy wydrukować Postanowienie o rozksiegowaniu?");
@@ -244,10 +244,10 @@ TEST_F(Zapisy, DecisionOnlyWithInterestOrCostsEditedOrPrinted) {
 
 TEST_F(Zapisy, NothingToPostWarnsAndTakesNoValue) {
     przypis(1, "50.00", "2024-02-15", 1, 14);
-    lista(kalkKK, ds);
+    lista(listaNal, ds);
     ksiegowy::RozNal2Commit c;
     hook.AnswerResult(ui::mrOk);
-    EXPECT_EQ(c.commit(ksg, ds, kalkKK), 0);
+    EXPECT_EQ(c.commit(ksg, ds, listaNal.getKalkKK()), 0);
     EXPECT_EQ(hook.Shown().back().text, "Brak wpłat do zaksięgowania!");
     EXPECT_EQ(nastepny("OBIDKS", 1), 1000);
     EXPECT_EQ(count("OB_KSIEG", "ID_KSG >= 1000"), 0);
