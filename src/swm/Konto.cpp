@@ -3,6 +3,8 @@
 #include "NOMARIS/Adres.h"
 #include "core/Convert.h"
 #include "core/Text.h"
+#include "manager/db/Predicate.h"
+#include "manager/db/Query.h"
 
 namespace swm {
 
@@ -62,6 +64,12 @@ mng::Dictionary<StatusKonta::Rodzaj> StatusKonta::dictionary() {
     d.add(Aktualne, "Aktualne");
     d.add(Archiwalne, "Archiwalne");
     return d;
+}
+
+bool StatusKonta::Combo::addPredicate(mng::Query& query, const std::string& column) const {
+    if (control()->ItemIndex() < 0) return false;
+    query.addWhere(new mng::ComparePredicate(column, sqlText(getRodzaj())));
+    return true;
 }
 
 char kodVatLetter(const std::string& text, char defaultLetter) {

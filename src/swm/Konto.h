@@ -12,6 +12,9 @@
 namespace nms {
 class Adres;
 }
+namespace mng {
+class Query;
+}
 
 namespace swm {
 
@@ -136,6 +139,16 @@ public:
     // The letter in single quotes, for a comparison with the ARCHIWUM column.
     static std::string sqlText(Rodzaj r);
     static mng::Dictionary<Rodzaj> dictionary();
+
+    // The statuses in a combo box, the empty entry left out with withoutUndefined.
+    class Combo : public mng::DictionaryCombo<Rodzaj> {
+    public:
+        Combo(ui::ComboBox* box, bool withoutUndefined)
+            : mng::DictionaryCombo<Rodzaj>(box, StatusKonta::dictionary(), withoutUndefined) {}
+        Rodzaj getRodzaj() const { return getSelected(); }
+        // Adds "column = 'N'" (AND) for a selected status; false and nothing without one.
+        bool addPredicate(mng::Query& query, const std::string& column) const;
+    };
 };
 
 // The VAT code letters of the postings' VAT column.

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "NOMARIS/Adres.h"
+#include "manager/db/Query.h"
 #include "swm/Exceptions.h"
+#include "ui/ComboBox.h"
+#include "ui/Form.h"
 #include "swm/InterfacesMan.h"
 #include "swm/Ksiegowanie.h"
 #include "swm/Wlasciciel.h"
@@ -84,6 +87,20 @@ TEST(SwmRecords, StatusAndPosting) {
     EXPECT_EQ(k.getIdRaty(), -1);
     EXPECT_EQ(k.getRok(), 0);
     EXPECT_FALSE(k.hasOpis());
+}
+
+TEST(SwmRecords, StatusCombo) {
+    ui::Form f(nullptr);
+    auto* box = new ui::ComboBox(&f);
+    swm::StatusKonta::Combo c(box, true);
+    EXPECT_EQ(box->Items(), (std::vector<std::string>{"Aktualne", "Archiwalne"}));
+    mng::Query q("TX_KONTA", "");
+    EXPECT_FALSE(c.addPredicate(q, "K.ARCHIWUM"));
+    EXPECT_EQ(c.getRodzaj(), swm::StatusKonta::Nieokreslony);
+    box->SetItemIndex(1);
+    EXPECT_EQ(c.getRodzaj(), swm::StatusKonta::Archiwalne);
+    EXPECT_TRUE(c.addPredicate(q, "K.ARCHIWUM"));
+    EXPECT_NE(q.getSQL().find("K.ARCHIWUM = 'T'"), std::string::npos) << q.getSQL();
 }
 
 TEST(SwmRegistry, UnknownSystemsRaiseWithTheirCode) {
