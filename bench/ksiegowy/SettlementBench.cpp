@@ -1,0 +1,167 @@
+// The method-1 settlement on one account of 200 open dues: the list of dues filled, the
+// distribution with its sums, and a write of 20 dues of two parts with interest, costs and
+// an overpayment, confirmed and handed to a register document.
+#include "DbSchema.h"
+#include "TestDatabase.h"
+
+#include "Obligon/DATA4KSG/DaneKonta.h"
+#include "Obligon/KSIEGOWY/FRAMES/LISTANAL/ListaNalCtrl.h"
+#include "Obligon/KSIEGOWY/KSG_WPLAT/ROZNAL/RozNalCommit.h"
+#include "Obligon/KSIEGOWY/KSG_WPLAT/ROZNAL/RozNalCtrl.h"
+#include "data/ClientDataSet.h"
+#include "data/Field.h"
+#include "konta/DBCounter.h"
+#include "konta/SLZOBDC/SlZob.h"
+#include "manager/Manager.h"
+#include "manager/config/Configuration.h"
+#include "manager/config/ConnectionInfo.h"
+#include "rdk/Interface.h"
+#include "rdk/Master.h"
+#include "ui/ModalHook.h"
+#include "ui/Types.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <clocale>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct Baza {
+    ui::ModalHook hook{[](const std::string& m) { std::fprintf(stderr, "%s\n", m.c_str()); }};
+    TestDatabase db;
+    konta::TKsiegowanie ksg;
+    Baza() {
+        buildSchema(db);
+        mng::Manager::getInstance().init(512, 1, (std::filesystem::path(db.folder()) / "errors_log.xml").string());
+        connectManagerDB(db);
+        db.exec("insert into VK_REJESTR (ID_SYSTEMU, NAZWA, OPIS, ROK) values (8, 'OBLIGON', 'Księga', 2024)");
+        db.exec("insert into VK_KONTA_W (ID_SYSTEMU, ID_KONTA_W, NRB, UWAGI) values (8, 120, '1', 'Kowalski')");
+        db.exec("insert into VK_SLW_ODSETEK (KOD, NAZWA, SKALA, ROK_ST, ROK_DLG) values (1, 'Podatkowe', 'R', 'T', 365)");
+        db.exec("insert into VK_STOPY_PROC (KOD, DATA, PROCENT, SKALA) values (1, '2020-01-01', 14.50, 'R')");
+        for (auto [id, kk] : {std::pair{14, 7}, std::pair{20, 45}}) {
+            db.exec("insert into VK_ZOBOW (ID_ZOBOW, NAZWA, PELNANAZWA, ZAOKR, ODSETKI_OD, ODSETKI) values (" +
+                    std::to_string(id) + ", 'Z', 'Podatek', 2, 0, 1)");
+            db.exec("insert into OB_KONTA_K (ID_ZOBOW, ID_KONTA_K, OPIS) values (" + std::to_string(id) + ", " +
+                    std::to_string(kk) + ", 'K')");
+            db.exec("insert into OB_KONTA_W (ID_SYSTEMU, ID_KONTA_W, ID_ZOBOW, ID_KONTA_K) values (8, 120, " +
+                    std::to_string(id) + ", " + std::to_string(kk) + ")");
+        }
+        // 200 dues of two parts each: instalment i due on day i of 2023.
+        db.exec("execute block as declare i integer = 1; begin while (i <= 200) do begin "
+                "insert into OB_KSIEG (ID_KSG, ID_KONTA_K, ID_KONTA_W, ID_ZOBOW, ROK, TYP, RATA, KWOTA, DATA_KSG, "
+                "DATA_WYK, BIEZACE, STATUS, ID_SYSTEMU, ID_ZOBOW_W, ID_RATY) values (2 * :i, 7, 120, 14, 2024, 'P', :i, "
+                "60, '2023-01-01', cast('2023-01-01' as timestamp) + :i, 'T', 'N', 8, 0, 0); "
+                "insert into OB_KSIEG (ID_KSG, ID_KONTA_K, ID_KONTA_W, ID_ZOBOW, ROK, TYP, RATA, KWOTA, DATA_KSG, "
+                "DATA_WYK, BIEZACE, STATUS, ID_SYSTEMU, ID_ZOBOW_W, ID_RATY) values (2 * :i + 1, 45, 120, 20, 2024, 'P', "
+                ":i, 40, '2023-01-01', cast('2023-01-01' as timestamp) + :i, 'T', 'N', 8, 0, 0); "
+                "i = i + 1; end end");
+        hvtools::DBCounter c;
+        c.addCode(1, mng::SysID(8), "OBIDKS", "Identyfikatory księgowań", 100000);
+        c.addCode(2024, mng::SysID(8), "OBNRWP", "Numery wpłat", 1);
+        ksg.setIdKW(konta::TIdKW(8, 120));
+        ksg.setIdKK(konta::TIdKK(14, 7));
+        ksg.SetRok(2024);
+        ksg.setTyp('W');
+        ksg.setForma(" ");
+        ksg.SetDataKsg(core::EncodeDate(2024, 3, 15));
+        ksg.SetDataWyk(core::EncodeDate(2024, 3, 15));
+    }
+};
+
+Baza& baza() {
+    static Baza b;
+    return b;
+}
+
+void BM_ListaNaleznosci(benchmark::State& state) {
+    Baza& b = baza();
+    for (auto _ : state) {
+        data::ClientDataSet t;
+        ksiegowy::ListaNalCtrl lista;
+        ksiegowy::ListaNalCtrl::utworzTabele(t);
+        lista.fill(b.ksg, t, 1);
+        if (t.RecordCount() != 200) state.SkipWithError("not 200 dues");
+    }
+}
+BENCHMARK(BM_ListaNaleznosci)->Unit(benchmark::kMillisecond);
+
+void BM_RozksiegowanieMetoda1(benchmark::State& state) {
+    Baza& b = baza();
+    data::ClientDataSet t;
+    ksiegowy::ListaNalCtrl lista;
+    ksiegowy::ListaNalCtrl::utworzTabele(t);
+    lista.fill(b.ksg, t, 1);
+    ksiegowy::RozNalCtrl c;
+    c.setKsg(b.ksg);
+    c.setKoszty(core::Currency::parse("10.00"));
+    c.setKwotaWpl(core::Currency::parse("15000.00"));
+    for (auto _ : state) {
+        ksiegowy::ListaNalCtrl::selectRata(t, 9999);
+        c.rozksieguj(t);
+        benchmark::DoNotOptimize(c.getSumaKwWpl());
+    }
+}
+BENCHMARK(BM_RozksiegowanieMetoda1)->Unit(benchmark::kMillisecond);
+
+// One write: 20 dues of two parts, interest, costs and an overpayment, handed to document 7.
+void BM_Zapis20Naleznosci(benchmark::State& state) {
+    Baza& b = baza();
+    mng::Configuration::Link link;
+    link.setId("R1");
+    mng::ConnectionInfo ci = link.getConnectionInfo();
+    ci.setKind(3);
+    ci.setAlias(b.db.path());
+    ci.setUser("SYSDBA");
+    rdk::openConnection(ci);
+    rdk::CurrentMaster::instance().get().setIdDok(7);
+    for (auto _ : state) {
+        state.PauseTiming();
+        data::ClientDataSet t;
+        ksiegowy::ListaNalCtrl lista;
+        ksiegowy::ListaNalCtrl::utworzTabele(t);
+        lista.fill(b.ksg, t, 1);
+        core::Currency suma;
+        int n = 0;
+        for (t.First(); !t.Eof(); t.Next()) {
+            t.Edit();
+            const bool wybor = ++n <= 20;
+            t.FieldByName("WYBOR").SetAsString(wybor ? "T" : "N");
+            if (wybor) {
+                t.FieldByName("NALR").SetAsCurrency(t.FieldByName("KWOTA").AsCurrency());
+                suma += t.FieldByName("KWOTA").AsCurrency();
+            }
+            t.Post();
+        }
+        ksiegowy::RozNalCommit c;
+        c.setSumaNal(suma);
+        c.setSumaNaNal(suma);
+        c.setOdsetki(core::Currency::parse("12.34"));
+        c.setKoszty(core::Currency::parse("5.00"));
+        konta::TKsiegowanie h = b.ksg;
+        h.SetKwota(core::Currency::parse("20.00"));
+        b.hook.AnswerResult(ui::mrOk);
+        b.hook.AnswerResult(ui::mrNo);
+        state.ResumeTiming();
+        if (c.commit(h, t, lista.getKalkKK()) != 1) state.SkipWithError("not written");
+    }
+    rdk::CurrentMaster::instance().get().setIdDok(0);
+    rdk::LinkBufor::instance().clear();
+}
+BENCHMARK(BM_Zapis20Naleznosci)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
