@@ -15,6 +15,7 @@
 #include "konta/GUI/T_WyborKontaFR.h"
 #include "swm/forms/TSWMFrmListaKont.h"
 #include "swm/forms/TSWMFrmQueryBuilderPdm.h"
+#include "swm/forms/TSWMSelectKontoDlg.h"
 #include "konta/GUI/T_WydrSerFRM.h"
 #include "PROGMAIN/TSplashScreen.h"
 #include "PROGMAIN/TOpcjeWydrukow.h"
@@ -517,6 +518,14 @@ const std::vector<Case>& cases()
          }},
         {"TOkresMngFr", [] { return std::unique_ptr<ui::Form>(std::make_unique<obmng::TOkresMngFr>()); }},
         {"TSWMFrmQueryBuilderPdm", [] { return framed<PersonSearchFrame>(); }},
+        {"TSWMSelectKontoDlg",
+         [] {
+             connectManager();
+             auto dlg = std::make_unique<swm::TSWMSelectKontoDlg>();
+             dlg->setQueryBuilder(new PersonSearchFrame(dlg.get()));
+             dlg->setListaKont(new AccountListFrame(dlg.get()), true);
+             return std::unique_ptr<ui::Form>(std::move(dlg));
+         }},
         {"TSWMFrmListaKont",
          [] {
              connectManager();

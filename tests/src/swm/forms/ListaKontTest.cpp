@@ -19,7 +19,12 @@
 #include "data/DataSet.h"
 #include "data/Params.h"
 #include "swm/forms/TSWMFrmListaKont.h"
+#include "swm/forms/TSWMFrmQueryBuilder.h"
+#include "swm/forms/TSWMSelectKontoDlg.h"
+#include "ui/Button.h"
+#include "ui/ModalHook.h"
 #include "ui/DBGrid.h"
+#include "manager/formatki/TMessageDlg.h"
 #include "ui/Form.h"
 
 namespace {
@@ -195,6 +200,101 @@ TEST_F(ListaKontTest, TheSearchTraceIsOptInAndHoldsNoValues)
     ::unsetenv("VELMORA_SWM_QUERY_TRACE");
     ::unsetenv("XDG_STATE_HOME");
     std::filesystem::current_path(cwd);
+}
+
+// A search by account id over the accounts of system 8.
+class IdSearch : public swm::TSWMFrmQueryBuilder {
+public:
+    using TSWMFrmQueryBuilder::TSWMFrmQueryBuilder;
+    std::string text;
+    int notFound = 0;
+    void focusFirst() override {}
+    void setSearchText(const std::string& t) override { text = t; }
+    void showNotFound() override
+    {
+        ++notFound;
+        mng::showInfo("Nie zostało znalezione żadne konto o podanych kryteriach", "Wyszukiwanie kont");
+    }
+    mng::Query buildQuery() override
+    {
+        mng::Query q("VK_KONTA_W k", "k.ID_KONTA_W, cast('' as varchar(13)) as NIP");
+        q.setWhere(new mng::ExplicitPredicate("k.ID_SYSTEMU = 8 and cast(k.ID_KONTA_W as varchar(10)) like :ID"));
+        q.paramByName("ID").SetAsString(text + "%");
+        q.setOrderBy("k.ID_KONTA_W");
+        return q;
+    }
+};
+
+class SelectKontoTest : public ListaKontTest {
+protected:
+    void SetUp() override
+    {
+        ListaKontTest::SetUp();
+        dlg = std::make_unique<swm::TSWMSelectKontoDlg>();
+        search = new IdSearch(dlg.get());
+        dlg->setQueryBuilder(search);
+        dlg->setListaKont(new ListaKont8(dlg.get()), true);
+    }
+    void TearDown() override
+    {
+        dlg.reset();
+        ListaKontTest::TearDown();
+    }
+    std::unique_ptr<swm::TSWMSelectKontoDlg> dlg;
+    IdSearch* search = nullptr;
+};
+
+TEST_F(SelectKontoTest, ExecuteWithATextShowsTheDialogOnlyForSeveralHits)
+{
+    ui::ModalHook hook([](const std::string& m) { ADD_FAILURE() << m; });
+    // One hit: returned at once, no window.
+    EXPECT_EQ(dlg->execute("9"), swm::KontoID(mng::SysID(8), 9));
+    EXPECT_TRUE(hook.Shown().empty());
+    EXPECT_FALSE(dlg->listaKont()->isActive());
+
+    // None: only the not-found box.
+    hook.AnswerResult(ui::mrOk);
+    const swm::KontoID none = dlg->execute("4");
+    EXPECT_FALSE(none.isDefined());
+    EXPECT_EQ(none.getSysID(), mng::SysID(8));
+    ASSERT_EQ(hook.Shown().size(), 1u);
+    EXPECT_EQ(hook.Shown()[0].text, "Nie zostało znalezione żadne konto o podanych kryteriach");
+
+    // Empty text: the dialog, "Wybierz" off until a search gives rows; Cancel chooses nothing.
+    hook.Answer([this](ui::Form& f) {
+        auto* select = f.Find<ui::Button>("bbSelect");
+        EXPECT_FALSE(select->Enabled());
+        search->text = "";
+        search->bbSeekClick(nullptr);
+        EXPECT_TRUE(select->Enabled());
+        f.Find<ui::Button>("bbCancel")->Click();
+    });
+    EXPECT_FALSE(dlg->execute("").isDefined());
+
+    // Several hits: the dialog with the rows; the second row chosen with "Wybierz".
+    hook.Answer([](ui::Form& f) {
+        auto* select = f.Find<ui::Button>("bbSelect");
+        EXPECT_TRUE(select->Enabled());
+        if (const char* shots = std::getenv("VELMORA_FORM_SHOTS"))
+            f.RenderToPng(std::string(shots) + "/TSWMSelectKontoDlg.png");
+        static_cast<swm::TSWMSelectKontoDlg&>(f).listaKont()->dataSet().Next();
+        select->Click();
+    });
+    EXPECT_EQ(dlg->execute("%"), swm::KontoID(mng::SysID(8), 7));
+    EXPECT_FALSE(dlg->listaKont()->isActive());
+
+    // A search without rows switches "Wybierz" off again.
+    hook.AnswerResult(ui::mrOk);
+    hook.Answer([this](ui::Form& f) {
+        search->text = "";
+        search->bbSeekClick(nullptr);
+        search->text = "4";
+        search->bbSeekClick(nullptr);
+        EXPECT_FALSE(f.Find<ui::Button>("bbSelect")->Enabled());
+        f.Find<ui::Button>("bbCancel")->Click();
+    });
+    hook.AnswerResult(ui::mrOk);
+    EXPECT_FALSE(dlg->execute("").isDefined());
 }
 
 }  // namespace
