@@ -182,3 +182,17 @@ TEST_F(TableLink, AMissingTableFailsOnlyThisLink) {
     exec("DROP TABLE CX_OPERACJE");
     EXPECT_ANY_THROW(Ob2CxIBX());
 }
+
+TEST_F(TableLink, ARefusedMarkTakesItsRowBackAndFailsTheAttempt) {
+    exec("CREATE EXCEPTION E_ZNACZNIK 'odmowa znacznika'");
+    db_->runSql("SET TERM ^ ;\nCREATE TRIGGER KSIEG_ODMOWA FOR OB_KSIEG BEFORE UPDATE AS BEGIN "
+                "IF (NEW.KASA = 'P') THEN EXCEPTION E_ZNACZNIK; END^\nSET TERM ; ^\n");
+    Ob2CxIBX link;
+    int pauses = 0;
+    link.setPause([&](int) { ++pauses; });
+    link.init();
+    EXPECT_ANY_THROW(link.insKwity2Kol(run("")));
+    EXPECT_EQ(pauses, 10);
+    EXPECT_EQ(count("CX_OPERACJE", "IDOPER > 41"), 0);
+    EXPECT_EQ(count("OB_KSIEG", "KASA = 'P'"), 0);
+}
