@@ -91,3 +91,44 @@ void StringGrid::SetReadOnly(bool on)
 }
 
 }  // namespace ui
+
+namespace ui {
+
+void StringGrid::SetCellColors(int col, int row, Color font, Color background)
+{
+    QTableWidget* t = tableWidget(this);
+    if (row >= t->rowCount() || col >= t->columnCount())
+        SetCells(col, row, Cells(col, row));
+    QTableWidgetItem* it = t->item(row, col);
+    if (!it)
+        t->setItem(row, col, it = new QTableWidgetItem);
+    if (font == clDefault)
+        it->setData(Qt::ForegroundRole, QVariant());
+    else
+        it->setForeground(detail::toQColor(font));
+    if (background == clDefault)
+    {
+        if (row >= fixedRows_)
+            it->setData(Qt::BackgroundRole, QVariant());
+    }
+    else
+        it->setBackground(detail::toQColor(background));
+}
+
+Color StringGrid::CellFontColor(int col, int row) const
+{
+    QTableWidgetItem* it = tableWidget(this)->item(row, col);
+    if (!it || !it->data(Qt::ForegroundRole).isValid())
+        return clDefault;
+    return detail::fromQColor(it->foreground().color());
+}
+
+Color StringGrid::CellBackground(int col, int row) const
+{
+    QTableWidgetItem* it = tableWidget(this)->item(row, col);
+    if (!it || !it->data(Qt::BackgroundRole).isValid())
+        return clDefault;
+    return detail::fromQColor(it->background().color());
+}
+
+}  // namespace ui

@@ -1,6 +1,7 @@
 #pragma once
 // A grid of texts with fixed heading rows (read-only by default).
 #include "ui/Control.h"
+#include "ui/Types.h"
 
 namespace ui {
 
@@ -20,6 +21,10 @@ public:
     int Row() const;
     int Col() const;
     void SetReadOnly(bool on);
+    // Colours of one cell's text and background (clDefault: the grid's own).
+    void SetCellColors(int col, int row, Color font, Color background = clDefault);
+    Color CellFontColor(int col, int row) const;
+    Color CellBackground(int col, int row) const;
 
 private:
     int fixedRows_ = 1;

@@ -1,0 +1,91 @@
+#pragma once
+// What the posting window hands over to the neighbouring modules: the settlement selector,
+// the interest-posting dialog, receipts, the document register, the write-back to the source
+// system's account, the reminder check and the enforcement titles. Each module installs its
+// own; until then the window works with the neutral one (no dialog takes a payment, nothing
+// is printed or handed over).
+#include <memory>
+#include <string>
+
+#include "core/Currency.h"
+#include "core/DateTime.h"
+#include "konta/TIdK.h"
+
+namespace data {
+class DataSet;
+}
+namespace konta {
+class TKsiegowanie;
+}
+
+namespace obgui {
+
+// The interest-posting dialog's preset values.
+struct KsgOdsDane {
+    core::TDateTime dataKsg = 0;
+    core::TDateTime dataWyk = 0;
+    core::TDateTime odsetkiOd = 0;
+    konta::TIdKW konto;
+    core::Currency naleznosc;
+    core::Currency nalKoszty;
+    core::Currency nalOdsetki;
+    core::Currency kwotaOdsetek;
+    core::Currency kosztyDoKsiegowania;
+    core::Currency kwotaWplaty;
+    core::Currency pozostalo;
+    std::string status;
+    int kontrKsg = 0;
+    std::string forma;
+    bool zZaleglosci = false;   // opened from the arrears view
+};
+
+// The posting record of the other-systems interface.
+struct WymiarKsg {
+    konta::TIdKW konto;
+    int idKontaK = 0;
+    int idZobow = 0;
+    int rok = 0;
+    char typ = ' ';
+    bool biezace = true;
+    int kontrKsg = 0;
+    std::string notes;
+    int idRaty = 0;
+};
+
+// The receipt window's inputs.
+struct KwitDane {
+    std::string forma;
+    bool biezace = true;
+    int rataOd = 0;
+    int rataDo = 0;
+    core::Currency pozostalo;
+};
+
+class KsiegujUslugi {
+public:
+    virtual ~KsiegujUslugi() = default;
+    // Settlement selector: the dialog's modal result, 0 when no dialog took the payment.
+    virtual int rozksieguj(const konta::TKsiegowanie&, char /*metoda*/) { return 0; }
+    // Interest-posting dialog over the postings dataset; its modal result.
+    virtual int ksiegujOdsetki(const KsgOdsDane&, data::DataSet&) { return 0; }
+    // Receipt of the dataset's current row: 3 closes the posting window.
+    virtual int drukujKwit(const KwitDane&, data::DataSet&) { return 1; }
+    // Document register buffer.
+    virtual void rdkDodaj(int /*rok*/, int /*idSystemu*/, int /*idKsg*/) {}
+    virtual void rdkWyslij() {}
+    virtual void rdkWyczysc() {}
+    // Write-back to the source system's account.
+    virtual void aktualizujWymiar(int /*idSystemu*/, const WymiarKsg&) {}
+    // Open reminders of the account after a costs payment.
+    virtual void sprawdzUpomnienia(const konta::TIdKW&) {}
+    // Active enforcement titles (status W, D, O, Z) of the account.
+    virtual int aktywneTytuly(const konta::TIdKW&) { return 0; }
+    // Interest calculator from the window (F7).
+    virtual void kalkulator(core::Currency, core::TDateTime, core::TDateTime) {}
+};
+
+// The modules' installed services (the neutral ones when none is).
+KsiegujUslugi& ksiegujUslugi();
+void ustawKsiegujUslugi(std::shared_ptr<KsiegujUslugi> uslugi);
+
+}  // namespace obgui

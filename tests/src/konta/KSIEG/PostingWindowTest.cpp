@@ -1,0 +1,495 @@
+// The posting window over a real embedded database: the refusals of its start and of an
+// account without sub-accounts, a loaded account's sums, grid, warnings and preset row; the
+// posting road with its numbers and hand-offs (recorded by a double); the entry's amounts;
+// storno, the arrears filter and the refusals of the commands.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../LedgerDb.h"
+#include "PROGMAIN/CustomPars.h"
+#include "core/Files.h"
+#include "core/NumberFormat.h"
+#include "data/ClientDataSet.h"
+#include "konta/GUI/T_WyborKontaFR.h"
+#include "konta/KSIEG/KsiegujUslugi.h"
+#include "konta/KSIEG/TFKsieguj.h"
+#include "konta/BIEZACEOBDC/BiezaceOBDC.h"
+#include "konta/FORMYOBDC/FormyOBDC.h"
+#include "konta/KORSALDAOBDC/KorsaldaOBDC.h"
+#include "konta/SLODSOBDC/SlOdsOBDC.h"
+#include "konta/SLOWOPEROPDC/SlowOperOPDC.h"
+#include "konta/SLOWPODC/SlowPO.h"
+#include "konta/SLOWRODZDC/SlowRodzDC.h"
+#include "konta/SLREJESTRDC/SlRejestr.h"
+#include "konta/STATUSOBDC/StatusOBDC.h"
+#include "konta/TYPYOBDC/TypyOBDC.h"
+#include "konta/SLZOBDC/SlZob.h"
+#include "konta/TObConfig.h"
+#include "konta/TKsiegowanie.h"
+#include "manager/db/ConnectionMan.h"
+#include "manager/db/ManagerDB.h"
+#include "manager/config/VKException.h"
+#include "manager/db/User.h"
+#include "ui/Button.h"
+#include "ui/DBLookupComboBox.h"
+#include "ui/Label.h"
+#include "ui/Panel.h"
+#include "ui/RadioGroup.h"
+#include "ui/StringGrid.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kYes = 6;
+constexpr int kNo = 7;
+
+core::Currency gr(long long grosze) { return core::Currency::fromRaw(grosze * 100); }
+std::string kwota(long long grosze) { return core::FormatCurr("###,###,##0.00", gr(grosze)); }
+
+// Records what the window hands over.
+struct Uslugi : obgui::KsiegujUslugi {
+    int rozksieguj(const konta::TKsiegowanie&, char) override { return ++rozksiegowania, wynikRozksiegowania; }
+    int drukujKwit(const obgui::KwitDane& d, data::DataSet&) override
+    {
+        kwity.push_back(d);
+        return wynikKwitu;
+    }
+    void rdkDodaj(int rok, int sys, int id) override { rdk.push_back({rok, sys, id}); }
+    void rdkWyslij() override { ++wysylki; }
+    void aktualizujWymiar(int, const obgui::WymiarKsg& w) override { wymiar.push_back(w); }
+    void sprawdzUpomnienia(const konta::TIdKW&) override { ++upomnienia; }
+    int rozksiegowania = 0;
+    int wynikRozksiegowania = 0;
+    int wynikKwitu = 1;
+    std::vector<obgui::KwitDane> kwity;
+    std::vector<std::vector<int>> rdk;
+    int wysylki = 0;
+    std::vector<obgui::WymiarKsg> wymiar;
+    int upomnienia = 0;
+};
+
+struct PostingWindow : LedgerDb {
+    PostingWindow()
+    {
+        exec("INSERT INTO VK_REJESTR (ID_SYSTEMU, NAZWA, OPIS, DBVERSION, ROK) VALUES (8, 'OBLIGON', "
+             "'Księgowość zobowiązań', '000001', 2011)");
+        exec("INSERT INTO VK_ZOBOW (ID_ZOBOW, NAZWA, PELNANAZWA) VALUES (12, 'PN', 'Podatek od nieruchomości')");
+        exec("INSERT INTO VK_ZOBOW (ID_ZOBOW, NAZWA, PELNANAZWA) VALUES (7, 'OP', 'Opłata targowa')");
+        exec("INSERT INTO VK_KONTA_W (ID_SYSTEMU, ID_KONTA_W, UWAGI, STATUS) VALUES (8, 77, 'Działka 12/3', 'A')");
+        exec("INSERT INTO VK_KONTA_W (ID_SYSTEMU, ID_KONTA_W, STATUS) VALUES (8, 55, 'A')");
+        exec("INSERT INTO OB_KONTA_K (ID_ZOBOW, ID_KONTA_K) VALUES (12, 100012)");
+        exec("INSERT INTO OB_KONTA_K (ID_ZOBOW, ID_KONTA_K) VALUES (7, 100007)");
+        exec("INSERT INTO OB_KONTA_W (ID_SYSTEMU, ID_KONTA_W, ID_ZOBOW, ID_KONTA_K) VALUES (8, 77, 12, 100012)");
+        exec("INSERT INTO OB_KONTA_W (ID_SYSTEMU, ID_KONTA_W, ID_ZOBOW, ID_KONTA_K) VALUES (8, 77, 7, 100007)");
+        // Instalment 1 overdue, instalment 2 due on the window's date.
+        ksieguj(901, 'P', 12, 1, "20000", "2011-03-15");
+        ksieguj(902, 'P', 12, 2, "15000", "2011-04-10");
+        ksieguj(910, 'P', 7, 2, "100000", "2011-12-15");
+        folder = fs::path(db_->folder()) / "ini";
+        fs::create_directories(folder);
+        core::SetProgramSettings("VELMORA.INI", folder.string());
+        obgui::CustomPars::release();
+        obgui::CustomPars::instance().setDataKsg(core::EncodeDate(2011, 4, 10));
+        obgui::CustomPars::instance().setTyp('W');
+        uslugi = std::make_shared<Uslugi>();
+        obgui::ustawKsiegujUslugi(uslugi);
+        konta::TObConfig::instance(mng::SysID(8)).Rejestr.ID_SYSTEMU = mng::SysID(0);
+    }
+    ~PostingWindow() override
+    {
+        w.reset();
+        obgui::ustawKsiegujUslugi(nullptr);
+        obgui::CustomPars::release();
+        core::SetProgramSettings({});
+        fkdict::KorsaldaOBDC::zwolnij();
+        fkdict::StatusOBDC::zwolnij();
+        fkdict::BiezaceOBDC::zwolnij();
+        fkdict::SlowOperOPDC::zwolnij();
+        fkdict::TypyOBDC::zwolnij();
+        fkdict::SlOdsOBDC::zwolnij();
+        fkdict::FormyOBDC::zwolnij();
+        fkdict::SlowRodzDC::zwolnij();
+        fkdict::SlZob::zwolnij();
+        fkdict::SlRejestr::zwolnij();
+        fkdict::SlowPO::zwolnij();
+    }
+
+    void ksieguj(int id, char typ, int zob, int rata, const std::string& grosze, const std::string& wyk,
+                 const std::string& status = "N", const std::string& obWym = "R", const std::string& ksg = "")
+    {
+        exec("INSERT INTO OB_KSIEG (ID_KSG, ID_KONTA_K, ID_KONTA_W, ID_ZOBOW, ROK, TYP, RATA, KWOTA, DATA_KSG, "
+             "DATA_WYK, BIEZACE, STATUS, ID_SYSTEMU, OB_WYM, ID_ZOBOW_W) VALUES (" +
+             std::to_string(id) + ", " + std::to_string(100000 + zob) + ", 77, " + std::to_string(zob) + ", 2011, '" +
+             typ + "', " + std::to_string(rata) + ", " + grosze + "/100.0, '" + (ksg.empty() ? wyk : ksg) + "', '" +
+             wyk + "', 'T', '" + status + "', 8, '" + obWym + "', " + std::to_string(zob) + ")");
+    }
+
+    void login(bool prawa)
+    {
+        exec("INSERT INTO OP_OPER (KOD_OPER, NAZWA, HASLO, STATUS) VALUES (10, 'KASJER', 'haslo', 'A')");
+        if (prawa) {
+            exec("INSERT INTO OP_OPFUN VALUES (10, 8, 'OBKSG')");
+            exec("INSERT INTO OP_OPFUN VALUES (10, 8, 'OBUPT')");
+        }
+        mng::ManagerDB::instance().getConnectionMan()->login(mng::User("KASJER", "haslo"));
+    }
+
+    // The window shown (not modally) on account 77 at 2011-04-10.
+    obgui::TFKsieguj& otworz(int konto = 77)
+    {
+        w = std::make_unique<obgui::TFKsieguj>(nullptr);
+        w->setBiezacaData(core::EncodeDate(2011, 4, 10));
+        w->Show();
+        w->setBiezacaData(core::EncodeDate(2011, 4, 10));
+        w->m_WyborKontaFR->setSystem(mng::SysID(8));
+        try {
+            w->onSelect(mng::EntityID(mng::SysID(8), konto));
+        } catch (const mng::VKEDefault& e) {
+            ADD_FAILURE() << e.getDetails();
+            throw;
+        }
+        return *w;
+    }
+
+    std::vector<std::string> teksty() const
+    {
+        std::vector<std::string> t;
+        for (const ui::ModalRecord& r : hook.Shown())
+            t.push_back(r.text);
+        return t;
+    }
+    bool pokazano(const std::string& tekst) const
+    {
+        for (const ui::ModalRecord& r : hook.Shown())
+            if (r.text == tekst)
+                return true;
+        return false;
+    }
+
+    // Fills the entry row as the operator would.
+    void wpisz(char typ, int zob, long long grosze, int rata = 1, core::TDateTime wyk = core::EncodeDate(2011, 3, 1))
+    {
+        data::ClientDataSet& k = w->ksieg();
+        ASSERT_EQ(k.State(), data::DataSetState::dsInsert);
+        k.FieldByName("TYP").SetAsString(std::string(1, typ));
+        k.FieldByName("ID_ZOBOW").SetAsInteger(zob);
+        k.FieldByName("ID_KONTA_K").SetAsInteger(100000 + zob);
+        k.FieldByName("KWOTA").SetAsCurrency(gr(grosze));
+        k.FieldByName("RATA").SetAsInteger(rata);
+        k.FieldByName("DATA_WYK").SetAsDateTime(wyk);
+    }
+
+    fs::path folder;
+    std::shared_ptr<Uslugi> uslugi;
+    std::unique_ptr<obgui::TFKsieguj> w;
+};
+
+}  // namespace
+
+TEST_F(PostingWindow, WithoutAnySubAccountTheWindowRefusesToShow)
+{
+    exec("DELETE FROM OB_KONTA_K");
+    obgui::TFKsieguj okno(nullptr);
+    hook.AnswerResult(ui::mrOk);
+    EXPECT_EQ(okno.ShowModal(), 2);
+    ASSERT_EQ(hook.Shown().size(), 1u);
+    EXPECT_EQ(hook.Shown()[0].text, "W systemie brak kont księgowych!\nAby rejestrować księgowania musi być założone "
+                                    "chociaż jedno konto.");
+    EXPECT_EQ(hook.Shown()[0].caption, "BŁĄD");
+}
+
+TEST_F(PostingWindow, AnAccountWithoutSubAccountsIsRefusedWithItsNumber)
+{
+    hook.AnswerResult(ui::mrOk);
+    otworz(55);
+    ASSERT_EQ(hook.Shown().size(), 1u);
+    EXPECT_EQ(hook.Shown()[0].text, "Do konta wymiarowego o numerze: 55\nnie dołączono żadnego konta księgowego");
+    EXPECT_EQ(hook.Shown()[0].caption, "OSTRZEŻENIE");
+    EXPECT_FALSE(w->m_KontoHeaderPA->Visible());
+}
+
+TEST_F(PostingWindow, ALoadedAccountShowsItsSumsGridAndPresetRow)
+{
+    obgui::CustomPars::instance().setKwota(gr(5000));
+    otworz();
+    EXPECT_TRUE(hook.Shown().empty());  // no warning on this account
+    EXPECT_EQ(w->lbPrzypisy->Caption(), kwota(20000 + 15000 + 100000));
+    EXPECT_EQ(w->lbWplatyB->Caption(), kwota(0));
+    // Nothing paid: both instalments remain; the day's balance is below 0 and red.
+    EXPECT_EQ(w->lbSaldoDnia->GetFont().Color, ui::clRed);
+    ASSERT_GE(w->tRaty->RowCount(), 8);
+    EXPECT_EQ(w->tRaty->Cells(0, 1), "1");
+    EXPECT_EQ(w->tRaty->Cells(0, 2), "2");
+    EXPECT_EQ(w->tRaty->CellFontColor(9, 1), ui::clRed);   // overdue
+    EXPECT_NE(w->tRaty->CellFontColor(9, 2), ui::clRed);   // due today
+    EXPECT_EQ(w->tRaty->CellBackground(5, 1), w->tRaty->CellBackground(5, 2));
+
+    data::ClientDataSet& k = w->ksieg();
+    ASSERT_EQ(k.State(), data::DataSetState::dsInsert);
+    EXPECT_EQ(k.FieldByName("ID_KSG").AsInteger(), -1);
+    EXPECT_EQ(k.FieldByName("ROK").AsInteger(), 2011);
+    EXPECT_EQ(k.FieldByName("ID_ZOBOW").AsInteger(), 0);  // two sub-accounts with dues
+    EXPECT_EQ(k.FieldByName("ID_KONTA_K").AsInteger(), 0);
+    EXPECT_EQ(k.FieldByName("KWOTA").AsCurrency(), gr(5000));
+    EXPECT_EQ(k.FieldByName("TYP").AsString(), "W");
+    EXPECT_EQ(k.FieldByName("BIEZACE").AsString(), "T");
+    EXPECT_EQ(k.FieldByName("OB_WYM").AsString(), "R");
+}
+
+TEST_F(PostingWindow, BothWarningsOfAnAccount)
+{
+    // A payment beyond instalment 2 (overpayment) beside the overdue instalment 1, and a
+    // pending write-off.
+    ksieguj(903, 'W', 12, 2, "20000", "2011-04-01");
+    ksieguj(904, 'O', 12, 1, "1000", "2011-04-01", "O");
+    hook.AnswerResult(ui::mrOk);
+    hook.AnswerResult(ui::mrOk);
+    otworz();
+    const auto t = teksty();
+    for (const auto& x : t)
+        std::cerr << x << "\n";
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(t[0], "Na koncie stwiedzono równocześnie zaległość i nadpłatę!");
+    EXPECT_EQ(t[1], "Na koncie zarejstrowane są zarówno wpłaty jak i przypisy lub odpisy oczekujące!\nProszę "
+                    "sprawdzić potwierdzenie odbioru w wymiarze.");
+    EXPECT_EQ(w->tRaty->CellFontColor(4, 2), ui::clGreen);
+    EXPECT_EQ(w->tRaty->CellFontColor(9, 1), ui::clRed);
+}
+
+TEST_F(PostingWindow, APaymentOfLiability12IsNumberedPrintedAndHandedOff)
+{
+    otworz();
+    wpisz('W', 12, 12345);
+    hook.AnswerResult(ui::mrOk);
+    w->btKsiegujClick(w->btKsieguj);
+    ASSERT_EQ(teksty(), std::vector<std::string>{"Wpłata otrzymała nr: 1/2011"});
+    ASSERT_EQ(count("OB_KSIEG", "TYP = 'W'"), 1);
+    const int id = scalar("select ID_KSG from OB_KSIEG where TYP = 'W'").toInt();
+    EXPECT_EQ(scalar("select NUMER_WPL from OB_KSIEG where TYP = 'W'").toInt(), 1);
+    EXPECT_EQ(scalar("select cast(KWOTA * 100 as integer) from OB_KSIEG where TYP = 'W'").toInt(), 12345);
+    ASSERT_EQ(uslugi->kwity.size(), 1u);
+    ASSERT_EQ(uslugi->wymiar.size(), 1u);
+    EXPECT_EQ(uslugi->wymiar[0].idZobow, 12);
+    ASSERT_EQ(uslugi->rdk.size(), 1u);
+    EXPECT_EQ(uslugi->rdk[0], (std::vector<int>{2011, 8, id}));
+    EXPECT_EQ(uslugi->wysylki, 1);
+    // Back to number entry with a new row; the next payment takes the next numbers.
+    EXPECT_FALSE(w->m_KontoHeaderPA->Visible());
+    w->onSelect(mng::EntityID(mng::SysID(8), 77));
+    wpisz('W', 12, 1000);
+    hook.AnswerResult(ui::mrOk);
+    w->btKsiegujClick(w->btKsieguj);
+    EXPECT_EQ(teksty().back(), "Wpłata otrzymała nr: 2/2011");
+    EXPECT_EQ(scalar("select ID_KSG from OB_KSIEG where TYP = 'W' and NUMER_WPL = 2").toInt(), id + 1);
+}
+
+TEST_F(PostingWindow, PaymentsAndRefundsTakeTheirNumbersByLiabilityAndYear)
+{
+    otworz();
+    wpisz('W', 7, 5000);  // liability below 10: no number, no message, no receipt
+    w->btKsiegujClick(w->btKsieguj);
+    EXPECT_TRUE(hook.Shown().empty());
+    EXPECT_EQ(scalar("select NUMER_WPL from OB_KSIEG where ID_ZOBOW = 7").toInt(), 0);
+    EXPECT_TRUE(uslugi->kwity.empty());
+
+    // A refund booked in 2012 shows the posting's year, a payment the booking date's.
+    w->onSelect(mng::EntityID(mng::SysID(8), 77));
+    wpisz('Z', 12, 3000);
+    w->ksieg().FieldByName("DATA_KSG").SetAsDateTime(core::EncodeDate(2012, 1, 5));
+    hook.AnswerResult(ui::mrOk);
+    w->btKsiegujClick(w->btKsieguj);
+    EXPECT_EQ(teksty().back(), "Zwrot otrzymał nr: 1/2011");
+    w->onSelect(mng::EntityID(mng::SysID(8), 77));
+    wpisz('W', 12, 3000);
+    w->ksieg().FieldByName("DATA_KSG").SetAsDateTime(core::EncodeDate(2012, 1, 5));
+    hook.AnswerResult(ui::mrOk);
+    w->btKsiegujClick(w->btKsieguj);
+    EXPECT_EQ(teksty().back(), "Wpłata otrzymała nr: 1/2012");
+
+    // Costs: a number, a receipt, then the reminder check.
+    w->onSelect(mng::EntityID(mng::SysID(8), 77));
+    wpisz('K', 12, 880);
+    hook.AnswerResult(ui::mrOk);
+    w->btKsiegujClick(w->btKsieguj);
+    EXPECT_EQ(teksty().back(), "Wpłata otrzymała nr: 2/2012");
+    EXPECT_EQ(uslugi->upomnienia, 1);
+}
+
+TEST_F(PostingWindow, ARejectedWriteStoresNothingAndGivesItsNumbersBack)
+{
+    otworz();
+    wpisz('W', 12, 12345);
+    w->ksieg().FieldByName("TYP").SetAsString("W");
+    w->ksieg().FieldByName("ID_KONTA_W").Clear();  // NOT NULL: the server refuses the row
+    hook.AnswerResult(ui::mrOk);                    // the server's message
+    w->btKsiegujClick(w->btKsieguj);
+    ASSERT_EQ(hook.Shown().size(), 1u);
+    EXPECT_EQ(hook.Shown()[0].text.find("Wpłata otrzymała"), std::string::npos);
+    EXPECT_EQ(count("OB_KSIEG", "TYP = 'W'"), 0);
+    EXPECT_TRUE(uslugi->kwity.empty());
+    EXPECT_TRUE(uslugi->rdk.empty());
+    EXPECT_TRUE(uslugi->wymiar.empty());
+    // The row stays for correction; corrected, it takes the numbers given back.
+    EXPECT_TRUE(w->m_KontoHeaderPA->Visible());
+    EXPECT_EQ(w->ksieg().FieldByName("ID_KSG").AsInteger(), -1);
+    w->ksieg().Edit();
+    w->ksieg().FieldByName("ID_KONTA_W").SetAsInteger(77);
+    hook.AnswerResult(ui::mrOk);
+    w->btKsiegujClick(w->btKsieguj);
+    EXPECT_EQ(teksty().back(), "Wpłata otrzymała nr: 1/2011");
+    EXPECT_EQ(count("OB_KSIEG", "TYP = 'W'"), 1);
+}
+
+TEST_F(PostingWindow, RoadChecksKeepTheRow)
+{
+    otworz();
+    struct Przypadek {
+        char typ;
+        int zob;
+        long long grosze;
+        const char* tekst;
+    };
+    for (const Przypadek& p : {Przypadek{'W', 12, -100, "Ujemna wpłata musi mieć kontrksięgowanie"},
+                               Przypadek{'P', 0, 100, "Należy podać konto księgowe"}}) {
+        wpisz(p.typ, p.zob, p.grosze);
+        hook.AnswerResult(ui::mrOk);
+        w->btKsiegujClick(w->btKsieguj);
+        EXPECT_EQ(teksty().back(), p.tekst);
+        EXPECT_EQ(w->ksieg().State(), data::DataSetState::dsInsert);
+    }
+    // A payment without liability and sub-account goes to the settlement selector; its
+    // dialog ends the road.
+    uslugi->wynikRozksiegowania = 1;
+    wpisz('W', 0, 100);
+    w->ksieg().FieldByName("ID_KONTA_K").SetAsInteger(0);
+    w->btKsiegujClick(w->btKsieguj);
+    EXPECT_EQ(uslugi->rozksiegowania, 1);
+    EXPECT_EQ(count("OB_KSIEG", "TYP = 'W'"), 0);
+}
+
+TEST_F(PostingWindow, CounterPostingAmounts)
+{
+    ksieguj(905, 'W', 12, 3, "12000", "2011-02-01");  // 120.00 paid on instalment 3, which owes nothing
+    hook.AnswerResult(ui::mrOk);                      // arrears and overpayment together
+    otworz();
+    data::ClientDataSet& k = w->ksieg();
+    // A payment against that payment reverses what is left of it: -120.00.
+    k.FieldByName("TYP").SetAsString("W");
+    obgui::CustomPars::instance().setKwota(core::Currency());
+    auto wejdz = [&] { w->cbKontrKsg->OnEnter(w->cbKontrKsg); };
+    auto wyjdz = [&] { w->cbKontrKsg->OnExit(w->cbKontrKsg); };
+    wejdz();
+    k.FieldByName("KONTRKSG").SetAsInteger(905);
+    wyjdz();
+    EXPECT_EQ(k.FieldByName("KWOTA").AsCurrency(), gr(-12000));
+    EXPECT_EQ(k.FieldByName("ID_ZOBOW").AsInteger(), 12);
+    // Against the charge of instalment 2: what remains of it.
+    k.FieldByName("KONTRKSG").SetAsInteger(902);
+    wyjdz();
+    EXPECT_EQ(k.FieldByName("KWOTA").AsCurrency(), gr(15000));
+    // A preset amount beats the suggestion.
+    obgui::CustomPars::instance().setKwota(gr(5000));
+    k.FieldByName("KONTRKSG").Clear();
+    wejdz();
+    EXPECT_EQ(k.FieldByName("KWOTA").AsCurrency(), gr(5000));
+    // Type S without a correction.
+    k.FieldByName("TYP").SetAsString("S");
+    hook.AnswerResult(ui::mrOk);
+    wejdz();
+    EXPECT_EQ(teksty().back(), "Należy ustawić korektę salda");
+}
+
+TEST_F(PostingWindow, PostingsAndRemindersNeedTheirRights)
+{
+    login(false);
+    otworz();
+    EXPECT_FALSE(w->btKsg->Enabled());
+    EXPECT_FALSE(w->btUpom->Enabled());
+    EXPECT_TRUE(w->btZal->Enabled());
+}
+
+TEST_F(PostingWindow, StornoAsksTwiceMarksTheRowAndLogsIt)
+{
+    login(true);
+    ksieguj(906, 'W', 12, 1, "5000", "2011-02-01");
+    ksieguj(907, 'S', 12, 1, "1000", "2011-01-01");
+    ksieguj(908, 'P', 12, 1, "1000", "2011-01-01", "N", "A");
+    ksieguj(909, 'W', 12, 1, "700", "2010-12-31", "N", "R", "2010-12-31");
+    exec("UPDATE VK_REJESTR SET DATA_OKR = '2010-12-31' WHERE ID_SYSTEMU = 8");
+    otworz();
+    const long long logi = count("LZ_LOG");
+    ASSERT_TRUE(w->btKsg->Enabled());
+    w->btKsgClick(w->btKsg);
+    data::ClientDataSet& c = w->caleKsieg();
+    struct Odmowa {
+        int id;
+        const char* tekst;
+    };
+    for (const Odmowa& o : {Odmowa{907, "Nie można stornować salda"},
+                            Odmowa{908, "Nie można stornować przypisów zobowiązania!\nNależy wystornować dokument "
+                                        "będący podstawą naliczenia tego przypisu."},
+                            Odmowa{909, "Nie można stornować księgowań z zamkniętego okresu sprawozdawczego!"}}) {
+        ASSERT_TRUE(c.Locate("ID_KSG", core::Variant(o.id)));
+        hook.AnswerResult(ui::mrOk);
+        w->m_StornoKsgTMIClick(nullptr);
+        EXPECT_EQ(teksty().back(), o.tekst);
+        EXPECT_EQ(hook.Shown().back().caption, "NIEDOZWOLONA OPERACJA");
+    }
+    // No to the second question changes nothing.
+    ASSERT_TRUE(c.Locate("ID_KSG", core::Variant(906)));
+    hook.AnswerResult(kYes);
+    hook.AnswerResult(kNo);
+    w->m_StornoKsgTMIClick(nullptr);
+    EXPECT_EQ(scalar("select STATUS from OB_KSIEG where ID_KSG = 906").toString(), "N");
+    EXPECT_EQ(count("LZ_LOG"), logi);
+
+    ASSERT_TRUE(c.Locate("ID_KSG", core::Variant(906)));
+    hook.AnswerResult(kYes);
+    hook.AnswerResult(kYes);
+    w->m_StornoKsgTMIClick(nullptr);
+    EXPECT_EQ(scalar("select STATUS from OB_KSIEG where ID_KSG = 906").toString(), "S");
+    EXPECT_EQ(c.FieldByName("ID_KSG").AsInteger(), 906);
+    EXPECT_EQ(c.FieldByName("STATUS").AsString(), "S");
+    EXPECT_EQ(count("LZ_LOG"), logi + 1);
+    EXPECT_EQ(count("LZ_LOG", "KOD_OPERACJI = 1 AND ID_DANYCH = 77 AND ID_SYSTEMU = 8"), 1);
+    // The account's payments no longer count it.
+    EXPECT_EQ(w->lbWplatyB->Caption(), kwota(700));
+    // A reversed row asks nothing.
+    const std::size_t przed = hook.Shown().size();
+    w->m_StornoKsgTMIClick(nullptr);
+    EXPECT_EQ(hook.Shown().size(), przed);
+}
+
+TEST_F(PostingWindow, ArrearsFilterAndTheJointLiability)
+{
+    otworz();
+    w->btZalClick(w->btZal);
+    data::ClientDataSet& z = w->zal();
+    // The overdue instalment only (the one due today is not late yet).
+    ASSERT_EQ(z.RecordCount(), 1);
+    EXPECT_EQ(z.FieldByName("DATA_WYK").AsDateTime(), core::EncodeDate(2011, 3, 16));
+    EXPECT_EQ(z.FieldByName("KWOTA").AsCurrency(), gr(20000));
+    for (core::TDateTime d : {core::EncodeDate(2010, 12, 31), core::EncodeDate(2011, 1, 1)}) {
+        z.Append();
+        z.FieldByName("DATA_WYK").SetAsDateTime(d);
+        z.FieldByName("ID_ZOBOW").SetAsInteger(0);
+        z.FieldByName("KWOTA").SetAsCurrency(gr(100));
+        z.Post();
+    }
+    w->rgWybZal->SetItemIndex(1);
+    w->rgWybZalClick(w->rgWybZal);
+    ASSERT_EQ(z.RecordCount(), 1);
+    EXPECT_EQ(z.FieldByName("DATA_WYK").AsDateTime(), core::EncodeDate(2010, 12, 31));
+    hook.AnswerResult(ui::mrOk);
+    w->bbKsgOdsClick(nullptr);
+    EXPECT_EQ(teksty().back(), "Funkcja niedostępna dla zaległości z ŁZP!");
+    w->rgWybZal->SetItemIndex(2);
+    w->rgWybZalClick(w->rgWybZal);
+    EXPECT_EQ(z.RecordCount(), 2);
+}
