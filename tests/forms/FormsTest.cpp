@@ -12,6 +12,7 @@
 #include "konta/GUI/T_FWbKonta.h"
 #include "konta/KSIEG/OkresMng.h"
 #include "konta/KSIEG/T_FEdKsg.h"
+#include "konta/KSIEG/TFKsieguj.h"
 #include "konta/GUI/T_WyborKontaFR.h"
 #include "swm/forms/TSWMFrmListaKont.h"
 #include "swm/forms/TSWMFrmQueryBuilderPdm.h"
@@ -509,6 +510,11 @@ const std::vector<Case>& cases()
          [] {
              connectManager();
              return std::unique_ptr<ui::Form>(std::make_unique<obgui::T_FWbKonta>(nullptr));
+         }},
+        {"TFKsieguj",
+         [] {
+             connectManager();
+             return std::unique_ptr<ui::Form>(std::make_unique<obgui::TFKsieguj>(nullptr));
          }},
         {"T_WyborKontaFR", [] { return framed<obgui::T_WyborKontaFR>(); }},
         {"T_FEdKsg",

@@ -244,21 +244,20 @@ TEST_F(PostingWindow, ALoadedAccountShowsItsSumsGridAndPresetRow)
 
 TEST_F(PostingWindow, BothWarningsOfAnAccount)
 {
-    // A payment beyond instalment 2 (overpayment) beside the overdue instalment 1, and a
-    // pending write-off.
-    ksieguj(903, 'W', 12, 2, "20000", "2011-04-01");
+    // A payment beyond the charge of liability 7 (overpayment) beside the overdue instalment
+    // of liability 12, and a pending write-off.
+    ksieguj(903, 'W', 7, 2, "112000", "2011-04-01");
     ksieguj(904, 'O', 12, 1, "1000", "2011-04-01", "O");
     hook.AnswerResult(ui::mrOk);
     hook.AnswerResult(ui::mrOk);
     otworz();
     const auto t = teksty();
-    for (const auto& x : t)
-        std::cerr << x << "\n";
     ASSERT_EQ(t.size(), 2u);
     EXPECT_EQ(t[0], "Na koncie stwiedzono równocześnie zaległość i nadpłatę!");
     EXPECT_EQ(t[1], "Na koncie zarejstrowane są zarówno wpłaty jak i przypisy lub odpisy oczekujące!\nProszę "
                     "sprawdzić potwierdzenie odbioru w wymiarze.");
     EXPECT_EQ(w->tRaty->CellFontColor(4, 2), ui::clGreen);
+    EXPECT_NE(w->tRaty->CellFontColor(4, 1), ui::clGreen);
     EXPECT_EQ(w->tRaty->CellFontColor(9, 1), ui::clRed);
 }
 
@@ -295,7 +294,7 @@ TEST_F(PostingWindow, PaymentsAndRefundsTakeTheirNumbersByLiabilityAndYear)
     wpisz('W', 7, 5000);  // liability below 10: no number, no message, no receipt
     w->btKsiegujClick(w->btKsieguj);
     EXPECT_TRUE(hook.Shown().empty());
-    EXPECT_EQ(scalar("select NUMER_WPL from OB_KSIEG where ID_ZOBOW = 7").toInt(), 0);
+    EXPECT_EQ(scalar("select NUMER_WPL from OB_KSIEG where ID_ZOBOW = 7 and TYP = 'W'").toInt(), 0);
     EXPECT_TRUE(uslugi->kwity.empty());
 
     // A refund booked in 2012 shows the posting's year, a payment the booking date's.
@@ -312,12 +311,12 @@ TEST_F(PostingWindow, PaymentsAndRefundsTakeTheirNumbersByLiabilityAndYear)
     w->btKsiegujClick(w->btKsieguj);
     EXPECT_EQ(teksty().back(), "Wpłata otrzymała nr: 1/2012");
 
-    // Costs: a number, a receipt, then the reminder check.
+    // Costs (booked in 2011): a number, a receipt, then the reminder check.
     w->onSelect(mng::EntityID(mng::SysID(8), 77));
     wpisz('K', 12, 880);
     hook.AnswerResult(ui::mrOk);
     w->btKsiegujClick(w->btKsieguj);
-    EXPECT_EQ(teksty().back(), "Wpłata otrzymała nr: 2/2012");
+    EXPECT_EQ(teksty().back(), "Wpłata otrzymała nr: 1/2011");
     EXPECT_EQ(uslugi->upomnienia, 1);
 }
 
@@ -375,7 +374,7 @@ TEST_F(PostingWindow, RoadChecksKeepTheRow)
 
 TEST_F(PostingWindow, CounterPostingAmounts)
 {
-    ksieguj(905, 'W', 12, 3, "12000", "2011-02-01");  // 120.00 paid on instalment 3, which owes nothing
+    ksieguj(905, 'W', 7, 2, "112000", "2011-02-01");  // 120.00 paid beyond the charge of liability 7
     hook.AnswerResult(ui::mrOk);                      // arrears and overpayment together
     otworz();
     data::ClientDataSet& k = w->ksieg();
@@ -388,7 +387,7 @@ TEST_F(PostingWindow, CounterPostingAmounts)
     k.FieldByName("KONTRKSG").SetAsInteger(905);
     wyjdz();
     EXPECT_EQ(k.FieldByName("KWOTA").AsCurrency(), gr(-12000));
-    EXPECT_EQ(k.FieldByName("ID_ZOBOW").AsInteger(), 12);
+    EXPECT_EQ(k.FieldByName("ID_ZOBOW").AsInteger(), 7);
     // Against the charge of instalment 2: what remains of it.
     k.FieldByName("KONTRKSG").SetAsInteger(902);
     wyjdz();
