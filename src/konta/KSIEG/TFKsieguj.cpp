@@ -16,6 +16,8 @@
 #include "konta/GUI/KsgFrm.h"
 #include "konta/GUI/T_WyborKontaFR.h"
 #include "konta/KSIEG/KsiegujUslugi.h"
+#include "konta/KSIEG/ObLog.h"
+#include "konta/KSIEG/OkresMng.h"
 #include "konta/KalkOdsetekKsg.h"
 #include "konta/ObKernel.h"
 #include "konta/Obmm.h"
@@ -1315,7 +1317,9 @@ void TFKsieguj::fillZal()
 void TFKsieguj::rgWybZalClick(ui::Component*)
 {
     data::ClientDataSet& z = zal();
-    const std::string granica = "'" + core::DateToStr(core::EncodeDate(PROK, 1, 1)) + "'";
+    std::string granica = "'";
+    granica += core::DateToStr(core::EncodeDate(PROK, 1, 1));
+    granica += "'";
     switch (rgWybZal->ItemIndex()) {
     case 1: z.SetFilter("DATA_WYK < " + granica); break;
     case 2: z.SetFilter("DATA_WYK >= " + granica); break;
@@ -1367,8 +1371,8 @@ void TFKsieguj::m_StornoKsgTMIClick(ui::Component*)
     else if ((typ == 'P' || typ == 'O') && ksiegujTekst(c, "OB_WYM") == "A")
         odmowa = "Nie można stornować przypisów zobowiązania!\nNależy wystornować dokument będący podstawą naliczenia "
                  "tego przypisu.";
-    else if (c.FieldByName("DATA_KSG").AsDateTime() <=
-             konta::periodClosingDate(mng::SysID(ksiegujInt(c, "ID_SYSTEMU"))))
+    else if (!obmng::OkresMng::instance().czyOtwarty(mng::SysID(ksiegujInt(c, "ID_SYSTEMU")),
+                                               c.FieldByName("DATA_KSG").AsDateTime()))
         odmowa = "Nie można stornować księgowań z zamkniętego okresu sprawozdawczego!";
     if (odmowa) {
         mng::messageBox(odmowa, "NIEDOZWOLONA OPERACJA", kBoxWarning);
@@ -1422,17 +1426,7 @@ void TFKsieguj::m_StornoKsgTMIClick(ui::Component*)
         gKsg->SetFocus();
 }
 
-void TFKsieguj::LogStorno()
-{
-    // Written after the storno was stored; until the change-log items land, the item is
-    // built here with their description.
-    data::ClientDataSet& c = caleKsieg();
-    mng::LogItem item(mng::SysID(kKsiegSystem), ksiegujInt(c, "ID_KONTA_W"), 1,
-                      "Id ksg:  " + ksiegujTekst(c, "ID_KSG") + ", " + "Data księgowania: " +
-                          ksiegujTekst(c, "DATA_KSG") + ", " + "Typ: " + ksiegujTekst(c, "TYP") + ", " + "Kwota: " +
-                          ksiegujTekst(c, "KWOTA") + ", ");
-    mng::LogWriter().write(item);
-}
+void TFKsieguj::LogStorno() { ::zapiszDoLogu(::ObLogDelKsg(&caleKsieg())); }
 
 void TFKsieguj::gKsgDraw(ui::Component*, const ui::Rect& rect, int dataCol, ui::Column& column, unsigned state)
 {
