@@ -44,6 +44,7 @@
 #include "konta/EDYCJA/VIEW/T_ListHip4KWFRM.h"
 #include "konta/EDYCJA/VIEW/T_NotesForm.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/WIZARD/T_WizardWplForm.h"
+#include "Obligon/KSIEGOWY/KSG_WPLAT/ODPUMNAL/T_OdpUmNalFRM.h"
 #include "konta/EDYCJA/VIEW/T_WybKontaKFRM.h"
 #include "konta/EDYCJA/VIEW/T_WybWlascFRM.h"
 #include "PROGMAIN/TOpisRozliczenia.h"
@@ -394,6 +395,11 @@ const std::vector<Case>& cases()
          [] {
              connectManager();
              return form<ksiegowy::T_WizardWplForm>();
+         }},
+        {"T_OdpUmNalFRM",
+         [] {
+             connectManager();
+             return form<ksiegowy::T_OdpUmNalFRM>();
          }},
         {"T_EdycjaKWFRM",
          [] {

@@ -1,0 +1,131 @@
+#include "Obligon/KSIEGOWY/KSG_WPLAT/ODPUMNAL/T_OdpUmNalFRM.h"
+
+#include "components/NumEdit.h"
+#include "data/Field.h"
+#include "konta/SLOWPODC/SlowPO.h"
+#include "manager/config/VKException.h"
+#include "ui/Button.h"
+#include "ui/CheckBox.h"
+#include "ui/ComboBox.h"
+#include "ui/DBGrid.h"
+#include "ui/DBLookupComboBox.h"
+#include "ui/DateTimePicker.h"
+#include "ui/FormLoader.h"
+#include "utils/kyutils/TMyIni.h"
+
+VELMORA_FORM(T_OdpUmNalFRM);
+
+namespace ksiegowy {
+
+namespace {
+const char* const odpUmNalFrmZrodlo = "Obligon\\KSIEGOWY\\KSG_WPLAT\\ODPUMNAL\\OdpUmNalFRM";
+constexpr int odpUmNalKlawiszDelete = 46;
+}  // namespace
+
+T_OdpUmNalFRM::T_OdpUmNalFRM(ui::Component* owner) : ui::Form(owner), ini_(std::make_unique<kyutils::TMyIni>()) {
+    m_ListaDS.SetDataSet(&m_WplCD);
+    dsSlowPO.SetDataSet(&fkdict::SlowPO::instance().dataSet());
+    ui::FormBinder b;
+    b.member(m_DataKsgWplED, "m_DataKsgWplED")
+        .member(m_DataWykCB, "m_DataWykCB")
+        .member(m_DataWykWplED, "m_DataWykWplED")
+        .member(cbRodzajPO, "cbRodzajPO")
+        .member(m_TypCB, "m_TypCB")
+        .member(m_ListaGR, "m_ListaGR")
+        .member(m_SumaNalED, "m_SumaNalED")
+        .member(bbWrite, "bbWrite")
+        .member(bbCancel, "bbCancel")
+        .source("m_ListaDS", &m_ListaDS)
+        .source("dsSlowPO", &dsSlowPO)
+        .handler("FormActivate", this, &T_OdpUmNalFRM::FormActivate)
+        .handler("FormDeactivate", this, &T_OdpUmNalFRM::FormDeactivate)
+        .handler("FormClose", this, &T_OdpUmNalFRM::FormClose)
+        .handler("FormKeyPress", this, &T_OdpUmNalFRM::FormKeyPress)
+        .handler("bbCancelClick", this, &T_OdpUmNalFRM::bbCancelClick)
+        .handler("m_DataWykCBMouseUp", this, &T_OdpUmNalFRM::m_DataWykCBMouseUp)
+        .handler("m_DataWykCBKeyPress", this, &T_OdpUmNalFRM::m_DataWykCBKeyPress)
+        .handler("cbRodzajPOKeyDown", this, &T_OdpUmNalFRM::cbRodzajPOKeyDown);
+    ui::LoadForm(*this, velmora_forms::T_OdpUmNalFRM, b);
+    m_ListaGR->AddColumn("WYBOR", " ", 28).CheckBox = true;
+    m_ListaGR->AddColumn("DATA_WYK", "Data wyk.", 90).ReadOnly = true;
+    m_ListaGR->AddColumn("STATUS", "Status", 100).ReadOnly = true;
+    m_ListaGR->AddColumn("RATA", "Rata", 50).ReadOnly = true;
+    m_ListaGR->AddColumn("KWOTA", "Kwota", 110).ReadOnly = true;
+}
+
+T_OdpUmNalFRM::~T_OdpUmNalFRM() {
+    m_WplCD.AfterPost = nullptr;
+    m_ListaDS.SetDataSet(nullptr);
+    dsSlowPO.SetDataSet(nullptr);
+}
+
+void T_OdpUmNalFRM::setDataKsg(core::TDateTime d) { m_DataKsgWplED->SetDate(d); }
+core::TDateTime T_OdpUmNalFRM::getDataKsg() const { return m_DataKsgWplED->Date(); }
+void T_OdpUmNalFRM::setDataWyk(core::TDateTime d) { m_DataWykWplED->SetDate(d); }
+core::TDateTime T_OdpUmNalFRM::getDataWyk() const { return m_DataWykCB->Checked() ? m_DataWykWplED->Date() : 0; }
+void T_OdpUmNalFRM::setRodzajPO(int rodzaj) { cbRodzajPO->SetKeyValue(core::Variant(rodzaj)); }
+int T_OdpUmNalFRM::getRodzajPO() const { return cbRodzajPO->KeyValueInt(); }
+void T_OdpUmNalFRM::setTyp() { m_TypCB->SetItemIndex(ini_->readInteger("OdpUmNalFRM", "Typ", 0)); }
+
+std::string T_OdpUmNalFRM::getTyp() {
+    const int i = m_TypCB->ItemIndex() < 0 ? 0 : m_TypCB->ItemIndex();
+    ini_->writeInteger("OdpUmNalFRM", "Typ", i);
+    return m_TypCB->Items().at(std::size_t(i));
+}
+
+void T_OdpUmNalFRM::setSuma(core::Currency suma) { m_SumaNalED->SetCurValue(suma); }
+
+void T_OdpUmNalFRM::FormActivate(ui::Component*) {
+    fkdict::SlowPO::instance().open();
+    if (m_DataKsgWplED->CanFocus()) m_DataKsgWplED->SetFocus();
+}
+
+void T_OdpUmNalFRM::FormDeactivate(ui::Component*) {}
+
+void T_OdpUmNalFRM::FormClose(ui::Component*, ui::CloseAction&) {
+    mng::guardAsDefault(odpUmNalFrmZrodlo, "T_OdpUmNalFRM::FormClose",
+                        "void __fastcall T_OdpUmNalFRM::FormClose(TObject *Sender,                                     "
+                        "     TCloseAction &Action)",
+                        124, [&] {
+                            m_WplCD.AfterPost = nullptr;
+                            m_WplCD.Close();
+                        });
+}
+
+void T_OdpUmNalFRM::FormKeyPress(ui::Component*, char32_t& key) {
+    mng::guardAsDefault(odpUmNalFrmZrodlo, "T_OdpUmNalFRM::FormKeyPress",
+                        "void __fastcall T_OdpUmNalFRM::FormKeyPress(TObject *Sender, wchar_t &Key)", 168, [&] {
+                            const bool siatka = m_ListaGR->Focused();
+                            if (key == U'\r') {
+                                key = 0;
+                                if (!siatka) {
+                                    SelectNext(ActiveControl(), true, true);
+                                } else {
+                                    m_WplCD.Next();
+                                    if (m_WplCD.Eof() && bbWrite->CanFocus()) bbWrite->SetFocus();
+                                }
+                            } else if (key == U' ' && siatka && m_WplCD.Active() && !m_WplCD.IsEmpty()) {
+                                key = 0;
+                                if (m_WplCD.State() == data::DataSetState::dsBrowse) m_WplCD.Edit();
+                                data::Field& w = m_WplCD.FieldByName("WYBOR");
+                                w.SetAsString(w.AsString() == "T" ? "N" : "T");
+                                m_WplCD.Post();
+                            }
+                        });
+}
+
+void T_OdpUmNalFRM::bbCancelClick(ui::Component*) { SetModalResult(ui::mrCancel); }
+
+void T_OdpUmNalFRM::m_DataWykCBMouseUp(ui::Component*, ui::MouseButton, ui::ShiftState, int, int) {
+    m_DataWykWplED->SetEnabled(m_DataWykCB->Checked());
+}
+
+void T_OdpUmNalFRM::m_DataWykCBKeyPress(ui::Component*, char32_t&) {
+    m_DataWykWplED->SetEnabled(!m_DataWykCB->Checked());
+}
+
+void T_OdpUmNalFRM::cbRodzajPOKeyDown(ui::Component*, int& key, ui::ShiftState) {
+    if (key == odpUmNalKlawiszDelete) cbRodzajPO->SetKeyValue(core::Variant(-1));
+}
+
+}  // namespace ksiegowy
