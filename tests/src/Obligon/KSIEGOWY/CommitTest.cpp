@@ -302,3 +302,37 @@ TEST_F(Rozksiegowanie, HandOffLinksEveryPostingToTheOpenDocument) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Rozksiegowanie, WithNoDueWrittenCostsGoToTheOverpaymentsLiability) {
+    przypis(501, "100.00", 1, 14, 7);
+    wypelnij();
+    tabela.First();
+    tabela.Edit();
+    tabela.FieldByName("WYBOR").SetAsString("N");
+    tabela.Post();
+    ksiegowy::RozNalCommit c;
+    c.setSumaNal(core::Currency());
+    c.setKoszty(zl("5.00"));
+    konta::TKsiegowanie h = ksg;
+    h.SetKwota(zl("20.00"));
+    h.setIdKK(konta::TIdKK(30, 46));
+    hook.AnswerResult(ui::mrOk);
+    hook.AnswerResult(ui::mrNo);
+    EXPECT_EQ(c.commit(h, tabela, lista.getKalkKK()), 1);
+    EXPECT_EQ(w("select ID_ZOBOW || '/' || ID_KONTA_K from OB_KSIEG where TYP = 'K'"), "30/46");
+    EXPECT_EQ(count("OB_KSIEG", "ID_KSG >= 1000"), 2);
+
+    // Nothing to write: the warning, no counter touched.
+    ksiegowy::RozNalCommit pusty;
+    h.SetKwota(core::Currency());
+    hook.AnswerResult(ui::mrOk);
+    EXPECT_EQ(pusty.commit(h, tabela, lista.getKalkKK()), 0);
+    EXPECT_EQ(hook.Shown().back().text, "Brak wpłat do zaksięgowania!");
+    hvtools::DBCounter id;
+    id.setCode(1, mng::SysID(8), "OBIDKS");
+    EXPECT_EQ(id.getValue(), 1002);
+}
+
+}  // namespace
