@@ -1269,7 +1269,7 @@ void TFKsieguj::fillZal()
         const core::TDateTime poczatekRoku = core::EncodeDate(PROK > 0 ? PROK : core::YearOf(dzis), 1, 1);
         for (const bool biezace : {false, true}) {
             for (const auto& [klucz, p] : m_Konto->m_Zaleglosc) {
-                if (p.getBiezace() != biezace || p.getStatus() != "N")
+                if (p.getBiezace() != biezace || p.getStatus() != "N" || p.GetKwota() == core::Currency())
                     continue;
                 const core::TDateTime start = p.GetDataWyk() + 1;
                 if (start > dzis)
