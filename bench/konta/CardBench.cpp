@@ -1,6 +1,7 @@
 // The account card chosen for postings: 1 000 postings from the header read in the database
 // to the first page of the composed document drawn as the preview draws it (limit 2 s).
 #include "DbSchema.h"
+#include "ManagerLink.h"
 #include "TestDatabase.h"
 
 #include "data/ClientDataSet.h"
@@ -41,18 +42,7 @@ struct Bench {
         db.exec("insert into OB_KONTA_W (ID_SYSTEMU, ID_KONTA_W, ID_ZOBOW, ID_KONTA_K) values (8, 77, 12, 100001)");
         mng::Manager& m = mng::Manager::getInstance();
         m.init(512, 1, (std::filesystem::path(db.folder()) / "errors_log.xml").string());
-        mng::Configuration::Application app(512);
-        auto* link = new mng::Configuration::Link();
-        link->setId("L1");
-        mng::ConnectionInfo ci = link->getConnectionInfo();
-        ci.setKind(3);
-        ci.setAlias(db.path());
-        ci.setUser("SYSDBA");
-        link->setConnectionInfo(ci);
-        app.getLinks().append(link);
-        m.getConfiguration().getApplications().add(app);
-        m.selectLink();
-        m.connect();
+        connectManagerLink(m, db);
 
         owners.AddField("OSOBA", data::FieldType::ftString, 200);
         owners.CreateDataSet();

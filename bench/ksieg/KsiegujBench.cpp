@@ -2,6 +2,7 @@
 // usable entry row (limit 0.5 s), "Zaksięguj" of a payment back to number entry (limit
 // 0.3 s, the number's message answered by the hook) and the arrears view (limit 0.3 s).
 #include "DbSchema.h"
+#include "ManagerLink.h"
 #include "TestDatabase.h"
 
 #include "PROGMAIN/CustomPars.h"
@@ -59,18 +60,7 @@ struct Bench {
                 "i = i + 1; end end");
         mng::Manager& m = mng::Manager::getInstance();
         m.init(512, 1, (std::filesystem::path(db.folder()) / "errors_log.xml").string());
-        mng::Configuration::Application app(512);
-        auto* link = new mng::Configuration::Link();
-        link->setId("L1");
-        mng::ConnectionInfo ci = link->getConnectionInfo();
-        ci.setKind(3);
-        ci.setAlias(db.path());
-        ci.setUser("SYSDBA");
-        link->setConnectionInfo(ci);
-        app.getLinks().append(link);
-        m.getConfiguration().getApplications().add(app);
-        m.selectLink();
-        m.connect();
+        connectManagerLink(m, db);
         const std::filesystem::path ini = std::filesystem::path(db.folder()) / "ini";
         std::filesystem::create_directories(ini);
         core::SetProgramSettings("VELMORA.INI", ini.string());

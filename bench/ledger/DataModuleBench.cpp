@@ -2,6 +2,7 @@
 // the same rows through the database layer alone: 50 000 sub-accounts with their main owners
 // and 1 000 000 postings, 50 000 of them on the largest account.
 #include "DbSchema.h"
+#include "ManagerLink.h"
 #include "TestDatabase.h"
 
 #include "data/ClientDataSet.h"
@@ -68,18 +69,7 @@ struct Bench {
             "i = i + 1; end end");
         mng::Manager& m = mng::Manager::getInstance();
         m.init(512, 1, (std::filesystem::path(db.folder()) / "errors_log.xml").string());
-        mng::Configuration::Application app(512);
-        auto* link = new mng::Configuration::Link();
-        link->setId("L1");
-        mng::ConnectionInfo ci = link->getConnectionInfo();
-        ci.setKind(3);
-        ci.setAlias(db.path());
-        ci.setUser("SYSDBA");
-        link->setConnectionInfo(ci);
-        app.getLinks().append(link);
-        m.getConfiguration().getApplications().add(app);
-        m.selectLink();
-        m.connect();
+        connectManagerLink(m, db);
         dm = std::make_unique<TDM_IBX>();
     }
 };

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "DbSchema.h"
+#include "ManagerLink.h"
 #include "TestDatabase.h"
 #include "manager/Manager.h"
 #include "manager/config/Configuration.h"
@@ -50,18 +51,7 @@ struct Bench {
                 "values (39, :i, 5, 6, 'G'); i = i + 1; end end");
         mng::Manager& m = mng::Manager::getInstance();
         m.init(512, 1, (std::filesystem::path(db.folder()) / "errors_log.xml").string());
-        mng::Configuration::Application app(512);
-        auto* link = new mng::Configuration::Link();
-        link->setId("L1");
-        mng::ConnectionInfo ci = link->getConnectionInfo();
-        ci.setKind(3);
-        ci.setAlias(db.path());
-        ci.setUser("SYSDBA");
-        link->setConnectionInfo(ci);
-        app.getLinks().append(link);
-        m.getConfiguration().getApplications().add(app);
-        m.selectLink();
-        m.connect();
+        connectManagerLink(m, db);
     }
 };
 

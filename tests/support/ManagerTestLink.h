@@ -1,26 +1,9 @@
 #pragma once
-// The running Manager's configuration reduced to application 512 with one link ("L1") to the
-// test database, chosen and connected. Header only: used by tests that link the Manager.
+// The test link of ManagerLink.h, its choice checked by the running test.
 #include <gtest/gtest.h>
 
-#include "TestDatabase.h"
-#include "manager/Manager.h"
-#include "manager/config/Configuration.h"
-#include "manager/config/ConnectionInfo.h"
+#include "ManagerLink.h"
 
 inline void connectManagerToTestLink(mng::Manager& m, const TestDatabase& db) {
-    mng::Configuration& c = m.getConfiguration();
-    c.clear();
-    mng::Configuration::Application app(512);
-    auto* link = new mng::Configuration::Link();
-    link->setId("L1");
-    mng::ConnectionInfo ci = link->getConnectionInfo();
-    ci.setKind(3);
-    ci.setAlias(db.path());
-    ci.setUser("SYSDBA");
-    link->setConnectionInfo(ci);
-    app.getLinks().append(link);
-    c.getApplications().add(app);
-    EXPECT_TRUE(m.selectLink());
-    m.connect();
+    EXPECT_TRUE(connectManagerLink(m, db));
 }
