@@ -58,8 +58,9 @@ struct Budget {
         m.init(1);
         connectManagerDB(*db);
         core::SetProgramSettings("VELMORA.INI", db->folder());
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        std::fprintf(stderr, "%d contractors made in %.1f s\n", kContractors, s);
+        const long long ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+        std::fprintf(stderr, "%d contractors made in %lld ms\n", kContractors, ms);
     }
     ~Budget() {
         auto& m = mng::ManagerDB::instance();

@@ -1,5 +1,7 @@
 #include "Obligon/KSIEGOWY/KSG_WPLAT/Uslugi.h"
 
+#include "core/Convert.h"
+#include "konta/SLZOBDC/SlZob.h"
 #include "data/DataSet.h"
 #include "data/Field.h"
 #include "data/Params.h"
@@ -7,6 +9,20 @@
 #include "utils/kyutils/TMyIni.h"
 
 namespace ksiegowy {
+
+std::string Pokwitowania::tekstNumerow(int rok, const std::string& razem) const {
+    std::string tekst = liczbaKwitow() < 2 ? "Wpłata otrzymała numer:\n" : "Wpłaty otrzymały numery:\n";
+    for (const Kwit& k : kwity) {
+        const LiniaKwitu* l = k.linie.empty() ? nullptr : &k.linie.front();
+        tekst += fkdict::SlZob::instance().getFullName(l ? l->idZobow : 0, l ? l->razem : razem) + " :" +
+                 core::IntToStr(k.numerWpl) + "/" + core::IntToStr(rok) + "\n";
+    }
+    return tekst;
+}
+
+std::string okresRat(int od, int doRaty, int rok) {
+    return "Raty: " + core::IntToStr(od) + " - " + core::IntToStr(doRaty) + "/" + core::IntToStr(rok);
+}
 
 void Pokwitowania::AddKwit(const LiniaKwitu& linia) {
     for (Kwit& k : kwity)

@@ -40,6 +40,9 @@ public:
     virtual int execute(int /*pokaz*/, int /*druk*/) { return 2; }
 
     int liczbaKwitow() const { return static_cast<int>(kwity.size()); }
+    // The payment numbers message: each receipt's liability (its first line's, with the
+    // joint flag of the line or else razem) and number/rok.
+    std::string tekstNumerow(int rok, const std::string& razem) const;
     struct Kwit {
         int numerWpl = 0;
         std::vector<LiniaKwitu> linie;
@@ -81,6 +84,9 @@ public:
     std::string okres;
     konta::TIdKW idKW;
 };
+
+// "Raty: od - do/rok", the period of a distribution decision.
+std::string okresRat(int od, int doRaty, int rok);
 
 struct Uslugi {
     std::function<std::unique_ptr<Pokwitowania>()> pokwitowania;

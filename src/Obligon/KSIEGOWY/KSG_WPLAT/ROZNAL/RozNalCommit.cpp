@@ -243,14 +243,8 @@ void RozNalCommit::send2Printer(core::TDateTime graniczna) {
 }
 
 void RozNalCommit::message() {
-    std::string tekst = pokw_->liczbaKwitow() < 2 ? "Wpłata otrzymała numer:\n" : "Wpłaty otrzymały numery:\n";
-    const int rok = core::YearOf(naglowek_.GetDataKsg());
-    for (const Pokwitowania::Kwit& k : pokw_->kwity) {
-        const int zobow = k.linie.empty() ? 0 : k.linie.front().idZobow;
-        tekst += fkdict::SlZob::instance().getFullName(zobow, naglowek_.getRazem()) + " :" +
-                 std::to_string(k.numerWpl) + "/" + std::to_string(rok) + "\n";
-    }
-    mng::showInfo(tekst, "Księgowanie listy należności");
+    mng::showInfo(pokw_->tekstNumerow(core::YearOf(naglowek_.GetDataKsg()), naglowek_.getRazem()),
+                  "Księgowanie listy należności");
 }
 
 int RozNalCommit::print() {
@@ -276,8 +270,7 @@ void RozNalCommit::printPOR() {
         por.setDataKsg(naglowek_.GetDataKsg());
         por.setDataWyk(naglowek_.GetDataWyk());
         por.setZobow(naglowek_.getIdZobowW());
-        por.setOkres("Raty: " + std::to_string(rataOd_) + " - " + std::to_string(rataDo_) + "/" +
-                     std::to_string(naglowek_.GetRok()));
+        por.setOkres(okresRat(rataOd_, rataDo_, naglowek_.GetRok()));
         por.setIdKW(naglowek_.getIdKW());
         kyutils::TMyIni ini;
         if (ini.readBool("POR EDITOR", "Edycja", false))

@@ -253,14 +253,8 @@ int RozNal2Commit::print() {
 
 void RozNal2Commit::message() {
     rozNal2Krok("RozNal2Commit::message", "void __fastcall RozNal2Commit::message(void)", 716, [&] {
-        std::string tekst = pokw_->liczbaKwitow() < 2 ? "Wpłata otrzymała numer:\n" : "Wpłaty otrzymały numery:\n";
-        const std::string rok = std::to_string(core::YearOf(naglowek_.GetDataKsg()));
-        for (const Pokwitowania::Kwit& k : pokw_->kwity) {
-            const LiniaKwitu& l = k.linie.front();
-            tekst += fkdict::SlZob::instance().getFullName(l.idZobow, l.razem) + " :" + std::to_string(k.numerWpl) + "/" +
-                     rok + "\n";
-        }
-        mng::showInfo(tekst, "Księgowanie listy należności");
+        mng::showInfo(pokw_->tekstNumerow(core::YearOf(naglowek_.GetDataKsg()), naglowek_.getRazem()),
+                      "Księgowanie listy należności");
     });
 }
 
@@ -275,8 +269,7 @@ void RozNal2Commit::printPOR() {
         p.setDataKsg(naglowek_.GetDataKsg());
         p.setDataWyk(naglowek_.GetDataWyk());
         p.setZobow(naglowek_.getIdZobowW());
-        p.setOkres("Raty: " + std::to_string(rataOd_) + " - " + std::to_string(rataDo_) + "/" +
-                   std::to_string(naglowek_.GetRok()));
+        p.setOkres(okresRat(rataOd_, rataDo_, naglowek_.GetRok()));
         p.setIdKW(naglowek_.getIdKW());
         if (kyutils::TMyIni().readBool("POR EDITOR", "Edycja", false))
             p.edytuj();

@@ -223,14 +223,8 @@ int ZapisWizard::print() {
 
 void ZapisWizard::message() {
     zapisWizardKrok("T_WizardWplForm::message", "void __fastcall T_FRozKsgWpl::message(void)", 635, [&] {
-        std::string tekst = pokw_->liczbaKwitow() < 2 ? "Wpłata otrzymała numer:\n" : "Wpłaty otrzymały numery:\n";
-        const std::string rok = std::to_string(core::YearOf(okno_.ksg_.GetDataKsg()));
-        for (const Pokwitowania::Kwit& k : pokw_->kwity) {
-            const LiniaKwitu& l = k.linie.front();
-            tekst += fkdict::SlZob::instance().getFullName(l.idZobow, l.razem) + " :" + std::to_string(k.numerWpl) + "/" +
-                     rok + "\n";
-        }
-        mng::showInfo(tekst, okno_.Caption());
+        mng::showInfo(pokw_->tekstNumerow(core::YearOf(okno_.ksg_.GetDataKsg()), okno_.ksg_.getRazem()),
+                      okno_.Caption());
     });
 }
 
