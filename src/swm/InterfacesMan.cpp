@@ -7,6 +7,7 @@
 #include "swm/Exceptions.h"
 #include "swm/InterfaceFactoryADM.h"
 #include "swm/KsgIntf.h"
+#include "swm/le/LeIntf.h"
 #include "ui/ComboBox.h"
 
 namespace swm {
@@ -38,7 +39,7 @@ InterfacesMan& InterfacesMan::instance() {
 }
 
 InterfacesMan::InterfacesMan() {
-    // The six source systems' factories come before these, in their fixed order.
+    factories_.push_back(std::make_unique<InterfaceFactoryLE>());
     factories_.push_back(std::make_unique<InterfaceFactoryADM>());
     for (int id : {8, 33, 39}) factories_.push_back(std::make_unique<InterfaceFactoryKSG>(mng::SysID(id)));
 }

@@ -2,6 +2,7 @@
 
 #include "data/Field.h"
 #include "data/Params.h"
+#include "manager/config/ConnectionInfo.h"
 #include "manager/db/ConnectionMan.h"
 #include "manager/db/ManagerDB.h"
 #include "manager/db/QueryDB.h"
