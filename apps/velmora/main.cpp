@@ -13,6 +13,9 @@
 #include "manager/Manager.h"
 #include "manager/user/AccountChecks.h"
 #include "ui/Application.h"
+#ifndef VELMORA_REDUCED
+#include "konta/KSIEG/USLUGI/KsiegujUslugiProgramu.h"
+#endif
 
 #include <memory>
 
@@ -75,6 +78,10 @@ int main(int argc, char** argv)
         if (manager.isStarted()) {
             velmora::registerMenuHandlers();
             nms::installScreens();
+#ifndef VELMORA_REDUCED
+            // The posting window, its settlement wizard and its hand-offs.
+            obgui::instalujKsiegowanie();
+#endif
             velmora::preparePlatform(Platform::getInstance());
 #ifdef VELMORA_REDUCED
             Platform::getInstance().reducedRegister = true;

@@ -15,7 +15,11 @@ namespace data {
 class DataSet;
 }
 namespace konta {
+class TKonto;
 class TKsiegowanie;
+}
+namespace kalk {
+class KalkOdsetekKsg;
 }
 
 namespace obgui {
@@ -64,8 +68,12 @@ struct KwitDane {
 class KsiegujUslugi {
 public:
     virtual ~KsiegujUslugi() = default;
-    // Settlement selector: the dialog's modal result, 0 when no dialog took the payment.
-    virtual int rozksieguj(const konta::TKsiegowanie&, char /*metoda*/) { return 0; }
+    // Settlement selector over the window's account and interest adapter: the dialog's modal
+    // result, 0 when no dialog took the payment.
+    virtual int rozksieguj(const konta::TKsiegowanie&, char /*metoda*/, konta::TKonto&, kalk::KalkOdsetekKsg&)
+    {
+        return 0;
+    }
     // Interest-posting dialog over the postings dataset; its modal result.
     virtual int ksiegujOdsetki(const KsgOdsDane&, data::DataSet&) { return 0; }
     // Receipt of the dataset's current row: 3 closes the posting window.

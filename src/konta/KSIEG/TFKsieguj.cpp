@@ -907,7 +907,7 @@ int TFKsieguj::RozksiegujNaKK()
         return 0;
     konta::TKsiegowanie k(ks);
     k.setRazem(czyLaczne(ks.FieldByName("DATA_KSG").AsDateTime()) ? "L" : " ");
-    return ksiegujUslugi().rozksieguj(k, ' ');
+    return ksiegujUslugi().rozksieguj(k, ' ', *m_Konto, *kalkOds_);
 }
 
 int TFKsieguj::RozksiegujNaKontrKsg()
@@ -981,7 +981,7 @@ int TFKsieguj::RozksiegujNaRate()
     if (rata != 0 && najwczesniej >= wyk && odsetki <= core::Currency() && kosztyUpomnien() <= core::Currency())
         return 0;
     konta::TKsiegowanie k(ks);
-    return ksiegujUslugi().rozksieguj(k, ' ');
+    return ksiegujUslugi().rozksieguj(k, ' ', *m_Konto, *kalkOds_);
 }
 
 int TFKsieguj::NajnizszaRata()

@@ -16,7 +16,10 @@
 #include "core/NumberFormat.h"
 #include "data/ClientDataSet.h"
 #include "konta/GUI/T_WyborKontaFR.h"
+#include "Obligon/KSIEGOWY/KSG_WPLAT/ROZKSG/RozKsgW.h"
+#include "konta/GUI/KsgFrm.h"
 #include "konta/KSIEG/KsiegujUslugi.h"
+#include "konta/KSIEG/USLUGI/KsiegujUslugiProgramu.h"
 #include "konta/KSIEG/TFKsieguj.h"
 #include "konta/BIEZACEOBDC/BiezaceOBDC.h"
 #include "konta/FORMYOBDC/FormyOBDC.h"
@@ -54,7 +57,10 @@ std::string kwota(long long grosze) { return core::FormatCurr("###,###,##0.00", 
 
 // Records what the window hands over.
 struct Uslugi : obgui::KsiegujUslugi {
-    int rozksieguj(const konta::TKsiegowanie&, char) override { return ++rozksiegowania, wynikRozksiegowania; }
+    int rozksieguj(const konta::TKsiegowanie&, char, konta::TKonto&, kalk::KalkOdsetekKsg&) override
+    {
+        return ++rozksiegowania, wynikRozksiegowania;
+    }
     int drukujKwit(const obgui::KwitDane& d, data::DataSet&) override
     {
         kwity.push_back(d);
@@ -369,6 +375,34 @@ TEST_F(PostingWindow, RoadChecksKeepTheRow)
     w->ksieg().FieldByName("ID_KONTA_K").SetAsInteger(0);
     w->btKsiegujClick(w->btKsieguj);
     EXPECT_EQ(uslugi->rozksiegowania, 1);
+    EXPECT_EQ(count("OB_KSIEG", "TYP = 'W'"), 0);
+}
+
+TEST_F(PostingWindow, TheProgramsServicesOpenTheWizardOfThePaymentForm)
+{
+    // As the program starts: the preset posting window is this window, and a payment without a
+    // liability of a form whose method is S goes to the wizard; cancelled, it writes nothing.
+    obgui::instalujKsiegowanie();
+    struct Sprzatanie {
+        ~Sprzatanie()
+        {
+            ksg::KsgFrm::setCreator(nullptr);
+            ksiegowy::oknaMetod().wizard = nullptr;
+        }
+    } sprzatanie;
+    {
+        ksg::KsgFrm frm;
+        EXPECT_NE(dynamic_cast<obgui::TFKsieguj*>(&frm.window()), nullptr);
+    }
+    exec("INSERT INTO OB_FORMY (FORMA, NAZWA, WIZARD, KWIT) VALUES ('S', 'Lista należności', 'S', 'T')");
+    otworz();
+    wpisz('W', 0, 100);
+    w->ksieg().FieldByName("ID_KONTA_K").SetAsInteger(0);
+    w->ksieg().FieldByName("FORMA").SetAsString("S");
+    hook.AnswerResult(ui::mrCancel);
+    w->btKsiegujClick(w->btKsieguj);
+    ASSERT_EQ(hook.Shown().size(), 1u);
+    EXPECT_EQ(hook.Shown()[0].caption, "Księgowanie listy należności");
     EXPECT_EQ(count("OB_KSIEG", "TYP = 'W'"), 0);
 }
 

@@ -1,0 +1,95 @@
+#include "konta/KSIEG/USLUGI/KsiegujUslugiProgramu.h"
+
+#include "Obligon/KALK/GUI/KalkOdsetekGUI.h"
+#include "Obligon/KSIEGOWY/KSG_WPLAT/ROZKSG/RozKsgW.h"
+#include "Obligon/KSIEGOWY/KSG_WPLAT/Uslugi.h"
+#include "Obligon/KSIEGOWY/KSG_WPLAT/WIZARD/T_WizardWplForm.h"
+#include "konta/KSGRDK/KsgRDK.h"
+#include "konta/KSIEG/TFKsieguj.h"
+#include "konta/TKsiegowanie.h"
+#include "konta/TLstKsg.h"
+#include "swm/Ksiegowanie.h"
+#include "swm/Wymiar.h"
+#include "utils/kyutils/TMyIni.h"
+
+namespace obgui {
+
+KsiegujUslugiProgramu::KsiegujUslugiProgramu() = default;
+KsiegujUslugiProgramu::~KsiegujUslugiProgramu() = default;
+
+int KsiegujUslugiProgramu::rozksieguj(const konta::TKsiegowanie& ksg, char metoda, konta::TKonto& konto,
+                                      kalk::KalkOdsetekKsg& odsetki)
+{
+    ksiegowy::RozKsgW selektor(konto, odsetki);
+    return selektor.rozksieguj(ksg, metoda);
+}
+
+int KsiegujUslugiProgramu::drukujKwit(const KwitDane& d, data::DataSet& ds)
+{
+    return KsiegujUslugi::drukujKwit(d, ds);
+}
+
+konta::KsgRDK& KsiegujUslugiProgramu::rdk()
+{
+    // Made at the first posting: its statement needs the program's connection.
+    if (!rdk_)
+        rdk_ = std::make_unique<konta::KsgRDK>();
+    return *rdk_;
+}
+
+void KsiegujUslugiProgramu::rdkDodaj(int rok, int idSystemu, int idKsg)
+{
+    konta::TKsiegowanie k;
+    k.SetRok(rok);
+    k.setIdKW(konta::TIdKW(idSystemu, 0));
+    k.setIdKsg(idKsg);
+    konta::TLstKsg lista;
+    lista.push_back(k);
+    rdk().add(lista);
+}
+
+void KsiegujUslugiProgramu::rdkWyslij() { rdk().send(); }
+
+void KsiegujUslugiProgramu::rdkWyczysc()
+{
+    if (rdk_)
+        rdk_->clear();
+}
+
+void KsiegujUslugiProgramu::aktualizujWymiar(int idSystemu, const WymiarKsg& w)
+{
+    swm::Ksiegowanie k;
+    k.setKontoID(w.konto.toEntityId());
+    k.setIdKontaK(w.idKontaK);
+    k.setIdZobow(w.idZobow);
+    k.setRok(w.rok);
+    k.setTyp(w.typ);
+    k.setBiezace(w.biezace);
+    k.setIdRaty(w.idRaty);
+    k.setKontrKsg(w.kontrKsg);
+    k.setOpis(w.notes);
+    swm::Wymiar wymiar;
+    wymiar.update(mng::SysID(idSystemu), k);
+}
+
+void KsiegujUslugiProgramu::sprawdzUpomnienia(const konta::TIdKW& konto)
+{
+    ksiegowy::nowaKontrola()->execute(konto);
+}
+
+void KsiegujUslugiProgramu::kalkulator(core::Currency kwota, core::TDateTime od, core::TDateTime do_)
+{
+    kalk::KalkOdsetekGUI gui;
+    kyutils::TMyIni ini;
+    gui.setZaokraglenie(ini.readInteger("ZAOKRĄGLENIA", "Odsetki", 1));
+    gui.pokazPelny(kwota, od, do_, true, false);
+}
+
+void instalujKsiegowanie()
+{
+    TFKsieguj::zainstaluj();
+    ksiegowy::instalujWizard();
+    ustawKsiegujUslugi(std::make_shared<KsiegujUslugiProgramu>());
+}
+
+}  // namespace obgui

@@ -1,0 +1,40 @@
+#pragma once
+// The posting window's hand-offs as the program has them: the settlement selector opens the
+// method windows, written postings go to the document register, payments are written back to
+// the source system's account, costs payments run the reminder check, F7 opens the full
+// interest calculator. The receipt is still the neutral one.
+#include <memory>
+
+#include "konta/KSIEG/KsiegujUslugi.h"
+
+namespace konta {
+class KsgRDK;
+}
+
+namespace obgui {
+
+class KsiegujUslugiProgramu : public KsiegujUslugi {
+public:
+    KsiegujUslugiProgramu();
+    ~KsiegujUslugiProgramu() override;
+
+    int rozksieguj(const konta::TKsiegowanie& ksg, char metoda, konta::TKonto& konto,
+                   kalk::KalkOdsetekKsg& odsetki) override;
+    int drukujKwit(const KwitDane& d, data::DataSet& ds) override;
+    void rdkDodaj(int rok, int idSystemu, int idKsg) override;
+    void rdkWyslij() override;
+    void rdkWyczysc() override;
+    void aktualizujWymiar(int idSystemu, const WymiarKsg& w) override;
+    void sprawdzUpomnienia(const konta::TIdKW& konto) override;
+    void kalkulator(core::Currency kwota, core::TDateTime od, core::TDateTime do_) override;
+
+private:
+    konta::KsgRDK& rdk();
+    std::unique_ptr<konta::KsgRDK> rdk_;
+};
+
+// At the program's start: the posting window as the preset posting window's, the wizard
+// among the settlement selector's windows and the services above.
+void instalujKsiegowanie();
+
+}  // namespace obgui
