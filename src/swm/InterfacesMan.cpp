@@ -68,6 +68,26 @@ TSWMFrmIdentInputer* InterfacesMan::createIdentInputer(mng::SysID system) const 
     return getFactory(system)->createIdentInputer();
 }
 
+std::unique_ptr<InterfaceFactory> InterfacesMan::replaceFactory(std::unique_ptr<InterfaceFactory> factory) {
+    for (auto& f : factories_)
+        if (f->getSysID().getID() == factory->getSysID().getID()) {
+            std::swap(f, factory);
+            return factory;
+        }
+    factories_.push_back(std::move(factory));
+    return nullptr;
+}
+
+std::unique_ptr<InterfaceFactory> InterfacesMan::removeFactory(mng::SysID system) {
+    for (auto it = factories_.begin(); it != factories_.end(); ++it)
+        if ((*it)->getSysID().getID() == system.getID()) {
+            std::unique_ptr<InterfaceFactory> f = std::move(*it);
+            factories_.erase(it);
+            return f;
+        }
+    return nullptr;
+}
+
 mng::Dictionary<mng::SysID> dictionarySysID() {
     std::vector<std::pair<std::string, mng::SysID>> pary;
     for (const auto& f : InterfacesMan::instance()) pary.emplace_back(core::AnsiLowerCase(f->getSysName()), f->getSysID());

@@ -24,6 +24,12 @@ public:
     std::unique_ptr<WlascReaderIntf> createWlascReaderIntf(mng::SysID system) const;
     TSWMFrmIdentInputer* createIdentInputer(mng::SysID system) const;
 
+    // Puts a factory in the place of the one of its system, or after the others, and gives
+    // back the one replaced; removeFactory takes a system's factory out. Tests stand a
+    // system in with them.
+    std::unique_ptr<InterfaceFactory> replaceFactory(std::unique_ptr<InterfaceFactory> factory);
+    std::unique_ptr<InterfaceFactory> removeFactory(mng::SysID system);
+
     using const_iterator = std::vector<std::unique_ptr<InterfaceFactory>>::const_iterator;
     const_iterator begin() const { return factories_.begin(); }
     const_iterator end() const { return factories_.end(); }

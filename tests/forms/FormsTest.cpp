@@ -14,6 +14,7 @@
 #include "konta/KSIEG/T_FEdKsg.h"
 #include "konta/KSIEG/TFKsieguj.h"
 #include "konta/GUI/T_WyborKontaFR.h"
+#include "swm/forms/TSWMDisplayKonto.h"
 #include "swm/forms/TSWMFrmListaKont.h"
 #include "swm/forms/TSWMFrmQueryBuilderPdm.h"
 #include "swm/forms/TSWMSelectKontoDlg.h"
@@ -281,6 +282,13 @@ public:
     mng::SysID getSysID() const override { return mng::SysID(8); }
 };
 
+// The preview base with nothing of a system's in it.
+class EmptyPreview : public swm::TSWMDisplayKonto {
+public:
+    using TSWMDisplayKonto::TSWMDisplayKonto;
+    void loadKonto(const swm::KontoID&) override {}
+};
+
 // A frame shown on a plain form of its size.
 template <class F> std::unique_ptr<ui::Form> framed()
 {
@@ -538,6 +546,7 @@ const std::vector<Case>& cases()
              dlg->setListaKont(new AccountListFrame(dlg.get()), true);
              return std::unique_ptr<ui::Form>(std::move(dlg));
          }},
+        {"TSWMDisplayKonto", [] { return std::unique_ptr<ui::Form>(std::make_unique<EmptyPreview>()); }},
         {"TSWMFrmListaKont",
          [] {
              connectManager();
