@@ -7,6 +7,7 @@
 #include "swm/Exceptions.h"
 #include "swm/InterfaceFactoryADM.h"
 #include "swm/KsgIntf.h"
+#include "swm/cf/CfIntf.h"
 #include "swm/le/LeIntf.h"
 #include "ui/ComboBox.h"
 
@@ -39,7 +40,10 @@ InterfacesMan& InterfacesMan::instance() {
 }
 
 InterfacesMan::InterfacesMan() {
+    // In their fixed order: leases, vehicle tax, property tax of natural and of legal persons,
+    // local fees, perpetual usufruct, water, the cross-system view, the ledger's own.
     factories_.push_back(std::make_unique<InterfaceFactoryLE>());
+    factories_.push_back(std::make_unique<InterfaceFactoryCF>());
     factories_.push_back(std::make_unique<InterfaceFactoryADM>());
     for (int id : {8, 33, 39}) factories_.push_back(std::make_unique<InterfaceFactoryKSG>(mng::SysID(id)));
 }
