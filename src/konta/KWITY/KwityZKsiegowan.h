@@ -37,6 +37,7 @@ public:
     const std::string& sciezkaKW() const { return pathKW_; }
 
     TKwity& kwity() { return m_Kwity; }
+    const TKwity& kwity() const { return m_Kwity; }
 
     bool m_Biezaca = true;
     Currency Naleznosc;
