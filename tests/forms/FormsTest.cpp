@@ -13,6 +13,7 @@
 #include "konta/KSIEG/OkresMng.h"
 #include "konta/KSIEG/T_FEdKsg.h"
 #include "konta/KSIEG/TFKsieguj.h"
+#include "konta/KWITY/GUI/T_FPrintPokw.h"
 #include "konta/GUI/T_WyborKontaFR.h"
 #include "swm/forms/TSWMDisplayKonto.h"
 #include "swm/forms/TSWMFrmListaKont.h"
@@ -535,6 +536,11 @@ const std::vector<Case>& cases()
          [] {
              connectManager();
              return std::unique_ptr<ui::Form>(std::make_unique<obgui::T_FEdKsg>());
+         }},
+        {"T_FPrintPokw",
+         [] {
+             connectManager();
+             return std::unique_ptr<ui::Form>(std::make_unique<T_FPrintPokw>());
          }},
         {"TOkresMngFr", [] { return std::unique_ptr<ui::Form>(std::make_unique<obmng::TOkresMngFr>()); }},
         {"TSWMFrmQueryBuilderPdm", [] { return framed<PersonSearchFrame>(); }},
