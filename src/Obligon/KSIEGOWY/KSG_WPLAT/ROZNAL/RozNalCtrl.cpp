@@ -2,12 +2,18 @@
 
 #include "Obligon/KALK/KalkKK.h"
 #include "Obligon/KALK/KalkOdsetek.h"
+#include "Obligon/KALK/GUI/KalkOdsetekGUI.h"
+#include "data/ClientDataSet.h"
 #include "data/DataSet.h"
 #include "data/Field.h"
+#include "data/Params.h"
+#include "konta/FORMYOBDC/FormyOBDC.h"
 #include "konta/KalkOdsetekKsg.h"
 #include "konta/SLZOBDC/SlZob.h"
 #include "manager/config/VKException.h"
+#include "manager/db/StreamDB.h"
 #include "utils/Varia.h"
+#include "utils/kyutils/TMyIni.h"
 
 namespace ksiegowy {
 
@@ -38,6 +44,51 @@ core::Currency udzialOdsetek(core::Currency reszta, core::Currency f, int cyfry)
     return varia::roundTo(q, cyfry);
 }
 
+RozNalCtrl::RozNalCtrl() = default;
+RozNalCtrl::~RozNalCtrl() = default;
+
+std::string RozNalCtrl::getFormaWpl() {
+    try {
+        fkdict::FormyOBDC::instance().open();
+        return ksg_.getForma();
+    } catch (...) {
+        mng::rethrowAsDefault(rozNalCtrlZrodlo, "AnsiString __fastcall RozNalCtrl::getFormaWpl(void)", 96);
+    }
+}
+
+mng::StreamDB& RozNalCtrl::kk() {
+    if (!kk_) {
+        kk_ = std::make_unique<mng::StreamDB>();
+        kk_->setSQL("SELECT IZ.ID_ZOBOW, IZ.NAZWA, KW.ID_KONTA_K FROM VK_ZOBOW IZ INNER JOIN OB_KONTA_W KW ON "
+                    "(IZ.ID_ZOBOW = KW.ID_ZOBOW) WHERE KW.ID_SYSTEMU = :ID_SYSTEMU AND KW.ID_KONTA_W = :ID_KONTA_W");
+    }
+    return *kk_;
+}
+
+void RozNalCtrl::openKK() {
+    mng::StreamDB& s = kk();
+    s.close();
+    s.paramByName("ID_SYSTEMU").SetAsInteger(ksg_.getIdKW().getId1());
+    s.paramByName("ID_KONTA_W").SetAsInteger(ksg_.getIdKW().getId2());
+    s.open(-1);
+}
+
+void RozNalCtrl::closeKK() {
+    if (kk_) kk_->close();
+}
+
+data::DataSet& RozNalCtrl::getKKDataSet() { return kk().dataSet(); }
+
+void RozNalCtrl::showKalk(core::Currency kwota, core::TDateTime od, core::TDateTime do_) {
+    try {
+        kalk::KalkOdsetekGUI gui;
+        gui.setZaokraglenie(kyutils::TMyIni().readInteger("ZAOKRĄGLENIA", "Odsetki", 1));
+        gui.pokazPelny(kwota, od, do_, true, false);
+    } catch (...) {
+        mng::rethrowAsDefault(rozNalCtrlZrodlo, "void __fastcall RozNalCtrl::showKalk(Currency _Kwota, TDateTime _Od, TDateTime _Do)", 236);
+    }
+}
+
 void RozNalCtrl::m_WplCDAfterPost(data::DataSet& t) {
     try {
         if (t.State() == data::DataSetState::dsEdit || t.State() == data::DataSetState::dsInsert) t.Post();
@@ -55,7 +106,7 @@ void RozNalCtrl::m_WplCDAfterPost(data::DataSet& t) {
                 rz += rozNalCtrlPole(t, "RAZEM");
                 nn += rozNalCtrlPole(t, "NA_NAL");
             }
-            t.GotoBookmark(znak);
+            if (znak.valid()) t.GotoBookmark(znak);
         } catch (...) {
             t.EnableControls();
             throw;

@@ -1,20 +1,41 @@
 #pragma once
 // The controller behind the distribution windows: the working copy of the payment, the
 // sums over the chosen dues and the two distributions of an amount over the list of dues.
+#include <memory>
+#include <string>
+
 #include "core/Currency.h"
+#include "core/DateTime.h"
 #include "konta/TKsiegowanie.h"
 
 namespace data {
 class DataSet;
+}
+namespace mng {
+class StreamDB;
 }
 
 namespace ksiegowy {
 
 class RozNalCtrl {
 public:
+    RozNalCtrl();
+    ~RozNalCtrl();
+    RozNalCtrl(const RozNalCtrl&) = delete;
+    RozNalCtrl& operator=(const RozNalCtrl&) = delete;
+
     void setKsg(const konta::TKsiegowanie& k) { ksg_ = k; }
     const konta::TKsiegowanie& getKsg() const { return ksg_; }
     konta::TKsiegowanie& ksg() { return ksg_; }
+    core::TDateTime getDataKsg() const { return ksg_.GetDataKsg(); }
+    void setDataKsg(core::TDateTime d) { ksg_.SetDataKsg(d); }
+    core::TDateTime getDataWyk() const { return ksg_.GetDataWyk(); }
+    void setDataWyk(core::TDateTime d) { ksg_.SetDataWyk(d); }
+    // The payment's form (the payment-form dictionary opened first).
+    std::string getFormaWpl();
+    void setFormaWpl(const std::string& forma) { ksg_.setForma(forma); }
+    void setNotes(const std::string& t) { ksg_.SetUwagi(t); }
+    core::Currency getKwota() const { return ksg_.GetKwota(); }
     core::Currency getKoszty() const { return koszty_; }
     void setKoszty(core::Currency v) { koszty_ = v; }
     core::Currency getOdsetki() const { return odsetki_; }
@@ -32,6 +53,15 @@ public:
     core::Currency getRazemWpl() const { return razemWpl_; }
     core::Currency getDoZaplaty() const { return doZaplaty_; }
 
+    // The account's liabilities with their sub-accounts (ID_ZOBOW, NAZWA, ID_KONTA_K), for
+    // the overpayment's combo.
+    void openKK();
+    void closeKK();
+    data::DataSet& getKKDataSet();
+    // The full interest calculator preset with the amount and the dates; its result is
+    // not used.
+    void showKalk(core::Currency kwota, core::TDateTime od, core::TDateTime do_);
+
     // Sums over the chosen rows, the paid total and the due total.
     void m_WplCDAfterPost(data::DataSet& tabela);
     // Method 1: costs first, then each chosen due in table order with its interest, the
@@ -42,6 +72,9 @@ public:
     void rozksiegujNaNal(data::DataSet& tabela, core::Currency kwota);
 
 private:
+    mng::StreamDB& kk();
+
+    std::unique_ptr<mng::StreamDB> kk_;
     konta::TKsiegowanie ksg_;
     core::Currency koszty_, odsetki_, kwotaWpl_;
     core::Currency sKwota_, sOds_, sNalr_, sOdsr_, sKwWpl_, sRazem_, sNaNal_, razemWpl_, doZaplaty_;
