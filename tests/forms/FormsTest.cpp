@@ -47,6 +47,8 @@
 #include "konta/EDYCJA/VIEW/T_NotesForm.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/WIZARD/T_WizardWplForm.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ODPUMNAL/T_OdpUmNalFRM.h"
+#include "Obligon/KSIEGOWY/KSG_WPLAT/ROZNAL/T_RozNalFRM.h"
+#include "Obligon/KSIEGOWY/KSG_WPLAT/ROZNAL2/T_RozNal2FRM.h"
 #include "konta/EDYCJA/VIEW/T_WybKontaKFRM.h"
 #include "konta/EDYCJA/VIEW/T_WybWlascFRM.h"
 #include "PROGMAIN/TOpisRozliczenia.h"
@@ -409,6 +411,16 @@ const std::vector<Case>& cases()
          [] {
              connectManager();
              return form<ksiegowy::T_OdpUmNalFRM>();
+         }},
+        {"T_RozNalFRM",
+         [] {
+             connectManager();
+             return form<ksiegowy::T_RozNalFRM>();
+         }},
+        {"T_RozNal2FRM",
+         [] {
+             connectManager();
+             return form<ksiegowy::T_RozNal2FRM>();
          }},
         {"T_EdycjaKWFRM",
          [] {

@@ -8,6 +8,7 @@
 #include "Obligon/KSIEGOWY/KSG_WPLAT/KsgZapis.h"
 #include "konta/DBCounter.h"
 #include "konta/FORMYOBDC/FormyOBDC.h"
+#include "konta/SLODSOBDC/SlOdsOBDC.h"
 #include "konta/SLZOBDC/SlZob.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ROZKSG/RozKsgW.h"
 #include "manager/Manager.h"
@@ -22,6 +23,7 @@ struct KsiegowyDbKwity : ksiegowy::Pokwitowania {
         z_->winien = winien;
         z_->rataOd = rataOd;
         z_->rataDo = rataDo;
+        z_->naCzas = rataBiezaca;
         z_->liczbaKwitow = liczbaKwitow();
         return z_->wynikKwitow;
     }
@@ -89,6 +91,7 @@ KsiegowyDb::~KsiegowyDb() {
     Data4Ksg::DKFactory::zwolnij();
     fkdict::SlZob::zwolnij();
     fkdict::FormyOBDC::zwolnij();
+    fkdict::SlOdsOBDC::zwolnij();
     std::filesystem::remove(kyutils::TMyIni::programIniName());
 }
 

@@ -22,6 +22,7 @@ struct Zapisane {
     int wynikKwitow = 1;
     core::Currency winien;
     int rataOd = 0, rataDo = 0;
+    bool naCzas = false;
     int liczbaKwitow = 0;
 };
 
