@@ -6,12 +6,14 @@
 #include <string>
 
 #include "KsiegowyDb.h"
+#include "Obligon/KSIEGOWY/FRAMES/LISTANAL/T_ListaNalFRA.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ODPUMNAL/OdpUmNalCtrl.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ODPUMNAL/T_OdpUmNalFRM.h"
 #include "components/NumEdit.h"
 #include "data/Field.h"
 #include "ui/Button.h"
 #include "ui/ComboBox.h"
+#include "ui/DBGrid.h"
 #include "utils/kyutils/TMyIni.h"
 
 namespace {
@@ -31,11 +33,10 @@ TEST_F(OknoOdpisu, TypeFromTheSettingSumAndWrite) {
         EXPECT_EQ(w.m_TypCB->ItemIndex(), 1);
         EXPECT_EQ(w.m_SumaNalED->GetCurValue(), zl("180.00"));
         if (const char* d = std::getenv("VELMORA_FORM_SHOTS")) w.RenderToPng(std::string(d) + "/T_OdpUmNalFRM.png");
-        for (int i : {1, 2}) {  // the dues of 100.00 and 50.00 unticked
-            w.m_WplCD.SetRecNo(i);
-            w.m_WplCD.Edit();
-            w.m_WplCD.FieldByName("WYBOR").SetAsString("N");
-            w.m_WplCD.Post();
+        ksiegowy::T_ListaNalFRA& l = *w.m_ListaNalFRA;
+        for (int i : {1, 2}) {  // the dues of 100.00 and 50.00 unticked in the list
+            l.m_WplCD.SetRecNo(i);
+            l.m_WplGR->OnCellClick(l.m_WplGR, *l.m_WplGR->FindColumn("WYBOR"));
         }
         EXPECT_EQ(w.m_SumaNalED->GetCurValue(), zl("30.00"));
         w.m_TypCB->SetItemIndex(0);

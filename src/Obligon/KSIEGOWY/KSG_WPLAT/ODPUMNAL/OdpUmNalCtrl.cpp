@@ -1,5 +1,6 @@
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ODPUMNAL/OdpUmNalCtrl.h"
 
+#include "Obligon/KSIEGOWY/FRAMES/LISTANAL/T_ListaNalFRA.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ODPUMNAL/OdpUmNalCommit.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ODPUMNAL/T_OdpUmNalFRM.h"
 #include "data/Field.h"
@@ -15,9 +16,8 @@ OdpUmNalCtrl::OdpUmNalCtrl() : okno_(std::make_unique<T_OdpUmNalFRM>()), commit_
 OdpUmNalCtrl::~OdpUmNalCtrl() = default;
 
 int OdpUmNalCtrl::execute() {
-    data::ClientDataSet& t = okno_->m_WplCD;
-    ListaNalCtrl::utworzTabele(t);
-    lista_.fill(ksg_, t, ListaNalCtrl::najnizszyKodOds(ksg_));
+    data::ClientDataSet& t = okno_->m_ListaNalFRA->m_WplCD;
+    okno_->m_ListaNalFRA->fillDataSet(ksg_);
     okno_->setDataWyk(ksg_.GetDataWyk());
     okno_->setDataKsg(ksg_.GetDataKsg());
     okno_->setRodzajPO(ksg_.GetRodzajPO());
@@ -47,7 +47,8 @@ void OdpUmNalCtrl::write() {
     ksg_.setTyp(okno_->getTyp().at(0));
     ksg_.SetDataKsg(okno_->getDataKsg());
     ksg_.SetDataWyk(okno_->getDataWyk());
-    if (commit_->commit(ksg_, okno_->m_WplCD, lista_.getKalkKK())) okno_->SetModalResult(ui::mrOk);
+    T_ListaNalFRA& lista = *okno_->m_ListaNalFRA;
+    if (commit_->commit(ksg_, lista.m_WplCD, lista.getKalkKK())) okno_->SetModalResult(ui::mrOk);
 }
 
 }  // namespace ksiegowy

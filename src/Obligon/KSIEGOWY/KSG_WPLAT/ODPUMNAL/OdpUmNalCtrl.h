@@ -3,7 +3,6 @@
 // dues filled for the posting, and the commit of "&Księguj".
 #include <memory>
 
-#include "Obligon/KSIEGOWY/FRAMES/LISTANAL/ListaNalCtrl.h"
 #include "konta/TKsiegowanie.h"
 
 namespace data {
@@ -35,7 +34,6 @@ private:
     konta::TKsiegowanie ksg_;
     std::unique_ptr<T_OdpUmNalFRM> okno_;
     std::unique_ptr<OdpUmNalCommit> commit_;
-    ListaNalCtrl lista_;
 };
 
 }  // namespace ksiegowy

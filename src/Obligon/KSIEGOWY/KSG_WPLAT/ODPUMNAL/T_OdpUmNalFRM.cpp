@@ -1,5 +1,6 @@
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ODPUMNAL/T_OdpUmNalFRM.h"
 
+#include "Obligon/KSIEGOWY/FRAMES/LISTANAL/T_ListaNalFRA.h"
 #include "components/NumEdit.h"
 #include "data/Field.h"
 #include "konta/SLOWPODC/SlowPO.h"
@@ -11,6 +12,7 @@
 #include "ui/DBLookupComboBox.h"
 #include "ui/DateTimePicker.h"
 #include "ui/FormLoader.h"
+#include "ui/Panel.h"
 #include "utils/kyutils/TMyIni.h"
 
 VELMORA_FORM(T_OdpUmNalFRM);
@@ -23,7 +25,6 @@ constexpr int odpUmNalKlawiszDelete = 46;
 }  // namespace
 
 T_OdpUmNalFRM::T_OdpUmNalFRM(ui::Component* owner) : ui::Form(owner), ini_(std::make_unique<kyutils::TMyIni>()) {
-    m_ListaDS.SetDataSet(&m_WplCD);
     dsSlowPO.SetDataSet(&fkdict::SlowPO::instance().dataSet());
     ui::FormBinder b;
     b.member(m_DataKsgWplED, "m_DataKsgWplED")
@@ -31,11 +32,10 @@ T_OdpUmNalFRM::T_OdpUmNalFRM(ui::Component* owner) : ui::Form(owner), ini_(std::
         .member(m_DataWykWplED, "m_DataWykWplED")
         .member(cbRodzajPO, "cbRodzajPO")
         .member(m_TypCB, "m_TypCB")
-        .member(m_ListaGR, "m_ListaGR")
+        .member(paLista, "paLista")
         .member(m_SumaNalED, "m_SumaNalED")
         .member(bbWrite, "bbWrite")
         .member(bbCancel, "bbCancel")
-        .source("m_ListaDS", &m_ListaDS)
         .source("dsSlowPO", &dsSlowPO)
         .handler("FormActivate", this, &T_OdpUmNalFRM::FormActivate)
         .handler("FormDeactivate", this, &T_OdpUmNalFRM::FormDeactivate)
@@ -46,16 +46,15 @@ T_OdpUmNalFRM::T_OdpUmNalFRM(ui::Component* owner) : ui::Form(owner), ini_(std::
         .handler("m_DataWykCBKeyPress", this, &T_OdpUmNalFRM::m_DataWykCBKeyPress)
         .handler("cbRodzajPOKeyDown", this, &T_OdpUmNalFRM::cbRodzajPOKeyDown);
     ui::LoadForm(*this, velmora_forms::T_OdpUmNalFRM, b);
-    m_ListaGR->AddColumn("WYBOR", " ", 28).CheckBox = true;
-    m_ListaGR->AddColumn("DATA_WYK", "Data wyk.", 90).ReadOnly = true;
-    m_ListaGR->AddColumn("STATUS", "Status", 100).ReadOnly = true;
-    m_ListaGR->AddColumn("RATA", "Rata", 50).ReadOnly = true;
-    m_ListaGR->AddColumn("KWOTA", "Kwota", 110).ReadOnly = true;
+    m_ListaNalFRA = new T_ListaNalFRA(this);
+    m_ListaNalFRA->SetName("m_ListaNalFRA");
+    m_ListaNalFRA->PlaceInto(paLista, ui::Align::Client);
+    m_ListaNalFRA->ukryjOdsetki();
+    m_ListaNalFRA->ukryjKolumne("KWWPL");
 }
 
 T_OdpUmNalFRM::~T_OdpUmNalFRM() {
-    m_WplCD.AfterPost = nullptr;
-    m_ListaDS.SetDataSet(nullptr);
+    if (m_ListaNalFRA) m_ListaNalFRA->m_WplCD.AfterPost = nullptr;
     dsSlowPO.SetDataSet(nullptr);
 }
 
@@ -87,29 +86,29 @@ void T_OdpUmNalFRM::FormClose(ui::Component*, ui::CloseAction&) {
                         "void __fastcall T_OdpUmNalFRM::FormClose(TObject *Sender,                                     "
                         "     TCloseAction &Action)",
                         124, [&] {
-                            m_WplCD.AfterPost = nullptr;
-                            m_WplCD.Close();
+                            m_ListaNalFRA->m_WplCD.AfterPost = nullptr;
+                            m_ListaNalFRA->m_WplCD.Close();
                         });
 }
 
 void T_OdpUmNalFRM::FormKeyPress(ui::Component*, char32_t& key) {
     mng::guardAsDefault(odpUmNalFrmZrodlo, "T_OdpUmNalFRM::FormKeyPress",
                         "void __fastcall T_OdpUmNalFRM::FormKeyPress(TObject *Sender, wchar_t &Key)", 168, [&] {
-                            const bool siatka = m_ListaGR->Focused();
+                            data::ClientDataSet& t = m_ListaNalFRA->m_WplCD;
+                            const bool siatka = m_ListaNalFRA->m_WplGR->Focused();
                             if (key == U'\r') {
                                 key = 0;
                                 if (!siatka) {
                                     SelectNext(ActiveControl(), true, true);
                                 } else {
-                                    m_WplCD.Next();
-                                    if (m_WplCD.Eof() && bbWrite->CanFocus()) bbWrite->SetFocus();
+                                    t.Next();
+                                    if (t.Eof() && bbWrite->CanFocus()) bbWrite->SetFocus();
                                 }
-                            } else if (key == U' ' && siatka && m_WplCD.Active() && !m_WplCD.IsEmpty()) {
-                                key = 0;
-                                if (m_WplCD.State() == data::DataSetState::dsBrowse) m_WplCD.Edit();
-                                data::Field& w = m_WplCD.FieldByName("WYBOR");
+                            } else if (key == U' ' && siatka && t.Active() && !t.IsEmpty()) {
+                                if (t.State() == data::DataSetState::dsBrowse) t.Edit();
+                                data::Field& w = t.FieldByName("WYBOR");
                                 w.SetAsString(w.AsString() == "T" ? "N" : "T");
-                                m_WplCD.Post();
+                                t.Post();
                             }
                         });
 }

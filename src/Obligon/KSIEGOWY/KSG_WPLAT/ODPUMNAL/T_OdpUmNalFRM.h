@@ -8,7 +8,6 @@
 
 #include "core/Currency.h"
 #include "core/DateTime.h"
-#include "data/ClientDataSet.h"
 #include "data/DataSource.h"
 #include "ui/Form.h"
 
@@ -18,14 +17,16 @@ class Button;
 class CheckBox;
 class ComboBox;
 class DateTimePicker;
-class DBGrid;
 class DBLookupComboBox;
+class Panel;
 }  // namespace ui
 namespace kyutils {
 class TMyIni;
 }
 
 namespace ksiegowy {
+
+class T_ListaNalFRA;
 
 class T_OdpUmNalFRM : public ui::Form {
 public:
@@ -46,16 +47,15 @@ public:
     std::string getTyp();
     void setSuma(core::Currency suma);
 
-    // The list of dues' table.
-    data::ClientDataSet m_WplCD;
-    data::DataSource m_ListaDS;
+    // The list of dues (amount columns and the rate table hidden).
+    T_ListaNalFRA* m_ListaNalFRA = nullptr;
     data::DataSource dsSlowPO;
     ui::DateTimePicker* m_DataKsgWplED;
     ui::CheckBox* m_DataWykCB;
     ui::DateTimePicker* m_DataWykWplED;
     ui::DBLookupComboBox* cbRodzajPO;
     ui::ComboBox* m_TypCB;
-    ui::DBGrid* m_ListaGR;
+    ui::Panel* paLista;
     TNumEdit* m_SumaNalED;
     ui::Button* bbWrite;
     ui::Button* bbCancel;
