@@ -1,7 +1,7 @@
-// The method-1 window on a real database, opened through the selector: no dues, the
-// overpayment warning only after "&Rozksięguj" and its row on the chosen liability, edits
-// that disable "&Księguj" until the next split, the preselected instalment, and the
-// chain to the wizard and back.
+// The method-1 and method-2 windows on a real database, opened through the selector: no
+// dues, the overpayment warning only after "&Rozksięguj" and its row on the chosen
+// liability, edits that disable "&Księguj" until the next split, the preselected
+// instalment, method 2's split, colours and checks, and the chain to the wizard and back.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +12,7 @@
 #include "KsiegowyDb.h"
 #include "Obligon/KSIEGOWY/FRAMES/LISTANAL/T_ListaNalFRA.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ROZKSG/RozKsgW.h"
+#include "Obligon/KSIEGOWY/KSG_WPLAT/ROZNAL/RozNalCtrl.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ROZNAL/T_RozNalFRM.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ROZNAL2/T_RozNal2FRM.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/WIZARD/T_WizardWplForm.h"
@@ -61,6 +62,9 @@ protected:
     // Answers the next window with the method-1 window's body.
     void odpowiedz(std::function<void(ksiegowy::T_RozNalFRM&)> fn) {
         hook.Answer([fn](ui::Form& f) { fn(dynamic_cast<ksiegowy::T_RozNalFRM&>(f)); });
+    }
+    void odpowiedz2(std::function<void(ksiegowy::T_RozNal2FRM&)> fn) {
+        hook.Answer([fn](ui::Form& f) { fn(dynamic_cast<ksiegowy::T_RozNal2FRM&>(f)); });
     }
     static void zaznacz(ksiegowy::T_ListaNalFRA& l) {
         l.m_WplGR->OnCellClick(l.m_WplGR, *l.m_WplGR->FindColumn("WYBOR"));
@@ -192,7 +196,7 @@ TEST_F(OknoRozNal, InstalmentPreselectedAndSpaceInTheNoteTogglesTheDue) {
         w.OnKeyPress(&w, spacja);
         EXPECT_EQ(spacja, U' ');  // passed on to the note as well
         EXPECT_EQ(rozNalKolumna(t, "WYBOR"), (std::vector<std::string>{"T", "T"}));
-        EXPECT_EQ(w.m_SumaNalED->GetCurValue(), zl("50.00"));  // the sums follow at the next refresh
+        EXPECT_EQ(w.ctrl().getSumaKwota(), zl("150.00"));  // the sums follow
         w.bbCancel->Click();
     });
     EXPECT_EQ(otworz('R'), ui::mrCancel);
@@ -211,6 +215,145 @@ TEST_F(OknoRozNal, SplataListyChainsToTheWizardAndBack) {
     EXPECT_EQ(hook.Shown()[1].caption, "Księgowanie listy należności");
     EXPECT_EQ(hook.Shown()[2].caption, kRozNalTytul);
     EXPECT_EQ(count("OB_KSIEG"), 1);
+}
+
+// Payment 100.00 with costs 5.00; the interest typed before "&Rozksięguj".
+TEST_F(OknoRozNal, Method2SplitsTheRestOverPrincipalWithTheOverpaymentsColour) {
+    struct Przypadek {
+        const char* a;
+        const char* b;
+        const char* odsetki;
+        const char* naA;
+        const char* naB;
+        const char* nadplata;
+        ui::Color kolor;
+    };
+    const Przypadek przypadki[] = {
+        {"50.00", "60.00", "3.00", "50.00", "42.00", "0", ui::clBlack},
+        {"30.00", "40.00", "3.00", "30.00", "40.00", "22.00", ui::RGB(0, 128, 0)},
+        {"30.00", "40.00", "100.00", "0", "0", "-5.00", ui::clRed},
+    };
+    ksiegowy::kosztyUpomnien() = [] { return zl("5.00"); };
+    ksg.SetKwota(zl("100.00"));
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(std::string(p.a) + " + " + p.b + ", " + p.odsetki);
+        exec("delete from OB_KSIEG");
+        przypis(1, p.a, "2024-04-15", 1, 14);
+        przypis(2, p.b, "2024-05-15", 2, 20);
+        const std::size_t przed = hook.Shown().size();
+        odpowiedz2([&](ksiegowy::T_RozNal2FRM& w) {
+            EXPECT_TRUE(w.bbWrite->Enabled());
+            EXPECT_EQ(w.m_KosztyED->GetCurValue(), zl("5.00"));
+            w.m_OdsetkiED->SetCurValue(zl(p.odsetki));
+            const bool zaDuzo = zl(p.odsetki) > zl("95.00");
+            if (zaDuzo) hook.AnswerResult(ui::mrOk);
+            w.m_RozKsgBB->Click();
+            data::ClientDataSet& t = w.m_ListaNalFRA->m_WplCD;
+            EXPECT_EQ(rozNalKwoty(t, "NA_NAL"), (std::vector<core::Currency>{zl(p.naA), zl(p.naB)}));
+            EXPECT_EQ(w.m_NaNadplNE->GetCurValue(), zl(p.nadplata));
+            EXPECT_EQ(w.m_NaNadplNE->GetFont().Color, p.kolor);
+            EXPECT_EQ(w.m_RazemNE->GetCurValue(), zl("100.00"));
+            EXPECT_EQ(w.m_OdsetkiNE->GetCurValue(), zl(p.odsetki));
+            EXPECT_EQ(w.m_KosztyNE->GetCurValue(), zl("5.00"));
+            if (zaDuzo) {
+                zrzut(w, "T_RozNal2FRM_ujemna");
+                hook.AnswerResult(ui::mrOk);
+                w.bbWrite->Click();
+                EXPECT_EQ(w.ModalResult(), 0);
+            } else if (!zl(p.nadplata).isZero()) {
+                zrzut(w, "T_RozNal2FRM");
+            }
+            w.bbCancel->Click();
+        });
+        EXPECT_EQ(otworz('K'), ui::mrCancel);
+        std::vector<std::string> bledy;
+        for (std::size_t i = przed + 1; i < hook.Shown().size(); ++i) {
+            EXPECT_EQ(hook.Shown()[i].caption, "BŁĄD DANYCH");
+            bledy.push_back(hook.Shown()[i].text);
+        }
+        if (zl(p.odsetki) > zl("95.00"))
+            EXPECT_EQ(bledy, (std::vector<std::string>{"Suma odsetek i kosztów przewyższa kwotę wpłaty!\rPrzed "
+                                                       "rozksięgowaniem nalezy skorygować kwoty wpłaty, odsetek i kosztów.",
+                                                       "Suma odsetek i kosztów przewyższa kwotę wpłaty"}));
+        else
+            EXPECT_TRUE(bledy.empty());
+    }
+    EXPECT_EQ(count("OB_KSIEG"), 2);
+}
+
+TEST_F(OknoRozNal, Method2EditsNeedRozksiegujAndTheOverpaymentGoesToTheChosenLiability) {
+    przypis(1, "30.00", "2024-04-15", 1, 14);
+    przypis(2, "40.00", "2024-05-15", 2, 20);
+    ksiegowy::kosztyUpomnien() = [] { return zl("5.00"); };
+    ksg.SetKwota(zl("100.00"));
+    odpowiedz2([&](ksiegowy::T_RozNal2FRM& w) {
+        ksiegowy::T_ListaNalFRA& l = *w.m_ListaNalFRA;
+        zaznacz(l);  // a due unticked, then ticked again
+        EXPECT_FALSE(w.bbWrite->Enabled());
+        zaznacz(l);
+        EXPECT_FALSE(w.bbWrite->Enabled());
+        w.m_OdsetkiED->SetCurValue(zl("3.00"));
+        w.m_RozKsgBB->Click();
+        EXPECT_TRUE(w.bbWrite->Enabled());
+        EXPECT_EQ(w.m_NaNadplNE->GetCurValue(), zl("22.00"));
+        // More interest after the split: the overpayment would be -5.00.
+        w.m_OdsetkiED->SetCurValue(zl("30.00"));
+        EXPECT_EQ(w.m_NaNadplNE->GetCurValue(), zl("-5.00"));
+        hook.AnswerResult(ui::mrOk);
+        w.bbWrite->Click();
+        ASSERT_EQ(hook.Shown().size(), 2u);
+        EXPECT_EQ(hook.Shown()[1].text, "Po edycji danych wymagana jest funkcja: 'Rozksięguj' ");
+        EXPECT_EQ(hook.Shown()[1].caption, "BŁĄD DANYCH");
+        // Less interest instead: the overpayment grows and is accepted.
+        w.m_OdsetkiED->SetCurValue(zl("2.00"));
+        EXPECT_EQ(w.m_NaNadplNE->GetCurValue(), zl("23.00"));
+        w.m_KKCB->SelectItem(2);
+        ASSERT_EQ(w.m_KKCB->KeyValueInt(), 21);
+        hook.AnswerResult(ui::mrOk);  // the payment number
+        hook.AnswerResult(ui::mrNo);  // no decision document
+        w.bbWrite->Click();
+    });
+    EXPECT_EQ(otworz('K'), 1);
+    // Interest 2.00 over 30.00 and 40.00: 30 x 10000 / 70 = 4285, x 2.00 = 0.857 -> 0.86;
+    // the last liability takes the rest, 1.14.
+    const char* const wiersze[] = {
+        "TYP = 'W' and ID_ZOBOW = 14 and KWOTA = 30 and KONTRKSG = 1",
+        "TYP = 'W' and ID_ZOBOW = 20 and KWOTA = 40 and KONTRKSG = 2",
+        "TYP = 'W' and ID_ZOBOW = 21 and ID_KONTA_K = 43 and KWOTA = 23 and RATA = 1 and KONTRKSG = 0",
+        "TYP = 'D' and ID_ZOBOW = 14 and KWOTA = 0.86",
+        "TYP = 'D' and ID_ZOBOW = 20 and KWOTA = 1.14",
+        "TYP = 'K' and ID_ZOBOW = 20 and KWOTA = 5",
+    };
+    for (const char* w : wiersze) EXPECT_EQ(count("OB_KSIEG", std::string("ID_KSG >= 1000 and NUMER_WPL = 7 and ") + w), 1) << w;
+    EXPECT_EQ(count("OB_KSIEG", "ID_KSG >= 1000"), 6);
+}
+
+TEST_F(OknoRozNal, Method2InstalmentUntilOdswiezAndSplataListyGivesTwo) {
+    przypis(1, "30.00", "2024-04-15", 1, 14);
+    przypis(2, "40.00", "2024-05-15", 3, 20);
+    ksiegowy::instalujWizard();
+    ksg.SetRata(3);
+    ksg.SetKwota(zl("50.00"));
+    odpowiedz2([&](ksiegowy::T_RozNal2FRM& w) {
+        data::ClientDataSet& t = w.m_ListaNalFRA->m_WplCD;
+        EXPECT_EQ(rozNalKolumna(t, "WYBOR"), (std::vector<std::string>{"N", "T"}));
+        EXPECT_EQ(rozNalKwoty(t, "NA_NAL"), (std::vector<core::Currency>{zl("0"), zl("40.00")}));
+        // "&Odśwież" with a new amount: every due chosen, the split made again.
+        w.m_WplKwotaNE->SetCurValue(zl("60.00"));
+        w.m_PrzelBB->Click();
+        EXPECT_EQ(rozNalKolumna(t, "WYBOR"), (std::vector<std::string>{"T", "T"}));
+        EXPECT_EQ(rozNalKwoty(t, "NA_NAL"), (std::vector<core::Currency>{zl("30.00"), zl("30.00")}));
+        w.m_RozKsgW->Click();
+    });
+    // The wizard writes; the method-2 window still ends with 2.
+    hook.Answer([&](ui::Form& f) {
+        auto& wiz = dynamic_cast<ksiegowy::T_WizardWplForm&>(f);
+        hook.AnswerResult(ui::mrOk);  // the payment number
+        wiz.bbWrite->Click();
+    });
+    EXPECT_EQ(otworz('K'), ui::mrCancel);
+    EXPECT_EQ(hook.Shown()[1].caption, "Księgowanie listy należności");
+    EXPECT_GT(count("OB_KSIEG", "ID_KSG >= 1000 and TYP = 'W'"), 0);
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ T_ListaNalFRA::T_ListaNalFRA(ui::Component* owner) : ui::Frame(owner), ctrl_(std
                  }));
     ui::LoadForm(*this, velmora_forms::T_ListaNalFRA, b);
     m_OdsPercCB->SetDropDownWidth(250);
+    m_OdsPercCB->SetListFieldIndex(1);
     ustawianie_ = true;
     m_ChBox->SetChecked(true);
     ustawianie_ = false;
