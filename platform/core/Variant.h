@@ -96,24 +96,20 @@ public:
     // A String of this text, in the storage this value already has.
     void assignString(std::string_view s)
     {
-        a_.reset();
+        if (a_)
+            a_.reset();
         s_.clear();
         s_.append(s.data(), s.size());
         type_ = VarType::String;
-        b_ = false;
-        i_ = 0;
-        d_ = 0;
     }
+    // Values of the scalar kinds, written in place (the text's storage is kept).
+    void assignInt(int v) noexcept { setScalar(VarType::Int); i_ = v; }
+    void assignInt64(std::int64_t v) noexcept { setScalar(VarType::Int64); i_ = v; }
+    void assignDouble(double v) noexcept { setScalar(VarType::Double); d_ = v; }
+    void assignCurrency(Currency c) noexcept { setScalar(VarType::Currency); i_ = c.raw(); }
+    void assignDateTime(TDateTime dt) noexcept { setScalar(VarType::DateTime); d_ = dt; }
     // Back to Null, keeping the text's storage for the next value.
-    void clear() noexcept
-    {
-        type_ = VarType::Null;
-        b_ = false;
-        i_ = 0;
-        d_ = 0;
-        s_.clear();
-        a_.reset();
-    }
+    void clear() noexcept { setScalar(VarType::Null); }
 
     VarType type() const { return type_; }
     bool isNull() const { return type_ == VarType::Null; }
@@ -152,6 +148,15 @@ public:
     std::string typeName() const;
 
 private:
+    // Only the member of the kind is read, so the others keep whatever they held.
+    void setScalar(VarType t) noexcept
+    {
+        type_ = t;
+        if (!s_.empty())
+            s_.clear();
+        if (a_)
+            a_.reset();
+    }
     int toIntOther() const;
     std::int64_t toInt64Other() const;
     double toDoubleOther() const;

@@ -344,6 +344,17 @@ std::string Field::AsString() const
     }
 }
 
+template <class Put>
+bool Field::setDirect(Put put)
+{
+    core::Variant* slot = dataSet_->directSlot(*this);
+    if (!slot)
+        return false;
+    put(*slot);
+    dataSet_->directWritten(*this);
+    return true;
+}
+
 void Field::SetAsString(std::string_view s)
 {
     if (!isStringType(type_) && core::Trim(s).empty()) {
@@ -351,24 +362,10 @@ void Field::SetAsString(std::string_view s)
         return;
     }
     if (isStringType(type_) && (size_ <= 0 || isBlobType(type_) || s.size() <= std::size_t(size_))) {
-        if (core::Variant* slot = dataSet_->directSlot(*this)) {
-            slot->assignString(s);
-            dataSet_->directWritten(*this);
+        if (setDirect([s](core::Variant& x) { x.assignString(s); }))
             return;
-        }
     }
     SetValue(core::Variant(std::string(s)));
-}
-
-// A value of the field's own kind goes straight into the row being edited.
-bool Field::setDirect(core::Variant&& v)
-{
-    core::Variant* slot = dataSet_->directSlot(*this);
-    if (!slot)
-        return false;
-    *slot = std::move(v);
-    dataSet_->directWritten(*this);
-    return true;
 }
 
 int Field::AsInteger() const
@@ -382,7 +379,7 @@ int Field::AsInteger() const
 }
 void Field::SetAsInteger(int v)
 {
-    if ((type_ == FieldType::ftInteger || type_ == FieldType::ftAutoInc) && setDirect(core::Variant(v)))
+    if ((type_ == FieldType::ftInteger || type_ == FieldType::ftAutoInc) && setDirect([v](core::Variant& x) { x.assignInt(v); }))
         return;
     SetValue(core::Variant(v));
 }
@@ -398,7 +395,7 @@ int64_t Field::AsLargeInt() const
 }
 void Field::SetAsLargeInt(int64_t v)
 {
-    if (type_ == FieldType::ftLargeint && setDirect(core::Variant(v)))
+    if (type_ == FieldType::ftLargeint && setDirect([v](core::Variant& x) { x.assignInt64(v); }))
         return;
     SetValue(core::Variant(v));
 }
@@ -414,7 +411,7 @@ double Field::AsFloat() const
 }
 void Field::SetAsFloat(double v)
 {
-    if (type_ == FieldType::ftFloat && setDirect(core::Variant(v)))
+    if (type_ == FieldType::ftFloat && setDirect([v](core::Variant& x) { x.assignDouble(v); }))
         return;
     SetValue(core::Variant(v));
 }
@@ -431,7 +428,7 @@ core::Currency Field::AsCurrency() const
 void Field::SetAsCurrency(core::Currency v)
 {
     if ((type_ == FieldType::ftCurrency || type_ == FieldType::ftBCD || type_ == FieldType::ftFMTBcd) &&
-        setDirect(core::Variant(v)))
+        setDirect([v](core::Variant& x) { x.assignCurrency(v); }))
         return;
     SetValue(core::Variant(v));
 }
@@ -450,7 +447,7 @@ void Field::SetAsDateTime(core::TDateTime v)
     // a whole day is already a date
     if ((type_ == FieldType::ftDateTime || type_ == FieldType::ftTimeStamp ||
          (type_ == FieldType::ftDate && v == std::trunc(v) && std::fabs(v) < 3e6)) &&
-        setDirect(core::Variant::fromDateTime(v)))
+        setDirect([v](core::Variant& x) { x.assignDateTime(v); }))
         return;
     SetValue(core::Variant::fromDateTime(v));
 }

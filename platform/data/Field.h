@@ -153,7 +153,8 @@ public:
     void copyMetadataFrom(const Field& other);
 
 private:
-    bool setDirect(core::Variant&& v);
+    // Writes a value of the field's own kind straight into the row being edited.
+    template <class Put> bool setDirect(Put put);
     std::string defaultText(bool display) const;
 
     DataSet* dataSet_;

@@ -44,3 +44,36 @@ TEST(Variant, TwoEqualities)
     EXPECT_TRUE(Variant::fromDateTime(EncodeDate(2011, 3, 15)).equals(Variant("2011-03-15")));
     EXPECT_LT(Variant("2011-03-14").compare(Variant::fromDateTime(EncodeDate(2011, 3, 15))), 0);
 }
+
+// A value reused in place (as a dataset's edit buffer reuses its values) holds only what it
+// was given last: no text or items of an earlier kind show through.
+TEST(Variant, ReusedInPlaceHoldsOnlyItsLastValue)
+{
+    Variant v(std::vector<Variant>{1, "a"});
+    v.assignString("Łódź");
+    EXPECT_TRUE(v.isString());
+    EXPECT_EQ(v.toString(), "Łódź");
+    EXPECT_THROW((void)v.arrayItems(), EConvertError);
+
+    v.assignInt(7);
+    EXPECT_TRUE(v.sameAs(Variant(7)));
+    EXPECT_EQ(v.stringRef(), "");
+    EXPECT_EQ(v.toString(), "7");
+
+    v.assignCurrency(Currency::parse("12,34"));
+    EXPECT_TRUE(v.sameAs(Variant(Currency::parse("12,34"))));
+    v.assignDateTime(EncodeDate(2011, 3, 15));
+    EXPECT_TRUE(v.sameAs(Variant::fromDateTime(EncodeDate(2011, 3, 15))));
+    v.assignInt64(5000000000LL);
+    EXPECT_EQ(v.toInt64(), 5000000000LL);
+    v.assignDouble(2.5);
+    EXPECT_TRUE(v.sameAs(Variant(2.5)));
+
+    v.assignString("x");
+    v.clear();
+    EXPECT_TRUE(v.isNull());
+    EXPECT_TRUE(v.sameAs(Variant()));
+    EXPECT_EQ(v.toString(), "");
+    const Variant copy(v);
+    EXPECT_TRUE(copy.isNull());
+}
