@@ -16,7 +16,13 @@
 #include "konta/KWITY/GUI/T_FPrintPokw.h"
 #include "konta/GUI/T_WyborKontaFR.h"
 #include "swm/forms/TSWMDisplayKonto.h"
+#include "swm/forms/TSWMFrmKontaOsbADM.h"
+#include "swm/forms/TSWMFrmKontaOsbKSG.h"
 #include "swm/forms/TSWMFrmListaKont.h"
+#include "swm/forms/TSWMFrmListaKontADM.h"
+#include "swm/forms/TSWMFrmListaKontKSG.h"
+#include "swm/forms/TSWMFrmQueryBuilderADM.h"
+#include "swm/forms/TSWMFrmQueryBuilderAdrKSG.h"
 #include "swm/forms/TSWMFrmQueryBuilderPdm.h"
 #include "swm/forms/TSWMSelectKontoDlg.h"
 #include "konta/GUI/T_WydrSerFRM.h"
@@ -565,6 +571,35 @@ const std::vector<Case>& cases()
              return std::unique_ptr<ui::Form>(std::move(dlg));
          }},
         {"TSWMDisplayKonto", [] { return std::unique_ptr<ui::Form>(std::make_unique<EmptyPreview>()); }},
+        {"TSWMFrmQueryBuilderAdrKSG",
+         [] {
+             auto f = std::make_unique<ui::Form>();
+             auto* frame = new swm::TSWMFrmQueryBuilderAdrKSG(f.get(), mng::SysID(8));
+             f->SetClientSize(frame->Width(), frame->Height());
+             frame->PlaceInto(f.get(), ui::Align::Client);
+             return f;
+         }},
+        {"TSWMFrmQueryBuilderADM", [] { return framed<swm::TSWMFrmQueryBuilderADM>(); }},
+        {"TSWMFrmListaKontKSG",
+         [] {
+             connectManager();
+             return framed<swm::TSWMFrmListaKontKSG>();
+         }},
+        {"TSWMFrmListaKontADM",
+         [] {
+             connectManager();
+             return framed<swm::TSWMFrmListaKontADM>();
+         }},
+        {"TSWMFrmKontaOsbKSG",
+         [] {
+             connectManager();
+             return framed<swm::TSWMFrmKontaOsbKSG>();
+         }},
+        {"TSWMFrmKontaOsbADM",
+         [] {
+             connectManager();
+             return framed<swm::TSWMFrmKontaOsbADM>();
+         }},
         {"TSWMFrmListaKont",
          [] {
              connectManager();
