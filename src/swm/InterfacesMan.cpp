@@ -7,8 +7,10 @@
 #include "swm/Exceptions.h"
 #include "swm/InterfaceFactoryADM.h"
 #include "swm/KsgIntf.h"
+#include "swm/aq/AqIntf.h"
 #include "swm/cf/CfIntf.h"
 #include "swm/le/LeIntf.h"
+#include "swm/pu/PuIntf.h"
 #include "ui/ComboBox.h"
 
 namespace swm {
@@ -44,6 +46,8 @@ InterfacesMan::InterfacesMan() {
     // local fees, perpetual usufruct, water, the cross-system view, the ledger's own.
     factories_.push_back(std::make_unique<InterfaceFactoryLE>());
     factories_.push_back(std::make_unique<InterfaceFactoryCF>());
+    factories_.push_back(std::make_unique<InterfaceFactoryPU>());
+    factories_.push_back(std::make_unique<InterfaceFactoryAQ>());
     factories_.push_back(std::make_unique<InterfaceFactoryADM>());
     for (int id : {8, 33, 39}) factories_.push_back(std::make_unique<InterfaceFactoryKSG>(mng::SysID(id)));
 }
