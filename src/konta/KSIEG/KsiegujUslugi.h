@@ -11,6 +11,7 @@
 #include "core/DateTime.h"
 #include "konta/TIdK.h"
 
+class TDM_INTF;
 namespace data {
 class DataSet;
 }
@@ -65,6 +66,24 @@ struct KwitDane {
     core::Currency pozostalo;
 };
 
+// "Przeksięgowanie saldo <-> bieżące": the re-distribution form's presets.
+struct PrzeksiegowanieDane {
+    core::TDateTime dataKsg = 0;
+    core::Currency nadplata;   // the account's overpayments
+    bool laczne = false;       // joint monetary liability on the window's date
+    bool saldo = false;        // the selected posting is a balance one
+};
+
+// "Rozksięgowanie wpłaty na kilka zobowiązań": the re-booking form's presets.
+struct RozKsgZobDane {
+    core::TDateTime data = 0;
+    bool biezace = true;
+    int kontoK14 = 0;   // the sub-accounts of liabilities 14, 15 and 16 (0: none)
+    int kontoK15 = 0;
+    int kontoK16 = 0;
+    konta::TKonto* konto = nullptr;
+};
+
 class KsiegujUslugi {
 public:
     virtual ~KsiegujUslugi() = default;
@@ -90,6 +109,32 @@ public:
     virtual int aktywneTytuly(const konta::TIdKW&) { return 0; }
     // Interest calculator from the window (F7).
     virtual void kalkulator(core::Currency, core::TDateTime, core::TDateTime) {}
+
+    // The dialogs of the window's menus, each over the header of the posting being entered
+    // (its current-year flag set by the command); the modal result, 1 when something was
+    // written.
+    // "Spłata listy należności/zaległości": the payment wizard with the payment form's name.
+    virtual int wizardWplat(const konta::TKsiegowanie&, const std::string& /*formaNazwa*/) { return 0; }
+    // "Rozksięgowanie kwoty wpłaty na raty ...".
+    virtual int rozksiegujNaRaty(const konta::TKsiegowanie&) { return 0; }
+    // "Odpisywanie/Umarzanie ...".
+    virtual int odpisUmorzenie(const konta::TKsiegowanie&) { return 0; }
+    // "Odraczanie rat ...".
+    virtual int odroczenie(const konta::TKsiegowanie&) { return 0; }
+    // "Druk blankietu przelewu ...".
+    virtual void przelewy(const konta::TKsiegowanie&) {}
+    // "Przeksięgowanie saldo <-> bieżące" over the postings list; 1 applies its changes.
+    virtual int przeksiegowanie(const PrzeksiegowanieDane&, TDM_INTF&) { return 0; }
+    // "Rozksięgowanie wpłaty na kilka zobowiązań" over the postings list; 1 applies.
+    virtual int rozksiegujZobowiazania(const RozKsgZobDane&, TDM_INTF&) { return 0; }
+    // "Druk ostatnio wystawionego kwitu".
+    virtual void drukujOstatnieKwity() {}
+    // "Edycja zaznaczonego upomnienia": the reminder edit form over the data module.
+    virtual void edytujUpomnienie(TDM_INTF&) {}
+    // The enforcement titles of the account (null: none to show) and the edit of the
+    // selected one (its modal result).
+    virtual data::DataSet* tytuly(const konta::TIdKW&) { return nullptr; }
+    virtual int edytujTytul() { return 0; }
 };
 
 // The modules' installed services (the neutral ones when none is).

@@ -3,7 +3,17 @@
 #include <algorithm>
 #include <exception>
 
+#include "Obligon/DATA4KSG/SumatorKosztow.h"
 #include "PROGMAIN/CustomPars.h"
+#include "konta/EDYCJA/CTRL/SzukajKWCtrl.h"
+#include "konta/EDYCJA/VIEW/T_NotesForm.h"
+#include "konta/GUI/WydrSerCtrl.h"
+#include "konta/GUI/WydrSerHD.h"
+#include "konta/KK2KWDAO.h"
+#include "konta/KSIEG/T_FEdKsg.h"
+#include "konta/OSOBY/OsobyDS.h"
+#include "swm/Wymiar.h"
+#include "utils/kyutils/TMyIni.h"
 #include "core/DateTimeFormat.h"
 #include "core/Exception.h"
 #include "core/Format.h"
@@ -60,6 +70,9 @@ constexpr int kBoxWarning = 48;
 constexpr int kIdYes = 6;
 constexpr const char* kFormatKwoty = "###,###,##0.00";
 constexpr const char* kZrodlo = "konta\\KSIEG\\Ksieguj";
+// The data module's reminders query, quoted by the diagnostic of a failed opening.
+constexpr const char* kUpomSQL =
+    "select * from ob_rejup where KCZYW ='W' AND ID=:ID AND ID_KONTA =:ID_KONTA ORDER BY DATA_WYST, NUMER DESC";
 
 std::string ksiegujSzczegoly(const std::exception& e)
 {
@@ -148,6 +161,18 @@ TFKsieguj::TFKsieguj(ui::Component* owner) : T_FWbKonta(owner)
         .member(gKsg, "gKsg")
         .member(gZal, "gZal")
         .member(gUpom, "gUpom")
+        .member(gTyt, "gTyt")
+        .member(m_OpRatyBT, "m_OpRatyBT")
+        .member(m_OpKsgBT, "m_OpKsgBT")
+        .member(m_OpZalBT, "m_OpZalBT")
+        .member(m_OpUpBT, "m_OpUpBT")
+        .member(m_OpRatyPM, "m_OpRatyPM")
+        .member(m_OpKsgPM, "m_OpKsgPM")
+        .member(m_OpZalPM, "m_OpZalPM")
+        .member(m_OpUpPM, "m_OpUpPM")
+        .member(m_PrintOldUpomTMI, "m_PrintOldUpomTMI")
+        .member(m_EdUpomTMI, "m_EdUpomTMI")
+        .member(m_EdTytTMI, "m_EdTytTMI")
         .member(rgWybZal, "rgWybZal")
         .member(rgUpTyt, "rgUpTyt")
         .member(m_EdKsgTMI, "m_EdKsgTMI")
@@ -175,6 +200,7 @@ TFKsieguj::TFKsieguj(ui::Component* owner) : T_FWbKonta(owner)
         .source("dsCaleKsieg", &dsCaleKsieg)
         .source("dsZal", &dsZal)
         .source("dsUpom", &dsUpom)
+        .source("dsTyt", &dsTyt)
         .handler("FormShow", this, &TFKsieguj::FormShow)
         .handler("btRatyClick", this, &TFKsieguj::btRatyClick)
         .handler("btKsgClick", this, &TFKsieguj::btKsgClick)
@@ -192,7 +218,38 @@ TFKsieguj::TFKsieguj(ui::Component* owner) : T_FWbKonta(owner)
         .handler("tmiTypClick", this, &TFKsieguj::tmiTypClick)
         .handler("RataClick", this, &TFKsieguj::RataClick)
         .handler("tmiDataKsgClick", this, &TFKsieguj::tmiDataKsgClick)
-        .handler("tmiDataWykClick", this, &TFKsieguj::tmiDataWykClick);
+        .handler("tmiDataWykClick", this, &TFKsieguj::tmiDataWykClick)
+        .handler("FormKeyDown", this, &TFKsieguj::FormKeyDown)
+        .handler("bbNotesClick", this, &TFKsieguj::bbNotesClick)
+        .handler("bbKalkClick", this, &TFKsieguj::bbKalkClick)
+        .handler("m_WymiarSBClick", this, &TFKsieguj::m_WymiarSBClick)
+        .handler("m_EdKWSBClick", this, &TFKsieguj::m_EdKWSBClick)
+        .handler("m_EdKsgTMIClick", this, &TFKsieguj::m_EdKsgTMIClick)
+        .handler("gKsgKeyPress", this, &TFKsieguj::gKsgKeyPress)
+        .handler("m_RozKsgZobTMIClick", this, &TFKsieguj::m_RozKsgZobTMIClick)
+        .handler("m_OpRatyBTClick", this, &TFKsieguj::m_OpRatyBTClick)
+        .handler("m_OpKsgBTClick", this, &TFKsieguj::m_OpKsgBTClick)
+        .handler("m_OpZalBTClick", this, &TFKsieguj::m_OpZalBTClick)
+        .handler("m_OpUpBTClick", this, &TFKsieguj::m_OpUpBTClick)
+        .handler("m_PrintLastKwitTMIClick", this, &TFKsieguj::m_PrintLastKwitTMIClick)
+        .handler("m_PrintRatyTMIClick", this, &TFKsieguj::m_PrintRatyTMIClick)
+        .handler("m_PrintKsgTMIClick", this, &TFKsieguj::m_PrintKsgTMIClick)
+        .handler("m_PrintZalTMIClick", this, &TFKsieguj::m_PrintZalTMIClick)
+        .handler("m_WizardSplNalBiezTMIClick", this, &TFKsieguj::m_WizardSplNalBiezTMIClick)
+        .handler("m_WizardSplNalZalTMIClick", this, &TFKsieguj::m_WizardSplNalZalTMIClick)
+        .handler("m_RozNalTMIClick", this, &TFKsieguj::m_RozNalTMIClick)
+        .handler("m_RozZalTMIClick", this, &TFKsieguj::m_RozZalTMIClick)
+        .handler("m_OdpUmNalTMIClick", this, &TFKsieguj::m_OdpUmNalTMIClick)
+        .handler("m_OdpUmZalTMIClick", this, &TFKsieguj::m_OdpUmZalTMIClick)
+        .handler("m_UOdrNalTMIClick", this, &TFKsieguj::m_UOdrNalTMIClick)
+        .handler("m_OdrZalTMIClick", this, &TFKsieguj::m_OdrZalTMIClick)
+        .handler("m_PrzelPrintTMIClick", this, &TFKsieguj::m_PrzelPrintTMIClick)
+        .handler("m_PrintPrzelTMIClick", this, &TFKsieguj::m_PrintPrzelTMIClick)
+        .handler("m_RozKsgZalBiezClick", this, &TFKsieguj::m_RozKsgZalBiezClick)
+        .handler("m_DziennikTMIClick", this, &TFKsieguj::m_DziennikTMIClick)
+        .handler("m_EdUpomTMIClick", this, &TFKsieguj::m_EdUpomTMIClick)
+        .handler("m_EdTytTMIClick", this, &TFKsieguj::m_EdTytTMIClick)
+        .handler("rgUpTytClick", this, &TFKsieguj::rgUpTytClick);
     ui::LoadForm(*this, velmora_forms::TFKsieguj, b);
 
     m_Konto = std::make_unique<konta::TKonto>();
@@ -200,6 +257,7 @@ TFKsieguj::TFKsieguj(ui::Component* owner) : T_FWbKonta(owner)
     cntIdKsg_ = std::make_unique<hvtools::DBCounter>();
     cntNrWpl_ = std::make_unique<hvtools::DBCounter>();
     cntNrZw_ = std::make_unique<hvtools::DBCounter>();
+    kk2kw_ = std::make_unique<konta::KK2KWDAO>();
 
     TDM_INTF& dm = dataModule();
     dsKsieg.SetDataSet(dm.getQuKsieg());
@@ -209,7 +267,7 @@ TFKsieguj::TFKsieguj(ui::Component* owner) : T_FWbKonta(owner)
     dsTypy.SetDataSet(dm.getQuTypy());
     dsKorSalda.SetDataSet(&fkdict::KorsaldaOBDC::instance().dataSet());
     dsFormy.SetDataSet(dm.getQuFormy());
-    dsKK2KW.SetDataSet(dm.getQuKK2KW());
+    dsKK2KW.SetDataSet(&kk2kw_->DataSet());
     dsKontrKsg.SetDataSet(dm.getQuKontrKsg());
 
     cbTyp->SetListSource(&dsTypy);
@@ -233,6 +291,15 @@ TFKsieguj::TFKsieguj(ui::Component* owner) : T_FWbKonta(owner)
     gKsg->OnDrawColumnCell = [this](ui::Component* s, const ui::Rect& r, int c, ui::Column& col,
                                     ui::GridDrawState st) { gKsgDraw(s, r, c, col, st); };
     bbWrite->OnClick = [this](ui::Component* s) { bbWriteClick(s); };
+    // A box or dialog of the window activates it again when it closes: a loaded account
+    // keeps its view and entry row instead of going back to number entry.
+    ui::NotifyEvent aktywacja = OnActivate;
+    OnActivate = [this, aktywacja](ui::Component* s) {
+        if (kontoZaladowane_ && paMain->Visible())
+            return;
+        if (aktywacja)
+            aktywacja(s);
+    };
 
     tNagl->SetRowCount(1);
     tNagl->SetColCount(11);
@@ -250,7 +317,7 @@ TFKsieguj::TFKsieguj(ui::Component* owner) : T_FWbKonta(owner)
 TFKsieguj::~TFKsieguj()
 {
     for (data::DataSource* ds : {&dsKsieg, &dsCaleKsieg, &dsZal, &dsUpom, &dsTypy, &dsKorSalda, &dsFormy,
-                                 &dsKK2KW, &dsKontrKsg})
+                                 &dsKK2KW, &dsKontrKsg, &dsTyt})
         ds->SetDataSet(nullptr);
 }
 
@@ -369,12 +436,8 @@ void TFKsieguj::OpenDataSets()
             ksiegujOtworz(q, ks);
         }
         etap = "Konta księgowe przy wyborze wielu";
-        {
-            mng::QueryDB& q = *dm.getQuKK2KWQuery();
-            q.paramByName("ID_SYSTEMU").SetAsInteger(currentSystem());
-            q.paramByName("ID_KONTA_W").SetAsInteger(currentAccount());
-            ksiegujOtworz(q, *dm.getQuKK2KW());
-        }
+        kk2kw_->Zamknij();
+        kk2kw_->Otworz(konta::TIdKW(currentSystem(), currentAccount()), true);
         etap = "Korekty salda";
         fkdict::KorsaldaOBDC::instance().open();
         if (!dm.getQuTypy()->Active())
@@ -384,6 +447,8 @@ void TFKsieguj::OpenDataSets()
         etap = "Ustawienie kodów liczników";
         const core::TDateTime dataKsg = CustomPars::instance().getDataKsg();
         zarejestrujLiczniki(dataKsg > 0 ? core::YearOf(dataKsg) : core::YearOf(core::Date()), 1);
+        etap = "Koszty upomnień";
+        Data4Ksg::SumatorKosztow::instance().oblicz(PROK, konta::TIdKW(currentSystem(), currentAccount()));
         etap = "Upomnienia parametry: KCZYW: W";
         ed3Tyt->SetText(ksiegujUslugi().aktywneTytuly(konta::TIdKW(currentSystem(), currentAccount())) > 0 ? "TYTUŁ"
                                                                                                       : "");
@@ -626,7 +691,7 @@ bool TFKsieguj::czyLaczne(core::TDateTime data) const
 
 core::Currency TFKsieguj::kosztyUpomnien() const
 {
-    return m_Konto->m_Koszty.Suma() > core::Currency() ? core::Currency() : core::Currency();
+    return Data4Ksg::SumatorKosztow::instance().getKoszty();
 }
 
 void TFKsieguj::NoweKsieg()
@@ -1424,6 +1489,376 @@ void TFKsieguj::m_StornoKsgTMIClick(ui::Component*)
     LogStorno();
     if (gKsg->CanFocus())
         gKsg->SetFocus();
+}
+
+// --- commands: edit, re-booking, function keys ---------------------------------------------
+
+void TFKsieguj::EdytujWierszKsg(const std::function<int()>& dialog, bool edytujNajpierw,
+                                const std::function<bool()>& zastosuj)
+{
+    data::ClientDataSet& c = caleKsieg();
+    const int id = c.Active() && !c.IsEmpty() ? ksiegujInt(c, "ID_KSG") : 0;
+    if (edytujNajpierw && c.Active() && !c.IsEmpty() && c.State() == data::DataSetState::dsBrowse)
+        c.Edit();
+    if (dialog() == ui::mrOk) {
+        if (ksieg().State() == data::DataSetState::dsInsert)
+            ksieg().Cancel();
+        if (zastosuj) {
+            zastosuj();
+        } else {
+            if (ksiegujEdytowany(c))
+                c.Post();
+            // A refusal is shown by the data module's update-error handler.
+            if (c.ApplyUpdates(0) > 0)
+                c.CancelUpdates();
+        }
+    } else {
+        if (ksiegujEdytowany(c))
+            c.Cancel();
+        c.CancelUpdates();
+    }
+    gKsg->SetEnabled(false);
+    UstalStanKonta();
+    NoweKsieg();
+    SortujKsg("order by KK.BIEZACE,KK.TYP,KK.RATA,KK.DATA_KSG,KK.DATA_WYK");
+    if (id != 0)
+        c.Locate("ID_KSG", core::Variant(id));
+    gKsg->SetEnabled(true);
+    if (gKsg->CanFocus())
+        gKsg->SetFocus();
+}
+
+void TFKsieguj::m_EdKsgTMIClick(ui::Component*)
+{
+    data::ClientDataSet& c = caleKsieg();
+    if (!c.Active() || c.IsEmpty())
+        return;
+    T_FEdKsg edycja(&dataModule());
+    // The assessment-account chooser becomes the sub-account chooser of this account.
+    edycja.cbWymiar->SetDataField("ID_ZOBOW");
+    edycja.cbWymiar->SetListSource(&dsKK2KW);
+    edycja.cbWymiar->SetKeyField("ID_ZOBOW");
+    edycja.cbWymiar->SetListField("CALEKONTO;NAZWA");
+    edycja.cbWymiar->SetDropDownWidth(200);
+    if (auto* l = dynamic_cast<ui::Label*>(edycja.FindComponent("lbWymiar")))
+        l->SetCaption("Konto księgowe");
+    edycja.setKonto(m_Konto.get());
+    edycja.setSysId(currentSystem());
+    EdytujWierszKsg([&] { return edycja.ShowModal(); }, true, [&] { return edycja.zastosujZmiany(); });
+    edycja.setKonto(nullptr);
+}
+
+void TFKsieguj::gKsgKeyPress(ui::Component*, char32_t& key)
+{
+    if (key == U'\r' && m_EdKsgTMI->Visible()) {
+        key = 0;
+        m_EdKsgTMIClick(gKsg);
+    }
+}
+
+void TFKsieguj::m_RozKsgZobTMIClick(ui::Component*)
+{
+    if (subAccounts().size() <= 1) {
+        mng::messageBox("To konto obsługuje tylko jedno zobowiązanie!\nFunkcja jest niedostępna.", "BŁĄD", kBoxStop);
+        return;
+    }
+    data::ClientDataSet& c = caleKsieg();
+    RozKsgZobDane d;
+    d.data = biezacaData();
+    d.biezace = !(c.Active() && !c.IsEmpty()) || ksiegujTekst(c, "BIEZACE") == "T";
+    for (const konta::TIdKK& kk : subAccounts()) {
+        switch (kk.getId1()) {
+        case 14: d.kontoK14 = kk.getId2(); break;
+        case 15: d.kontoK15 = kk.getId2(); break;
+        case 16: d.kontoK16 = kk.getId2(); break;
+        default: break;
+        }
+    }
+    d.konto = m_Konto.get();
+    EdytujWierszKsg([&] { return ksiegujUslugi().rozksiegujZobowiazania(d, dataModule()); }, false);
+}
+
+void TFKsieguj::bbKalkClick(ui::Component*)
+{
+    data::ClientDataSet& ks = ksieg();
+    const core::TDateTime od =
+        ks.Active() && !ks.FieldByName("DATA_WYK").IsNull() ? ks.FieldByName("DATA_WYK").AsDateTime() + 1 : biezacaData();
+    ksiegujUslugi().kalkulator(core::Currency(), od, biezacaData());
+    if (cbTyp->CanFocus())
+        cbTyp->SetFocus();
+}
+
+void TFKsieguj::bbNotesClick(ui::Component*)
+{
+    T_NotesForm notes;
+    notes.m_Notes->SetText(ksiegujTekst(*dataModule().getQuKonta(), "UWAGI_KSG"));
+    if (notes.ShowModal() == ui::mrOk) {
+        mng::QueryDB q;
+        q.setSQL("UPDATE VK_KONTA_W SET UWAGI_KSG = :UWAGI_KSG WHERE ID_SYSTEMU = :ID AND ID_KONTA_W = :ID_KONTA");
+        q.paramByName("UWAGI_KSG").SetAsString(notes.m_Notes->Text());
+        q.paramByName("ID").SetAsInteger(currentSystem());
+        q.paramByName("ID_KONTA").SetAsInteger(currentAccount());
+        if (!q.inTransaction())
+            q.startTransaction();
+        try {
+            q.execute();
+            q.commit();
+        } catch (...) {
+            q.rollback();
+            throw;
+        }
+        OpenDataSets();
+        NoweKsieg();
+    }
+    if (biezacyWidok_ && biezacyWidok_->OnClick)
+        biezacyWidok_->OnClick(biezacyWidok_);
+}
+
+void TFKsieguj::m_WymiarSBClick(ui::Component*)
+{
+    swm::Wymiar wymiar{mng::SysID(currentSystem())};
+    wymiar.open(mng::EntityID(mng::SysID(currentSystem()), currentAccount()));
+    wymiar.display();
+    wymiar.close();
+}
+
+void TFKsieguj::m_EdKWSBClick(ui::Component*)
+{
+    {
+        SzukajKWCtrl edytor;
+        edytor.execute(konta::TIdKW(currentSystem(), currentAccount()));
+    }
+    konta::KK4KW(konta::TIdKW(currentSystem(), currentAccount()), subAccounts());
+    UstawWyborKK();
+    OpenDataSets();
+    NoweKsieg();
+}
+
+void TFKsieguj::FormKeyDown(ui::Component*, int& key, ui::ShiftState)
+{
+    struct Klawisz {
+        int kod;
+        ui::Button* przycisk;
+    };
+    const Klawisz klawisze[] = {{ui::VK_F2, btRaty},    {ui::VK_F3, btKsg},       {ui::VK_F4, btZal},
+                                {ui::VK_F5, btUpom},    {ui::VK_F6, bbNotes},     {ui::VK_F7, bbKalk},
+                                {ui::VK_F8, bbRefresh}, {ui::VK_F9, m_WymiarSB}, {ui::VK_F10, m_EdKWSB}};
+    for (const Klawisz& k : klawisze)
+        if (k.kod == key) {
+            key = 0;
+            if (k.przycisk->Enabled() && k.przycisk->OnClick)
+                k.przycisk->OnClick(k.przycisk);
+            return;
+        }
+}
+
+// --- menus -----------------------------------------------------------------------------------
+
+void TFKsieguj::PokazMenu(ui::Button* przycisk, ui::PopupMenu* menu)
+{
+    int x = przycisk->Width() + 1, y = 1;
+    for (const ui::Control* c = przycisk; c; c = c->Parent()) {
+        x += c->Left();
+        y += c->Top();
+    }
+    menu->Popup(x, y);
+}
+
+void TFKsieguj::m_OpRatyBTClick(ui::Component*) { PokazMenu(m_OpRatyBT, m_OpRatyPM); }
+void TFKsieguj::m_OpKsgBTClick(ui::Component*) { PokazMenu(m_OpKsgBT, m_OpKsgPM); }
+void TFKsieguj::m_OpZalBTClick(ui::Component*) { PokazMenu(m_OpZalBT, m_OpZalPM); }
+void TFKsieguj::m_OpUpBTClick(ui::Component*) { PokazMenu(m_OpUpBT, m_OpUpPM); }
+
+konta::TKsiegowanie TFKsieguj::naglowek(bool biezace)
+{
+    konta::TKsiegowanie k(ksieg());
+    k.setBiezace(biezace);
+    return k;
+}
+
+void TFKsieguj::poDialogu(int wynik, bool odswiez)
+{
+    if (odswiez && wynik == 1) {
+        UstalStanKonta();
+        NoweKsieg();
+    }
+    if (const char t = CustomPars::instance().getTyp())
+        cbTyp->SetKeyValue(core::Variant(std::string(1, t)));
+    if (cbTyp->CanFocus())
+        cbTyp->SetFocus();
+}
+
+void TFKsieguj::m_PrintLastKwitTMIClick(ui::Component*) { ksiegujUslugi().drukujOstatnieKwity(); }
+
+void TFKsieguj::DrukujKarteKonta(const std::string& tytul, unsigned sekcje)
+{
+    WydrSerCtrl karta;
+    karta.setSections(sekcje);
+    WydrSerHD h;
+    h.setIdKW(konta::TIdKW(currentSystem(), currentAccount()));
+    h.setData(biezacaData());
+    h.setTytul(tytul);
+    h.setRok(static_cast<std::uint16_t>(PROK));
+    karta.setHeader(h);
+    konta::OsobyDS osoby;
+    osoby.open(konta::TIdKW(currentSystem(), currentAccount()), "GIP");
+    karta.setOwners(*osoby.getDataSet());
+    karta.setKonto(*m_Konto);
+    karta.setPostings(&caleKsieg());
+    karta.setArrears(&zal());
+    karta.print();
+}
+
+void TFKsieguj::m_PrintRatyTMIClick(ui::Component*) { DrukujKarteKonta("Wykaz rat", 1); }
+void TFKsieguj::m_PrintKsgTMIClick(ui::Component*) { DrukujKarteKonta("Wykaz księgowań", 2); }
+void TFKsieguj::m_PrintZalTMIClick(ui::Component*) { DrukujKarteKonta("Wykaz zaległości", 4); }
+
+void TFKsieguj::runWizardWpl(bool biezace)
+{
+    try {
+        const konta::TKsiegowanie k = naglowek(biezace);
+        data::DataSet* formy = dataModule().getQuFormy();
+        const std::string nazwa = formy && formy->Active() && !formy->IsEmpty() ? ksiegujTekst(*formy, "NAZWA") : "";
+        poDialogu(ksiegujUslugi().wizardWplat(k, nazwa));
+    } catch (const std::exception& e) {
+        const std::string t = ksiegujSzczegoly(e) + "\rvoid __fastcall runWizardWpl(const bool _Biezace)";
+        throw mng::VKEDefault(t, t, kZrodlo, "TFKsieguj::runWizardWpl", __LINE__);
+    }
+}
+
+void TFKsieguj::m_WizardSplNalBiezTMIClick(ui::Component*)
+{
+    try {
+        runWizardWpl(true);
+    } catch (const std::exception& e) {
+        const std::string t =
+            ksiegujSzczegoly(e) + "\rvoid __fastcall TFKsieguj::m_WizardSplNalBiezTMIClick(TObject *Sender)";
+        throw mng::VKEDefault(t, t, kZrodlo, "TFKsieguj::m_WizardSplNalBiezTMIClick", __LINE__);
+    }
+}
+
+void TFKsieguj::m_WizardSplNalZalTMIClick(ui::Component*)
+{
+    try {
+        runWizardWpl(false);
+    } catch (const std::exception& e) {
+        const std::string t =
+            ksiegujSzczegoly(e) + "\rvoid __fastcall TFKsieguj::m_WizardSplNalZalTMIClick(TObject *Sender)";
+        throw mng::VKEDefault(t, t, kZrodlo, "TFKsieguj::m_WizardSplNalZalTMIClick", __LINE__);
+    }
+}
+
+void TFKsieguj::m_RozNalTMIClick(ui::Component*) { poDialogu(ksiegujUslugi().rozksiegujNaRaty(naglowek(true))); }
+void TFKsieguj::m_RozZalTMIClick(ui::Component*) { poDialogu(ksiegujUslugi().rozksiegujNaRaty(naglowek(false))); }
+void TFKsieguj::m_OdpUmNalTMIClick(ui::Component*) { poDialogu(ksiegujUslugi().odpisUmorzenie(naglowek(true))); }
+void TFKsieguj::m_OdpUmZalTMIClick(ui::Component*) { poDialogu(ksiegujUslugi().odpisUmorzenie(naglowek(false))); }
+void TFKsieguj::m_UOdrNalTMIClick(ui::Component*) { poDialogu(ksiegujUslugi().odroczenie(naglowek(true))); }
+void TFKsieguj::m_OdrZalTMIClick(ui::Component*) { poDialogu(ksiegujUslugi().odroczenie(naglowek(false))); }
+// The transfer slips change nothing on the account.
+void TFKsieguj::m_PrzelPrintTMIClick(ui::Component*) { ksiegujUslugi().przelewy(naglowek(true)); }
+void TFKsieguj::m_PrintPrzelTMIClick(ui::Component*) { ksiegujUslugi().przelewy(naglowek(false)); }
+
+void TFKsieguj::m_RozKsgZalBiezClick(ui::Component*)
+{
+    data::ClientDataSet& c = caleKsieg();
+    if (!c.Active() || c.IsEmpty())
+        return;
+    const char typ = ksiegujLitera(c, "TYP");
+    if (typ && std::string("POMZDK").find(typ) != std::string::npos) {
+        mng::messageBox("Rozksięgować można tylko wpłatę!", "BŁĄD", 32);
+        return;
+    }
+    PrzeksiegowanieDane d;
+    d.dataKsg = biezacaData();
+    d.nadplata = m_Konto->m_Nadplata.Suma();
+    d.laczne = czyLaczne(biezacaData());
+    d.saldo = ksiegujTekst(c, "BIEZACE") != "T";
+    EdytujWierszKsg([&] { return ksiegujUslugi().przeksiegowanie(d, dataModule()); }, false);
+}
+
+void TFKsieguj::m_DziennikTMIClick(ui::Component*) { pokazZmianyKsiegowan(currentAccount()); }
+
+void TFKsieguj::m_EdUpomTMIClick(ui::Component*)
+{
+    data::DataSet* upom = dsUpom.GetDataSet();
+    if (!upom || !upom->Active() || upom->IsEmpty()) {
+        mng::messageBox("Brak upomnienia do edycji", "OSTRZEŻENIE", kBoxWarning);
+        return;
+    }
+    try {
+        ksiegujUslugi().edytujUpomnienie(dataModule());
+    } catch (...) {
+        Data4Ksg::SumatorKosztow::instance().oblicz(PROK, konta::TIdKW(currentSystem(), currentAccount()));
+        throw;
+    }
+    Data4Ksg::SumatorKosztow::instance().oblicz(PROK, konta::TIdKW(currentSystem(), currentAccount()));
+}
+
+void TFKsieguj::m_EdTytTMIClick(ui::Component*)
+{
+    ksiegujUslugi().edytujTytul();
+    ed3Tyt->SetText(ksiegujUslugi().aktywneTytuly(konta::TIdKW(currentSystem(), currentAccount())) > 0 ? "TYTUŁ" : "");
+}
+
+void TFKsieguj::rgUpTytClick(ui::Component*)
+{
+    if (rgUpTyt->ItemIndex() == 1)
+        OtworzTytuly();
+    else
+        OtworzUpomnienia();
+}
+
+void TFKsieguj::OtworzUpomnienia()
+{
+    data::ClientDataSet* upom = dataModule().getCdUpom();
+    mng::QueryDB* q = dataModule().getUpomQuery();
+    std::string diag = "NIEUDANA PRÓBA OTWARCIA LISTY UPOMNIEŃ!\nKonto nr: " + std::to_string(currentSystem()) + "-" +
+                       std::to_string(currentAccount()) + "\nZapytanie: " + kUpomSQL + "\n";
+    try {
+        if (upom->Active())
+            upom->Close();
+        if (q) {
+            q->paramByName("ID").SetAsInteger(currentSystem());
+            q->paramByName("ID_KONTA").SetAsInteger(currentAccount());
+            ksiegujOtworz(*q, *upom);
+        } else {
+            upom->Open();
+        }
+        kyutils::TMyIni ini;
+        if (ui::Column* osoba = gUpom->FindColumn("OSOBA"))
+            osoba->Visible = ini.readBool("UPOMNIENIA", "Oddzielne upomnienie dla każdego wpółwłaściciela", false);
+        gUpom->ColumnsChanged();
+    } catch (const std::exception& e) {
+        diag += "Zapytanie po otwarciu: " + std::string(kUpomSQL) + "\nParametry po otwarciu: " +
+                (q ? q->paramByName("ID").AsString() : std::string()) + "\n" +
+                (q ? q->paramByName("ID_KONTA").AsString() : std::string()) + "\nKomunikat błędu: " +
+                ksiegujSzczegoly(e);
+        mng::Manager::getInstance().handleExceptionEx(diag, "BŁĄD WEWNĘTRZNY SYSTEMU", true);
+    }
+    PokazTytuly(false);
+}
+
+void TFKsieguj::OtworzTytuly()
+{
+    std::string diag = "NIEUDANA PRÓBA OTWARCIA LISTY TYTUŁÓW!\nKonto nr: " + std::to_string(currentSystem()) + "-" +
+                       std::to_string(currentAccount()) + "\nZapytanie: tytuły wykonawcze konta\n";
+    try {
+        dsTyt.SetDataSet(ksiegujUslugi().tytuly(konta::TIdKW(currentSystem(), currentAccount())));
+    } catch (const std::exception& e) {
+        diag += "Komunikat błędu: " + ksiegujSzczegoly(e);
+        mng::Manager::getInstance().handleExceptionEx(diag, "BŁĄD WEWNĘTRZNY SYSTEMU", true);
+    }
+    PokazTytuly(true);
+    ed3Tyt->SetText(ksiegujUslugi().aktywneTytuly(konta::TIdKW(currentSystem(), currentAccount())) > 0 ? "TYTUŁ" : "");
+}
+
+void TFKsieguj::PokazTytuly(bool tytuly)
+{
+    gUpom->SetVisible(!tytuly);
+    m_PrintOldUpomTMI->SetVisible(!tytuly);
+    gTyt->SetVisible(tytuly);
+    // The reminders' only command ("Ponowny druk upomnienia") comes back with them.
+    m_OpUpBT->SetVisible(!tytuly);
 }
 
 void TFKsieguj::LogStorno() { ::zapiszDoLogu(::ObLogDelKsg(&caleKsieg())); }

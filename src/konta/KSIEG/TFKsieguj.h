@@ -2,6 +2,7 @@
 // The posting window: one assessment account chosen by its number, its sums, instalments,
 // postings, arrears and reminders, and the new posting written with its posting id and its
 // yearly payment or refund number. Controls: TFKsieguj.form.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,10 @@ class DataSet;
 }
 namespace konta {
 class TKonto;
+}
+namespace konta {
+class KK2KWDAO;
+class TKsiegowanie;
 }
 namespace hvtools {
 class DBCounter;
@@ -38,6 +43,7 @@ class Label;
 class Memo;
 class MenuItem;
 class Panel;
+class PopupMenu;
 class RadioGroup;
 class StringGrid;
 }
@@ -83,6 +89,50 @@ public:
     void m_StornoKsgTMIClick(ui::Component* sender);
     void rgWybZalClick(ui::Component* sender);
     void bbKsgOdsClick(ui::Component* sender);
+    void bbKalkClick(ui::Component* sender);
+    void bbNotesClick(ui::Component* sender);
+    void m_WymiarSBClick(ui::Component* sender);
+    void m_EdKWSBClick(ui::Component* sender);
+    void m_EdKsgTMIClick(ui::Component* sender);
+    void m_RozKsgZobTMIClick(ui::Component* sender);
+    void FormKeyDown(ui::Component* sender, int& key, ui::ShiftState shift);
+    void gKsgKeyPress(ui::Component* sender, char32_t& key);
+    // Runs a dialog over the current row of the postings list: its result 1 applies the
+    // list's changes (through zastosuj when given), anything else drops them; then the window
+    // is refreshed and the row found again.
+    void EdytujWierszKsg(const std::function<int()>& dialog, bool edytujNajpierw,
+                         const std::function<bool()>& zastosuj = {});
+
+    // Menus.
+    void PokazMenu(ui::Button* przycisk, ui::PopupMenu* menu);
+    void m_OpRatyBTClick(ui::Component* sender);
+    void m_OpKsgBTClick(ui::Component* sender);
+    void m_OpZalBTClick(ui::Component* sender);
+    void m_OpUpBTClick(ui::Component* sender);
+    void m_PrintLastKwitTMIClick(ui::Component* sender);
+    void m_PrintRatyTMIClick(ui::Component* sender);
+    void m_PrintKsgTMIClick(ui::Component* sender);
+    void m_PrintZalTMIClick(ui::Component* sender);
+    void m_WizardSplNalBiezTMIClick(ui::Component* sender);
+    void m_WizardSplNalZalTMIClick(ui::Component* sender);
+    void m_RozNalTMIClick(ui::Component* sender);
+    void m_RozZalTMIClick(ui::Component* sender);
+    void m_OdpUmNalTMIClick(ui::Component* sender);
+    void m_OdpUmZalTMIClick(ui::Component* sender);
+    void m_UOdrNalTMIClick(ui::Component* sender);
+    void m_OdrZalTMIClick(ui::Component* sender);
+    void m_PrzelPrintTMIClick(ui::Component* sender);
+    void m_PrintPrzelTMIClick(ui::Component* sender);
+    void m_RozKsgZalBiezClick(ui::Component* sender);
+    void m_DziennikTMIClick(ui::Component* sender);
+    void m_EdUpomTMIClick(ui::Component* sender);
+    void m_EdTytTMIClick(ui::Component* sender);
+    void rgUpTytClick(ui::Component* sender);
+    void runWizardWpl(bool biezace);
+    void OtworzUpomnienia();
+    void OtworzTytuly();
+    void PokazTytuly(bool tytuly);
+    void DrukujKarteKonta(const std::string& tytul, unsigned sekcje);
 
     int rok() const { return PROK; }
     konta::TKonto& konto() { return *m_Konto; }
@@ -130,6 +180,18 @@ public:
     ui::DBGrid* gKsg;
     ui::DBGrid* gZal;
     ui::DBGrid* gUpom;
+    ui::DBGrid* gTyt;
+    ui::Button* m_OpRatyBT;
+    ui::Button* m_OpKsgBT;
+    ui::Button* m_OpZalBT;
+    ui::Button* m_OpUpBT;
+    ui::PopupMenu* m_OpRatyPM;
+    ui::PopupMenu* m_OpKsgPM;
+    ui::PopupMenu* m_OpZalPM;
+    ui::PopupMenu* m_OpUpPM;
+    ui::MenuItem* m_PrintOldUpomTMI;
+    ui::MenuItem* m_EdUpomTMI;
+    ui::MenuItem* m_EdTytTMI;
     ui::RadioGroup* rgWybZal;
     ui::RadioGroup* rgUpTyt;
     ui::MenuItem* m_EdKsgTMI;
@@ -163,6 +225,7 @@ public:
     data::DataSource dsFormy;
     data::DataSource dsKK2KW;
     data::DataSource dsKontrKsg;
+    data::DataSource dsTyt;
 
 private:
     void FormShow(ui::Component* sender);
@@ -196,6 +259,10 @@ private:
     void EksportujDoRDK();
     void SprawdzUpomnienia();
     void LogStorno();
+    konta::TKsiegowanie naglowek(bool biezace);
+    // After a menu's dialog: a written one recomputes the account; the remembered type and
+    // the focus come back in every case.
+    void poDialogu(int wynik, bool odswiez = true);
     bool czyLaczne(core::TDateTime data) const;
     core::Currency kosztyUpomnien() const;
     void kontrKsgCalcFields(data::DataSet& ds);
@@ -214,6 +281,7 @@ private:
     std::unique_ptr<hvtools::DBCounter> cntIdKsg_;
     std::unique_ptr<hvtools::DBCounter> cntNrWpl_;
     std::unique_ptr<hvtools::DBCounter> cntNrZw_;
+    std::unique_ptr<konta::KK2KWDAO> kk2kw_;
 };
 
 }  // namespace obgui

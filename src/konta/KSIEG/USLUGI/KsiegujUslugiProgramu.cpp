@@ -1,6 +1,8 @@
 #include "konta/KSIEG/USLUGI/KsiegujUslugiProgramu.h"
 
+#include "Obligon/DATA4KSG/SumatorKosztow.h"
 #include "Obligon/KALK/GUI/KalkOdsetekGUI.h"
+#include "Obligon/KSIEGOWY/KSG_WPLAT/ODPUMNAL/OdpUmNalCtrl.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ROZKSG/RozKsgW.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/Uslugi.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/WIZARD/T_WizardWplForm.h"
@@ -85,10 +87,27 @@ void KsiegujUslugiProgramu::kalkulator(core::Currency kwota, core::TDateTime od,
     gui.pokazPelny(kwota, od, do_, true, false);
 }
 
+int KsiegujUslugiProgramu::wizardWplat(const konta::TKsiegowanie& ksg, const std::string& formaNazwa)
+{
+    ksiegowy::T_WizardWplForm okno;
+    okno.setForma(formaNazwa);
+    okno.setKsg(ksg);
+    return okno.ShowModal();
+}
+
+int KsiegujUslugiProgramu::odpisUmorzenie(const konta::TKsiegowanie& ksg)
+{
+    ksiegowy::OdpUmNalCtrl ctrl;
+    ctrl.setKsg(ksg);
+    return ctrl.execute();
+}
+
 void instalujKsiegowanie()
 {
     TFKsieguj::zainstaluj();
     ksiegowy::instalujWizard();
+    // The settlement windows split payments with the costs the posting window computed.
+    ksiegowy::kosztyUpomnien() = [] { return Data4Ksg::SumatorKosztow::instance().getKoszty(); };
     ustawKsiegujUslugi(std::make_shared<KsiegujUslugiProgramu>());
 }
 

@@ -2,7 +2,8 @@
 // The posting window's hand-offs as the program has them: the settlement selector opens the
 // method windows, written postings go to the document register, payments are written back to
 // the source system's account, costs payments run the reminder check, F7 opens the full
-// interest calculator. The receipt is still the neutral one.
+// interest calculator, the menus' payment wizard and write-off window. The receipt and the
+// dialogs of modules not built yet are still the neutral ones.
 #include <memory>
 
 #include "konta/KSIEG/KsiegujUslugi.h"
@@ -27,6 +28,8 @@ public:
     void aktualizujWymiar(int idSystemu, const WymiarKsg& w) override;
     void sprawdzUpomnienia(const konta::TIdKW& konto) override;
     void kalkulator(core::Currency kwota, core::TDateTime od, core::TDateTime do_) override;
+    int wizardWplat(const konta::TKsiegowanie& ksg, const std::string& formaNazwa) override;
+    int odpisUmorzenie(const konta::TKsiegowanie& ksg) override;
 
 private:
     konta::KsgRDK& rdk();

@@ -4,7 +4,11 @@
 // storno, the arrears filter and the refusals of the commands.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <filesystem>
+#include <functional>
+#include <utility>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -21,6 +25,10 @@
 #include "konta/KSIEG/KsiegujUslugi.h"
 #include "konta/KSIEG/USLUGI/KsiegujUslugiProgramu.h"
 #include "konta/KSIEG/TFKsieguj.h"
+#include "konta/KSIEG/T_FEdKsg.h"
+#include "Obligon/DATA4KSG/SumatorKosztow.h"
+#include "ui/DBGrid.h"
+#include "ui/Memo.h"
 #include "konta/BIEZACEOBDC/BiezaceOBDC.h"
 #include "konta/FORMYOBDC/FormyOBDC.h"
 #include "konta/KORSALDAOBDC/KorsaldaOBDC.h"
@@ -70,6 +78,32 @@ struct Uslugi : obgui::KsiegujUslugi {
     void rdkWyslij() override { ++wysylki; }
     void aktualizujWymiar(int, const obgui::WymiarKsg& w) override { wymiar.push_back(w); }
     void sprawdzUpomnienia(const konta::TIdKW&) override { ++upomnienia; }
+    void kalkulator(core::Currency, core::TDateTime od, core::TDateTime d) override { kalk.push_back({od, d}); }
+    // The menus' dialogs: each records its name and the header's current-year flag, runs
+    // what the test gives (a write) and answers wynikDialogu.
+    int dialog(const std::string& nazwa, const konta::TKsiegowanie& k)
+    {
+        dialogi.push_back(nazwa + (k.getBiezace() ? " T" : " N"));
+        if (zapis)
+            zapis();
+        return wynikDialogu;
+    }
+    int wizardWplat(const konta::TKsiegowanie& k, const std::string&) override { return dialog("wizard", k); }
+    int rozksiegujNaRaty(const konta::TKsiegowanie& k) override { return dialog("raty", k); }
+    int odpisUmorzenie(const konta::TKsiegowanie& k) override { return dialog("odpis", k); }
+    int odroczenie(const konta::TKsiegowanie& k) override { return dialog("odroczenie", k); }
+    void przelewy(const konta::TKsiegowanie& k) override { dialog("przelew", k); }
+    int przeksiegowanie(const obgui::PrzeksiegowanieDane& d, TDM_INTF&) override
+    {
+        przeks.push_back(d);
+        return wynikDialogu;
+    }
+    int rozksiegujZobowiazania(const obgui::RozKsgZobDane& d, TDM_INTF&) override
+    {
+        zobow.push_back(d);
+        return wynikDialogu;
+    }
+    void edytujUpomnienie(TDM_INTF&) override { dialogi.push_back("upomnienie"); }
     int rozksiegowania = 0;
     int wynikRozksiegowania = 0;
     int wynikKwitu = 1;
@@ -78,6 +112,12 @@ struct Uslugi : obgui::KsiegujUslugi {
     int wysylki = 0;
     std::vector<obgui::WymiarKsg> wymiar;
     int upomnienia = 0;
+    std::vector<std::pair<core::TDateTime, core::TDateTime>> kalk;
+    std::vector<std::string> dialogi;
+    std::function<void()> zapis;
+    int wynikDialogu = 0;
+    std::vector<obgui::PrzeksiegowanieDane> przeks;
+    std::vector<obgui::RozKsgZobDane> zobow;
 };
 
 struct PostingWindow : LedgerDb {
@@ -525,4 +565,223 @@ TEST_F(PostingWindow, ArrearsFilterAndTheJointLiability)
     w->rgWybZal->SetItemIndex(2);
     w->rgWybZalClick(w->rgWybZal);
     EXPECT_EQ(z.RecordCount(), 2);
+}
+
+TEST_F(PostingWindow, TheEditCommandStoresTheFormsChangeAndLogsItOnce)
+{
+    login(true);
+    otworz();
+    w->btKsgClick(w->btKsg);
+    data::ClientDataSet& c = w->caleKsieg();
+    const long long logi = count("LZ_LOG");
+    auto edytuj = [&](bool zamknij) {
+        ASSERT_TRUE(c.Locate("ID_KSG", core::Variant(902)));
+        hook.Answer([&, zamknij](ui::Form& f) {
+            auto& e = dynamic_cast<obgui::T_FEdKsg&>(f);
+            // The chooser lists this account's sub-accounts, "Brak" first.
+            EXPECT_EQ(e.cbWymiar->DataField(), "ID_ZOBOW");
+            data::DataSet& kk = *e.cbWymiar->ListSource()->GetDataSet();
+            kk.First();
+            EXPECT_EQ(kk.FieldByName("CALEKONTO").AsString(), "Brak");
+            EXPECT_EQ(kk.RecordCount(), 3);
+            c.FieldByName("NOTES").SetAsString("poprawka");
+            (zamknij ? e.bbWrite : e.bbCancel)->Click();
+        });
+        w->m_EdKsgTMIClick(nullptr);
+    };
+    edytuj(false);
+    EXPECT_TRUE(scalar("select NOTES from OB_KSIEG where ID_KSG = 902").isNull());
+    EXPECT_EQ(count("LZ_LOG"), logi);
+    edytuj(true);
+    EXPECT_EQ(scalar("select NOTES from OB_KSIEG where ID_KSG = 902").toString(), "poprawka");
+    EXPECT_EQ(count("LZ_LOG"), logi + 1);
+    EXPECT_EQ(count("LZ_LOG", "KOD_OPERACJI = 2"), 1);
+    EXPECT_EQ(c.FieldByName("ID_KSG").AsInteger(), 902);
+    EXPECT_TRUE(w->paKsg->Visible());
+}
+
+TEST_F(PostingWindow, FunctionKeysRunTheirEnabledButtonsOnly)
+{
+    otworz();
+    int klawisz = ui::VK_F7;
+    w->ksieg().FieldByName("DATA_WYK").SetAsDateTime(core::EncodeDate(2011, 3, 15));
+    w->FormKeyDown(w.get(), klawisz, 0);
+    ASSERT_EQ(uslugi->kalk.size(), 1u);
+    EXPECT_EQ(uslugi->kalk[0].first, core::EncodeDate(2011, 3, 16));
+    EXPECT_EQ(uslugi->kalk[0].second, core::EncodeDate(2011, 4, 10));
+    // Another key passes on; in number entry F7 and F10 do nothing.
+    int inny = ui::VK_F11;
+    w->FormKeyDown(w.get(), inny, 0);
+    EXPECT_EQ(inny, ui::VK_F11);
+    w->bbRefreshClick(w->bbRefresh);
+    for (int k : {ui::VK_F7, ui::VK_F10}) {
+        w->FormKeyDown(w.get(), k, 0);
+        EXPECT_EQ(k, 0);
+    }
+    EXPECT_EQ(uslugi->kalk.size(), 1u);
+    EXPECT_TRUE(hook.Shown().empty());
+}
+
+TEST_F(PostingWindow, NotesAreStoredOnTheAccountWhenConfirmed)
+{
+    otworz();
+    for (int wynik : {ui::mrCancel, ui::mrOk})
+        hook.Answer([wynik](ui::Form& f) {
+            f.Find<ui::Memo>("m_Notes")->SetText("Zapłaci w maju");
+            f.SetModalResult(wynik);
+        });
+    int f6 = ui::VK_F6;
+    w->FormKeyDown(w.get(), f6, 0);
+    EXPECT_TRUE(scalar("select UWAGI_KSG from VK_KONTA_W where ID_KONTA_W = 77").isNull());
+    f6 = ui::VK_F6;
+    w->FormKeyDown(w.get(), f6, 0);
+    EXPECT_EQ(scalar("select UWAGI_KSG from VK_KONTA_W where ID_KONTA_W = 77").toString(), "Zapłaci w maju");
+    EXPECT_TRUE(w->paRaty->Visible());
+}
+
+TEST_F(PostingWindow, MenuDialogsGetTheHeaderAndRecomputeOnlyAfterAWrite)
+{
+    otworz();
+    obgui::CustomPars::instance().setTyp('W');
+    using Polecenie = void (obgui::TFKsieguj::*)(ui::Component*);
+    struct Przypadek {
+        Polecenie polecenie;
+        const char* zapis;
+    };
+    const Przypadek przypadki[] = {
+        {&obgui::TFKsieguj::m_WizardSplNalBiezTMIClick, "wizard T"},
+        {&obgui::TFKsieguj::m_WizardSplNalZalTMIClick, "wizard N"},
+        {&obgui::TFKsieguj::m_RozNalTMIClick, "raty T"},
+        {&obgui::TFKsieguj::m_RozZalTMIClick, "raty N"},
+        {&obgui::TFKsieguj::m_OdpUmNalTMIClick, "odpis T"},
+        {&obgui::TFKsieguj::m_OdpUmZalTMIClick, "odpis N"},
+        {&obgui::TFKsieguj::m_UOdrNalTMIClick, "odroczenie T"},
+        {&obgui::TFKsieguj::m_OdrZalTMIClick, "odroczenie N"},
+        {&obgui::TFKsieguj::m_PrzelPrintTMIClick, "przelew T"},
+        {&obgui::TFKsieguj::m_PrintPrzelTMIClick, "przelew N"},
+    };
+    // Each dialog "writes" a payment of 1.00 and answers as the case says.
+    int id = 950;
+    uslugi->zapis = [&] { ksieguj(++id, 'W', 12, 1, "100", "2011-04-01"); };
+    long long wplacono = 0;
+    for (int wynik : {0, 1})
+        for (const Przypadek& p : przypadki) {
+            SCOPED_TRACE(std::string(p.zapis) + " " + std::to_string(wynik));
+            uslugi->wynikDialogu = wynik;
+            w->cbTyp->SetKeyValue(core::Variant(std::string("P")));
+            (w.get()->*p.polecenie)(nullptr);
+            EXPECT_EQ(uslugi->dialogi.back(), p.zapis);
+            // A cancelled dialog and the transfer slips leave the sums as they were; the
+            // remembered type comes back after every dialog but the slips.
+            const bool przelew = std::string(p.zapis).rfind("przelew", 0) == 0;
+            if (wynik == 1 && !przelew)
+                wplacono = id - 950;
+            EXPECT_EQ(w->lbWplatyB->Caption(), kwota(100 * wplacono));
+            EXPECT_EQ(w->cbTyp->KeyValue().toString(), przelew ? "P" : "W");
+        }
+}
+
+TEST_F(PostingWindow, RebookingCommandsCheckThePostingAndTheAccount)
+{
+    login(true);
+    ksieguj(906, 'W', 12, 1, "5000", "2011-02-01");
+    exec("INSERT INTO VK_KONTA_W (ID_SYSTEMU, ID_KONTA_W, STATUS) VALUES (8, 56, 'A')");
+    exec("INSERT INTO OB_KONTA_K (ID_ZOBOW, ID_KONTA_K) VALUES (15, 100015)");
+    exec("INSERT INTO VK_ZOBOW (ID_ZOBOW, NAZWA, PELNANAZWA) VALUES (15, 'RR', 'Podatek rolny')");
+    exec("INSERT INTO OB_KONTA_W (ID_SYSTEMU, ID_KONTA_W, ID_ZOBOW, ID_KONTA_K) VALUES (8, 56, 15, 100015)");
+    otworz();
+    w->btKsgClick(w->btKsg);
+    data::ClientDataSet& c = w->caleKsieg();
+    // Balance <-> current: a charge is refused, a current payment opens the form on the
+    // current line.
+    ASSERT_TRUE(c.Locate("ID_KSG", core::Variant(901)));
+    hook.AnswerResult(ui::mrOk);
+    w->m_RozKsgZalBiezClick(nullptr);
+    EXPECT_EQ(teksty().back(), "Rozksięgować można tylko wpłatę!");
+    EXPECT_TRUE(uslugi->przeks.empty());
+    ASSERT_TRUE(c.Locate("ID_KSG", core::Variant(906)));
+    w->m_RozKsgZalBiezClick(nullptr);
+    ASSERT_EQ(uslugi->przeks.size(), 1u);
+    EXPECT_FALSE(uslugi->przeks[0].saldo);
+    EXPECT_EQ(uslugi->przeks[0].dataKsg, core::EncodeDate(2011, 4, 10));
+    EXPECT_EQ(c.FieldByName("ID_KSG").AsInteger(), 906);
+    // Over several liabilities: the two sub-accounts of 77 fill no slot (neither 14, 15
+    // nor 16); an account of one sub-account is refused.
+    w->m_RozKsgZobTMIClick(nullptr);
+    ASSERT_EQ(uslugi->zobow.size(), 1u);
+    EXPECT_EQ(uslugi->zobow[0].kontoK15, 0);
+    EXPECT_EQ(uslugi->zobow[0].konto, &w->konto());
+    w->onSelect(mng::EntityID(mng::SysID(8), 56));
+    hook.AnswerResult(ui::mrOk);
+    w->m_RozKsgZobTMIClick(nullptr);
+    EXPECT_EQ(teksty().back(), "To konto obsługuje tylko jedno zobowiązanie!\nFunkcja jest niedostępna.");
+    EXPECT_EQ(hook.Shown().back().caption, "BŁĄD");
+    EXPECT_EQ(uslugi->zobow.size(), 1u);
+}
+
+TEST_F(PostingWindow, RemindersEditNeedsAReminderAndRecomputesTheCosts)
+{
+    login(true);
+    otworz();
+    w->btUpomClick(w->btUpom);
+    w->rgUpTyt->SetItemIndex(0);
+    w->rgUpTytClick(w->rgUpTyt);
+    hook.AnswerResult(ui::mrOk);
+    w->m_EdUpomTMIClick(nullptr);
+    EXPECT_EQ(teksty().back(), "Brak upomnienia do edycji");
+    EXPECT_TRUE(uslugi->dialogi.empty());
+    // A reminder of 20.00 costs: the edit (whatever it answers) recomputes them.
+    exec("INSERT INTO OB_REJUP (RODZAJ, ROK, NUMER, ID, ID_KONTA, STATUS, KCZYW, KOSZTY_NAL, DATA_WYST) "
+         "VALUES ('U', 2011, 1, 8, 77, 'O', 'W', 20.00, '2011-03-01')");
+    w->rgUpTytClick(w->rgUpTyt);
+    EXPECT_FALSE(w->gUpom->FindColumn("OSOBA") && w->gUpom->FindColumn("OSOBA")->Visible);
+    w->m_EdUpomTMIClick(nullptr);
+    EXPECT_EQ(uslugi->dialogi, std::vector<std::string>{"upomnienie"});
+    EXPECT_EQ(Data4Ksg::SumatorKosztow::instance().getKoszty(), gr(2000));
+    // The titles hide the reminders and their menu button.
+    w->rgUpTyt->SetItemIndex(1);
+    w->rgUpTytClick(w->rgUpTyt);
+    EXPECT_FALSE(w->gUpom->Visible());
+    EXPECT_FALSE(w->m_OpUpBT->Visible());
+}
+
+TEST_F(PostingWindow, StornoRefusedAtTheFirstQuestionAndTheReversedRowDrawnRed)
+{
+    login(true);
+    ksieguj(906, 'W', 12, 1, "5000", "2011-02-01");
+    otworz();
+    w->btKsgClick(w->btKsg);
+    data::ClientDataSet& c = w->caleKsieg();
+    // Red text pixels inside the postings grid, with the selection on the first row.
+    auto czerwone = [&] {
+        c.First();
+        const fs::path png = folder / "ksg.png";
+        EXPECT_TRUE(w->RenderToPng(png.string()));
+        QImage obraz(QString::fromStdString(png.string()));
+        int x0 = 0, y0 = 0;
+        for (const ui::Control* k = w->gKsg; k && k != w.get(); k = k->Parent()) {
+            x0 += k->Left();
+            y0 += k->Top();
+        }
+        int n = 0;
+        for (int y = y0; y < std::min(obraz.height(), y0 + w->gKsg->Height()); ++y)
+            for (int x = x0; x < std::min(obraz.width(), x0 + w->gKsg->Width()); ++x)
+                if (const QRgb p = obraz.pixel(x, y); qRed(p) > 180 && qGreen(p) < 90 && qBlue(p) < 90)
+                    ++n;
+        return n;
+    };
+    EXPECT_EQ(czerwone(), 0);
+    ASSERT_TRUE(c.Locate("ID_KSG", core::Variant(906)));
+    hook.AnswerResult(kNo);
+    w->m_StornoKsgTMIClick(nullptr);
+    EXPECT_EQ(hook.Shown().size(), 1u);  // no second question
+    EXPECT_EQ(scalar("select STATUS from OB_KSIEG where ID_KSG = 906").toString(), "N");
+    // Reversed: the window stays on the postings, the row drawn red.
+    ASSERT_TRUE(c.Locate("ID_KSG", core::Variant(906)));
+    hook.AnswerResult(kYes);
+    hook.AnswerResult(kYes);
+    w->m_StornoKsgTMIClick(nullptr);
+    ASSERT_EQ(scalar("select STATUS from OB_KSIEG where ID_KSG = 906").toString(), "S");
+    EXPECT_TRUE(w->paMain->Visible() && w->paKsg->Visible());
+    EXPECT_GT(czerwone(), 20);
 }
