@@ -127,6 +127,35 @@ TEST_F(OknoRozNal, OverpaymentWarnedOnlyAfterRozksiegujAndBookedOnTheChosenLiabi
     EXPECT_EQ(zapis->rataDo, 2);
 }
 
+// The receipts of a write: on time when paid by the earliest due date chosen, and the
+// range of instalments paid. A day late the first due has earned 100.00 x 15 % / 365 = 0.04.
+TEST_F(OknoRozNal, ReceiptsOnTimeFlagAndInstalmentRange) {
+    przypis(1, "100.00", "2024-04-15", 2, 14);
+    przypis(2, "50.00", "2024-05-15", 5, 20);
+    struct Przypadek {
+        int dzien;  // of April 2024, the payment's execution date
+        bool naCzas;
+    };
+    for (const Przypadek p : {Przypadek{15, true}, Przypadek{16, false}}) {
+        SCOPED_TRACE(p.dzien);
+        exec("delete from OB_KSIEG where ID_KSG >= 1000");
+        ksg.SetDataWyk(core::EncodeDate(2024, 4, p.dzien));
+        ksg.SetKwota(zl("200.00"));
+        zapis->naCzas = !p.naCzas;
+        odpowiedz([&](ksiegowy::T_RozNalFRM& w) {
+            const bool odsetki = !w.m_NaOdsNE->GetCurValue().isZero();
+            EXPECT_EQ(w.m_NaOdsNE->GetCurValue(), p.naCzas ? zl("0") : zl("0.04"));
+            hook.AnswerResult(ui::mrOk);
+            if (odsetki) hook.AnswerResult(ui::mrNo);
+            w.bbWrite->Click();
+        });
+        EXPECT_EQ(otworz('R'), 1);
+        EXPECT_EQ(zapis->naCzas, p.naCzas);
+        EXPECT_EQ(zapis->rataOd, 2);
+        EXPECT_EQ(zapis->rataDo, 5);
+    }
+}
+
 TEST_F(OknoRozNal, EditsDisableKsiegujUntilTheNextSplit) {
     przypis(1, "100.00", "2024-04-15", 1, 14);
     przypis(2, "50.00", "2024-05-15", 2, 20);
