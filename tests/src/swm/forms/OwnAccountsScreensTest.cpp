@@ -22,6 +22,7 @@
 #include "manager/db/Query.h"
 #include "manager/db/QueryDB.h"
 #include "swm/InterfacesMan.h"
+#include "swm/forms/KontaOsbKSG.h"
 #include "swm/forms/TSWMFrmKontaOsbADM.h"
 #include "swm/forms/TSWMFrmKontaOsbKSG.h"
 #include "swm/forms/TSWMFrmListaKontADM.h"
@@ -276,6 +277,40 @@ TEST_F(OwnAccountsScreensTest, TheCrossSystemPaneListsEverySystemAndDropsOneWhos
     pane->ckSwitcherClick(sw);
     EXPECT_TRUE(pane->dataSet().IsEmpty());
     EXPECT_EQ(pane->getKontoID(), K(0, -1));
+}
+
+TEST_F(OwnAccountsScreensTest, TheDetailHandlersKeepTheAccountCurrentWhenAPersonIsAccepted)
+{
+    swm::KontaOsbKSG ksg(mng::SysID(39));
+    swm::KontaOsbADM adm;
+    EXPECT_EQ(ksg.getCaption(), "");
+    EXPECT_EQ(adm.getCaption(), "");
+    // Before the register asks for the panes, a person changes nothing.
+    ksg.onRecordChange(::OsobaID(5), ::AdresID(6));
+    ASSERT_NE(ksg.createDetail(form.get(), nullptr), nullptr);
+    ASSERT_NE(adm.createDetail(form.get(), nullptr), nullptr);
+
+    ksg.onRecordChange(::OsobaID(5), ::AdresID(6));
+    adm.onRecordChange(::OsobaID(5), ::AdresID(6));
+    ksg.onSelect(::OsobaID(5), ::AdresID(6));
+    adm.onSelect(::OsobaID(5), ::AdresID(6));
+    EXPECT_EQ(ksg.getKontoID(), K(39, 11));
+    EXPECT_TRUE(adm.getKontoID().isDefined());
+
+    // Moving over persons, then cancelling: nothing chosen.
+    ksg.onRecordChange(::OsobaID(15), ::AdresID(16));
+    ksg.onCancel();
+    adm.onCancel();
+    EXPECT_EQ(ksg.getKontoID(), K(39, -1));
+    EXPECT_FALSE(adm.getKontoID().isDefined());
+
+    // A person without accounts accepted: nothing chosen.
+    ksg.onRecordChange(::OsobaID(15), ::AdresID(16));
+    adm.onRecordChange(::OsobaID(25), ::AdresID(26));
+    ksg.onSelect(::OsobaID(15), ::AdresID(16));
+    adm.onSelect(::OsobaID(25), ::AdresID(26));
+    EXPECT_EQ(ksg.getKontoID(), K(39, -1));
+    EXPECT_FALSE(adm.getKontoID().isDefined());
 }
 
 TEST_F(OwnAccountsScreensTest, TheIdSearchListsTheAccountsOfEverySystemWithThatId)
