@@ -104,6 +104,10 @@ void Control::SetParent(Control* parent)
             throw std::invalid_argument("control cannot be its own parent");
     if (d_->parent)
     {
+        // A control leaving its form takes the form's active control with it: the form
+        // forgets it (it may be deleted while away).
+        if (Form* f = ParentForm(); f && ContainsFocus() && (!parent || parent->ParentForm() != f))
+            f->SetActiveControl(nullptr);
         auto& sib = d_->parent->d_->children;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
         d_->parent->realign();

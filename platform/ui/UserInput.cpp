@@ -49,10 +49,18 @@ void SendKey(Control& target, int vk, ShiftState shift)
         text = QStringLiteral("\t");
     else if (vk == VK_SPACE)
         text = QStringLiteral(" ");
+    Qt::KeyboardModifiers mods = detail::qtFromShift(shift);
+    // The numeric keypad's operators: the keypad key with the character it types.
+    if (vk == VK_ADD || vk == VK_SUBTRACT || vk == VK_MULTIPLY || vk == VK_DIVIDE)
+    {
+        mods |= Qt::KeypadModifier;
+        text = vk == VK_ADD ? QStringLiteral("+") : vk == VK_SUBTRACT ? QStringLiteral("-")
+             : vk == VK_MULTIPLY ? QStringLiteral("*") : QStringLiteral("/");
+    }
     int qtKey = detail::qtFromVk(vk);
     if (vk == VK_TAB && (shift & ssShift))
         qtKey = Qt::Key_Backtab;
-    post(keyTarget(target), qtKey, detail::qtFromShift(shift), text);
+    post(keyTarget(target), qtKey, mods, text);
 }
 
 static Control& formTarget(Form& form)

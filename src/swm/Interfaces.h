@@ -74,5 +74,6 @@ public:
 using IdentInputerMaker = TSWMFrmIdentInputer* (*)(mng::SysID system);
 void setIdentInputerMaker(mng::SysID system, IdentInputerMaker maker);
 TSWMFrmIdentInputer* makeIdentInputer(mng::SysID system);
+bool hasIdentInputerMaker(mng::SysID system);
 
 }  // namespace swm

@@ -36,6 +36,8 @@ TSWMFrmIdentInputer* makeIdentInputer(mng::SysID system) {
     return it == identInputerMakers().end() ? nullptr : it->second(system);
 }
 
+bool hasIdentInputerMaker(mng::SysID system) { return identInputerMakers().count(system.getID()) > 0; }
+
 InterfacesMan& InterfacesMan::instance() {
     static InterfacesMan man;
     return man;

@@ -18,6 +18,8 @@
 #include "swm/forms/TSWMDisplayKonto.h"
 #include "swm/forms/TSWMFrmKontaOsbADM.h"
 #include "swm/forms/TSWMFrmKontaOsbKSG.h"
+#include "swm/forms/TSWMFrmIdentInputer.h"
+#include "swm/forms/TSWMFrmIdentInputerFull.h"
 #include "swm/forms/TSWMFrmListaKont.h"
 #include "swm/forms/TSWMFrmListaKontADM.h"
 #include "swm/forms/TSWMFrmListaKontKSG.h"
@@ -296,6 +298,18 @@ class EmptyPreview : public swm::TSWMDisplayKonto {
 public:
     using TSWMDisplayKonto::TSWMDisplayKonto;
     void loadKonto(const swm::KontoID&) override {}
+};
+
+// An identifier input with no accounts to step over.
+class EmptyIdentInput : public swm::TSWMFrmIdentInputer {
+public:
+    using TSWMFrmIdentInputer::TSWMFrmIdentInputer;
+    swm::KontoID firstKontoID() override { return {}; }
+    swm::KontoID priorKontoID(const swm::KontoID&) override { return {}; }
+    swm::KontoID nextKontoID(const swm::KontoID&) override { return {}; }
+    swm::KontoID lastKontoID() override { return {}; }
+    swm::KontoID findKontoID() override { return {}; }
+    mng::SysID getSysID() const override { return mng::SysID(8); }
 };
 
 // A frame shown on a plain form of its size.
@@ -600,6 +614,8 @@ const std::vector<Case>& cases()
              connectManager();
              return framed<swm::TSWMFrmKontaOsbADM>();
          }},
+        {"TSWMFrmIdentInputer", [] { return framed<EmptyIdentInput>(); }},
+        {"TSWMFrmIdentInputerFull", [] { return framed<swm::TSWMFrmIdentInputerFull>(); }},
         {"TSWMFrmListaKont",
          [] {
              connectManager();

@@ -1,7 +1,7 @@
 #include "konta/GUI/KsgFrm.h"
 
 #include "PROGMAIN/CustomPars.h"
-#include "konta/GUI/IdentInputer.h"
+#include "swm/IdentInputerState.h"
 #include "konta/GUI/T_FWbKonta.h"
 #include "konta/TKsiegowanie.h"
 #include "ui/Panel.h"

@@ -31,9 +31,9 @@ std::string detailsOf(const std::exception& e)
 
 mng::SysID WbKontaOBS::pendingSystem_;
 
-void WbKontaOBS::onSelect(const mng::EntityID& id) { owner_.onSelect(id); }
+void WbKontaOBS::kontoSelected(const mng::EntityID& id) { owner_.onSelect(id); }
 
-bool WbKontaOBS::onKeyPress(char32_t& key, std::string& ident, mng::SysID& system)
+bool WbKontaOBS::translateKey(char32_t& key, std::string& ident, mng::SysID& system)
 {
     if (bcode::BarCodeDecoder* decoder = bcode::decodeKey(key)) {
         bcode::KsgZob record;
@@ -53,7 +53,7 @@ bool WbKontaOBS::onKeyPress(char32_t& key, std::string& ident, mng::SysID& syste
     return bcode::isCapturing();
 }
 
-bool WbKontaOBS::onFrameExit() { return owner_.isSameAccount(); }
+bool WbKontaOBS::canLeave() { return owner_.isSameAccount(); }
 
 T_FWbKonta::T_FWbKonta(ui::Component* owner) : T_FEDITMULTI(owner)
 {

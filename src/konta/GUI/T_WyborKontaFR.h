@@ -1,12 +1,14 @@
 #pragma once
-// The frame in which the operator enters the number of an assessment account: a system and
-// the account's identifier in it, through the identifier input of the accounts of any
-// system; the frame turns that input's choice into the ledger's account id.
+// The frame in which the operator enters the number of an assessment account: the
+// identifier pane of the accounts of any system (swm::IdentInputer) on it; the frame turns
+// the pane's choice into the ledger's account id. Its observers are the windows' own (not
+// owned): the one observer the pane owns passes every event on to them.
 // Controls: T_WyborKontaFR.form.
 #include <memory>
+#include <vector>
 
-#include "konta/GUI/IdentInputer.h"
 #include "konta/TIdK.h"
+#include "swm/forms/IdentInputer.h"
 #include "ui/Frame.h"
 
 namespace kyutils {
@@ -21,21 +23,24 @@ public:
     ~T_WyborKontaFR() override;
 
     void show();
+    // An observer already listed is not added twice; the caller keeps it.
     void addObserver(swm::IdentInputer::Observer* observer);
     void removeObserver(swm::IdentInputer::Observer* observer);
     // The account entered; {-1, -1} when none.
-    konta::TIdKW getIdKW() const;
+    konta::TIdKW getIdKW();
     void focusInput();
     void setSystem(mng::SysID system);
-    // Puts the account in as the input's chosen identifier.
+    // Puts the account in as the pane's chosen identifier.
     void setIdKW(const konta::TIdK& id);
 
     swm::IdentInputer& inputer() { return *inputer_; }
 
 private:
+    class Forward;
     void FrameEnter(ui::Component* sender);
 
     std::unique_ptr<kyutils::TMyIni> ini_;
+    std::vector<swm::IdentInputer::Observer*> observers_;
     std::unique_ptr<swm::IdentInputer> inputer_;
 };
 

@@ -6,7 +6,7 @@
 
 #include "core/Convert.h"
 #include "swm/BarCodes.h"
-#include "konta/GUI/IdentInputer.h"
+#include "swm/forms/IdentInputer.h"
 #include "konta/TIdK.h"
 
 namespace obgui {
@@ -15,21 +15,20 @@ class T_FWbKonta;
 
 class WBObserver : public swm::IdentInputer::Observer {
 public:
-    void onSelect(const mng::EntityID&) override {}
-    void onAttach(mng::SysID) override {}
-    void onDetach(mng::SysID) override {}
-    bool onKeyPress(char32_t&, std::string&, mng::SysID&) override { return false; }
-    bool onFrameExit() override { return true; }
-    int onReserved() override { return 0; }
+    void kontoSelected(const mng::EntityID&) override {}
+    void inputAttached(mng::SysID) override {}
+    void inputDetached(mng::SysID) override {}
+    bool translateKey(char32_t&, std::string&, mng::SysID&) override { return false; }
+    bool canLeave() override { return true; }
 };
 
 class WbKontaOBS : public WBObserver {
 public:
     explicit WbKontaOBS(T_FWbKonta& owner) : owner_(owner) {}
-    void onSelect(const mng::EntityID& id) override;
+    void kontoSelected(const mng::EntityID& id) override;
     // A complete scan becomes the pending text; the next key hands it over and is swallowed.
-    bool onKeyPress(char32_t& key, std::string& ident, mng::SysID& system) override;
-    bool onFrameExit() override;
+    bool translateKey(char32_t& key, std::string& ident, mng::SysID& system) override;
+    bool canLeave() override;
 
     const std::string& pendingText() const { return pending_; }
 
@@ -45,7 +44,7 @@ template <class Owner>
 class SzuakjKWObs : public WBObserver {
 public:
     explicit SzuakjKWObs(Owner& owner) : owner_(owner) {}
-    void onSelect(const mng::EntityID& id) override
+    void kontoSelected(const mng::EntityID& id) override
     {
         konta::TIdKW kw(-1, -1);
         if (id.isDefined())
@@ -53,12 +52,12 @@ public:
         owner_.onSelect(kw);
     }
     // A scanned barcode opens the account of system 4096 whatever system the code names.
-    bool onKeyPress(char32_t& key, std::string&, mng::SysID&) override
+    bool translateKey(char32_t& key, std::string&, mng::SysID&) override
     {
         if (bcode::BarCodeDecoder* decoder = bcode::decodeKey(key)) {
             bcode::KsgZob record;
             decoder->fill(record);
-            onSelect(mng::EntityID(mng::SysID(4096), record.getAccountId()));
+            kontoSelected(mng::EntityID(mng::SysID(4096), record.getAccountId()));
             return true;
         }
         return bcode::isCapturing();
@@ -73,7 +72,7 @@ template <class Owner>
 class AddKWObs : public WBObserver {
 public:
     explicit AddKWObs(Owner& owner) : owner_(owner) {}
-    void onSelect(const mng::EntityID& id) override { owner_.addLink(id); }
+    void kontoSelected(const mng::EntityID& id) override { owner_.addLink(id); }
 
 private:
     Owner& owner_;

@@ -20,9 +20,31 @@
 #include "ui/Button.h"
 #include "ui/Edit.h"
 #include "ui/Panel.h"
+#include "swm/IdentInputerState.h"
+#include "swm/Interfaces.h"
+#include "swm/forms/TSWMFrmIdentInputer.h"
+#include "swm/forms/TSWMFrmIdentInputerFull.h"
 #include "ui/UserInput.h"
 
 namespace {
+
+// The identifier input of the ledger's systems as far as the window needs it: a typed
+// number is the account.
+class NumberInput : public swm::TSWMFrmIdentInputer {
+public:
+    explicit NumberInput(mng::SysID system) : system_(system) {}
+    swm::KontoID firstKontoID() override { return swm::KontoID(system_, -1); }
+    swm::KontoID priorKontoID(const swm::KontoID&) override { return swm::KontoID(system_, -1); }
+    swm::KontoID nextKontoID(const swm::KontoID&) override { return swm::KontoID(system_, -1); }
+    swm::KontoID lastKontoID() override { return swm::KontoID(system_, -1); }
+    swm::KontoID findKontoID() override { return getKontoID(); }
+    mng::SysID getSysID() const override { return system_; }
+
+private:
+    mng::SysID system_;
+};
+
+swm::TSWMFrmIdentInputer* makeNumberInput(mng::SysID system) { return new NumberInput(system); }
 
 class TestWindow : public obgui::T_FWbKonta {
 public:
@@ -45,20 +67,25 @@ struct AccountWindow : LedgerDb {
         exec("INSERT INTO VK_KONTA_W (ID_SYSTEMU, ID_KONTA_W) VALUES (8, 77)");
         exec("INSERT INTO VK_KONTA_W (ID_SYSTEMU, ID_KONTA_W) VALUES (8, 125)");
         konta::TObConfig::instance(mng::SysID(8)).Rejestr.ID_SYSTEMU = mng::SysID(0);
+        for (int s : {8, 33, 39})
+            swm::setIdentInputerMaker(mng::SysID(s), &makeNumberInput);
+        // The pane keeps its last account in the registry: not the operator's here.
+        swm::setIdentInputerStateWriter([](mng::SysID, const mng::EntityID&, mng::SysID) {});
     }
     ~AccountWindow() override
     {
+        swm::setIdentInputerStateWriter(nullptr);
         fkdict::SlZob::zwolnij();
         fkdict::SlRejestr::zwolnij();
     }
 
     static ui::Edit& input(obgui::T_FWbKonta& w)
     {
-        return *static_cast<ui::Edit*>(w.m_WyborKontaFR->inputer().input());
+        return *w.m_WyborKontaFR->inputer().frame()->input()->identEdit();
     }
-    static ui::Edit& systemEdit(obgui::T_FWbKonta& w)
+    static int paneSystem(obgui::T_FWbKonta& w)
     {
-        return *static_cast<swm::PlainIdentInputer&>(w.m_WyborKontaFR->inputer()).system();
+        return w.m_WyborKontaFR->inputer().frame()->selectedSystem().getID();
     }
     // The window shown (not modally) in number entry on system 8.
     std::unique_ptr<TestWindow> shown()
@@ -68,6 +95,7 @@ struct AccountWindow : LedgerDb {
         w->Show();
         w->showNumberEntry();
         w->m_WyborKontaFR->setSystem(mng::SysID(8));
+        w->m_WyborKontaFR->focusInput();
         return w;
     }
 
@@ -120,11 +148,11 @@ TEST_F(AccountWindow, TheFrameNamesTheLoadedAccountOnlyWithBothIdsEqual)
         int account;
         bool same;
     };
-    for (const Case& c : {Case{8, 77, true}, Case{8, 78, false}, Case{9, 77, false}}) {
+    for (const Case& c : {Case{8, 77, true}, Case{8, 78, false}, Case{33, 77, false}}) {
         SCOPED_TRACE(std::to_string(c.system) + "/" + std::to_string(c.account));
         w->m_WyborKontaFR->setIdKW(konta::TIdKW(c.system, c.account));
         EXPECT_EQ(w->isSameAccount(), c.same);
-        EXPECT_EQ(w->observer().onFrameExit(), c.same);
+        EXPECT_EQ(w->observer().canLeave(), c.same);
     }
     w->SetActiveControl(w->bbWrite);
     EXPECT_TRUE(w->isSameAccount());  // Close is on its way
@@ -142,12 +170,14 @@ TEST_F(AccountWindow, AScanThenEnterLoadsTheScannedAccountAndTheEnterIsSwallowed
     ui::SendKey(input(*w), ui::VK_RETURN);
     EXPECT_EQ(w->loaded, std::vector<int>{77});
     EXPECT_EQ(w->currentSystem(), 8);
-    EXPECT_EQ(systemEdit(*w).Caption(), "8");
+    EXPECT_EQ(paneSystem(*w), 8);
     EXPECT_EQ(selectedBy.size(), 1u);  // the Enter did not choose a second time
     EXPECT_EQ(w->observer().pendingText(), "");
 
-    // Any key after a scan hands it over and is dropped.
+    // Any key after a scan hands it over and is dropped, also from another system's input.
+    w->m_WyborKontaFR->setSystem(mng::SysID(33));
     ui::TypeText(input(*w), "$8-3-125-AB-5$x");
+    EXPECT_EQ(paneSystem(*w), 8);
     EXPECT_EQ((w->loaded), (std::vector<int>{77, 125}));
     EXPECT_EQ(input(*w).Caption(), "125");
 }
@@ -167,7 +197,7 @@ TEST_F(AccountWindow, TheFrameGivesTheAccountItWasSetOrNone)
 {
     auto w = shown();
     w->m_WyborKontaFR->setIdKW(konta::TIdKW(8, 125));
-    EXPECT_EQ(systemEdit(*w).Caption(), "8");
+    EXPECT_EQ(paneSystem(*w), 8);
     EXPECT_EQ(input(*w).Caption(), "125");
     EXPECT_EQ(w->m_WyborKontaFR->getIdKW(), konta::TIdKW(8, 125));
     for (const char* text : {"", "12a", "-3"}) {
@@ -195,18 +225,18 @@ TEST(AccountSearchObservers, TheEditorsScannerOpensSystem4096WhateverTheCode)
     mng::SysID system;
     for (char32_t c : std::u32string(U"$8-3-77-AB-5$")) {
         char32_t key = c;
-        EXPECT_TRUE(obs.onKeyPress(key, text, system));
+        EXPECT_TRUE(obs.translateKey(key, text, system));
     }
     char32_t other = U'7';
-    EXPECT_FALSE(obs.onKeyPress(other, text, system));
+    EXPECT_FALSE(obs.translateKey(other, text, system));
     ASSERT_EQ(search.chosen.size(), 1u);
     EXPECT_EQ(search.chosen[0], konta::TIdKW(4096, 77));
     EXPECT_TRUE(text.empty());
 
-    obs.onSelect(mng::EntityID(mng::SysID(33), -1));
+    obs.kontoSelected(mng::EntityID(mng::SysID(33), -1));
     EXPECT_EQ(search.chosen[1], konta::TIdKW(-1, -1));
     obgui::AddKWObs<SearchDouble> links(search);
-    links.onSelect(mng::EntityID(mng::SysID(39), 5));
+    links.kontoSelected(mng::EntityID(mng::SysID(39), 5));
     ASSERT_EQ(search.links.size(), 1u);
     EXPECT_EQ(search.links[0].getElementID(), 5);
 }

@@ -11,7 +11,7 @@
 #include "PROGMAIN/CustomPars.h"
 #include "core/Clock.h"
 #include "core/Files.h"
-#include "konta/GUI/IdentInputer.h"
+#include "swm/IdentInputerState.h"
 #include "konta/GUI/KsgFrm.h"
 #include "konta/GUI/T_FWbKonta.h"
 #include "konta/SLREJESTRDC/SlRejestr.h"
