@@ -29,6 +29,7 @@
 #include "konta/KSIEG/ObLog.h"
 #include "konta/KSIEG/OkresMng.h"
 #include "konta/KalkOdsetekKsg.h"
+#include "Obligon/KALK/KalkKK.h"
 #include "konta/ObKernel.h"
 #include "konta/Obmm.h"
 #include "konta/KORSALDAOBDC/KorsaldaOBDC.h"
@@ -1327,48 +1328,69 @@ void TFKsieguj::fillZal()
     data::ClientDataSet& z = zal();
     z.DisableControls();
     try {
+        const bool pomijanie = kyutils::TMyIni().readBool("ZAAWANSOWANE", "Pomijanie odsetek", false);
+        const core::TDateTime dzis = biezacaData();
+        data::ClientDataSet& ks = ksieg();
+        konta::TKsiegowanie naglowek;
+        if (ks.Active() && !ks.IsEmpty())
+            naglowek = konta::TKsiegowanie(ks);
+        naglowek.setIdKW(konta::TIdKW(currentSystem(), currentAccount()));
+        naglowek.SetRok(PROK);
+        naglowek.SetDataWyk(dzis);
+        naglowek.SetDataKsg(std::max(dzis, core::EncodeDate(PROK > 0 ? PROK : core::YearOf(dzis), 1, 1)));
+        const core::Currency koszty = kosztyUpomnien();
+        dataModule().setKosztyAdm(koszty);
+        kalk::KalkKK naleznosci;
         if (z.Active())
             z.Close();
         z.CreateDataSet();
-        const core::TDateTime dzis = biezacaData();
-        const core::TDateTime poczatekRoku = core::EncodeDate(PROK > 0 ? PROK : core::YearOf(dzis), 1, 1);
+        const konta::TIdKK wszystkie(-1, -1);
+        fkdict::SlZob& sl = fkdict::SlZob::instance();
         for (const bool biezace : {false, true}) {
-            for (const auto& [klucz, p] : m_Konto->m_Zaleglosc) {
-                if (p.getBiezace() != biezace || p.getStatus() != "N" || p.GetKwota() == core::Currency())
+            naglowek.setBiezace(biezace);
+            naleznosci.clear();
+            naleznosci.open(naglowek);
+            naleznosci.loadZal(wszystkie);
+            const core::Currency naKoncie = naleznosci.getOdsZKonta();
+            for (const auto& [klucz, pozycja] : naleznosci) {
+                const core::TDateTime start = klucz.getDataWyk() + 1;
+                if (klucz.getStatus() != "N" || start > dzis)
                     continue;
-                const core::TDateTime start = p.GetDataWyk() + 1;
-                if (start > dzis)
-                    continue;
-                const int zob = p.getIdKK().getId1();
-                fkdict::SlZob& sl = fkdict::SlZob::instance();
-                const core::Currency kwota = p.GetKwota().abs();
-                core::Currency f = kalkOds_->getOdsetki(kwota, start, dzis, zob, 0, false).getKwota();
-                if (f <= sl.getOdsetkiOd(zob))
+                const int zob = klucz.getIdZobowW();
+                const core::Currency minimum = sl.getOdsetkiOd(zob);
+                core::Currency f = pozycja.getOds(*kalkOds_, wszystkie, start, dzis, 0);
+                // The minimum per due, or with "Pomijanie odsetek" on the account's total.
+                if (pomijanie ? naKoncie <= minimum : f <= minimum)
                     f = core::Currency();
                 f = varia::roundTo(f, sl.getZaokr(zob));
                 z.Append();
-                z.FieldByName("ID_KSG").SetAsInteger(p.getIdKsg());
-                z.FieldByName("ID_KONTA_K").SetAsInteger(p.getIdKK().getId2());
-                z.FieldByName("ID_KONTA_W").SetAsInteger(currentAccount());
-                z.FieldByName("ID_SYSTEMU").SetAsInteger(currentSystem());
-                z.FieldByName("ROK").SetAsInteger(p.GetRok());
-                z.FieldByName("TYP").SetAsString(std::string(1, p.getTyp()));
-                z.FieldByName("DATA_KSG").SetAsDateTime(p.GetDataKsg());
-                z.FieldByName("BIEZACE").SetAsString(p.getBiezace() ? "T" : "N");
-                z.FieldByName("STATUS").SetAsString(p.getStatus());
-                z.FieldByName("NOTES").SetAsString(p.GetUwagi());
+                const int idKsg = pozycja.getMinIdKsg(wszystkie);
+                for (const auto& [k, p] : m_Konto->m_Zaleglosc) {
+                    if (p.getIdKsg() != idKsg)
+                        continue;
+                    z.FieldByName("ID_KSG").SetAsInteger(p.getIdKsg());
+                    z.FieldByName("ID_KONTA_K").SetAsInteger(p.getIdKK().getId2());
+                    z.FieldByName("ID_KONTA_W").SetAsInteger(currentAccount());
+                    z.FieldByName("ID_SYSTEMU").SetAsInteger(currentSystem());
+                    z.FieldByName("ROK").SetAsInteger(p.GetRok());
+                    z.FieldByName("TYP").SetAsString(std::string(1, p.getTyp()));
+                    z.FieldByName("DATA_KSG").SetAsDateTime(p.GetDataKsg());
+                    z.FieldByName("BIEZACE").SetAsString(p.getBiezace() ? "T" : "N");
+                    z.FieldByName("STATUS").SetAsString(p.getStatus());
+                    z.FieldByName("NOTES").SetAsString(p.GetUwagi());
+                    break;
+                }
                 z.FieldByName("DATA_WYK").SetAsDateTime(start);
-                z.FieldByName("Rata").SetAsInteger(p.GetRata());
-                z.FieldByName("KWOTA").SetAsCurrency(kwota);
+                z.FieldByName("Rata").SetAsInteger(klucz.getRata());
+                z.FieldByName("KWOTA").SetAsCurrency(pozycja.getKwota());
                 z.FieldByName("ODSETKI").SetAsCurrency(f);
-                z.FieldByName("KOSZTY").SetAsCurrency(kosztyUpomnien());
-                z.FieldByName("RAZEM_NAL").SetAsCurrency(kwota + f);
-                z.FieldByName("ID_ZOBOW").SetAsInteger(p.getRazem() == "L" ? 0 : zob);
+                z.FieldByName("KOSZTY").SetAsCurrency(koszty);
+                z.FieldByName("RAZEM_NAL").SetAsCurrency(pozycja.getKwota() + f);
+                z.FieldByName("ID_ZOBOW").SetAsInteger(zob);
                 z.FieldByName("NAZ_ZOBOW").SetAsString(sl.getShortName(zob, " "));
                 z.Post();
             }
         }
-        (void)poczatekRoku;
         z.First();
     } catch (const std::exception& e) {
         z.EnableControls();

@@ -26,6 +26,7 @@
 #include "konta/KSIEG/USLUGI/KsiegujUslugiProgramu.h"
 #include "konta/KSIEG/TFKsieguj.h"
 #include "konta/KSIEG/T_FEdKsg.h"
+#include "Obligon/DATA4KSG/DaneKonta.h"
 #include "Obligon/DATA4KSG/SumatorKosztow.h"
 #include "ui/DBGrid.h"
 #include "ui/Memo.h"
@@ -52,6 +53,7 @@
 #include "ui/Panel.h"
 #include "ui/RadioGroup.h"
 #include "ui/StringGrid.h"
+#include "utils/kyutils/TMyIni.h"
 
 namespace fs = std::filesystem;
 
@@ -164,6 +166,7 @@ struct PostingWindow : LedgerDb {
         fkdict::SlZob::zwolnij();
         fkdict::SlRejestr::zwolnij();
         fkdict::SlowPO::zwolnij();
+        Data4Ksg::DKFactory::zwolnij();
     }
 
     void ksieguj(int id, char typ, int zob, int rata, const std::string& grosze, const std::string& wyk,
@@ -784,4 +787,37 @@ TEST_F(PostingWindow, StornoRefusedAtTheFirstQuestionAndTheReversedRowDrawnRed)
     ASSERT_EQ(scalar("select STATUS from OB_KSIEG where ID_KSG = 906").toString(), "S");
     EXPECT_TRUE(w->paMain->Visible() && w->paKsg->Visible());
     EXPECT_GT(czerwone(), 20);
+}
+
+TEST_F(PostingWindow, ArrearsInterestAgainstTheMinimumWithAndWithoutPomijanie)
+{
+    // 0.1 % a day: the overdue 200.00 (due 2011-03-15) earns 5.20 over 2011-03-16..04-10.
+    exec("INSERT INTO VK_SLW_ODSETEK (KOD, NAZWA, SKALA, ROK_ST, ROK_DLG) VALUES (2, 'Doba', 'R', 'T', 365)");
+    exec("INSERT INTO VK_STOPY_PROC (KOD, DATA, PROCENT, SKALA) VALUES (2, '2010-01-01', 36.50, 'R')");
+    exec("UPDATE VK_ZOBOW SET ODSETKI = 2, ZAOKR = 2");
+    // Reminder costs of 20.00 charged, 5.00 paid: 15.00 on every arrears row.
+    exec("INSERT INTO OB_REJUP (RODZAJ, ROK, NUMER, ID, ID_KONTA, STATUS, KCZYW, KOSZTY_NAL) "
+         "VALUES ('U', 2011, 1, 8, 77, 'O', 'W', 20.00)");
+    ksieguj(930, 'K', 12, 0, "500", "2011-03-20");
+    struct Przypadek {
+        bool pomijanie;
+        const char* minimum;
+        long long odsetki;
+    };
+    for (const Przypadek& p : {Przypadek{false, "5.20", 0}, Przypadek{false, "5.19", 520},
+                               Przypadek{true, "5.20", 520}, Przypadek{true, "6.00", 0}}) {
+        SCOPED_TRACE(std::string(p.minimum) + (p.pomijanie ? " pomijanie" : ""));
+        exec(std::string("UPDATE VK_ZOBOW SET ODSETKI_OD = ") + p.minimum);
+        fkdict::SlZob::zwolnij();
+        kyutils::TMyIni().writeBool("ZAAWANSOWANE", "Pomijanie odsetek", p.pomijanie);
+        w.reset();
+        otworz();
+        w->btZalClick(w->btZal);
+        data::ClientDataSet& z = w->zal();
+        ASSERT_EQ(z.RecordCount(), 1);
+        EXPECT_EQ(z.FieldByName("DATA_WYK").AsDateTime(), core::EncodeDate(2011, 3, 16));
+        EXPECT_EQ(z.FieldByName("ODSETKI").AsCurrency(), gr(p.odsetki));
+        EXPECT_EQ(z.FieldByName("KOSZTY").AsCurrency(), gr(1500));
+        EXPECT_EQ(z.FieldByName("RAZEM_NAL").AsCurrency(), gr(20000 + p.odsetki));
+    }
 }
