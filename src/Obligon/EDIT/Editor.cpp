@@ -1,0 +1,75 @@
+#include "Obligon/EDIT/Editor.h"
+
+#include <exception>
+
+#include "manager/Manager.h"
+#include "utils/kyutils/TMyIni.h"
+#include "utils/ptr/Pattern.h"
+
+namespace edit {
+
+void EditorKonfig::setMacros(const ptr::MacroTable& macros)
+{
+    if (&macros != &macros_)
+        macros_ = macros;
+}
+
+IEditor::IEditor() : konfig_(std::make_unique<EditorKonfig>()) {}
+IEditor::~IEditor() = default;
+
+void IEditor::setKonfig(const EditorKonfig& konfig) { *konfig_ = konfig; }
+
+EditByPattern::EditByPattern() = default;
+EditByPattern::~EditByPattern() = default;
+
+bool EditByPattern::prepare()
+{
+    try {
+        if (!pattern_) {
+            pattern_ = std::make_unique<ptr::Pattern>();
+            (void)pattern_->addMacros(getKonfig()->getMacros());
+        }
+        pattern_->fileName = getKonfig()->getPattern();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool EditByPattern::edit() { return pattern_ ? pattern_->processTwoPass() : false; }
+bool EditByPattern::print() { return pattern_ ? pattern_->process() : false; }
+bool EditByPattern::preview() { return pattern_ ? pattern_->processEx() : false; }
+
+Editor::Editor() : pe_(std::make_unique<EditByPattern>()) {}
+Editor::~Editor() = default;
+
+bool Editor::wykonaj(bool (EditByPattern::*operacja)())
+{
+    ++dokument_;
+    try {
+        (void)prepare();
+        return ((*pe_).*operacja)();
+    } catch (const std::exception&) {
+        mng::Manager::getInstance().handleException(false);
+        return false;
+    }
+}
+
+bool Editor::edit() { return wykonaj(&EditByPattern::edit); }
+bool Editor::print() { return wykonaj(&EditByPattern::print); }
+bool Editor::preview() { return wykonaj(&EditByPattern::preview); }
+
+bool Editor::czyDruk() { return kyutils::TMyIni().readBool(getKonfig()->getSection(), "Czy druk", false); }
+
+bool Editor::prepare()
+{
+    EditorKonfig& k = *getKonfig();
+    k.setPattern(kyutils::TMyIni().readString(k.getSection(), "Pattern", ""));
+    return pe_->prepare();
+}
+
+void Editor::setKonfig(const EditorKonfig& konfig) { pe_->setKonfig(konfig); }
+
+EditorKonfig* Editor::getKonfig() { return pe_->getKonfig(); }
+
+}  // namespace edit
