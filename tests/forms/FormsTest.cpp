@@ -14,6 +14,9 @@
 #include "konta/KSIEG/T_FEdKsg.h"
 #include "konta/KSIEG/TFKsieguj.h"
 #include "konta/KWITY/GUI/T_FPrintPokw.h"
+#include "konta/EDYCJA/MODEL/TDM_INTF.h"
+#include "konta/UPOM/T_CheckUpForm.h"
+#include "konta/UPOM/T_FEdUpom.h"
 #include "konta/GUI/T_WyborKontaFR.h"
 #include "swm/forms/TSWMDisplayKonto.h"
 #include "swm/forms/TSWMFrmKontaOsbADM.h"
@@ -564,6 +567,17 @@ const std::vector<Case>& cases()
              return std::unique_ptr<ui::Form>(std::make_unique<obgui::TFKsieguj>(nullptr));
          }},
         {"T_WyborKontaFR", [] { return framed<obgui::T_WyborKontaFR>(); }},
+        {"T_CheckUpForm",
+         [] {
+             connectManager();
+             return std::unique_ptr<ui::Form>(std::make_unique<T_CheckUpForm>());
+         }},
+        {"T_FEdUpom",
+         [] {
+             connectManager();
+             static TDM_INTF* dm = createDataModule();  // kept to the end of the program
+             return std::unique_ptr<ui::Form>(std::make_unique<T_FEdUpom>(*dm));
+         }},
         {"T_FEdKsg",
          [] {
              connectManager();

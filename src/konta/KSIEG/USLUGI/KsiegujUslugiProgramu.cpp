@@ -1,6 +1,7 @@
 #include "konta/KSIEG/USLUGI/KsiegujUslugiProgramu.h"
 
 #include "Obligon/DATA4KSG/SumatorKosztow.h"
+#include "Obligon/EDIT/PostORozUslugi.h"
 #include "Obligon/KALK/GUI/KalkOdsetekGUI.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ODPUMNAL/OdpUmNalCtrl.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ROZKSG/RozKsgW.h"
@@ -9,6 +10,8 @@
 #include "konta/KSGRDK/KsgRDK.h"
 #include "konta/KSIEG/TFKsieguj.h"
 #include "konta/TKsiegowanie.h"
+#include "konta/UPOM/T_FEdUpom.h"
+#include "konta/UPOM/UpomUslugi.h"
 #include "konta/TLstKsg.h"
 #include "swm/Ksiegowanie.h"
 #include "swm/Wymiar.h"
@@ -79,6 +82,12 @@ void KsiegujUslugiProgramu::sprawdzUpomnienia(const konta::TIdKW& konto)
     ksiegowy::nowaKontrola()->execute(konto);
 }
 
+void KsiegujUslugiProgramu::edytujUpomnienie(TDM_INTF& dm)
+{
+    T_FEdUpom edycja(dm);
+    edycja.ShowModal();
+}
+
 void KsiegujUslugiProgramu::kalkulator(core::Currency kwota, core::TDateTime od, core::TDateTime do_)
 {
     kalk::KalkOdsetekGUI gui;
@@ -106,6 +115,8 @@ void instalujKsiegowanie()
 {
     TFKsieguj::zainstaluj();
     ksiegowy::instalujWizard();
+    konta::instalujKontroleUpomnien();
+    edit::instalujPostanowienie();
     // The settlement windows split payments with the costs the posting window computed.
     ksiegowy::kosztyUpomnien() = [] { return Data4Ksg::SumatorKosztow::instance().getKoszty(); };
     ustawKsiegujUslugi(std::make_shared<KsiegujUslugiProgramu>());

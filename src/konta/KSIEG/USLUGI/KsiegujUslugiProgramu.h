@@ -27,6 +27,7 @@ public:
     void rdkWyczysc() override;
     void aktualizujWymiar(int idSystemu, const WymiarKsg& w) override;
     void sprawdzUpomnienia(const konta::TIdKW& konto) override;
+    void edytujUpomnienie(TDM_INTF& dm) override;
     void kalkulator(core::Currency kwota, core::TDateTime od, core::TDateTime do_) override;
     int wizardWplat(const konta::TKsiegowanie& ksg, const std::string& formaNazwa) override;
     int odpisUmorzenie(const konta::TKsiegowanie& ksg) override;
@@ -37,7 +38,8 @@ private:
 };
 
 // At the program's start: the posting window as the preset posting window's, the wizard
-// among the settlement selector's windows and the services above.
+// among the settlement selector's windows, the reminder check and the decision editor in the
+// settlement writers' services, and the services above.
 void instalujKsiegowanie();
 
 }  // namespace obgui

@@ -21,6 +21,7 @@
 #include "data/ClientDataSet.h"
 #include "konta/GUI/T_WyborKontaFR.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ROZKSG/RozKsgW.h"
+#include "Obligon/KSIEGOWY/KSG_WPLAT/Uslugi.h"
 #include "konta/GUI/KsgFrm.h"
 #include "konta/KSIEG/KsiegujUslugi.h"
 #include "konta/KSIEG/USLUGI/KsiegujUslugiProgramu.h"
@@ -47,7 +48,9 @@
 #include "manager/db/ManagerDB.h"
 #include "manager/config/VKException.h"
 #include "manager/db/User.h"
+#include "components/NumEdit.h"
 #include "ui/Button.h"
+#include "ui/DBEdit.h"
 #include "ui/DBLookupComboBox.h"
 #include "ui/Label.h"
 #include "ui/Panel.h"
@@ -746,6 +749,44 @@ TEST_F(PostingWindow, RemindersEditNeedsAReminderAndRecomputesTheCosts)
     w->rgUpTytClick(w->rgUpTyt);
     EXPECT_FALSE(w->gUpom->Visible());
     EXPECT_FALSE(w->m_OpUpBT->Visible());
+}
+
+TEST_F(PostingWindow, TheProgramsServicesEditAReminderAndCheckTheReceivedOnes)
+{
+    obgui::instalujKsiegowanie();
+    struct Sprzatanie {
+        ~Sprzatanie()
+        {
+            ksg::KsgFrm::setCreator(nullptr);
+            ksiegowy::oknaMetod().wizard = nullptr;
+            ksiegowy::uslugi().kontrola = nullptr;
+            ksiegowy::uslugi().postanowienie = nullptr;
+        }
+    } sprzatanie;
+    exec("INSERT INTO OB_REJUP (RODZAJ, ROK, NUMER, ID, ID_KONTA, STATUS, KCZYW, KOSZTY_NAL, DATA_WYST) "
+         "VALUES ('U', 2011, 7, 8, 77, 'O', 'W', 20.00, '2011-03-01')");
+    login(true);
+    otworz();
+    w->btUpomClick(w->btUpom);
+    w->rgUpTyt->SetItemIndex(0);
+    w->rgUpTytClick(w->rgUpTyt);
+    hook.Answer([](ui::Form& f) {
+        EXPECT_EQ(f.Caption(), "Edycja danych upomnienia");
+        EXPECT_EQ(f.Find<ui::DBEdit>("edNrUp")->Text(), "0007/2011");
+        EXPECT_EQ(f.Find<TNumEdit>("edSumKw")->GetCurValue(), core::Currency());  // no positions
+        f.Find<ui::Button>("bbCancel")->Click();
+    });
+    w->m_EdUpomTMIClick(nullptr);
+
+    // A costs payment's check: the received reminder ticked and paid.
+    hook.Answer([](ui::Form& f) {
+        EXPECT_EQ(f.Caption(), "Upomnienia");
+        f.Find<ui::DBGrid>("m_UpomDG")->ToggleCheck(3);
+        f.Find<ui::Button>("bbWrite")->Click();
+    });
+    obgui::ksiegujUslugi().sprawdzUpomnienia(konta::TIdKW(8, 77));
+    EXPECT_EQ(hook.Shown().size(), 2u);
+    EXPECT_EQ(scalar("select STATUS from OB_REJUP where NUMER = 7").toString(), "P");
 }
 
 TEST_F(PostingWindow, StornoRefusedAtTheFirstQuestionAndTheReversedRowDrawnRed)
