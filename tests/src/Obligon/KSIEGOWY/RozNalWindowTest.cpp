@@ -20,6 +20,7 @@
 #include "data/Field.h"
 #include "konta/KalkOdsetekKsg.h"
 #include "konta/TKonto.h"
+#include "manager/config/VKException.h"
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
 #include "ui/DBGrid.h"
@@ -383,6 +384,44 @@ TEST_F(OknoRozNal, Method2InstalmentUntilOdswiezAndSplataListyGivesTwo) {
     EXPECT_EQ(otworz('K'), ui::mrCancel);
     EXPECT_EQ(hook.Shown()[1].caption, "Księgowanie listy należności");
     EXPECT_GT(count("OB_KSIEG", "ID_KSG >= 1000 and TYP = 'W'"), 0);
+}
+
+// A write the database refuses every time: nothing stays written, the values reserved come
+// back, the window stays open with its list usable, and the error ends with the commit's
+// line and then the window's.
+TEST_F(OknoRozNal, RefusedWriteLeavesTheWindowOpenWithItsListUsable) {
+    przypis(1, "100.00", "2024-04-15", 1, 14);
+    ksg.SetKwota(zl("100.00"));
+    psujInsert(-1);
+    for (const char litera : {'R', 'K'}) {
+        SCOPED_TRACE(litera);
+        std::string blad;
+        auto pisz = [&](ui::Form& w, ui::Button& ksieguj, ksiegowy::T_ListaNalFRA& l) {
+            try {
+                ksieguj.Click();
+            } catch (const mng::VKException& e) {
+                blad = e.message();
+            }
+            EXPECT_EQ(w.ModalResult(), 0);
+            EXPECT_TRUE(l.m_WplCD.Active());
+            EXPECT_FALSE(l.m_WplCD.ControlsDisabled());
+            EXPECT_EQ(rozNalKolumna(l.m_WplCD, "WYBOR"), (std::vector<std::string>{"T"}));
+            w.SetModalResult(ui::mrCancel);
+        };
+        if (litera == 'R')
+            odpowiedz([&](ksiegowy::T_RozNalFRM& w) { pisz(w, *w.bbWrite, *w.m_ListaNalFRA); });
+        else
+            odpowiedz2([&](ksiegowy::T_RozNal2FRM& w) { pisz(w, *w.bbWrite, *w.m_ListaNalFRA); });
+        EXPECT_EQ(otworz(litera), ui::mrCancel);
+        const std::string koniec = std::string("\rvoid __fastcall T_RozNalFRM::bbWriteClick(TObject *Sender)");
+        ASSERT_GE(blad.size(), koniec.size());
+        EXPECT_EQ(blad.substr(blad.size() - koniec.size()), koniec);
+        EXPECT_NE(blad.find("Zapis odrzucony"), std::string::npos) << blad;
+        EXPECT_NE(blad.find(litera == 'R' ? "RozNalCommit::commit" : "RozNal2Commit::commit"), std::string::npos) << blad;
+        EXPECT_EQ(count("OB_KSIEG"), 1);
+        EXPECT_EQ(nastepny("OBIDKS", 1), 1000);
+        EXPECT_EQ(nastepny("OBNRWP", 2024), 7);
+    }
 }
 
 }  // namespace
