@@ -1,6 +1,9 @@
 // The account interfaces over 100 000 accounts of five systems: opening an account as a
 // step or a typed id does (limit 50 ms), the ledger's sums of one account (one statement
-// per account), and a person's 20 accounts with their sums (limit 200 ms).
+// per account), and a person's 20 accounts with their sums (limit 200 ms); on the screens,
+// the cross-system search with an empty id (first rows within 1 s, all within 3 s; the
+// list loads every row at once, so both are the load and the first screen's cells) and
+// the cross-system person pane of a person with 20 accounts (limit 200 ms).
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
@@ -20,6 +23,11 @@
 #include "swm/KsgIntf.h"
 #include "swm/SumatorKSG.h"
 #include "swm/Wymiar.h"
+#include "swm/forms/TSWMFrmKontaOsbADM.h"
+#include "swm/forms/TSWMFrmListaKontADM.h"
+#include "swm/forms/TSWMFrmQueryBuilderADM.h"
+#include "data/DataSet.h"
+#include "ui/Form.h"
 #include "ui/ModalHook.h"
 
 namespace {
@@ -95,7 +103,14 @@ void BM_PersonWith20Accounts(benchmark::State& state) {
         for (const auto& f : swm::InterfacesMan::instance()) {
             auto loader = f->createKontaLoader();
             if (!loader) continue;
-            for (const swm::Konto& k : loader->load(mng::PodmiotID(5, 6))) {
+            // Systems without their tables here (the source systems) are left out.
+            swm::Konta konta;
+            try {
+                konta = loader->load(mng::PodmiotID(5, 6));
+            } catch (...) {
+                continue;
+            }
+            for (const swm::Konto& k : konta) {
                 benchmark::DoNotOptimize(s.sumuj(k.getKontoID()).getSaldoK());
                 ++found;
             }
@@ -104,6 +119,45 @@ void BM_PersonWith20Accounts(benchmark::State& state) {
     state.counters["accounts"] = double(found);
 }
 BENCHMARK(BM_PersonWith20Accounts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+void BM_CrossSystemSearchAll(benchmark::State& state) {
+    bench();
+    ui::Form form;
+    auto* search = new swm::TSWMFrmQueryBuilderADM(&form);
+    auto* list = new swm::TSWMFrmListaKontADM(&form);
+    long rows = 0;
+    long statements = 0;
+    for (auto _ : state) {
+        const long before = list->sumsQueries();
+        list->load(search->buildQuery());
+        // The first screen: 25 rows with their computed cells, twice (a repaint).
+        for (int pass = 0; pass < 2; ++pass) {
+            data::DataSet& ds = list->dataSet();
+            ds.First();
+            for (int i = 0; i < 25 && !ds.Eof(); ++i, ds.Next())
+                for (const char* c : {"ID_SYSTEMU", "SALDO_K", "PRZYPISY_OCZ", "NAZWA"}) {
+                    std::string text;
+                    list->getCalcText(c, text);
+                    benchmark::DoNotOptimize(text);
+                }
+        }
+        rows = list->dataSet().RecordCount();
+        statements = list->sumsQueries() - before;
+        list->close();
+    }
+    state.counters["rows"] = double(rows);
+    state.counters["sums_statements_first_screen"] = double(statements);
+}
+BENCHMARK(BM_CrossSystemSearchAll)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_CrossSystemPersonPane(benchmark::State& state) {
+    bench();
+    ui::Form form;
+    auto* pane = new swm::TSWMFrmKontaOsbADM(&form);
+    for (auto _ : state) pane->load(5, 6);
+    state.counters["accounts"] = double(pane->dataSet().RecordCount());
+}
+BENCHMARK(BM_CrossSystemPersonPane)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 }  // namespace
 int main(int argc, char** argv) {
