@@ -116,6 +116,12 @@ bool lessByStatusName(const PlainRow& a, const PlainRow& b)
 
 void BM_Load_ClientDataSet(benchmark::State& state)
 {
+    // One untimed load first: the source rows are built and the memory is the process's
+    // own, so that a short run (one iteration) times the load and not those.
+    {
+        data::ClientDataSet warm;
+        load(warm);
+    }
     for (auto _ : state) {
         data::ClientDataSet ds;
         load(ds);
@@ -126,6 +132,10 @@ BENCHMARK(BM_Load_ClientDataSet)->Unit(benchmark::kMillisecond);
 
 void BM_Load_Vector(benchmark::State& state)
 {
+    {
+        std::vector<PlainRow> warm(source());
+        benchmark::DoNotOptimize(warm.data());
+    }
     for (auto _ : state) {
         std::vector<PlainRow> rows;
         for (const PlainRow& r : source())
