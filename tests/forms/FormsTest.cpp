@@ -30,6 +30,12 @@
 #include "swm/forms/TSWMFrmQueryBuilderAdrKSG.h"
 #include "swm/forms/TSWMFrmQueryBuilderPdm.h"
 #include "swm/forms/TSWMSelectKontoDlg.h"
+#include "swm/forms/TSWMFrmListaKontAQ.h"
+#include "swm/forms/TSWMFrmListaKontLE.h"
+#include "swm/forms/TSWMFrmListaKontPU.h"
+#include "swm/forms/TSWMFrmQueryBuilderAQ.h"
+#include "swm/forms/TSWMFrmQueryBuilderLE.h"
+#include "swm/forms/TSWMFrmQueryBuilderPU.h"
 #include "konta/GUI/T_WydrSerFRM.h"
 #include "PROGMAIN/TSplashScreen.h"
 #include "PROGMAIN/TOpcjeWydrukow.h"
@@ -634,6 +640,56 @@ const std::vector<Case>& cases()
          [] {
              connectManager();
              return framed<AccountListFrame>();
+         }},
+        {"TSWMFrmQueryBuilderAdrLE", [] { return framed<swm::TSWMFrmQueryBuilderAdrLE>(); }},
+        {"TSWMFrmQueryBuilderFktLE", [] { return framed<swm::TSWMFrmQueryBuilderFktLE>(); }},
+        {"TSWMFrmQueryBuilderDzkLE", [] { return framed<swm::TSWMFrmQueryBuilderDzkLE>(); }},
+        {"TSWMFrmQueryBuilderPdmLE", [] { return framed<swm::TSWMFrmQueryBuilderPdmLE>(); }},
+        {"TSWMFrmQueryBuilderPdmPU", [] { return framed<swm::TSWMFrmQueryBuilderPdmPU>(); }},
+        {"TSWMFrmQueryBuilderAdrPU", [] { return framed<swm::TSWMFrmQueryBuilderAdrPU>(); }},
+        {"TSWMFrmQueryBuilderFktPU", [] { return framed<swm::TSWMFrmQueryBuilderFktPU>(); }},
+        {"TSWMFrmQueryBuilderDzkPU", [] { return framed<swm::TSWMFrmQueryBuilderDzkPU>(); }},
+        {"TSWMFrmQueryBuilderPdmAQ", [] { return framed<swm::TSWMFrmQueryBuilderPdmAQ>(); }},
+        {"TSWMFrmQueryBuilderFktAQ", [] { return framed<swm::TSWMFrmQueryBuilderFktAQ>(); }},
+        {"TSWMFrmListaKontLE",
+         [] {
+             connectManager();
+             return framed<swm::TSWMFrmListaKontLE>();
+         }},
+        {"TSWMFrmListaKontFktLE",
+         [] {
+             connectManager();
+             return framed<swm::TSWMFrmListaKontFktLE>();
+         }},
+        {"TSWMFrmListaKontDzkLE",
+         [] {
+             connectManager();
+             return framed<swm::TSWMFrmListaKontDzkLE>();
+         }},
+        {"TSWMFrmListaKontPU",
+         [] {
+             connectManager();
+             return framed<swm::TSWMFrmListaKontPU>();
+         }},
+        {"TSWMFrmListaKontFktPU",
+         [] {
+             connectManager();
+             return framed<swm::TSWMFrmListaKontFktPU>();
+         }},
+        {"TSWMFrmListaKontDzkPU",
+         [] {
+             connectManager();
+             return framed<swm::TSWMFrmListaKontDzkPU>();
+         }},
+        {"TSWMFrmListaKontAQ",
+         [] {
+             connectManager();
+             return framed<swm::TSWMFrmListaKontAQ>();
+         }},
+        {"TSWMFrmListaKontFktAQ",
+         [] {
+             connectManager();
+             return framed<swm::TSWMFrmListaKontFktAQ>();
          }},
         {"TBaseForm", [] { return std::unique_ptr<ui::Form>(std::make_unique<TBaseForm>()); }},
         {"TStopyProcDlg", [] { return std::unique_ptr<ui::Form>(std::make_unique<kalk::TStopyProcDlg>()); }},

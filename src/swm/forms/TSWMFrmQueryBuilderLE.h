@@ -1,0 +1,81 @@
+#pragma once
+// The lease system's searches: by the property's address and contract, by invoice, by
+// parcel and by person. Each lists contracts with their main lessee (the person search:
+// with any current lessee) and offers the contract status.
+// Controls: TSWMFrmQueryBuilderAdrLE.form, ...FktLE.form, ...DzkLE.form, ...PdmLE.form.
+#include <memory>
+
+#include "swm/Konto.h"
+#include "swm/forms/TSWMFrmQueryBuilderPdm.h"
+
+namespace ui {
+class ComboBox;
+class Edit;
+}  // namespace ui
+
+namespace swm {
+
+class TSWMFrmQueryBuilderAdrLE : public TSWMFrmQueryBuilder {
+public:
+    explicit TSWMFrmQueryBuilderAdrLE(ui::Component* owner);
+    ~TSWMFrmQueryBuilderAdrLE() override;
+    void focusFirst() override;
+    void setSearchText(const std::string& text) override;
+    void showNotFound() override;
+    mng::Query buildQuery() override;
+
+private:
+    ui::Edit* edUlica = nullptr;
+    ui::Edit* edDom = nullptr;
+    ui::Edit* edUmowaNr = nullptr;
+    ui::Edit* edTeczkaNr = nullptr;
+    ui::ComboBox* cbStatus = nullptr;
+    std::unique_ptr<StatusKonta::Combo> status_;
+};
+
+class TSWMFrmQueryBuilderFktLE : public TSWMFrmQueryBuilder {
+public:
+    explicit TSWMFrmQueryBuilderFktLE(ui::Component* owner);
+    ~TSWMFrmQueryBuilderFktLE() override;
+    void focusFirst() override;
+    void setSearchText(const std::string& text) override;
+    void showNotFound() override;
+    mng::Query buildQuery() override;
+
+private:
+    ui::Edit* edNumerFkt = nullptr;
+    ui::ComboBox* cbStatus = nullptr;
+    std::unique_ptr<StatusKonta::Combo> status_;
+};
+
+class TSWMFrmQueryBuilderDzkLE : public TSWMFrmQueryBuilder {
+public:
+    explicit TSWMFrmQueryBuilderDzkLE(ui::Component* owner);
+    ~TSWMFrmQueryBuilderDzkLE() override;
+    void focusFirst() override;
+    void setSearchText(const std::string& text) override;
+    void showNotFound() override;
+    mng::Query buildQuery() override;
+
+private:
+    ui::Edit* edObrebNr = nullptr;
+    ui::Edit* edDzialkaNr = nullptr;
+    ui::Edit* edUlica = nullptr;
+    ui::Edit* edNumerPorz = nullptr;
+    ui::Edit* edNumerKW = nullptr;
+    ui::ComboBox* cbStatus = nullptr;
+    std::unique_ptr<StatusKonta::Combo> status_;
+};
+
+class TSWMFrmQueryBuilderPdmLE : public TSWMFrmQueryBuilderPdm {
+public:
+    explicit TSWMFrmQueryBuilderPdmLE(ui::Component* owner);
+    ~TSWMFrmQueryBuilderPdmLE() override;
+    mng::Query buildQuery() override;
+
+private:
+    ui::ComboBox* cbStatus = nullptr;
+    std::unique_ptr<StatusKonta::Combo> status_;
+};
+
+}  // namespace swm
