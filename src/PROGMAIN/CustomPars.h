@@ -34,7 +34,8 @@ public:
     char getKorekta() const { return korekta_; }
     char getForma() const { return forma_; }
     core::Currency getOstatniaKwota() const { return ostatniaKwota_; }
-    int getRataBiez() const { return rataBiez_; }
+    // The instalment of the posting last opened in the edit form.
+    int getRataEd() const { return rataEd_; }
     std::string getNotes() const { return notes_; }
     core::Currency getKwota() const { return kwota_; }
 
@@ -47,7 +48,7 @@ public:
     void setRata(int v) { rata_ = v; }
     void setPrzOdp(int v) { przOdp_ = v; }
     void setOstatniaKwota(core::Currency v) { ostatniaKwota_ = v; }
-    void setRataBiez(int v) { rataBiez_ = v; }
+    void setRataEd(int v) { rataEd_ = v; }
     void setNotes(const std::string& v) { notes_ = v; }
     void setKwota(core::Currency v) { kwota_ = v; }
 
@@ -65,7 +66,7 @@ private:
     char forma_ = 'K';
     core::Currency kosztyAdm_;
     core::Currency ostatniaKwota_;
-    int rataBiez_ = 0;
+    int rataEd_ = 1;
     std::string notes_;
     core::Currency kwota_;
     std::unique_ptr<kyutils::TMyIni> ini_;

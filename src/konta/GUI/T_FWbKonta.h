@@ -57,12 +57,13 @@ public:
 
 protected:
     void setFocusControl(ui::Control* control) { focusControl_ = control; }
+    // Enter moves to the next control (the account-number frame chooses with it).
+    virtual void FormKeyPress(ui::Component* sender, char32_t& key);
 
 private:
     void build();
     void FormActivate(ui::Component* sender);
     void FormDeactivate(ui::Component* sender);
-    void FormKeyPress(ui::Component* sender, char32_t& key);
 
     int currentSystem_ = 0;
     int currentAccount_ = -1;

@@ -620,7 +620,7 @@ void TFKsieguj::MalujGrid(bool biezace)
     const konta::TStringRows& wiersze = biezace ? m_Konto->m_WierszeBiez : m_Konto->m_WierszeZal;
     const int n = static_cast<int>(wiersze.size());
     tRaty->SetRowCount(std::max(n + 1, 8));
-    CustomPars::instance().setRata(1);
+    CustomPars::instance().setRataEd(1);
     CustomPars::instance().setOstatniaKwota(core::Currency());
     const core::TDateTime przedDniem = biezacaData() - 1;
     for (int r = 1; r < tRaty->RowCount(); ++r) {
@@ -764,7 +764,7 @@ void TFKsieguj::UstawTyp(char typ, bool reset)
         if (p.getKwota() > core::Currency())
             ks.FieldByName("KWOTA").SetAsCurrency(p.getKwota());
         else if (m_Konto->WplatyBiezace() > core::Currency())
-            ks.FieldByName("KWOTA").SetAsCurrency(m_Konto->m_WplatyBiez.SumaRaty(p.getRataBiez()));
+            ks.FieldByName("KWOTA").SetAsCurrency(m_Konto->m_WplatyBiez.SumaRaty(p.getRataEd()));
     }
 }
 
@@ -1654,6 +1654,16 @@ void TFKsieguj::m_EdKWSBClick(ui::Component*)
     UstawWyborKK();
     OpenDataSets();
     NoweKsieg();
+}
+
+void TFKsieguj::FormKeyPress(ui::Component* sender, char32_t& key)
+{
+    ui::Control* a = ActiveControl();
+    if (key == U'\r' && a && a->Name() != "edIdent" && !m_WyborKontaFR->ContainsFocus() && !sprawdzPoleEnter(a)) {
+        key = 0;
+        return;
+    }
+    T_FWbKonta::FormKeyPress(sender, key);
 }
 
 void TFKsieguj::FormKeyDown(ui::Component*, int& key, ui::ShiftState)

@@ -227,6 +227,9 @@ public:
     data::DataSource dsKontrKsg;
     data::DataSource dsTyt;
 
+protected:
+    void FormKeyPress(ui::Component* sender, char32_t& key) override;
+
 private:
     void FormShow(ui::Component* sender);
     void FormActivate(ui::Component* sender);

@@ -9,6 +9,7 @@
 #include "Obligon/DATA4KSG/StawkaVAT.h"
 #include "PROGMAIN/CustomPars.h"
 #include "core/Convert.h"
+#include "core/Exception.h"
 #include "core/Text.h"
 #include "data/ClientDataSet.h"
 #include "data/Field.h"
@@ -153,7 +154,10 @@ void T_FEdKsg::FormActivate(ui::Component*)
     data::DataSet& d = ksieg();
     data::DataSet* kandydaci = dsKontrKsg.GetDataSet();
     if (kandydaci && !kandydaci->Active() && d.State() == data::DataSetState::dsEdit) cbKontrKsgEnter(this);
-    CustomPars::instance().setKwota(d.FieldByName("KWOTA").AsCurrency());
+    // Remembered for the posting window's suggestions (a refund of this instalment's
+    // payments, a payment of this amount); the preset amount stays as it was.
+    CustomPars::instance().setRataEd(d.FieldByName("RATA").AsInteger());
+    CustomPars::instance().setOstatniaKwota(d.FieldByName("KWOTA").AsCurrency());
     setMode(1);
     bbEdit->SetVisible(false);
     bbWrite->SetCaption("Zamknij");
@@ -354,8 +358,41 @@ void T_FEdKsg::edRataExit(ui::Component*)
 
 void T_FEdKsg::SprawdzPoprawnosc()
 {
-    data::DataSet* k = dm_->getQuKsieg();
-    btKsieguj->SetEnabled(k && k->Active() && k->FieldByName("KWOTA").AsCurrency() != core::Currency());
+    try {
+        data::DataSet* k = dm_->getQuKsieg();
+        btKsieguj->SetEnabled(k && k->Active() && k->FieldByName("KWOTA").AsCurrency() != core::Currency());
+    } catch (const EZlaKorSalda&) {
+        mng::Manager::getInstance().handleException(false);
+        if (edKwota->CanFocus()) edKwota->SetFocus();
+    }
+}
+
+bool sprawdzPoleEnter(ui::Control* aktywna)
+{
+    auto* e = dynamic_cast<ui::DBEdit*>(aktywna);
+    data::Field* f = e ? e->Field() : nullptr;
+    if (!f || e->Text() == f->AsString()) return true;
+    const std::string tekst = e->Text();
+    try {
+        f->SetAsString(tekst);
+    } catch (const core::EConvertError&) {
+        mng::showWarning(tekst + " nie jest poprawną wartością dla pola: " + f->DisplayLabel(), kBladEdycji);
+        return false;
+    } catch (const core::EDatabaseError&) {
+        mng::showWarning("Błąd przy edycji pola: " + f->DisplayLabel(), kBladEdycji);
+        return false;
+    }
+    return true;
+}
+
+void T_FEdKsg::FormKeyPress(ui::Component* sender, char32_t& key)
+{
+    ui::Control* a = ActiveControl();
+    if (key == U'\r' && a && a->Name() != "edIdent" && !m_WyborKontaFR->ContainsFocus() && !sprawdzPoleEnter(a)) {
+        key = 0;
+        return;
+    }
+    T_FWbKonta::FormKeyPress(sender, key);
 }
 
 void T_FEdKsg::cbPrzOdpExit(ui::Component*) { SprawdzPoprawnosc(); }

@@ -31,6 +31,7 @@ namespace mng {
 class StreamDB;
 }
 namespace ui {
+class Control;
 class Button;
 class ComboBox;
 class DBCheckBox;
@@ -47,6 +48,10 @@ class EZlaKorSalda : public core::Exception {
 public:
     using core::Exception::Exception;
 };
+
+// Before Enter leaves a data-aware edit: its text is put into its field, and a field or
+// conversion error is shown as the edit form's warning ("BŁĄD EDYCJI"); false keeps the focus.
+bool sprawdzPoleEnter(ui::Control* aktywna);
 
 class T_FEdKsg : public T_FWbKonta {
 public:
@@ -87,6 +92,7 @@ public:
         dsBiezace{"dsBiezace"}, dsKK2KW{"dsKK2KW"}, m_KontrKsgDS{"m_KontrKsgDS"};
 
 protected:
+    void FormKeyPress(ui::Component* sender, char32_t& key) override;
     void bbWriteClick(ui::Component* sender) override;
     void bbCancelClick(ui::Component* sender) override;
     void UstawForme(bool naleznosc, bool edycja);

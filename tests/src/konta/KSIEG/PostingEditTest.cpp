@@ -17,6 +17,7 @@
 #include "ui/Button.h"
 #include "ui/ComboBox.h"
 #include "ui/DBCheckBox.h"
+#include "PROGMAIN/CustomPars.h"
 #include "ui/DBEdit.h"
 #include "ui/DBLookupComboBox.h"
 #include "ui/UserInput.h"
@@ -241,4 +242,38 @@ TEST_F(PostingEdit, ABookingDateInTheClosedPeriodIsRefusedOnLeavingTheField)
     EXPECT_EQ(f->ShowModal(), ui::mrCancel);
     EXPECT_EQ(komunikaty(), std::vector<std::string>{"BŁĄD EDYCJI|Data księgowania spoza aktywnego okresu sprawozdawczego"});
     EXPECT_TRUE(wrocil);
+}
+
+TEST_F(PostingEdit, EnterOnAWrongValueWarnsAndKeepsTheField)
+{
+    auto f = forma(3);
+    std::string ostrzezenie, tytul;
+    bool zostal = false;
+    int rata = 0, przed = 0;
+    hook.Answer([&](ui::Form&) {
+        przed = cale().FieldByName("RATA").AsInteger();
+        f->edRata->SetFocus();
+        f->edRata->SetText("dwa");
+        hook.AnswerResult(ui::mrOk);
+        ui::SendKey(*f->edRata, ui::VK_RETURN);
+        ostrzezenie = hook.Shown().back().text;
+        tytul = hook.Shown().back().caption;
+        zostal = f->ActiveControl() == f->edRata;
+        // A good value goes into the field and Enter moves on.
+        f->edRata->SetText("2");
+        ui::SendKey(*f->edRata, ui::VK_RETURN);
+        rata = cale().FieldByName("RATA").AsInteger();
+        f->bbCancel->Click();
+    });
+    obgui::CustomPars::instance().setKwota(core::Currency::fromRaw(500000));
+    f->ShowModal();
+    // The opened posting's instalment and amount are remembered; the preset amount stays.
+    EXPECT_EQ(obgui::CustomPars::instance().getRataEd(), przed);
+    EXPECT_EQ(obgui::CustomPars::instance().getOstatniaKwota(), core::Currency::fromRaw(300000));
+    EXPECT_EQ(obgui::CustomPars::instance().getKwota(), core::Currency::fromRaw(500000));
+    EXPECT_EQ(ostrzezenie, "dwa nie jest poprawną wartością dla pola: Rata");
+    EXPECT_EQ(tytul, "BŁĄD EDYCJI");
+    EXPECT_TRUE(zostal);
+    EXPECT_NE(przed, 2);
+    EXPECT_EQ(rata, 2);
 }
