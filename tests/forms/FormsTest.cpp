@@ -21,11 +21,13 @@
 #include "swm/forms/TSWMDisplayKonto.h"
 #include "swm/forms/TSWMFrmKontaOsbADM.h"
 #include "swm/forms/TSWMFrmKontaOsbKSG.h"
+#include "swm/forms/TSWMFrmGrid.h"
 #include "swm/forms/TSWMFrmIdentInputer.h"
 #include "swm/forms/TSWMFrmIdentInputerFull.h"
 #include "swm/forms/TSWMFrmListaKont.h"
 #include "swm/forms/TSWMFrmListaKontADM.h"
 #include "swm/forms/TSWMFrmListaKontKSG.h"
+#include "swm/forms/TSWMFrmNavigator.h"
 #include "swm/forms/TSWMFrmQueryBuilderADM.h"
 #include "swm/forms/TSWMFrmQueryBuilderAdrKSG.h"
 #include "swm/forms/TSWMFrmQueryBuilderPdm.h"
@@ -635,6 +637,27 @@ const std::vector<Case>& cases()
              return framed<swm::TSWMFrmKontaOsbADM>();
          }},
         {"TSWMFrmIdentInputer", [] { return framed<EmptyIdentInput>(); }},
+        {"TSWMFrmNavigator", [] { return framed<swm::TSWMFrmNavigator>(); }},
+        {"TSWMFrmGrid",
+         [] {
+             connectManager();
+             return framed<swm::TSWMFrmGrid>();
+         }},
+        {"TSWMFrmListaRat",
+         [] {
+             connectManager();
+             return framed<swm::TSWMFrmListaRat>();
+         }},
+        {"TSWMFrmListaPlat",
+         [] {
+             connectManager();
+             return framed<swm::TSWMFrmListaPlat>();
+         }},
+        {"TSWMFrmListaFaktur",
+         [] {
+             connectManager();
+             return framed<swm::TSWMFrmListaFaktur>();
+         }},
         {"TSWMFrmIdentInputerFull", [] { return framed<swm::TSWMFrmIdentInputerFull>(); }},
         {"TSWMFrmListaKont",
          [] {

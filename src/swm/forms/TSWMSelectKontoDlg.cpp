@@ -3,6 +3,7 @@
 #include "manager/db/Query.h"
 #include "swm/Wymiar.h"
 #include "swm/forms/TSWMFrmListaKont.h"
+#include "swm/forms/TSWMFrmNavigator.h"
 #include "swm/forms/TSWMFrmQueryBuilder.h"
 #include "ui/Button.h"
 #include "ui/FormLoader.h"
@@ -29,6 +30,7 @@ TSWMSelectKontoDlg::TSWMSelectKontoDlg(ui::Component* owner) : ui::Form(owner)
     b.member(paQuery, "paQuery")
         .member(paKonta, "paKonta")
         .member(paTitle, "paTitle")
+        .member(paNavigator, "paNavigator")
         .member(sbInfo, "sbInfo")
         .member(bbSelect, "bbSelect")
         .member(bbCancel, "bbCancel")
@@ -42,6 +44,9 @@ TSWMSelectKontoDlg::TSWMSelectKontoDlg(ui::Component* owner) : ui::Form(owner)
     paTitle->SetColor(ui::clInactiveCaption);
     paTitle->SetFontColor(ui::clInactiveCaptionText);
     handler_ = std::make_unique<FramesEventHandler>(this);
+    frmNavigator = new TSWMFrmNavigator(this);
+    frmNavigator->SetName("frmNavigator");
+    frmNavigator->PlaceInto(paNavigator, ui::Align::Left);
 }
 
 TSWMSelectKontoDlg::~TSWMSelectKontoDlg()
@@ -68,6 +73,7 @@ void TSWMSelectKontoDlg::setQueryBuilder(TSWMFrmQueryBuilder* frame)
 
 void TSWMSelectKontoDlg::setListaKont(TSWMFrmListaKont* list, bool owns)
 {
+    frmNavigator->setDataSource(nullptr);
     if (lista_ && lista_ != list)
     {
         lista_->setEventHandler(nullptr, false);
@@ -82,6 +88,7 @@ void TSWMSelectKontoDlg::setListaKont(TSWMFrmListaKont* list, bool owns)
     {
         lista_->PlaceInto(paKonta, ui::Align::Client);
         lista_->setEventHandler(handler_.get(), false);
+        frmNavigator->setDataSource(&lista_->dataSource());
     }
     updateButtons();
 }

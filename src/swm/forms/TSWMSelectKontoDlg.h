@@ -18,6 +18,7 @@ namespace swm {
 
 class TSWMFrmQueryBuilder;
 class TSWMFrmListaKont;
+class TSWMFrmNavigator;
 class FramesEventHandler;
 
 class TSWMSelectKontoDlg : public ui::Form {
@@ -30,6 +31,7 @@ public:
     void setListaKont(TSWMFrmListaKont* list, bool owns);
     TSWMFrmQueryBuilder* queryBuilder() const { return query_; }
     TSWMFrmListaKont* listaKont() const { return lista_; }
+    TSWMFrmNavigator* navigator() const { return frmNavigator; }
 
     // An empty text shows the dialog; a text searches first: one account is returned at
     // once, none shows only the search's not-found box.
@@ -50,6 +52,8 @@ private:
     ui::Panel* paQuery = nullptr;
     ui::Panel* paKonta = nullptr;
     ui::Panel* paTitle = nullptr;
+    ui::Panel* paNavigator = nullptr;
+    TSWMFrmNavigator* frmNavigator = nullptr;
     ui::SpeedButton* sbInfo = nullptr;
     ui::Button* bbSelect = nullptr;
     ui::Button* bbCancel = nullptr;

@@ -277,7 +277,12 @@ TEST_F(SelectKontoTest, ExecuteWithATextShowsTheDialogOnlyForSeveralHits)
         EXPECT_TRUE(select->Enabled());
         if (const char* shots = std::getenv("VELMORA_FORM_SHOTS"))
             f.RenderToPng(std::string(shots) + "/TSWMSelectKontoDlg.png");
-        static_cast<swm::TSWMSelectKontoDlg&>(f).listaKont()->dataSet().Next();
+        // The navigator follows the list: on the first row only the forward steps.
+        auto* next = f.Find<ui::SpeedButton>("sbNext");
+        EXPECT_FALSE(f.Find<ui::SpeedButton>("sbPrior")->Enabled());
+        ASSERT_TRUE(next->Enabled());
+        next->Click();
+        EXPECT_TRUE(f.Find<ui::SpeedButton>("sbPrior")->Enabled());
         select->Click();
     });
     EXPECT_EQ(dlg->execute("%"), swm::KontoID(mng::SysID(8), 7));
@@ -295,6 +300,7 @@ TEST_F(SelectKontoTest, ExecuteWithATextShowsTheDialogOnlyForSeveralHits)
     });
     hook.AnswerResult(ui::mrOk);
     EXPECT_FALSE(dlg->execute("").isDefined());
+    EXPECT_FALSE(dlg->FindComponentDeep("frmNavigator")->Find<ui::SpeedButton>("sbNext")->Enabled());
 }
 
 }  // namespace
