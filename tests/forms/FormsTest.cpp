@@ -19,6 +19,8 @@
 #include "konta/UPOM/T_FEdUpom.h"
 #include "konta/GUI/T_WyborKontaFR.h"
 #include "swm/forms/TSWMDisplayKonto.h"
+#include "swm/forms/TSWMFrmIdentInputerADM.h"
+#include "swm/forms/TSWMFrmIdentInputerKSG.h"
 #include "swm/forms/TSWMFrmKontaOsbADM.h"
 #include "swm/forms/TSWMFrmKontaOsbKSG.h"
 #include "swm/forms/TSWMFrmGrid.h"
@@ -625,6 +627,16 @@ const std::vector<Case>& cases()
          [] {
              connectManager();
              return framed<swm::TSWMFrmListaKontADM>();
+         }},
+        {"TSWMFrmIdentInputerKSG",
+         [] {
+             connectManager();
+             return framed<swm::TSWMFrmIdentInputerKSG>();
+         }},
+        {"TSWMFrmIdentInputerADM",
+         [] {
+             connectManager();
+             return framed<swm::TSWMFrmIdentInputerADM>();
          }},
         {"TSWMFrmKontaOsbKSG",
          [] {

@@ -1,10 +1,16 @@
 #include "swm/forms/IdentInputerMakers.h"
 
 #include "swm/Interfaces.h"
+#include "swm/forms/TSWMFrmIdentInputerADM.h"
+#include "swm/forms/TSWMFrmIdentInputerKSG.h"
 
 namespace swm {
 
 namespace {
+
+TSWMFrmIdentInputer* makeIdentInputerADM(mng::SysID) { return new TSWMFrmIdentInputerADM(nullptr); }
+
+TSWMFrmIdentInputer* makeIdentInputerKSG(mng::SysID system) { return new TSWMFrmIdentInputerKSG(nullptr, system); }
 
 void registerMaker(int system, IdentInputerMaker maker)
 {
@@ -17,7 +23,9 @@ void registerMaker(int system, IdentInputerMaker maker)
 void registerIdentInputerMakers()
 {
     // Each system's identifier input adds its line: registerMaker(system, maker).
-    (void)&registerMaker;
+    registerMaker(1, makeIdentInputerADM);
+    for (int system : {8, 33, 39})
+        registerMaker(system, makeIdentInputerKSG);
 }
 
 }  // namespace swm

@@ -169,6 +169,9 @@ void TSWMFrmIdentInputerFull::replaceInput()
         else
             delete old;
     }
+    // A system the combo does not list (none selected) leaves the pane without an input.
+    if (system.getID() == 0)
+        return;
     input_ = InterfacesMan::instance().createIdentInputer(system);
     if (input_) {
         input_->setFull(this);

@@ -309,8 +309,10 @@ TEST_F(IdentPaneTest, SetKontoIDWritesTheIdAndLockingGreysTheCombo)
     inputer->setSystem(mng::SysID(8), false);
     EXPECT_TRUE(pane().systemCombo()->Enabled());
 
-    // No frame for system 0 while system 8's is shown.
-    EXPECT_THROW(pane().setSystem(mng::SysID(0), false), swm::VKEUndefinedFct);
+    // A system the combo does not list takes system 8's input away and puts none in its
+    // place (a window asking for a system without screens gets an empty pane, no error).
+    EXPECT_NO_THROW(pane().setSystem(mng::SysID(0), false));
+    EXPECT_EQ(pane().input(), nullptr);
 }
 
 TEST_F(IdentPaneTest, AScannedTextForAnotherSystemSwitchesTheComboAndLoadsAtOnce)

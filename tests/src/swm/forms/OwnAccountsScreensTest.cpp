@@ -23,13 +23,19 @@
 #include "manager/db/QueryDB.h"
 #include "swm/InterfacesMan.h"
 #include "swm/forms/KontaOsbKSG.h"
+#include "swm/forms/TSWMFrmIdentInputerADM.h"
+#include "swm/forms/TSWMFrmIdentInputerKSG.h"
+#include "swm/forms/TSWMSelectKontoDlg.h"
 #include "swm/forms/TSWMFrmKontaOsbADM.h"
 #include "swm/forms/TSWMFrmKontaOsbKSG.h"
 #include "swm/forms/TSWMFrmListaKontADM.h"
 #include "swm/forms/TSWMFrmListaKontKSG.h"
 #include "swm/forms/TSWMFrmQueryBuilderADM.h"
 #include "swm/forms/TSWMFrmQueryBuilderAdrKSG.h"
+#include "core/Text.h"
+#include "ui/Button.h"
 #include "ui/CheckBox.h"
+#include "ui/ModalHook.h"
 #include "ui/Edit.h"
 #include "ui/Form.h"
 
@@ -88,6 +94,7 @@ protected:
                  "insert into VK_KONTA_W (ID_SYSTEMU, ID_KONTA_W, STATUS, UWAGI, ID_OSOBY, ID_ADRESU) values "
                  "(8, 7, 'A', 'Dom letniskowy', 5, 9)",
                  "insert into VK_KONTA_W (ID_SYSTEMU, ID_KONTA_W, STATUS) values (8, 9, 'A')",
+                 "insert into VK_KONTA_W (ID_SYSTEMU, ID_KONTA_W, STATUS) values (39, 0, 'A')",
                  "insert into VK_KONTA_W (ID_SYSTEMU, ID_KONTA_W, STATUS, UWAGI, ID_OSOBY, ID_ADRESU) values "
                  "(33, 5, 'A', 'dom', 15, 16)",
                  "insert into VK_KONTA_W (ID_SYSTEMU, ID_KONTA_W, STATUS, UWAGI, ID_OSOBY, ID_ADRESU) values "
@@ -332,10 +339,135 @@ TEST_F(OwnAccountsScreensTest, TheIdSearchListsTheAccountsOfEverySystemWithThatI
     // An empty id lists every account, by system and id.
     search->setSearchText("");
     ASSERT_TRUE(list->load(search->buildQuery()));
-    EXPECT_EQ(found(*list), (std::vector<KontoID>{K(8, 5), K(8, 7), K(8, 9), K(33, 5), K(39, 11)}));
+    EXPECT_EQ(found(*list), (std::vector<KontoID>{K(8, 5), K(8, 7), K(8, 9), K(33, 5), K(39, 0), K(39, 11)}));
     search->setSearchText("404");
     ASSERT_TRUE(list->load(search->buildQuery()));
     EXPECT_TRUE(list->isEmpty());
+}
+
+TEST_F(OwnAccountsScreensTest, TheLedgerInputStepsAndLooksUpWithinItsSystem)
+{
+    auto* input = new swm::TSWMFrmIdentInputerKSG(form.get(), mng::SysID(8));
+    // Ids of 0 or below are never reached.
+    EXPECT_EQ(input->firstKontoID(), K(8, 5));
+    EXPECT_EQ(input->lastKontoID(), K(8, 9));
+    EXPECT_EQ(input->priorKontoID(K(8, 9)), K(8, 7));
+    EXPECT_EQ(input->nextKontoID(K(8, 5)), K(8, 7));
+    EXPECT_EQ(input->priorKontoID(K(8, 5)), K(8, -1));
+    EXPECT_EQ(input->nextKontoID(K(8, 9)), K(8, -1));
+    input->setSysID(mng::SysID(39));
+    EXPECT_EQ(input->firstKontoID(), K(39, 11));
+    EXPECT_EQ(input->priorKontoID(K(39, 11)), K(39, -1));
+    EXPECT_EQ(input->kontaOsb().getSysID(), mng::SysID(39));
+
+    // A number is looked up in the input's system only.
+    ui::ModalHook hook([](const std::string& m) { ADD_FAILURE() << m; });
+    input->setSysID(mng::SysID(33));
+    input->setIdentText(" 5 ", false);
+    EXPECT_EQ(input->findKontoID(), K(33, 5));
+    hook.AnswerResult(ui::mrOk);
+    input->setIdentText("7", false);
+    EXPECT_EQ(input->findKontoID(), K(33, -1));
+    ASSERT_EQ(hook.Shown().size(), 1u);
+    EXPECT_EQ(hook.Shown()[0].caption, "Określanie identyfikatora konta");
+    EXPECT_EQ(hook.Shown()[0].text, "Nie zostało znalezione żadne konto o podanym identyfikatorze");
+}
+
+TEST_F(OwnAccountsScreensTest, TheSpecialTraitSearchOfTheInputTakesTheTypedText)
+{
+    auto* input = new swm::TSWMFrmIdentInputerKSG(form.get(), mng::SysID(8));
+    ui::ModalHook hook([](const std::string& m) { ADD_FAILURE() << m; });
+    // The edit's text goes into the search; the dialog opens on the search frame and the
+    // account searched for is chosen there.
+    input->setIdentText("lesie", false);
+    hook.Answer([](ui::Form& f) {
+        swm::TSWMFrmQueryBuilder* search = static_cast<swm::TSWMSelectKontoDlg&>(f).queryBuilder();
+        ASSERT_NE(search, nullptr);
+        auto* edit = search->Find<ui::Edit>("edCechaSpec");
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->Text(), "lesie");
+        search->Find<ui::Button>("bbSeek")->Click();
+        f.Find<ui::Button>("bbSelect")->Click();
+    });
+    input->Find<ui::SpeedButton>("sbAdresNier")->Click();
+    EXPECT_EQ(hook.Shown().size(), 1u);
+    EXPECT_EQ(input->identEdit()->Caption(), "5");
+}
+
+TEST_F(OwnAccountsScreensTest, TheCrossSystemInputStepsAcrossSystemsInOrder)
+{
+    auto* input = new swm::TSWMFrmIdentInputerADM(form.get());
+    EXPECT_EQ(input->getSysID(), mng::SysID(1));
+    EXPECT_FALSE(input->identEdit()->ShowHint());
+    struct Step {
+        const char* action;
+        KontoID from;
+        KontoID expected;
+    } steps[] = {
+        {"first", {}, K(8, 5)},
+        {"next", K(8, 9), K(33, 5)},
+        {"next", K(33, 5), K(39, 11)},
+        {"next", K(39, 11), K(39, -1)},
+        {"prior", K(33, 5), K(8, 9)},
+        {"prior", K(8, 5), K(8, -1)},
+        {"last", {}, K(39, 11)},
+    };
+    for (const Step& s : steps)
+    {
+        const std::string a = s.action;
+        const KontoID got = a == "first"  ? input->firstKontoID()
+                            : a == "last" ? input->lastKontoID()
+                            : a == "next" ? input->nextKontoID(s.from)
+                                          : input->priorKontoID(s.from);
+        EXPECT_EQ(got, s.expected) << a << " " << s.from.getSysID().getID() << "/" << s.from.getElementID();
+        EXPECT_EQ(input->currentSystem(), s.expected.getSysID()) << a;
+    }
+
+    // Through the actions: from the last account forward nothing changes and the forward
+    // actions are disabled; the hint names the account's system.
+    input->aciLastExecute(nullptr);
+    EXPECT_EQ(input->identEdit()->Caption(), "11");
+    input->aciNextExecute(nullptr);
+    EXPECT_EQ(input->identEdit()->Caption(), "11");
+    EXPECT_FALSE(input->Find<ui::SpeedButton>("sbNext")->Enabled());
+    EXPECT_EQ(input->getKontoID(), K(39, 11));
+    const std::string code = core::AnsiLowerCase(mng::SysID(39).getCode());
+    EXPECT_TRUE(core::AnsiSameText(input->identEdit()->Hint(), code));
+    EXPECT_EQ(input->identEdit()->ShowHint(), !code.empty());
+    input->setCurrentSystem(mng::SysID(0));
+    EXPECT_FALSE(input->identEdit()->ShowHint());
+}
+
+TEST_F(OwnAccountsScreensTest, TheCrossSystemInputFindsAnIdInEverySystem)
+{
+    auto* input = new swm::TSWMFrmIdentInputerADM(form.get());
+    ui::ModalHook hook([](const std::string& m) { ADD_FAILURE() << m; });
+    // One system holds 11: taken at once.
+    input->setIdentText("11", false);
+    EXPECT_EQ(input->findKontoID(), K(39, 11));
+    EXPECT_TRUE(hook.Shown().empty());
+    EXPECT_EQ(input->currentSystem(), mng::SysID(39));
+
+    // Two hold 5: the dialog lists both; the second is chosen.
+    hook.Answer([](ui::Form& f) {
+        auto& dlg = static_cast<swm::TSWMSelectKontoDlg&>(f);
+        EXPECT_EQ(dlg.listaKont()->dataSet().RecordCount(), 2);
+        if (const char* shots = std::getenv("VELMORA_FORM_SHOTS"))
+            f.RenderToPng(std::string(shots) + "/TSWMSelectKontoDlg_ADM.png");
+        dlg.listaKont()->dataSet().Next();
+        f.Find<ui::Button>("bbSelect")->Click();
+    });
+    input->setIdentText("5", false);
+    EXPECT_EQ(input->findKontoID(), K(33, 5));
+    EXPECT_EQ(input->currentSystem(), mng::SysID(33));
+
+    // None: the search's not-found box.
+    hook.AnswerResult(ui::mrOk);
+    input->setIdentText("404", false);
+    EXPECT_FALSE(input->findKontoID().isDefined());
+    ASSERT_EQ(hook.Shown().size(), 2u);
+    EXPECT_EQ(hook.Shown()[1].caption, "Wyszukiwanie kont");
+    EXPECT_EQ(hook.Shown()[1].text, "Nie zostało znalezione żadne konto o podanym identyfikatorze");
 }
 
 }  // namespace
