@@ -25,6 +25,10 @@ StringGrid::StringGrid(Component* owner, Control* parent) : Control(owner)
         SetParent(parent);
 }
 
+int StringGrid::RowHeight(int row) const { return tableWidget(this)->rowHeight(row); }
+void StringGrid::SetRowHeight(int row, int height) { tableWidget(this)->setRowHeight(row, height); }
+int StringGrid::LineHeight() const { return QFontMetrics(tableWidget(this)->font()).height(); }
+
 int StringGrid::RowCount() const { return tableWidget(this)->rowCount(); }
 void StringGrid::SetRowCount(int n)
 {

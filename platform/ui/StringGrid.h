@@ -18,6 +18,10 @@ public:
     std::string Cells(int col, int row) const;
     void SetCells(int col, int row, const std::string& text);
     void SetColWidth(int col, int width);
+    int RowHeight(int row) const;
+    void SetRowHeight(int row, int height);
+    // The height in pixels of one line of the grid's font.
+    int LineHeight() const;
     int Row() const;
     int Col() const;
     void SetReadOnly(bool on);

@@ -623,6 +623,10 @@ void TFKsieguj::MalujGrid(bool biezace)
     CustomPars::instance().setRataEd(1);
     CustomPars::instance().setOstatniaKwota(core::Currency());
     const core::TDateTime przedDniem = biezacaData() - 1;
+    // A row as tall as its lines of text need.
+    const int h = tRaty->LineHeight();
+    for (int r = 1; r <= n; ++r)
+        tRaty->SetRowHeight(r, (h + static_cast<int>(0.63 * h)) * (static_cast<int>(wiersze[r - 1].LiczbaLinii) + 1));
     for (int r = 1; r < tRaty->RowCount(); ++r) {
         for (int c = 0; c < 11; ++c) {
             std::string t;
@@ -1301,6 +1305,7 @@ void TFKsieguj::btUpomClick(ui::Component*)
     if (!btUpom->Enabled())
         return;
     pokazWidok(paUpom, btUpom, 85);
+    rgUpTytClick(rgUpTyt);
 }
 
 void TFKsieguj::bbRefreshClick(ui::Component*)

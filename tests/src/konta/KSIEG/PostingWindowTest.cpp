@@ -6,6 +6,7 @@
 
 #include <QImage>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <utility>
@@ -292,6 +293,22 @@ TEST_F(PostingWindow, ALoadedAccountShowsItsSumsGridAndPresetRow)
     EXPECT_EQ(k.FieldByName("TYP").AsString(), "W");
     EXPECT_EQ(k.FieldByName("BIEZACE").AsString(), "T");
     EXPECT_EQ(k.FieldByName("OB_WYM").AsString(), "R");
+
+    // To look at: number entry and the four views.
+    if (const char* shots = std::getenv("VELMORA_FORM_SHOTS")) {
+        login(true);
+        otworz();
+        w->btRatyClick(w->btRaty);
+        w->RenderToPng(std::string(shots) + "/TFKsieguj_raty.png");
+        w->btKsgClick(w->btKsg);
+        w->RenderToPng(std::string(shots) + "/TFKsieguj_ksiegowania.png");
+        w->btZalClick(w->btZal);
+        w->RenderToPng(std::string(shots) + "/TFKsieguj_zaleglosci.png");
+        w->btUpomClick(w->btUpom);
+        w->RenderToPng(std::string(shots) + "/TFKsieguj_upomnienia.png");
+        w->bbRefreshClick(w->bbRefresh);
+        w->RenderToPng(std::string(shots) + "/TFKsieguj_numer.png");
+    }
 }
 
 TEST_F(PostingWindow, BothWarningsOfAnAccount)
