@@ -20,6 +20,8 @@ void setDisplayKontoMaker(mng::SysID system, DisplayKontoMaker maker) {
         displayKontoMakers().erase(system.getID());
 }
 
+bool hasDisplayKontoMaker(mng::SysID system) { return displayKontoMakers().count(system.getID()) > 0; }
+
 bool displayKonto(const KontoID& konto) {
     const auto it = displayKontoMakers().find(konto.getSysID().getID());
     if (it == displayKontoMakers().end()) return false;

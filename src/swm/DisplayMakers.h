@@ -8,6 +8,7 @@ namespace swm {
 
 using DisplayKontoMaker = void (*)(const KontoID& konto);
 void setDisplayKontoMaker(mng::SysID system, DisplayKontoMaker maker);
+bool hasDisplayKontoMaker(mng::SysID system);
 // Shows the account through its system's maker; false when none is registered.
 bool displayKonto(const KontoID& konto);
 

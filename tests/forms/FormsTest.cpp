@@ -34,6 +34,10 @@
 #include "swm/forms/TSWMFrmQueryBuilderAdrKSG.h"
 #include "swm/forms/TSWMFrmQueryBuilderPdm.h"
 #include "swm/forms/TSWMSelectKontoDlg.h"
+#include "swm/forms/TSWMDisplayKontoAQ.h"
+#include "swm/forms/TSWMFrmIdentInputerAQ.h"
+#include "swm/forms/TSWMFrmIdentInputerLE.h"
+#include "swm/forms/TSWMFrmIdentInputerPU.h"
 #include "swm/forms/TSWMFrmListaKontAQ.h"
 #include "swm/forms/TSWMFrmListaKontLE.h"
 #include "swm/forms/TSWMFrmListaKontPU.h"
@@ -676,6 +680,22 @@ const std::vector<Case>& cases()
              connectManager();
              return framed<AccountListFrame>();
          }},
+        {"TSWMFrmIdentInputerLE",
+         [] {
+             connectManager();
+             return framed<swm::TSWMFrmIdentInputerLE>();
+         }},
+        {"TSWMFrmIdentInputerPU",
+         [] {
+             connectManager();
+             return framed<swm::TSWMFrmIdentInputerPU>();
+         }},
+        {"TSWMFrmIdentInputerAQ",
+         [] {
+             connectManager();
+             return framed<swm::TSWMFrmIdentInputerAQ>();
+         }},
+        {"TSWMDisplayKontoAQ", [] { return std::unique_ptr<ui::Form>(std::make_unique<swm::TSWMDisplayKontoAQ>()); }},
         {"TSWMFrmQueryBuilderAdrLE", [] { return framed<swm::TSWMFrmQueryBuilderAdrLE>(); }},
         {"TSWMFrmQueryBuilderFktLE", [] { return framed<swm::TSWMFrmQueryBuilderFktLE>(); }},
         {"TSWMFrmQueryBuilderDzkLE", [] { return framed<swm::TSWMFrmQueryBuilderDzkLE>(); }},

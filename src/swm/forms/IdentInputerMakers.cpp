@@ -2,7 +2,10 @@
 
 #include "swm/Interfaces.h"
 #include "swm/forms/TSWMFrmIdentInputerADM.h"
+#include "swm/forms/TSWMFrmIdentInputerAQ.h"
 #include "swm/forms/TSWMFrmIdentInputerKSG.h"
+#include "swm/forms/TSWMFrmIdentInputerLE.h"
+#include "swm/forms/TSWMFrmIdentInputerPU.h"
 
 namespace swm {
 
@@ -26,6 +29,9 @@ void registerIdentInputerMakers()
     registerMaker(1, makeIdentInputerADM);
     for (int system : {8, 33, 39})
         registerMaker(system, makeIdentInputerKSG);
+    registerScreensLE();
+    registerScreensPU();
+    registerScreensAQ();
 }
 
 }  // namespace swm
