@@ -9,6 +9,7 @@
 #include "Obligon/KSIEGOWY/KSG_WPLAT/WIZARD/T_WizardWplForm.h"
 #include "konta/KSGRDK/KsgRDK.h"
 #include "konta/KSIEG/TFKsieguj.h"
+#include "konta/KWITY/GUI/KwitKsiegowania.h"
 #include "konta/TKsiegowanie.h"
 #include "konta/UPOM/T_FEdUpom.h"
 #include "konta/UPOM/UpomUslugi.h"
@@ -29,10 +30,17 @@ int KsiegujUslugiProgramu::rozksieguj(const konta::TKsiegowanie& ksg, char metod
     return selektor.rozksieguj(ksg, metoda);
 }
 
-int KsiegujUslugiProgramu::drukujKwit(const KwitDane& d, data::DataSet& ds)
+kwity::KwitKsiegowania& KsiegujUslugiProgramu::kwity()
 {
-    return KsiegujUslugi::drukujKwit(d, ds);
+    // The receipt window is made at the first receipt and serves every later one.
+    if (!kwity_)
+        kwity_ = std::make_unique<kwity::KwitKsiegowania>();
+    return *kwity_;
 }
+
+int KsiegujUslugiProgramu::drukujKwit(const KwitDane& d, data::DataSet& ds) { return kwity().drukujKwit(d, ds); }
+
+void KsiegujUslugiProgramu::drukujOstatnieKwity() { kwity().drukujOstatni(); }
 
 konta::KsgRDK& KsiegujUslugiProgramu::rdk()
 {

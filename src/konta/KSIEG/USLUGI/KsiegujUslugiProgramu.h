@@ -2,14 +2,18 @@
 // The posting window's hand-offs as the program has them: the settlement selector opens the
 // method windows, written postings go to the document register, payments are written back to
 // the source system's account, costs payments run the reminder check, F7 opens the full
-// interest calculator, the menus' payment wizard and write-off window. The receipt and the
-// dialogs of modules not built yet are still the neutral ones.
+// interest calculator, the menus' payment wizard and write-off window, and the posted payment's
+// receipts go through the receipt window. The dialogs of modules not built yet are still the
+// neutral ones.
 #include <memory>
 
 #include "konta/KSIEG/KsiegujUslugi.h"
 
 namespace konta {
 class KsgRDK;
+}
+namespace kwity {
+class KwitKsiegowania;
 }
 
 namespace obgui {
@@ -22,6 +26,7 @@ public:
     int rozksieguj(const konta::TKsiegowanie& ksg, char metoda, konta::TKonto& konto,
                    kalk::KalkOdsetekKsg& odsetki) override;
     int drukujKwit(const KwitDane& d, data::DataSet& ds) override;
+    void drukujOstatnieKwity() override;
     void rdkDodaj(int rok, int idSystemu, int idKsg) override;
     void rdkWyslij() override;
     void rdkWyczysc() override;
@@ -34,7 +39,9 @@ public:
 
 private:
     konta::KsgRDK& rdk();
+    kwity::KwitKsiegowania& kwity();
     std::unique_ptr<konta::KsgRDK> rdk_;
+    std::unique_ptr<kwity::KwitKsiegowania> kwity_;
 };
 
 // At the program's start: the posting window as the preset posting window's, the wizard

@@ -144,8 +144,10 @@ hvtools::DBCounter& KwityDruk::licznik()
 void KwityDruk::NadajNowyNr(TKwity::iterator it)
 {
     try {
-        if (!it->second.NrNadany)
-            it->second.Nr = PobierzNr(it->first);
+        if (it->second.NrNadany)
+            return;
+        it->second.Nr = PobierzNr(it->first);
+        numery_[it->first] = 'R';
     } catch (const std::exception& e) {
         kwityDrukDalej("Błąd przy nadawaniu numeru:\r T_FPrintPokw::NadajNowyNr(TKwity::iterator _itB)\r", e);
     }
@@ -167,10 +169,11 @@ int KwityDruk::PobierzNr(const TKwitKey& key)
 void KwityDruk::ApplyNr(TKwity::iterator it)
 {
     try {
-        if (it->second.NrNadany)
+        if (it->second.NrNadany || numery_[it->first] != 'R')
             return;
         licznik().setCode(1, mng::SysID(kKwityDrukSystem), it->first.Kod);
         licznik().apply(it->second.Nr);
+        numery_[it->first] = 'A';
     } catch (const std::exception& e) {
         kwityDrukDalej("Błąd przy zatwierdzaniu numeru kwitu:\rT_FPrintPokw::ApplyNr(TKwity::iterator _itB)\r", e);
     }
@@ -179,10 +182,11 @@ void KwityDruk::ApplyNr(TKwity::iterator it)
 void KwityDruk::CancelNr(TKwity::iterator it)
 {
     try {
-        if (it->second.NrNadany)
+        if (it->second.NrNadany || numery_[it->first] != 'R')
             return;
         licznik().setCode(1, mng::SysID(kKwityDrukSystem), it->first.Kod);
         licznik().cancel(it->second.Nr);
+        numery_[it->first] = 'C';
     } catch (const std::exception& e) {
         kwityDrukDalej("Błąd przy anulowaniu numeru kwitu:\rT_FPrintPokw::CancelNr(TKwity::iterator _itB)\r", e);
     }
@@ -203,6 +207,9 @@ void KwityDruk::PrintKwit(TKwity::iterator it)
     std::string nr;
     try {
         ustawBiezacy(it);
+        // A number given back after a failed print may be another receipt's by now.
+        if (!it->second.NrNadany && numery_.count(it->first) && numery_[it->first] == 'C')
+            NadajNowyNr(it);
         nr = "Pokwitowanie nr: " + makro("@CalyNr", "");
         wzorzec_->fileName = it->first.Wzorzec;
         wzorzec_->process();

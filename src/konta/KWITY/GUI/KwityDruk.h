@@ -3,6 +3,7 @@
 // receipt macros, the receipts printed one by one (each counter number confirmed after its
 // receipt printed, given back when it failed), the reprint buffer, and the paper fed out
 // after printing and back before the next printing. The receipt window derives from it.
+#include <map>
 #include <memory>
 #include <string>
 
@@ -55,11 +56,15 @@ public:
     void bezBiezacego() { biezacy_ = kwity().end(); }
 
     // A counter number for a receipt that did not come with one, its confirmation and its
-    // return; receipts with the payment's own number are left alone.
+    // return; receipts with the payment's own number are left alone. Within a run a number is
+    // confirmed once and given back once, never both: a receipt whose number went back gets
+    // a new one before it is printed again.
     void NadajNowyNr(TKwity::iterator it);
     int PobierzNr(const TKwitKey& key);
     void ApplyNr(TKwity::iterator it);
     void CancelNr(TKwity::iterator it);
+    // A new run: no counter number of the model is reserved, confirmed or given back yet.
+    void nowePrzebiegNumerow() { numery_.clear(); }
 
     // The instalment wording of position i of the current receipt ("@Rata").
     std::string RataText(int i) const;
@@ -91,6 +96,8 @@ private:
     std::unique_ptr<hvtools::DBCounter> licznik_;
     mutable std::unique_ptr<mng::QueryDB> quOper_, quZobow_, quUwagi_, quTyp_;
     TKwity::iterator biezacy_;
+    // Counter numbers of this run by receipt: 'R' reserved, 'A' confirmed, 'C' given back.
+    std::map<TKwitKey, char> numery_;
     bool trybDruku_ = false;
     bool wysuwanie_ = false;
     int wysuw_ = 157;

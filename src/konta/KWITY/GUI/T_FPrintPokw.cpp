@@ -109,6 +109,7 @@ int T_FPrintPokw::execute(bool show, bool print)
         uaktywnij();
         setTrybDruku(print);
         m_Wyslane.clear();
+        nowePrzebiegNumerow();
         bbWrite->SetVisible(!print);
         bbPrint->SetVisible(print);
         PrepareData();
@@ -250,6 +251,7 @@ void T_FPrintPokw::koniecPrzebiegu()
     kwity().std::map<kwity::TKwitKey, kwity::TKwit>::clear();
     Naleznosc = core::Currency();
     m_Wyslane.clear();
+    nowePrzebiegNumerow();
 }
 
 void T_FPrintPokw::FKeyPress(ui::Component*, char32_t& key) { konta::KlawiszFormy(this, key); }

@@ -32,6 +32,10 @@
 #include "Obligon/DATA4KSG/SumatorKosztow.h"
 #include "ui/DBGrid.h"
 #include "ui/Memo.h"
+#include "konta/KWITY/Ob2Cx.h"
+#include "printing/PrintOutput.h"
+#include "printing/PrinterSetup.h"
+#include "../../printing/text/TextPrintSupport.h"
 #include "konta/BIEZACEOBDC/BiezaceOBDC.h"
 #include "konta/FORMYOBDC/FormyOBDC.h"
 #include "konta/KORSALDAOBDC/KorsaldaOBDC.h"
@@ -878,4 +882,73 @@ TEST_F(PostingWindow, ArrearsInterestAgainstTheMinimumWithAndWithoutPomijanie)
         EXPECT_EQ(z.FieldByName("KOSZTY").AsCurrency(), gr(1500));
         EXPECT_EQ(z.FieldByName("RAZEM_NAL").AsCurrency(), gr(20000 + p.odsetki));
     }
+}
+
+TEST_F(PostingWindow, TheProgramsReceiptWindowPrintsAndQueuesAKwitTPayment)
+{
+    // The program's services with the receipt window; the cash desk is a recording link and the
+    // text printer writes to a print file.
+    static std::vector<int> kasa;
+    struct Kasa : kwity::IOb2Cx {
+        bool init() override { return true; }
+        void insKwit2Kol(const kwity::TKwit& k) override { kasa.push_back(k.Nr); }
+        void insKwity2Kol(const kwity::TKwity& kw) override
+        {
+            for (const auto& [key, k] : kw)
+                insKwit2Kol(k);
+        }
+    };
+    kasa.clear();
+    kwity::setOb2CxMaker(1, [] { return std::make_unique<Kasa>(); });
+    prn::initPrintOutput();
+    prn::PrinterSetup saved;
+    saved.assign(prn::globalPrinterSetup());
+    struct Sprzatanie {
+        prn::PrinterSetup& saved;
+        ~Sprzatanie()
+        {
+            obgui::ustawKsiegujUslugi(nullptr);
+            kwity::setOb2CxMaker(1, {});
+            prn::globalPrinterSetup().assign(saved);
+        }
+    } sprzatanie{saved};
+    const std::string wzorzec = (folder / "K103.DOK").string(), wydruk = (folder / "wydruk.lpt").string();
+    textprint::writeAll(wzorzec, "KWIT @CalyNr() @Razem(kw) @Rata(0)\r\n");
+    textprint::writeAll((folder / "test.dru").string(),
+                        "\x07\x07\x07" + textprint::record("EPSON LQ", textprint::testSequences(), 1024));
+    textprint::writeAll((folder / "PrinterVK.INI").string(), "[Main]\r\nPrnDefsFile=" + (folder / "test.dru").string() +
+                                                                 "\r\nLptPortNo=0\r\nOutputFile=" + wydruk +
+                                                                 "\r\nLptPrnName=EPSON LQ\r\n");
+    prn::globalPrinterSetup().assign(prn::PrinterSetup((folder / "PrinterVK.INI").string()));
+    textprint::writeAll((folder / "VELMORA.INI").string(),
+                        "[WYDRUK]\nK103 PATH=" + wzorzec + "\n[KOLEJKA]\nDo kolejki=1\n");
+    obgui::ustawKsiegujUslugi(std::make_shared<obgui::KsiegujUslugiProgramu>());
+
+    otworz();
+    wpisz('W', 12, 12345, 2);
+    w->ksieg().FieldByName("FORMA").SetAsString("G");   // KWIT T: printed and queued
+    hook.AnswerResult(ui::mrOk);
+    hook.Answer([](ui::Form& f) { f.Find<ui::Button>("bbPrint")->Click(); });
+    w->btKsiegujClick(w->btKsieguj);
+    ASSERT_EQ(hook.Shown().size(), 2u);
+    EXPECT_EQ(hook.Shown()[0].text, "Wpłata otrzymała nr: 1/2011");
+    EXPECT_EQ(hook.Shown()[1].caption, "Pokwitowania do wydruku");
+    const std::string druk = textprint::readAll(wydruk);
+    EXPECT_NE(druk.find("/00001          123,45 RATA NR: 2"), std::string::npos) << druk;
+    EXPECT_EQ(kasa, std::vector<int>{1});
+
+    // "Druk ostatnio wystawionego kwitu" prints it again, with its number, and queues nothing.
+    hook.Answer([](ui::Form& f) { f.Find<ui::Button>("bbPrint")->Click(); });
+    w->m_PrintLastKwitTMIClick(nullptr);
+    EXPECT_EQ(textprint::readAll(wydruk), druk + druk);
+    EXPECT_EQ(kasa, std::vector<int>{1});
+
+    // A form whose KWIT is N gets no receipt window.
+    w->onSelect(mng::EntityID(mng::SysID(8), 77));
+    wpisz('W', 12, 1000);
+    w->ksieg().FieldByName("FORMA").SetAsString("P");
+    hook.AnswerResult(ui::mrOk);
+    w->btKsiegujClick(w->btKsieguj);
+    EXPECT_EQ(hook.Shown().size(), 4u);
+    EXPECT_EQ(kasa, std::vector<int>{1});
 }

@@ -18,7 +18,10 @@
 #include "core/Text.h"
 #include "data/ClientDataSet.h"
 #include "data/Params.h"
+#include "konta/KSIEG/KsiegujUslugi.h"
+#include "konta/KWITY/GUI/KwitKsiegowania.h"
 #include "konta/KWITY/GUI/T_FPrintPokw.h"
+#include "core/DateTime.h"
 #include "konta/KWITY/Ob2Cx.h"
 #include "manager/Manager.h"
 #include "printing/PrintOutput.h"
@@ -349,4 +352,100 @@ TEST_F(PrintPokw, LastReceiptsReprintedWithTheirNumbersNeverQueued)
     EXPECT_EQ(readAll(file("wydruk.lpt")), pierwszy + pierwszy);
     EXPECT_EQ(kasa().przyjete, (std::vector<int>{12, 13}));
     EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(PrintPokw, ThePostingWindowsReceiptPrintsAndQueuesAKwitTPayment)
+{
+    data::ClientDataSet ks;
+    ks.AddField("DATA_KSG", data::FieldType::ftDateTime);
+    for (const char* n : {"ID_ZOBOW", "ID_KONTA_W", "NUMER_WPL", "ID_SYSTEMU", "RATA"})
+        ks.AddField(n, data::FieldType::ftInteger);
+    ks.AddField("KWOTA", data::FieldType::ftCurrency);
+    ks.AddField("TYP", data::FieldType::ftString, 1);
+    ks.AddField("NAZ_ZOBOW", data::FieldType::ftString, 20);
+    ks.AddField("NOTES", data::FieldType::ftString, 60);
+    ks.CreateDataSet();
+    ks.Append();
+    ks.FieldByName("DATA_KSG").SetAsDateTime(core::EncodeDate(2026, 3, 2));
+    ks.FieldByName("ID_ZOBOW").SetAsInteger(16);
+    ks.FieldByName("ID_KONTA_W").SetAsInteger(1234);
+    ks.FieldByName("NUMER_WPL").SetAsInteger(21);
+    ks.FieldByName("ID_SYSTEMU").SetAsInteger(8);
+    ks.FieldByName("RATA").SetAsInteger(2);
+    ks.FieldByName("KWOTA").SetAsCurrency(Currency::fromRaw(4000 * 100));
+    ks.FieldByName("TYP").SetAsString("W");
+    ks.Post();
+
+    kwity::KwitKsiegowania k;
+    obgui::KwitDane d;
+    d.forma = "G";
+    d.biezace = true;
+    d.rataOd = d.rataDo = 2;
+    hook.Answer([](ui::Form& f) { przycisk(f, "bbPrint")->Click(); });
+    EXPECT_EQ(k.drukujKwit(d, ks), 1);
+    EXPECT_NE(readAll(file("wydruk.lpt")).find("/00021           40,00"), std::string::npos) << readAll(file("wydruk.lpt"));
+    EXPECT_EQ(kasa().przyjete, (std::vector<int>{21}));
+
+    // A form without receipts shows nothing; with the two-way option "Drukuj i zamknij"
+    // closes the posting window.
+    d.forma = "P";
+    EXPECT_EQ(k.drukujKwit(d, ks), 1);
+    EXPECT_EQ(hook.Shown().size(), 1u);
+    ini("[ZAAWANSOWANE]\nObligon=1\n");
+    d.forma = "G";
+    hook.Answer([](ui::Form& f) { przycisk(f, "bbPrint")->Click(); });
+    EXPECT_EQ(k.drukujKwit(d, ks), 3);
+    EXPECT_EQ(kasa().przyjete, (std::vector<int>{21, 21})) << "a second posting run of the same row";
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(PrintPokw, CounterNumbersAreConfirmedOrGivenBackOnceAndNeverPrintedTwice)
+{
+    // Receipts without a payment number take theirs from the counter "K103" (system 256).
+    T_FPrintPokw w;
+    w.setForma("D");
+    const auto run = [&](const std::function<void(ui::Form&)>& klik) {
+        kwity::TKwitKey k;
+        k.Kod = "K103";
+        k.NazwaLicznika = "Pokwitowanie K103";
+        k.Wzorzec = file("K103.DOK");
+        k.MaWzorzec = true;
+        k.Nr = 1;
+        kwity::TKwit& kw = w.kwity().Kwit(k);
+        kw.IdSystemu = 8;
+        kw.IdKontaW = 1234;
+        kwity::TKwitPos p;
+        p.KwotaP = p.Razem = Currency::fromRaw(500 * 100);
+        p.Data = core::EncodeDate(2026, 3, 2);
+        kw.push_back(p);
+        hook.Answer([&](ui::Form& f) {
+            klik(f);
+            if (f.ModalResult() == 0)
+                przycisk(f, "bbCancel")->Click();
+        });
+        return w.execute(true, true);
+    };
+    const auto bezWzorca = [&](ui::Form& f) {
+        fs::rename(file("K103.DOK"), file("K103.BAK"));
+        przycisk(f, "bbPrint")->Click();
+        fs::rename(file("K103.BAK"), file("K103.DOK"));
+    };
+    // Printing fails: the number goes back; "Anuluj" then gives nothing back a second time.
+    EXPECT_EQ(run(bezWzorca), 2);
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(run([](ui::Form& f) { przycisk(f, "bbPrint")->Click(); }), 1);
+    EXPECT_EQ(run([](ui::Form& f) { przycisk(f, "bbPrint")->Click(); }), 1);
+    // Printing fails and is tried again in the same run: the retry takes a number anew.
+    EXPECT_EQ(run([&](ui::Form& f) {
+                  bezWzorca(f);
+                  przycisk(f, "bbPrint")->Click();
+              }),
+              1);
+    EXPECT_EQ(run([](ui::Form& f) { przycisk(f, "bbPrint")->Click(); }), 1);
+    EXPECT_EQ(errors.size(), 2u);
+    std::string numery;
+    const std::string wydruk = readAll(file("wydruk.lpt"));
+    for (std::size_t i = wydruk.find("2026/"); i != std::string::npos; i = wydruk.find("2026/", i + 1))
+        numery += wydruk.substr(i + 5, 5) + " ";
+    EXPECT_EQ(numery, "00001 00002 00003 00004 ");
 }
