@@ -274,12 +274,16 @@ TEST_F(IdentPaneTest, AnotherSystemReplacesTheInputDetachingTheOldBeforeAttachin
     make();
     pane().setSystem(mng::SysID(8), false);
     edit().SetCaption("7");
+    if (const char* shots = std::getenv("VELMORA_FORM_SHOTS"))
+        form->RenderToPng(std::string(shots) + "/TSWMFrmIdentInputerFull_8.png");
     log.events.clear();
 
     ui::ComboBox& combo = *pane().systemCombo();
     combo.SetItemIndex(combo.Items().size() - 1);  // as the operator picks it
     pane().cbSystemChange(&combo);
     const int now = pane().selectedSystem().getID();
+    if (const char* shots = std::getenv("VELMORA_FORM_SHOTS"))
+        form->RenderToPng(std::string(shots) + "/TSWMFrmIdentInputerFull_" + std::to_string(now) + ".png");
     ASSERT_NE(now, 8);
     EXPECT_EQ(log.events,
               (std::vector<std::string>{"A detached 8", "A attached " + std::to_string(now)}));
