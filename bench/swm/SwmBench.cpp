@@ -3,7 +3,8 @@
 // per account), and a person's 20 accounts with their sums (limit 200 ms); on the screens,
 // the cross-system search with an empty id (first rows within 1 s, all within 3 s; the
 // list loads every row at once, so both are the load and the first screen's cells) and
-// the cross-system person pane of a person with 20 accounts (limit 200 ms).
+// the cross-system person pane of a person with 20 accounts (limit 200 ms); the identifier
+// pane's keypad step and typed id with Enter (limit 50 ms).
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
@@ -23,12 +24,21 @@
 #include "swm/KsgIntf.h"
 #include "swm/SumatorKSG.h"
 #include "swm/Wymiar.h"
+#include "manager/db/QueryDB.h"
+#include "swm/Interfaces.h"
+#include "swm/forms/IdentInputer.h"
+#include "swm/forms/TSWMFrmIdentInputer.h"
+#include "swm/forms/TSWMFrmIdentInputerFull.h"
 #include "swm/forms/TSWMFrmKontaOsbADM.h"
 #include "swm/forms/TSWMFrmListaKontADM.h"
 #include "swm/forms/TSWMFrmQueryBuilderADM.h"
 #include "data/DataSet.h"
 #include "ui/Form.h"
 #include "ui/ModalHook.h"
+#include "ui/UserInput.h"
+#include "data/Params.h"
+#include "data/Field.h"
+#include "ui/Edit.h"
 
 namespace {
 
@@ -158,6 +168,94 @@ void BM_CrossSystemPersonPane(benchmark::State& state) {
     state.counters["accounts"] = double(pane->dataSet().RecordCount());
 }
 BENCHMARK(BM_CrossSystemPersonPane)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+// System 8's identifier input where no system has registered one: each step and each typed
+// id one statement over VK_KONTA_W, as a system's input runs them.
+class PaneBenchInput : public swm::TSWMFrmIdentInputer {
+public:
+    swm::KontoID firstKontoID() override { return one("select min(ID_KONTA_W) from VK_KONTA_W where ID_SYSTEMU = 8 and ID_KONTA_W > 0", 0); }
+    swm::KontoID lastKontoID() override { return one("select max(ID_KONTA_W) from VK_KONTA_W where ID_SYSTEMU = 8 and ID_KONTA_W > 0", 0); }
+    swm::KontoID priorKontoID(const swm::KontoID& c) override
+    {
+        return one("select max(ID_KONTA_W) from VK_KONTA_W where ID_SYSTEMU = 8 and ID_KONTA_W > 0 and ID_KONTA_W < :ID",
+                   c.getElementID());
+    }
+    swm::KontoID nextKontoID(const swm::KontoID& c) override
+    {
+        return one("select min(ID_KONTA_W) from VK_KONTA_W where ID_SYSTEMU = 8 and ID_KONTA_W > :ID", c.getElementID());
+    }
+    swm::KontoID findKontoID() override
+    {
+        return one("select ID_KONTA_W from VK_KONTA_W where ID_SYSTEMU = 8 and ID_KONTA_W = :ID", getKontoID().getElementID());
+    }
+    mng::SysID getSysID() const override { return mng::SysID(8); }
+
+private:
+    swm::KontoID one(const std::string& sql, int id)
+    {
+        q_.setSQL(sql);
+        if (sql.find(":ID") != std::string::npos)
+            q_.paramByName("ID").SetAsInteger(id);
+        q_.open();
+        const int v = q_.isEmpty() ? 0 : q_.dataSet().Fields(0).AsInteger();
+        q_.close();
+        return swm::KontoID(mng::SysID(8), v);
+    }
+    mng::QueryDB q_;
+};
+
+swm::TSWMFrmIdentInputer* makePaneBenchInput(mng::SysID) { return new PaneBenchInput(); }
+
+struct PaneChosen : swm::IdentInputer::Observer {
+    explicit PaneChosen(int* n) : n_(n) {}
+    void kontoSelected(const swm::KontoID&) override { ++*n_; }
+    void inputAttached(mng::SysID) override {}
+    void inputDetached(mng::SysID) override {}
+    bool translateKey(char32_t&, std::string&, mng::SysID&) override { return false; }
+    bool canLeave() override { return true; }
+    int* n_;
+};
+
+// The pane on system 8 with its input's edit focused; the system's own input when one is
+// registered.
+struct Pane {
+    ui::Form form;
+    std::unique_ptr<swm::IdentInputer> inputer;
+    int chosen = 0;
+    Pane()
+    {
+        bench();
+        if (!swm::hasIdentInputerMaker(mng::SysID(8)))
+            swm::setIdentInputerMaker(mng::SysID(8), &makePaneBenchInput);
+        inputer = std::make_unique<swm::IdentInputer>(&form, 0, 0);
+        inputer->addObserver(new PaneChosen(&chosen));
+        form.SetClientSize(400, 140);
+        form.Show();
+        inputer->setSystem(mng::SysID(8), false);
+        inputer->setFocus();
+    }
+    ui::Edit& edit() { return *inputer->frame()->input()->identEdit(); }
+};
+
+void BM_PaneKeypadStep(benchmark::State& state) {
+    Pane pane;
+    pane.edit().SetCaption("10000");
+    for (auto _ : state) ui::SendKey(pane.edit(), ui::VK_ADD);
+    state.counters["id_after"] = double(pane.inputer->getKontoID().getElementID());
+}
+BENCHMARK(BM_PaneKeypadStep)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+
+void BM_PaneTypedIdEnter(benchmark::State& state) {
+    Pane pane;
+    int id = 1;
+    for (auto _ : state) {
+        pane.edit().SetCaption(std::to_string(id));
+        ui::SendKey(pane.edit(), ui::VK_RETURN);
+        id = id % 19000 + 137;
+    }
+    state.counters["chosen"] = double(pane.chosen);
+}
+BENCHMARK(BM_PaneTypedIdEnter)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
 
 }  // namespace
 int main(int argc, char** argv) {
