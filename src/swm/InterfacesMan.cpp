@@ -11,6 +11,8 @@
 #include "swm/cf/CfIntf.h"
 #include "swm/le/LeIntf.h"
 #include "swm/pu/PuIntf.h"
+#include "swm/tx/TxIntf.h"
+#include "swm/vh/VhIntf.h"
 #include "ui/ComboBox.h"
 
 namespace swm {
@@ -47,6 +49,9 @@ InterfacesMan::InterfacesMan() {
     // In their fixed order: leases, vehicle tax, property tax of natural and of legal persons,
     // local fees, perpetual usufruct, water, the cross-system view, the ledger's own.
     factories_.push_back(std::make_unique<InterfaceFactoryLE>());
+    factories_.push_back(std::make_unique<InterfaceFactoryVH>());
+    factories_.push_back(std::make_unique<InterfaceFactoryTX>(false));
+    factories_.push_back(std::make_unique<InterfaceFactoryTX>(true));
     factories_.push_back(std::make_unique<InterfaceFactoryCF>());
     factories_.push_back(std::make_unique<InterfaceFactoryPU>());
     factories_.push_back(std::make_unique<InterfaceFactoryAQ>());

@@ -1,0 +1,122 @@
+// The vehicle-tax cards over a real database: a card opened and closed, payers by selector,
+// a person's cards, the empty address, trait and documents.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DbSchema.h"
+#include "ManagerTestLink.h"
+#include "NOMARIS/PlatformNM.h"
+#include "TestDatabase.h"
+#include "manager/Manager.h"
+#include "manager/db/ManagerDB.h"
+#include "swm/InterfacesMan.h"
+#include "swm/WlascReader.h"
+#include "swm/Wymiar.h"
+#include "swm/vh/VhIntf.h"
+
+namespace {
+
+class SwmVh : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        db_ = std::make_unique<TestDatabase>();
+        buildSchema(*db_);
+        const char* src = std::getenv("VELMORA_SOURCE_DIR");
+        db_->runScript(std::string(src ? src : ".") + "/tests/src/swm/fixtures/vh.sql");
+        for (const char* s : {
+                 "insert into NM_MAIN (ID_OSOBY, RODZAJ_OSB, OS_FIZYCZNA, NAZWA) values (5, 'P', 'N', 'Firma Alfa')",
+                 "insert into NM_PRAWNE (ID_OSOBY, NAZWA, NAZWA_SKR) values (5, 'Firma Alfa', 'FA')",
+                 "insert into NM_ADRES (ID_ADRESU, ID_OSOBY, MIASTO, ULICA, DOM, KOD, POCZTA, TYP_ADRESU) values "
+                 "(6, 5, 'Ełk', 'Długa', '5', '19-300', 'Ełk', 'M')",
+                 "insert into NM_MAIN (ID_OSOBY, RODZAJ_OSB, OS_FIZYCZNA, NAZWA) values (15, 'P', 'N', 'Firma Beta')",
+                 "insert into NM_PRAWNE (ID_OSOBY, NAZWA, NAZWA_SKR) values (15, 'Firma Beta', 'FB')",
+                 "insert into NM_ADRES (ID_ADRESU, ID_OSOBY, MIASTO, ULICA, DOM, KOD, POCZTA, TYP_ADRESU) values "
+                 "(16, 15, 'Ełk', 'Polna', '2', '19-300', 'Ełk', 'M')",
+                 "insert into VH_KARTOTEKA values (24, 5)",
+                 "insert into VH_KARTOTEKA values (24, 6)",
+                 "insert into VH_PLATNIK values (24, 5, 5, 6, 1)",
+                 "insert into VH_PLATNIK values (24, 5, 15, 16, 2)",
+                 "insert into VH_PLATNIK values (24, 5, 5, 6, 3)",
+                 "insert into VH_PLATNIK values (24, 6, 15, 16, 2)",
+             })
+            db_->exec(s);
+    }
+    static void TearDownTestSuite() { db_.reset(); }
+
+    void SetUp() override {
+        mng::Manager& m = mng::Manager::getInstance();
+        m.init(512, 1, (std::filesystem::path(db_->folder()) / "errors_log.xml").string());
+        connectManagerToTestLink(m, *db_);
+        nms::init(true);
+    }
+    void TearDown() override {
+        nms::close();
+        mng::Manager& m = mng::Manager::getInstance();
+        while (m.isInitialised()) m.done();
+        m.getConfiguration().clear();
+        auto& mdb = mng::ManagerDB::instance();
+        while (mdb.useCount() > 0) mdb.done();
+    }
+    static std::vector<int> osoby(const swm::Wlasciciele& w) {
+        std::vector<int> v;
+        for (const auto& x : w) v.push_back(x.getPodmiot().getOsobaId().getValue() * 10 + x.getRodzaj());
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+    static std::unique_ptr<TestDatabase> db_;
+};
+
+std::unique_ptr<TestDatabase> SwmVh::db_;
+
+TEST_F(SwmVh, CardsPayersAndAPersonsCards) {
+    auto w = swm::InterfacesMan::instance().createWymiarIntf(mng::SysID(24));
+    w->open(swm::KontoID(mng::SysID(24), 5));
+    EXPECT_TRUE(w->isOpen());
+    try {
+        w->open(swm::KontoID(mng::SysID(24), 7));
+        FAIL();
+    } catch (const swm::VKEKontoNotExists& e) {
+        EXPECT_EQ(e.getTitle(), "Błąd podczas próby wczytania konta wymiarowego");
+        EXPECT_EQ(e.getFunction(), "WymiarIntfVH::open");
+        EXPECT_EQ(e.getLine(), 52);
+    }
+    EXPECT_EQ(w->getKontoID(), swm::KontoID(mng::SysID(24), 5));
+    EXPECT_EQ(osoby(w->readWlasc(0)), (std::vector<int>{50}));
+    EXPECT_EQ(osoby(w->readWlasc(1)), (std::vector<int>{50, 51, 151}));
+    EXPECT_EQ(osoby(w->readWlasc(2)), (std::vector<int>{50, 51, 151}));
+    EXPECT_TRUE(w->readAdres().getUlica().empty());
+    EXPECT_EQ(w->readSpecialTrait(), "");
+    w->close();
+    EXPECT_FALSE(w->isOpen());
+    EXPECT_EQ(w->getKontoID(), swm::KontoID(mng::SysID(24)));
+    EXPECT_TRUE(w->readWlasc(2).empty());
+
+    swm::WlascReader r(mng::SysID(24));
+    EXPECT_TRUE(r.read(swm::KontoID(mng::SysID(24), 6), 0).empty());
+    try {
+        r.read(swm::KontoID(mng::SysID(24), 7), 2);
+        FAIL();
+    } catch (const swm::VKEKontoNotExists& e) {
+        EXPECT_EQ(e.getTitle(), "Błąd podczas próby wczytania właścicieli");
+        EXPECT_EQ(e.getLine(), 37);
+    }
+    swm::DocReader d(mng::SysID(24));
+    EXPECT_FALSE(d.read(swm::KontoID(mng::SysID(24), 5), swm::DocId(3)).getDocId().isDefined());
+
+    swm::KontaLoaderVH l;
+    const swm::Konta k = l.load(mng::PodmiotID(5, 6));
+    ASSERT_EQ(k.size(), 2u);
+    for (const auto& x : k) {
+        EXPECT_EQ(x.getKontoID(), swm::KontoID(mng::SysID(24), 5));
+        EXPECT_EQ(x.getRola(), "właściel");
+        EXPECT_EQ(x.getOpis(), "");
+    }
+    EXPECT_TRUE(l.load(mng::PodmiotID(5, 16)).empty());
+}
+
+}  // namespace
