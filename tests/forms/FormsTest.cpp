@@ -44,6 +44,9 @@
 #include "swm/forms/TSWMFrmQueryBuilderAQ.h"
 #include "swm/forms/TSWMFrmQueryBuilderLE.h"
 #include "swm/forms/TSWMFrmQueryBuilderPU.h"
+#include "swm/forms/cf/TSWMFrmListaKontCF.h"
+#include "swm/forms/tx/TxSearch.h"
+#include "swm/forms/vh/VhSearch.h"
 #include "konta/GUI/T_WydrSerFRM.h"
 #include "PROGMAIN/TSplashScreen.h"
 #include "PROGMAIN/TOpcjeWydrukow.h"
@@ -334,6 +337,16 @@ template <class F> std::unique_ptr<ui::Form> framed()
 {
     auto f = std::make_unique<ui::Form>();
     auto* frame = new F(f.get());
+    f->SetClientSize(frame->Width(), frame->Height());
+    frame->PlaceInto(f.get(), ui::Align::Client);
+    return f;
+}
+
+// A frame made for one system, on a plain form of its size.
+template <class F, class... A> std::unique_ptr<ui::Form> framedFor(A... a)
+{
+    auto f = std::make_unique<ui::Form>();
+    auto* frame = new F(f.get(), a...);
     f->SetClientSize(frame->Width(), frame->Height());
     frame->PlaceInto(f.get(), ui::Align::Client);
     return f;
@@ -745,6 +758,34 @@ const std::vector<Case>& cases()
          [] {
              connectManager();
              return framed<swm::TSWMFrmListaKontFktAQ>();
+         }},
+        {"TSWMFrmListaKontCF",
+         [] {
+             connectManager();
+             return framed<swm::TSWMFrmListaKontCF>();
+         }},
+        {"TSWMFrmListaKontTX",
+         [] {
+             connectManager();
+             return framedFor<swm::TSWMFrmListaKontTX>(mng::SysID(4096));
+         }},
+        {"TSWMFrmListaKontPnmTX",
+         [] {
+             connectManager();
+             return framedFor<swm::TSWMFrmListaKontPnmTX>(mng::SysID(32));
+         }},
+        {"TSWMFrmQueryBuilderAdrTX", [] { return framedFor<swm::TSWMFrmQueryBuilderAdrTX>(mng::SysID(4096)); }},
+        {"TSWMFrmQueryBuilderPnmTX", [] { return framedFor<swm::TSWMFrmQueryBuilderPnmTX>(mng::SysID(4096)); }},
+        {"TSWMFrmQueryBuilderRejVH", [] { return framed<swm::TSWMFrmQueryBuilderRejVH>(); }},
+        {"TSWMFrmListaKontVH",
+         [] {
+             connectManager();
+             return framed<swm::TSWMFrmListaKontVH>();
+         }},
+        {"TSWMFrmListaKontRejVH",
+         [] {
+             connectManager();
+             return framed<swm::TSWMFrmListaKontRejVH>();
          }},
         {"TBaseForm", [] { return std::unique_ptr<ui::Form>(std::make_unique<TBaseForm>()); }},
         {"TStopyProcDlg", [] { return std::unique_ptr<ui::Form>(std::make_unique<kalk::TStopyProcDlg>()); }},
