@@ -44,7 +44,10 @@
 #include "swm/forms/TSWMFrmQueryBuilderAQ.h"
 #include "swm/forms/TSWMFrmQueryBuilderLE.h"
 #include "swm/forms/TSWMFrmQueryBuilderPU.h"
+#include "swm/forms/cf/TSWMFrmIdentInputerCF.h"
 #include "swm/forms/cf/TSWMFrmListaKontCF.h"
+#include "swm/forms/tx/TSWMFrmIdentInputerTX.h"
+#include "swm/forms/vh/TSWMFrmIdentInputerVH.h"
 #include "swm/forms/tx/TxSearch.h"
 #include "swm/forms/vh/VhSearch.h"
 #include "konta/GUI/T_WydrSerFRM.h"
@@ -688,6 +691,29 @@ const std::vector<Case>& cases()
              return framed<swm::TSWMFrmListaFaktur>();
          }},
         {"TSWMFrmIdentInputerFull", [] { return framed<swm::TSWMFrmIdentInputerFull>(); }},
+        {"TSWMFrmIdentInputerCF",
+         [] {
+             connectManager();
+             // The local fees' settings table belongs to that system: made here for the ranges.
+             static bool made = false;
+             if (!made)
+             {
+                 made = true;
+                 mng::QueryDB q;
+                 q.execSQL("create table CF_KONFIG (PAR varchar(40) not null primary key, WART varchar(40))");
+             }
+             return framed<swm::TSWMFrmIdentInputerCF>();
+         }},
+        {"TSWMFrmIdentInputerTX",
+         [] {
+             connectManager();
+             return framedFor<swm::TSWMFrmIdentInputerTX>(false);
+         }},
+        {"TSWMFrmIdentInputerVH",
+         [] {
+             connectManager();
+             return framed<swm::TSWMFrmIdentInputerVH>();
+         }},
         {"TSWMFrmListaKont",
          [] {
              connectManager();

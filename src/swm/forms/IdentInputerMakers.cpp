@@ -6,6 +6,9 @@
 #include "swm/forms/TSWMFrmIdentInputerKSG.h"
 #include "swm/forms/TSWMFrmIdentInputerLE.h"
 #include "swm/forms/TSWMFrmIdentInputerPU.h"
+#include "swm/forms/cf/TSWMFrmIdentInputerCF.h"
+#include "swm/forms/tx/TSWMFrmIdentInputerTX.h"
+#include "swm/forms/vh/TSWMFrmIdentInputerVH.h"
 
 namespace swm {
 
@@ -32,6 +35,10 @@ void registerIdentInputerMakers()
     registerScreensLE();
     registerScreensPU();
     registerScreensAQ();
+    registerMaker(24, [](mng::SysID) -> TSWMFrmIdentInputer* { return new TSWMFrmIdentInputerVH(nullptr); });
+    registerMaker(4096, [](mng::SysID) -> TSWMFrmIdentInputer* { return new TSWMFrmIdentInputerTX(nullptr, false); });
+    registerMaker(32, [](mng::SysID) -> TSWMFrmIdentInputer* { return new TSWMFrmIdentInputerTX(nullptr, true); });
+    registerMaker(22, [](mng::SysID) -> TSWMFrmIdentInputer* { return new TSWMFrmIdentInputerCF(nullptr); });
 }
 
 }  // namespace swm
