@@ -149,8 +149,8 @@ mng::Query TSWMFrmQueryBuilderPdmLE::buildQuery() {
                        "pdm.ID_KONTA_W = ktw.ID_KONTA_W and pdm.ARCHIWUM = 'N')" +
                        std::string(kLeKategoria) + " " + joinClause(tMain, "pdm.ID_OSOBY") + " " +
                        joinClause(tAdres, "pdm.ID_ADRESU");
-    if (kind == 'F') from += " " + joinClause(tFiz, columnName(tMain, "id_osoby"));
-    if (kind == 'P') from += " " + joinClause(tPrawne, columnName(tMain, "id_osoby"));
+    if (kind == 'F') from.append(" ").append(joinClause(tFiz, columnName(tMain, "id_osoby")));
+    if (kind == 'P') from.append(" ").append(joinClause(tPrawne, columnName(tMain, "id_osoby")));
     mng::Query q(from, std::string(kLeKontoColumns) + ", " + selectColumns());
     addPredicates(q);
     addStatusPredicate(q, *status_, "ktw.ARCHIWUM");

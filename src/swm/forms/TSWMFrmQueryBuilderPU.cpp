@@ -62,8 +62,8 @@ mng::Query TSWMFrmQueryBuilderPdmPU::buildQuery() {
                        "pdm.id_konta_w=ktw.id_konta_w and pdm.archiwum='N')" +
                        std::string(kPuKategoria) + " " + joinClause(tMain, "pdm.id_osoby") + " " +
                        joinClause(tAdres, "pdm.id_adresu");
-    if (kind == 'F') from += " " + joinClause(tFiz, "nmm.id_osoby");
-    if (kind == 'P') from += " " + joinClause(tPrawne, "nmm.id_osoby");
+    if (kind == 'F') from.append(" ").append(joinClause(tFiz, "nmm.id_osoby"));
+    if (kind == 'P') from.append(" ").append(joinClause(tPrawne, "nmm.id_osoby"));
     mng::Query q(from,
                  "ktw.id_systemu, ktw.id_konta_w, ktw.nier_ulica, ktw.nier_dom, ktw.nier_lokal, ktw.nr_umowy, "
                  "ktw.data_podp, ktw.wlada_od, ktw.wlada_do, ktw.archiwum, ktw.opl_roczna_b, vkt.nazwa_ktg, " +
