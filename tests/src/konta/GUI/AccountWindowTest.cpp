@@ -22,6 +22,7 @@
 #include "ui/Panel.h"
 #include "swm/IdentInputerState.h"
 #include "swm/Interfaces.h"
+#include "swm/forms/IdentInputerMakers.h"
 #include "swm/forms/TSWMFrmIdentInputer.h"
 #include "swm/forms/TSWMFrmIdentInputerFull.h"
 #include "ui/UserInput.h"
@@ -75,6 +76,9 @@ struct AccountWindow : LedgerDb {
     ~AccountWindow() override
     {
         swm::setIdentInputerStateWriter(nullptr);
+        for (int s : {8, 33, 39})
+            swm::setIdentInputerMaker(mng::SysID(s), nullptr);
+        swm::registerIdentInputerMakers();
         fkdict::SlZob::zwolnij();
         fkdict::SlRejestr::zwolnij();
     }

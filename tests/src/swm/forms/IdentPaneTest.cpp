@@ -12,12 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "DbSchema.h"
+#include "ManagerTestLink.h"
+#include "TestDatabase.h"
 #include "manager/Manager.h"
+#include "manager/db/ManagerDB.h"
 #include "manager/formatki/TMessageDlg.h"
 #include "swm/Exceptions.h"
 #include "swm/IdentInputerState.h"
 #include "swm/Interfaces.h"
 #include "swm/forms/IdentInputer.h"
+#include "swm/forms/IdentInputerMakers.h"
 #include "swm/forms/TSWMFrmIdentInputer.h"
 #include "swm/forms/TSWMFrmIdentInputerFull.h"
 #include "ui/Action.h"
@@ -144,6 +149,10 @@ protected:
         inputer.reset();
         form.reset();
         EXPECT_EQ(ListInput::alive, 0);
+        // The screens' own inputs again for the tests after these.
+        for (int s : {1, 8, 33, 39})
+            swm::setIdentInputerMaker(mng::SysID(s), nullptr);
+        swm::registerIdentInputerMakers();
         mng::Manager& m = mng::Manager::getInstance();
         while (m.isInitialised())
             m.done();
@@ -360,4 +369,85 @@ TEST_F(IdentPaneTest, TheLastAccountComesBackAtTheNextStartAndAFirstStartShowsTh
     const swm::IdentInputerState s = swm::loadIdentInputerState(mng::SysID(512));
     EXPECT_EQ(s.getKontoID(), swm::KontoID(mng::SysID(8), 7));
     EXPECT_EQ(s.getFrameSysID().getID(), 8);
+}
+
+namespace {
+
+// The pane with the screens' own inputs over a real database: system 8's accounts 5 and 7.
+class RealPaneTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        db_ = std::make_unique<TestDatabase>();
+        buildSchema(*db_);
+        for (const char* sql : {"insert into VK_KONTA_W (ID_SYSTEMU, ID_KONTA_W, STATUS, UWAGI) values (8, 5, 'A', 'Łąka')",
+                                "insert into VK_KONTA_W (ID_SYSTEMU, ID_KONTA_W, STATUS, UWAGI) values (8, 7, 'A', 'Dom')",
+                                "insert into VK_KONTA_W (ID_SYSTEMU, ID_KONTA_W, STATUS) values (33, 9, 'A')"})
+            db_->exec(sql);
+    }
+    static void TearDownTestSuite() { db_.reset(); }
+    void SetUp() override
+    {
+        ::setenv("XDG_CONFIG_HOME", db_->folder().c_str(), 1);
+        mng::Manager& m = mng::Manager::getInstance();
+        m.init(512, 1, (std::filesystem::path(db_->folder()) / "errors_log.xml").string());
+        connectManagerToTestLink(m, *db_);
+        form = std::make_unique<ui::Form>();
+        form->SetClientSize(400, 140);
+    }
+    void TearDown() override
+    {
+        inputer.reset();
+        form.reset();
+        mng::Manager& m = mng::Manager::getInstance();
+        while (m.isInitialised())
+            m.done();
+        m.getConfiguration().clear();
+        auto& mdb = mng::ManagerDB::instance();
+        while (mdb.useCount() > 0)
+            mdb.done();
+    }
+    void shot(const std::string& name)
+    {
+        if (const char* shots = std::getenv("VELMORA_FORM_SHOTS"))
+            form->RenderToPng(std::string(shots) + "/" + name + ".png");
+    }
+
+    static std::unique_ptr<TestDatabase> db_;
+    std::unique_ptr<ui::Form> form;
+    std::unique_ptr<swm::IdentInputer> inputer;
+};
+
+std::unique_ptr<TestDatabase> RealPaneTest::db_;
+
+}  // namespace
+
+TEST_F(RealPaneTest, TheLedgersInputStepsToTheEndsAndAnUnknownNumberKeepsTheFocus)
+{
+    inputer = std::make_unique<swm::IdentInputer>(form.get(), 0, 0);
+    form->Show();
+    EXPECT_EQ(inputer->frame()->selectedSystem().getID(), 1);
+    ASSERT_NE(inputer->frame()->input(), nullptr);
+    shot("TSWMFrmIdentInputerFull_system1");
+
+    inputer->setSystem(mng::SysID(8), false);
+    inputer->setFocus();
+    ui::Edit& edit = *inputer->frame()->input()->identEdit();
+    ui::SendKey(edit, ui::VK_ADD);  // an empty edit steps to the last
+    EXPECT_EQ(edit.Caption(), "7");
+    ui::SendKey(edit, ui::VK_ADD);
+    EXPECT_EQ(edit.Caption(), "7");
+    EXPECT_FALSE(inputer->frame()->input()->Find<ui::Action>("aciNext")->Enabled());
+    ui::SendKey(edit, ui::VK_SUBTRACT);
+    EXPECT_EQ(edit.Caption(), "5");
+    shot("TSWMFrmIdentInputerFull_system8");
+
+    ui::ModalHook hook;
+    hook.AnswerResult(ui::mrOk);
+    edit.SetCaption("9");  // an account of system 33, not of 8
+    ui::SendKey(edit, ui::VK_RETURN);
+    ASSERT_EQ(hook.Shown().size(), 1u);
+    EXPECT_EQ(hook.Shown()[0].text, "Nie zostało znalezione żadne konto o podanym identyfikatorze");
+    EXPECT_TRUE(edit.Focused());
+    EXPECT_FALSE(inputer->frame()->remembered().isDefined());
 }
