@@ -291,6 +291,9 @@ TFKsieguj::TFKsieguj(ui::Component* owner) : T_FWbKonta(owner)
     gKsg->DefaultDrawing = false;
     gKsg->OnDrawColumnCell = [this](ui::Component* s, const ui::Rect& r, int c, ui::Column& col,
                                     ui::GridDrawState st) { gKsgDraw(s, r, c, col, st); };
+    gUpom->DefaultDrawing = false;
+    gUpom->OnDrawColumnCell = [this](ui::Component* s, const ui::Rect& r, int c, ui::Column& col,
+                                     ui::GridDrawState st) { gUpomDraw(s, r, c, col, st); };
     bbWrite->OnClick = [this](ui::Component* s) { bbWriteClick(s); };
     // A box or dialog of the window activates it again when it closes: a loaded account
     // keeps its view and entry row instead of going back to number entry.
@@ -1918,6 +1921,45 @@ void TFKsieguj::gKsgDraw(ui::Component*, const ui::Rect& rect, int dataCol, ui::
     f.Bold = ksiegujTekst(c, "OB_WYM") == "A";
     cv.Font = f;
     gKsg->DefaultDrawColumnCell(rect, dataCol, column, state);
+}
+
+// The reminders grid by the first letter of the reminder's status.
+void TFKsieguj::gUpomDraw(ui::Component*, const ui::Rect& rect, int dataCol, ui::Column& column, unsigned state)
+{
+    ui::Canvas& cv = gUpom->GetCanvas();
+    data::DataSet* upom = dsUpom.GetDataSet();
+    const std::string status = upom ? ksiegujTekst(*upom, "STATUS") : std::string();
+    const char litera = status.empty() ? ' ' : status[0];
+    const bool zaznaczony = (state & ui::gdSelected) != 0;
+    ui::Font f = cv.Font;
+    switch (litera) {
+    case 'A':
+    case 'Z':
+        f.Color = zaznaczony ? ui::clRed : ui::RGB(0, 96, 0);
+        break;
+    case 'D':
+    case 'K':
+    case 'W':
+        f.Color = zaznaczony ? ui::clLime : ui::RGB(0, 96, 0);
+        f.Bold = true;
+        break;
+    case 'O':
+    case 'P':
+    case 'T':
+        f.Color = zaznaczony ? ui::clWindow : ui::clWindowText;
+        f.Bold = f.Bold || litera == 'T';
+        break;
+    case 'R':
+        f.Color = zaznaczony ? ui::clWindow : ui::clWindowText;
+        cv.Brush.Color = zaznaczony ? ui::RGB(126, 58, 65) : ui::RGB(227, 193, 193);
+        break;
+    default:
+        break;
+    }
+    if (zaznaczony && litera != 'R' && std::string("AZDKWOPT").find(litera) != std::string::npos)
+        cv.Brush.Color = ui::clNavy;
+    cv.Font = f;
+    gUpom->DefaultDrawColumnCell(rect, dataCol, column, state);
 }
 
 }  // namespace obgui

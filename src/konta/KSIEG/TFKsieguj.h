@@ -271,6 +271,7 @@ private:
     void kontrKsgCalcFields(data::DataSet& ds);
     void zarejestrujLiczniki(int rokWplat, int start);
     void gKsgDraw(ui::Component*, const ui::Rect& rect, int dataCol, ui::Column& column, unsigned state);
+    void gUpomDraw(ui::Component*, const ui::Rect& rect, int dataCol, ui::Column& column, unsigned state);
 
     int PROK = 0;
     bool przelaczKsiegowania_ = true;

@@ -952,3 +952,26 @@ TEST_F(PostingWindow, TheProgramsReceiptWindowPrintsAndQueuesAKwitTPayment)
     EXPECT_EQ(hook.Shown().size(), 4u);
     EXPECT_EQ(kasa, std::vector<int>{1});
 }
+
+TEST_F(PostingWindow, RemindersAreColouredByTheirStatus)
+{
+    login(true);
+    // The open reminder selected, the one with status R drawn unselected.
+    exec("INSERT INTO OB_REJUP (RODZAJ, ROK, NUMER, ID, ID_KONTA, STATUS, KCZYW, KOSZTY_NAL, DATA_WYST) "
+         "VALUES ('U', 2011, 1, 8, 77, 'R', 'W', 8.80, '2011-02-01')");
+    exec("INSERT INTO OB_REJUP (RODZAJ, ROK, NUMER, ID, ID_KONTA, STATUS, KCZYW, KOSZTY_NAL, DATA_WYST) "
+         "VALUES ('U', 2011, 2, 8, 77, 'O', 'W', 8.80, '2011-01-01')");
+    otworz();
+    w->btUpomClick(w->btUpom);
+    ASSERT_EQ(w->dsUpom.GetDataSet()->RecordCount(), 2);
+    w->dsUpom.GetDataSet()->Locate("NUMER", core::Variant(2));
+    const fs::path png = folder / "upom.png";
+    ASSERT_TRUE(w->RenderToPng(png.string()));
+    QImage obraz(QString::fromStdString(png.string()));
+    int rozowe = 0;
+    for (int y = 0; y < obraz.height(); ++y)
+        for (int x = 0; x < obraz.width(); ++x)
+            if (obraz.pixel(x, y) == qRgb(227, 193, 193))
+                ++rozowe;
+    EXPECT_GT(rozowe, 500);
+}
