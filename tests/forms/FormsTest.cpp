@@ -44,9 +44,12 @@
 #include "swm/forms/TSWMFrmQueryBuilderAQ.h"
 #include "swm/forms/TSWMFrmQueryBuilderLE.h"
 #include "swm/forms/TSWMFrmQueryBuilderPU.h"
+#include "swm/forms/cf/TSWMDisplayKontoCF.h"
 #include "swm/forms/cf/TSWMFrmIdentInputerCF.h"
 #include "swm/forms/cf/TSWMFrmListaKontCF.h"
+#include "swm/forms/tx/TSWMDisplayKontoTX.h"
 #include "swm/forms/tx/TSWMFrmIdentInputerTX.h"
+#include "swm/forms/vh/TSWMDisplayKontoVH.h"
 #include "swm/forms/vh/TSWMFrmIdentInputerVH.h"
 #include "swm/forms/tx/TxSearch.h"
 #include "swm/forms/vh/VhSearch.h"
@@ -703,6 +706,21 @@ const std::vector<Case>& cases()
                  q.execSQL("create table CF_KONFIG (PAR varchar(40) not null primary key, WART varchar(40))");
              }
              return framed<swm::TSWMFrmIdentInputerCF>();
+         }},
+        {"TSWMDisplayKontoCF",
+         [] {
+             connectManager();
+             return std::unique_ptr<ui::Form>(std::make_unique<swm::TSWMDisplayKontoCF>());
+         }},
+        {"TSWMDisplayKontoTX",
+         [] {
+             connectManager();
+             return std::unique_ptr<ui::Form>(std::make_unique<swm::TSWMDisplayKontoTX>());
+         }},
+        {"TSWMDisplayKontoVH",
+         [] {
+             connectManager();
+             return std::unique_ptr<ui::Form>(std::make_unique<swm::TSWMDisplayKontoVH>());
          }},
         {"TSWMFrmIdentInputerTX",
          [] {

@@ -6,8 +6,11 @@
 #include "swm/forms/TSWMFrmIdentInputerKSG.h"
 #include "swm/forms/TSWMFrmIdentInputerLE.h"
 #include "swm/forms/TSWMFrmIdentInputerPU.h"
+#include "swm/forms/cf/TSWMDisplayKontoCF.h"
 #include "swm/forms/cf/TSWMFrmIdentInputerCF.h"
+#include "swm/forms/tx/TSWMDisplayKontoTX.h"
 #include "swm/forms/tx/TSWMFrmIdentInputerTX.h"
+#include "swm/forms/vh/TSWMDisplayKontoVH.h"
 #include "swm/forms/vh/TSWMFrmIdentInputerVH.h"
 
 namespace swm {
@@ -39,6 +42,9 @@ void registerIdentInputerMakers()
     registerMaker(4096, [](mng::SysID) -> TSWMFrmIdentInputer* { return new TSWMFrmIdentInputerTX(nullptr, false); });
     registerMaker(32, [](mng::SysID) -> TSWMFrmIdentInputer* { return new TSWMFrmIdentInputerTX(nullptr, true); });
     registerMaker(22, [](mng::SysID) -> TSWMFrmIdentInputer* { return new TSWMFrmIdentInputerCF(nullptr); });
+    registerDisplayKontoVH();
+    registerDisplayKontoTX();
+    registerDisplayKontoCF();
 }
 
 }  // namespace swm

@@ -13,6 +13,7 @@
 #include "TestDatabase.h"
 #include "manager/Manager.h"
 #include "manager/db/ManagerDB.h"
+#include "swm/forms/TSWMFrmIdentInputerFull.h"
 #include "swm/forms/cf/TSWMFrmIdentInputerCF.h"
 #include "swm/forms/tx/TSWMFrmIdentInputerTX.h"
 #include "swm/forms/vh/TSWMFrmIdentInputerVH.h"
@@ -192,6 +193,29 @@ TEST_F(IdentSys, VehicleTaxCardsOfTheLedger)
     in->setIdentText("999", false);
     EXPECT_FALSE(in->findKontoID().isDefined());
     EXPECT_EQ(hook.Shown().back().text, "Nie zostało znalezione żadne konto o podanym identyfikatorze");
+}
+
+// The pane with each of the three systems chosen: the system's own input comes up in it.
+TEST_F(IdentSys, ThePaneShowsEachSystemsInput)
+{
+    auto* pane = new swm::TSWMFrmIdentInputerFull(form.get());
+    pane->PlaceInto(form.get(), ui::Align::Client);
+    form->SetClientSize(460, 200);
+    struct Pane {
+        int system;
+        const char* shot;
+    };
+    for (const Pane& p : {Pane{22, "pane_22_lokalne"}, Pane{4096, "pane_4096_nieruchomosci"},
+                          Pane{32, "pane_32_nieruchomosci_prawne"}, Pane{24, "pane_24_pojazdy"}})
+    {
+        pane->setSystem(mng::SysID(p.system), false);
+        ASSERT_NE(pane->input(), nullptr) << p.system;
+        EXPECT_EQ(pane->input()->getSysID().getID(), p.system);
+        if (const char* dir = std::getenv("VELMORA_FORM_SHOTS"))
+            form->RenderToPng(std::string(dir) + "/" + p.shot + ".png");
+    }
+    EXPECT_NE(dynamic_cast<swm::TSWMFrmIdentInputerCF*>((pane->setSystem(mng::SysID(22), false), pane->input())),
+              nullptr);
 }
 
 }  // namespace
