@@ -35,6 +35,7 @@
 #include "swm/forms/TSWMFrmQueryBuilderPdm.h"
 #include "swm/forms/TSWMSelectKontoDlg.h"
 #include "swm/forms/TSWMDisplayKontoAQ.h"
+#include "swm/forms/TSWMDisplayKontoLE.h"
 #include "swm/forms/TSWMFrmIdentInputerAQ.h"
 #include "swm/forms/TSWMFrmIdentInputerLE.h"
 #include "swm/forms/TSWMFrmIdentInputerPU.h"
@@ -753,6 +754,11 @@ const std::vector<Case>& cases()
              return framed<swm::TSWMFrmIdentInputerAQ>();
          }},
         {"TSWMDisplayKontoAQ", [] { return std::unique_ptr<ui::Form>(std::make_unique<swm::TSWMDisplayKontoAQ>()); }},
+        {"TSWMDisplayKontoLE",
+         [] {
+             connectManager();
+             return std::unique_ptr<ui::Form>(std::make_unique<swm::TSWMDisplayKontoLE>());
+         }},
         {"TSWMFrmQueryBuilderAdrLE", [] { return framed<swm::TSWMFrmQueryBuilderAdrLE>(); }},
         {"TSWMFrmQueryBuilderFktLE", [] { return framed<swm::TSWMFrmQueryBuilderFktLE>(); }},
         {"TSWMFrmQueryBuilderDzkLE", [] { return framed<swm::TSWMFrmQueryBuilderDzkLE>(); }},

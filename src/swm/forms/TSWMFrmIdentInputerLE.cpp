@@ -4,7 +4,9 @@
 
 #include "core/Convert.h"
 #include "core/Text.h"
+#include "swm/DisplayMakers.h"
 #include "swm/Interfaces.h"
+#include "swm/forms/TSWMDisplayKontoLE.h"
 #include "swm/forms/SwmIdentQuery.h"
 #include "swm/forms/TSWMFrmListaKontLE.h"
 #include "swm/forms/TSWMFrmQueryBuilderLE.h"
@@ -136,6 +138,11 @@ void TSWMFrmIdentInputerLE::aciDzialkaExecute(ui::Component*) {
 void registerScreensLE() {
     if (!hasIdentInputerMaker(mng::SysID(18)))
         setIdentInputerMaker(mng::SysID(18), [](mng::SysID) -> TSWMFrmIdentInputer* { return new TSWMFrmIdentInputerLE(); });
+    if (!hasDisplayKontoMaker(mng::SysID(18)))
+        setDisplayKontoMaker(mng::SysID(18), [](const KontoID& k) {
+            TSWMDisplayKontoLE dlg(nullptr);
+            dlg.showKonto(k);
+        });
 }
 
 }  // namespace swm
