@@ -371,6 +371,27 @@ TEST_F(IdentPaneTest, TheLastAccountComesBackAtTheNextStartAndAFirstStartShowsTh
     EXPECT_EQ(s.getFrameSysID().getID(), 8);
 }
 
+TEST_F(IdentPaneTest, LeavingThePaneAsksTheObserversAndARefusalKeepsTheFocusInTheInput)
+{
+    Recorder& a = make();
+    auto* other = new ui::Edit(form.get(), form.get());
+    other->SetBounds(10, 130, 100, 24);
+    pane().setSystem(mng::SysID(8), false);
+    edit().SetFocus();
+    ASSERT_TRUE(inputer->hasFocus());
+    log.events.clear();
+
+    a.leave = false;
+    other->SetFocus();
+    EXPECT_EQ(log.events, (std::vector<std::string>{"A leave"}));
+    EXPECT_TRUE(edit().Focused());
+
+    a.leave = true;
+    other->SetFocus();
+    EXPECT_TRUE(other->Focused());
+    EXPECT_FALSE(inputer->hasFocus());
+}
+
 namespace {
 
 // The pane with the screens' own inputs over a real database: system 8's accounts 5 and 7.
