@@ -82,6 +82,7 @@
 #include "konta/EDYCJA/VIEW/T_NotesForm.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/WIZARD/T_WizardWplForm.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ODPUMNAL/T_OdpUmNalFRM.h"
+#include "Obligon/KSIEGOWY/KSG_WPLAT/UODRNAL/T_UOdrEditFRM.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ROZNAL/T_RozNalFRM.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ROZNAL2/T_RozNal2FRM.h"
 #include "konta/EDYCJA/VIEW/T_WybKontaKFRM.h"
@@ -468,6 +469,11 @@ const std::vector<Case>& cases()
          [] {
              connectManager();
              return form<ksiegowy::T_OdpUmNalFRM>();
+         }},
+        {"T_UOdrEditFRM",
+         [] {
+             connectManager();
+             return form<ksiegowy::T_UOdrEditFRM>();
          }},
         {"T_RozNalFRM",
          [] {

@@ -141,7 +141,7 @@ int KsgZapis::getNumerWpl() {
     }
 }
 
-void KsgZapis::send2DB() {
+void KsgZapis::send2DB(bool doRejestru) {
     try {
         for (int proba = 1;; ++proba) {
             try {
@@ -152,7 +152,7 @@ void KsgZapis::send2DB() {
                 std::this_thread::sleep_for(std::chrono::milliseconds(ksgZapisPauza));
             }
         }
-        exportRDK();
+        if (doRejestru) exportRDK();
     } catch (...) {
         mng::rethrowAsDefault(ksgZapisZrodlo, "void __fastcall KsgZapis::send2DB()", 146);
     }

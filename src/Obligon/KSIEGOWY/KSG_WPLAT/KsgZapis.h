@@ -62,8 +62,9 @@ protected:
     int getIdKsg();
     // The write's one "OBNRWP" value, reserved at the first call.
     int getNumerWpl();
-    // Executes the insert (retried); then the written posting goes to the register's buffer.
-    void send2DB();
+    // Executes the insert (retried); then, unless told otherwise, the written posting goes
+    // to the register's buffer.
+    void send2DB(bool doRejestru = true);
     // The register buffer's side of send2DB: a failure is reported and the write goes on.
     void exportRDK();
 
