@@ -83,6 +83,7 @@
 #include "Obligon/KSIEGOWY/KSG_WPLAT/WIZARD/T_WizardWplForm.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ODPUMNAL/T_OdpUmNalFRM.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/UODRNAL/T_UOdrEditFRM.h"
+#include "Obligon/KSIEGOWY/KSG_WPLAT/UODRNAL/T_UOdrNalFRM.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ROZNAL/T_RozNalFRM.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ROZNAL2/T_RozNal2FRM.h"
 #include "konta/EDYCJA/VIEW/T_WybKontaKFRM.h"
@@ -469,6 +470,11 @@ const std::vector<Case>& cases()
          [] {
              connectManager();
              return form<ksiegowy::T_OdpUmNalFRM>();
+         }},
+        {"T_UOdrNalFRM",
+         [] {
+             connectManager();
+             return form<ksiegowy::T_UOdrNalFRM>();
          }},
         {"T_UOdrEditFRM",
          [] {

@@ -5,6 +5,7 @@
 #include "Obligon/KALK/GUI/KalkOdsetekGUI.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ODPUMNAL/OdpUmNalCtrl.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ROZKSG/RozKsgW.h"
+#include "Obligon/KSIEGOWY/KSG_WPLAT/UODRNAL/UOdrNalCtrl.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/Uslugi.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/WIZARD/T_WizardWplForm.h"
 #include "konta/KSGRDK/KsgRDK.h"
@@ -117,6 +118,13 @@ int KsiegujUslugiProgramu::odpisUmorzenie(const konta::TKsiegowanie& ksg)
     ksiegowy::OdpUmNalCtrl ctrl;
     ctrl.setKsg(ksg);
     return ctrl.execute();
+}
+
+int KsiegujUslugiProgramu::odroczenie(const konta::TKsiegowanie& ksg)
+{
+    ksiegowy::UOdrNalCtrl ctrl;
+    ctrl.setKsg(ksg);
+    return ctrl.run();
 }
 
 void instalujKsiegowanie()

@@ -36,6 +36,7 @@ public:
     void kalkulator(core::Currency kwota, core::TDateTime od, core::TDateTime do_) override;
     int wizardWplat(const konta::TKsiegowanie& ksg, const std::string& formaNazwa) override;
     int odpisUmorzenie(const konta::TKsiegowanie& ksg) override;
+    int odroczenie(const konta::TKsiegowanie& ksg) override;
 
 private:
     konta::KsgRDK& rdk();
