@@ -282,12 +282,13 @@ TEST(SwmCfBezTabel, LoaderIsMadeAndItsLoadRaises) {
     mng::Manager& m = mng::Manager::getInstance();
     m.init(512, 1, (std::filesystem::path(db.folder()) / "errors_log.xml").string());
     connectManagerToTestLink(m, db);
-    {
+    // Local fees, property tax of both kinds, vehicle tax.
+    for (int system : {22, 4096, 32, 24}) {
         std::unique_ptr<swm::KontaLoaderIntf> l;
         for (const auto& f : swm::InterfacesMan::instance())
-            if (f->getSysID().getID() == 22) l = f->createKontaLoader();
-        ASSERT_TRUE(l);
-        EXPECT_ANY_THROW(l->load(mng::PodmiotID(5, 6)));
+            if (f->getSysID().getID() == system) l = f->createKontaLoader();
+        ASSERT_TRUE(l) << system;
+        EXPECT_ANY_THROW(l->load(mng::PodmiotID(5, 6))) << system;
     }
     while (m.isInitialised()) m.done();
     m.getConfiguration().clear();

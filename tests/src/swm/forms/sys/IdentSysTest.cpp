@@ -193,6 +193,14 @@ TEST_F(IdentSys, VehicleTaxCardsOfTheLedger)
     in->setIdentText("999", false);
     EXPECT_FALSE(in->findKontoID().isDefined());
     EXPECT_EQ(hook.Shown().back().text, "Nie zostało znalezione żadne konto o podanym identyfikatorze");
+    // Not a whole number, -1000 included: the person search with that text.
+    for (const char* tekst : {"-1000", "O'Brien"})
+    {
+        hook.AnswerResult(1);
+        in->setIdentText(tekst, false);
+        EXPECT_FALSE(in->findKontoID().isDefined()) << tekst;
+        EXPECT_EQ(hook.Shown().back().caption, "Wyszukiwanie po danych osobowych") << tekst;
+    }
 }
 
 // The pane with each of the three systems chosen: the system's own input comes up in it.
