@@ -12,6 +12,13 @@
 #include "swm/InterfacesMan.h"
 #include "swm/Interfaces.h"
 
+#include <cstdio>
+#include <map>
+#include <sstream>
+
+#include "core/CodePage.h"
+#include "core/Files.h"
+
 namespace {
 
 constexpr int kSys32 = 32;
@@ -226,6 +233,170 @@ TEST_F(TytDokument, AFailingMacroIsReportedAndTheRestFills)
     t.setPodmiot(brak);
     EXPECT_EQ(drukuj(t, "@tNazwa()|@tNumer()"), (std::vector<std::string>{"|00042/2011"}));
     EXPECT_EQ(tytuly, (std::vector<std::string>{"Błąd makra: Błąd przetwarzania makra "}));
+}
+
+void utf8Dopisz(std::string& s, unsigned long c)
+{
+    if (c < 0x80) {
+        s += static_cast<char>(c);
+    } else if (c < 0x800) {
+        s += static_cast<char>(0xC0 | (c >> 6));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        s += static_cast<char>(0xE0 | (c >> 12));
+        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// The text of unrtf's HTML: a tag ends a line, character entities decoded.
+std::string rtfNaTekst(const std::string& plik)
+{
+    std::string html;
+    if (FILE* p = popen(("unrtf --html '" + plik + "' 2>/dev/null").c_str(), "r")) {
+        char buf[4096];
+        for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) html.append(buf, n);
+        pclose(p);
+    }
+    std::string tekst;
+    for (size_t i = 0; i < html.size();) {
+        if (html[i] == '<') {
+            const size_t e = html.find('>', i);
+            tekst += '\n';
+            i = e == std::string::npos ? html.size() : e + 1;
+        } else if (html[i] == '&' && html.find(';', i) != std::string::npos) {
+            const size_t e = html.find(';', i);
+            const std::string ent = html.substr(i + 1, e - i - 1);
+            if (!ent.empty() && ent[0] == '#')
+                utf8Dopisz(tekst, std::stoul(ent.substr(1)));
+            else
+                tekst += ent == "amp" ? "&" : ent == "lt" ? "<" : ent == "gt" ? ">" : " ";
+            i = e + 1;
+        } else {
+            tekst += html[i++];
+        }
+    }
+    return tekst;
+}
+
+// Every macro once in an RTF template, the document read back with unrtf.
+TEST_F(TytDokument, AllMacrosThroughAnRtfTemplate)
+{
+    const char* const makra[] = {
+        "tNumer=@tNumer()",
+        "tRok=@tRok()",
+        "tSygnatura=@tSygnatura()",
+        "tData=@tData()",
+        "tPdstPrawna=@tPdstPrawna()",
+        "tKartki=@tKartki()",
+        "tOrgan=@tOrgan()",
+        "tNipWierz=@tNipWierz()",
+        "tBank=@tBank()",
+        "tKonto=@tKonto()",
+        "tAktNot1=@tAktNot1()",
+        "tAktNot2=@tAktNot2()",
+        "tNRB=@tNRB()",
+        "tCechaSpec=@tCechaSpec()",
+        "tNumerSpr=@tNumerSpr()",
+        "tSygnaturaDok(Decyzja)=@tSygnaturaDok(Decyzja)",
+        "t1X(4)=@t1X(4)",
+        "t2X(2)=@t2X(2)",
+        "t3X(1)=@t3X(1)",
+        "tNazwa=@tNazwa()",
+        "tNazwaSkr=@tNazwaSkr()",
+        "tNip=@tNip()",
+        "tPeselRegon=@tPeselRegon()",
+        "tDataUr=@tDataUr()",
+        "tTelefon=@tTelefon()",
+        "tKraj=@tKraj()",
+        "tWoj=@tWoj()",
+        "tPowiat=@tPowiat()",
+        "tGmina=@tGmina()",
+        "tMiasto=@tMiasto()",
+        "tUlica=@tUlica()",
+        "tDom=@tDom()",
+        "tLokal=@tLokal()",
+        "tKod=@tKod()",
+        "tPoczta=@tPoczta()",
+        "tNazwaWsp(1)=@tNazwaWsp(1)",
+        "tNipWsp(1)=@tNipWsp(1)",
+        "tKrajWsp(1)=@tKrajWsp(1)",
+        "tWojWsp(1)=@tWojWsp(1)",
+        "tPowiatWsp(1)=@tPowiatWsp(1)",
+        "tGminaWsp(1)=@tGminaWsp(1)",
+        "tMiastoWsp(1)=@tMiastoWsp(1)",
+        "tUlicaWsp(1)=@tUlicaWsp(1)",
+        "tDomWsp(1)=@tDomWsp(1)",
+        "tLokalWsp(1)=@tLokalWsp(1)",
+        "tKodWsp(1)=@tKodWsp(1)",
+        "tPocztaWsp(1)=@tPocztaWsp(1)",
+        "tNazZob(2)=@tNazZob(2)",
+        "tKwota=@tKwota()",
+        "tKwotaPoz(1)=@tKwotaPoz(1)",
+        "tOds=@tOds()",
+        "tOdsPoz(3)=@tOdsPoz(3)",
+        "tDataOds=@tDataOds()",
+        "tDataOdsPoz(1)=@tDataOdsPoz(1)",
+        "tRokOkres(2)=@tRokOkres(2)",
+        "tProcent()=@tProcent()",
+        "tKoszty=@tKoszty()",
+        "tKoszty1=@tKoszty1()",
+        "tDataPotw=@tDataPotw()",
+        "tDataUpom=@tDataUpom()",
+        "tKrajN=@tKrajN()",
+        "tWojN=@tWojN()",
+        "tPowiatN=@tPowiatN()",
+        "tGminaN=@tGminaN()",
+        "tMiejscowoscN=@tMiejscowoscN()",
+        "tUlicaN=@tUlicaN()",
+        "tDomN=@tDomN()",
+        "tLokalN=@tLokalN()",
+        "tKodN=@tKodN()",
+        "tPocztaN=@tPocztaN()",
+        "tUDLN=@tUDLN()",
+    };
+    std::string szablon = "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0 Arial;}}\n";
+    for (const char* m : makra) szablon += std::string("[") + m + "]\\par\n";
+    szablon += "}\n";
+    const std::vector<std::string> linie = drukuj(tytul(), szablon);
+    std::string rtf;
+    for (const std::string& l : linie) rtf += l + "\n";
+    const std::string plik = (folder / "tyt_wynik.rtf").string();
+    // Letters beyond ASCII as the RTF escapes of code page 1250.
+    std::string bajty;
+    for (unsigned char c : core::toCp1250(rtf)) {
+        static const char hex[] = "0123456789abcdef";
+        if (c < 0x80)
+            bajty += static_cast<char>(c);
+        else
+            bajty += std::string("\\'") + hex[c >> 4] + hex[c & 15];
+    }
+    core::writeFileBytes(plik, bajty);
+    const std::string tekst = rtfNaTekst(plik);
+    std::map<std::string, std::string> wartosci;
+    std::istringstream in(tekst);
+    for (std::string l; std::getline(in, l);) {
+        const size_t a = l.find("[t"), b = l.rfind(']');
+        if (a == std::string::npos || b == std::string::npos || b < a) continue;
+        const size_t eq = l.find('=', a);
+        wartosci[l.substr(a + 1, eq - a - 1)] = l.substr(eq + 1, b - eq - 1);
+    }
+    EXPECT_EQ(wartosci.size(), std::size(makra)) << tekst;
+    EXPECT_EQ(tekst.find("NIEZNANA FUNKCJA"), std::string::npos);
+    const std::map<std::string, std::string> oczekiwane = {
+        {"tNumer", "00042/2011"},
+        {"tNazwa", "Firma Łąka"},
+        {"tNipWsp(1)", "333-333-33-33"},
+        {"tMiastoWsp(1)", "Kłecko"},
+        {"t2X(2)", "X"},
+        {"tKwota", "600,04"},
+        {"tNazZob(2)", "Podatek rolny"},
+        {"tOrgan", "Naczelnik Urzędu Skarbowego"},
+        {"tUDLN", "Kłecko 3 m.5"},
+        {"tProcent()", "12,50 %"},
+    };
+    for (const auto& [m, v] : oczekiwane) EXPECT_EQ(wartosci[m], v) << m;
+    EXPECT_TRUE(bledy.empty()) << ::testing::PrintToString(bledy);
 }
 
 }  // namespace
