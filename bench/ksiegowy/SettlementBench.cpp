@@ -1,6 +1,7 @@
 // The method-1 settlement on one account of 200 open dues: the list of dues filled, the
 // distribution with its sums, and a write of 20 dues of two parts with interest, costs and
-// an overpayment, confirmed and handed to a register document.
+// an overpayment, confirmed and handed to a register document; a deferral of 20 dues with
+// 20 new charges.
 #include "DbSchema.h"
 #include "TestDatabase.h"
 
@@ -8,6 +9,7 @@
 #include "Obligon/KSIEGOWY/FRAMES/LISTANAL/ListaNalCtrl.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ROZNAL/RozNalCommit.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ROZNAL/RozNalCtrl.h"
+#include "Obligon/KSIEGOWY/KSG_WPLAT/UODRNAL/UOdrNalCommit.h"
 #include "data/ClientDataSet.h"
 #include "data/Field.h"
 #include "konta/DBCounter.h"
@@ -153,6 +155,55 @@ void BM_Zapis20Naleznosci(benchmark::State& state) {
     rdk::LinkBufor::instance().clear();
 }
 BENCHMARK(BM_Zapis20Naleznosci)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One deferral: the first 20 dues of two parts remitted (40 rows handed to document 7) and
+// 20 new charges written, in one transaction.
+void BM_Odroczenie20Naleznosci(benchmark::State& state) {
+    Baza& b = baza();
+    mng::Configuration::Link link;
+    link.setId("R1");
+    mng::ConnectionInfo ci = link.getConnectionInfo();
+    ci.setKind(3);
+    ci.setAlias(b.db.path());
+    ci.setUser("SYSDBA");
+    rdk::openConnection(ci);
+    rdk::CurrentMaster::instance().get().setIdDok(7);
+    for (auto _ : state) {
+        state.PauseTiming();
+        data::ClientDataSet t;
+        ksiegowy::ListaNalCtrl lista;
+        ksiegowy::ListaNalCtrl::utworzTabele(t);
+        lista.fill(b.ksg, t, 1);
+        int n = 0;
+        for (t.First(); !t.Eof(); t.Next()) {
+            t.Edit();
+            t.FieldByName("WYBOR").SetAsString(++n <= 20 ? "T" : "N");
+            t.Post();
+        }
+        data::ClientDataSet nowe;
+        ksiegowy::UOdrNalCommit::utworzPrzypisy(nowe);
+        for (int i = 1; i <= 20; ++i) {
+            nowe.Append();
+            nowe.FieldByName("DATA_WYK").SetAsDateTime(core::EncodeDate(2024, 6, 1) + i);
+            nowe.FieldByName("RATA").SetAsInteger(i);
+            nowe.FieldByName("KWOTA").SetAsCurrency(core::Currency::parse("100.00"));
+            nowe.FieldByName("BIEZACE").SetAsString("T");
+            nowe.FieldByName("ID_ZOBOW").SetAsInteger(14);
+            nowe.FieldByName("ID_KONTA_K").SetAsInteger(7);
+            nowe.Post();
+        }
+        konta::TKsiegowanie odpis = b.ksg;
+        odpis.setTyp('M');
+        konta::TKsiegowanie przypis = b.ksg;
+        przypis.setTyp('P');
+        ksiegowy::UOdrNalCommit c;
+        state.ResumeTiming();
+        if (!c.commit(odpis, t, lista.getKalkKK(), przypis, nowe)) state.SkipWithError("not written");
+    }
+    rdk::CurrentMaster::instance().get().setIdDok(0);
+    rdk::LinkBufor::instance().clear();
+}
+BENCHMARK(BM_Odroczenie20Naleznosci)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
