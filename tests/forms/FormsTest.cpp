@@ -86,6 +86,7 @@
 #include "Obligon/KSIEGOWY/KSG_WPLAT/UODRNAL/T_UOdrNalFRM.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ROZNAL/T_RozNalFRM.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ROZNAL2/T_RozNal2FRM.h"
+#include "Obligon/KSIEGOWY/MAKE_PRZ/T_DaneOsobyFRA.h"
 #include "konta/EDYCJA/VIEW/T_WybKontaKFRM.h"
 #include "konta/EDYCJA/VIEW/T_WybWlascFRM.h"
 #include "PROGMAIN/TOpisRozliczenia.h"
@@ -481,6 +482,7 @@ const std::vector<Case>& cases()
              connectManager();
              return form<ksiegowy::T_UOdrEditFRM>();
          }},
+        {"T_DaneOsobyFRA", [] { return framed<ksiegowy::T_DaneOsobyFRA>(); }},
         {"T_RozNalFRM",
          [] {
              connectManager();
