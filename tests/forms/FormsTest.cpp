@@ -36,6 +36,7 @@
 #include "swm/forms/TSWMSelectKontoDlg.h"
 #include "swm/forms/TSWMDisplayKontoAQ.h"
 #include "swm/forms/TSWMDisplayKontoLE.h"
+#include "swm/forms/TSWMDisplayKontoPU.h"
 #include "swm/forms/TSWMFrmIdentInputerAQ.h"
 #include "swm/forms/TSWMFrmIdentInputerLE.h"
 #include "swm/forms/TSWMFrmIdentInputerPU.h"
@@ -772,6 +773,11 @@ const std::vector<Case>& cases()
          [] {
              connectManager();
              return std::unique_ptr<ui::Form>(std::make_unique<swm::TSWMDisplayKontoLE>());
+         }},
+        {"TSWMDisplayKontoPU",
+         [] {
+             connectManager();
+             return std::unique_ptr<ui::Form>(std::make_unique<swm::TSWMDisplayKontoPU>());
          }},
         {"TSWMFrmQueryBuilderAdrLE", [] { return framed<swm::TSWMFrmQueryBuilderAdrLE>(); }},
         {"TSWMFrmQueryBuilderFktLE", [] { return framed<swm::TSWMFrmQueryBuilderFktLE>(); }},

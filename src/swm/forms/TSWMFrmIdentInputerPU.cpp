@@ -4,7 +4,9 @@
 
 #include "core/Convert.h"
 #include "core/Text.h"
+#include "swm/DisplayMakers.h"
 #include "swm/Interfaces.h"
+#include "swm/forms/TSWMDisplayKontoPU.h"
 #include "swm/forms/SwmIdentQuery.h"
 #include "swm/forms/TSWMFrmListaKontPU.h"
 #include "swm/forms/TSWMFrmQueryBuilderPU.h"
@@ -132,6 +134,11 @@ void TSWMFrmIdentInputerPU::aciDzialkiExecute(ui::Component*) {
 void registerScreensPU() {
     if (!hasIdentInputerMaker(mng::SysID(19)))
         setIdentInputerMaker(mng::SysID(19), [](mng::SysID) -> TSWMFrmIdentInputer* { return new TSWMFrmIdentInputerPU(); });
+    if (!hasDisplayKontoMaker(mng::SysID(19)))
+        setDisplayKontoMaker(mng::SysID(19), [](const KontoID& k) {
+            TSWMDisplayKontoPU dlg(nullptr);
+            dlg.showKonto(k);
+        });
 }
 
 }  // namespace swm

@@ -11,6 +11,8 @@
 #include "swm/Wymiar.h"
 #include "swm/forms/IdentInputerMakers.h"
 #include "swm/forms/TSWMDisplayKontoLE.h"
+#include "swm/forms/TSWMDisplayKontoPU.h"
+#include "swm/pu/PuIntf.h"
 #include "ui/Button.h"
 #include "ui/DBEdit.h"
 #include "ui/Edit.h"
@@ -67,6 +69,28 @@ void previewRows(const swmfix::Exec& exec) {
         "insert into KX_SP_DOK (ID_DOK, NUMER_DOK, RODZAJ_DOK, DATA_WYST, BRUTTO, ROK_SP, MIESIAC_SP) values "
         "(700, 'FV/700/2023', 'FV', '2023-01-10', 123, 2023, 1)",
         "insert into LE_FAKTURY (ID_SYSTEMU, ID_KONTA_W, DOK_IDENT) values (18, 1, 700)",
+        // Usufruct 17 with a DOS contract, a first fee, a component and instalments; 18 without
+        // a main usufructuary; two communes in the land register.
+        "insert into PU_KONTA_W (ID_SYSTEMU, ID_KONTA_W, NR_UMOWY, DATA_PODP, RODZAJ_DOK, NIER_ULICA, NIER_DOM, "
+        "NIER_LOKAL, NIER_LOK_PREF, ARCHIWUM, OPL_ROCZNA_B, OPL_ROCZNA_P, UDZ_ZWYKLY) values (19, 17, 'AN 12/2001', "
+        "'2001-04-05', 'A', 'Polna', '3', '12', 'bud. B', 'N', 1250.5, 230, 'T')",
+        "insert into PU_KONTA_W (ID_SYSTEMU, ID_KONTA_W, NR_UMOWY, ARCHIWUM, UDZ_ZWYKLY) values (19, 18, 'U/18', 'N', 'N')",
+        "insert into PU_PODMIOTY (ID_SYSTEMU, ID_KONTA_W, ID_OSOBY, ID_ADRESU, GLOWNY, ARCHIWUM) values (19, 17, 5, 6, 'T', 'N')",
+        "insert into PU_PODMIOTY (ID_SYSTEMU, ID_KONTA_W, ID_OSOBY, ID_ADRESU, GLOWNY, ARCHIWUM) values (19, 17, 15, 16, 'N', 'N')",
+        "insert into PU_PODMIOTY (ID_SYSTEMU, ID_KONTA_W, ID_OSOBY, ID_ADRESU, GLOWNY, ARCHIWUM) values (19, 18, 35, 36, 'N', 'N')",
+        "insert into PU_DOS_UMO_LINK (ID_SYSTEMU, ID_KONTA_W, ID_UMOWY) values (19, 17, 11200345)",
+        "insert into PU_PIERWSZA_OPL (ID_SYSTEMU, ID_KONTA_W, BRUTTO, TERMIN) values (19, 17, 500, '2001-05-01')",
+        "insert into CT_GMINY (ID_GMINY, NAZWA) values (1, 'Ełk')",
+        "insert into CT_GMINY (ID_GMINY, NAZWA) values (7, 'Gniezno')",
+        "insert into PU_SKLADNIKI (ID_SYSTEMU, ID_KONTA_W, ID_GMINY, NR_OBREBU, NR_DZIALKI, UDZIAL_ULM, UDZIAL_L, "
+        "UDZIAL_M, KOD_VAT, NETTO, PODATEK, BRUTTO, SUMOWALNY, ARCHIWUM) values (19, 17, 7, '12', '34', 0.25, 1, 4, "
+        "'A', 100, 23, 123, 'T', 'N')",
+        "insert into PU_SKLADNIKI (ID_SYSTEMU, ID_KONTA_W, ID_GMINY, NR_OBREBU, NR_DZIALKI, SUMOWALNY, ARCHIWUM, "
+        "ROK_OBW_DO) values (19, 17, 7, '12', '35', 'T', 'N', 2000)",
+        "insert into PU_RATY (ID_SYSTEMU, ID_KONTA_W, ROK, NR_RATY, TERMIN_PL, NETTO, PODATEK, BRUTTO, KOD_VAT, DOTYCZY, "
+        "ARCHIWUM) values (19, 17, 2024, 1, '2024-03-31', 1000, 230, 1230, 'A', 'R', 'N')",
+        "insert into PU_RATY (ID_SYSTEMU, ID_KONTA_W, ROK, NR_RATY, TERMIN_PL, NETTO, PODATEK, BRUTTO, KOD_VAT, DOTYCZY, "
+        "ARCHIWUM) values (19, 17, 2024, 2, '2024-06-30', 10, 2.3, 12.3, 'A', 'X', 'N')",
     };
     for (const char* r : rows) exec(r);
 }
@@ -85,7 +109,10 @@ protected:
     }
     static void TearDownTestSuite() { db_.reset(); }
     void SetUp() override { on_ = std::make_unique<swmfix::ManagerOn>(*db_); }
-    void TearDown() override { on_.reset(); }
+    void TearDown() override {
+        swm::SeekerDosId::zwolnij();
+        on_.reset();
+    }
 
     static std::vector<std::string> column(swm::TSWMFrmGrid& g, const char* field) {
         std::vector<std::string> v;
@@ -160,6 +187,41 @@ TEST_F(SysPreview, LeaseNeverAmendedAndWithoutMainLessee) {
     EXPECT_EQ(hook.Shown().size(), 1u);
     swm::TSWMDisplayKontoLE trzy;
     trzy.showKonto(KontoID(mng::SysID(18), 3));
+    EXPECT_EQ(hook.Shown().size(), 1u);
+    EXPECT_EQ(errors.titles, std::vector<std::string>{"Błąd podczas wczytywania danych konta wymiarowego"});
+}
+
+TEST_F(SysPreview, UsufructContractWithItsDosIdAndComponents) {
+    PreviewErrors errors;
+    ui::ModalHook hook([](const std::string& m) { ADD_FAILURE() << m; });
+    hook.Answer([&](ui::Form& f) {
+        EXPECT_EQ(f.Caption(), "Podgląd konta z systemu Perpetia (id: 17, DOS: 12/345)");
+        EXPECT_EQ(f.Find<ui::PageControl>("pcPages")->ActivePage()->Caption(), "Raty");
+        EXPECT_EQ(f.Find<ui::Edit>("edAdres")->Text(), "Polna 3 bud. B 12");
+        EXPECT_EQ(f.Find<ui::Edit>("edUzytNazwa")->Text(), "Kowalski Jan");
+        EXPECT_EQ(f.Find<ui::DBEdit>("dedNumerDok")->Text(), "AN 12/2001");
+        auto* skl = f.Find<swm::TSWMFrmListaSklPU>("frmListaSkl");
+        EXPECT_FALSE(skl->jednaGmina());
+        EXPECT_EQ(column(*skl, "NR_DZIALKI"), (std::vector<std::string>{"7.12.34"}));
+        EXPECT_EQ(column(*skl, "UDZIAL_ULM"), (std::vector<std::string>{"1/4"}));
+        auto* plat = f.Find<swm::TSWMFrmListaPlat>("frmListaPlat");
+        EXPECT_EQ(column(*plat, "NAZWA"), (std::vector<std::string>{"Kowalski Jan", "O'Brien Sean"}));
+        auto* raty = f.Find<swm::TSWMFrmListaRatPU>("frmListaRat");
+        raty->yearEdit()->SetFocus();
+        raty->yearEdit()->SetText("2024");
+        ui::SendKey(*raty->yearEdit(), ui::VK_RETURN);
+        EXPECT_EQ(column(*raty, "DOTYCZY"), (std::vector<std::string>{"Opłata roczna", ""}));
+        shot(f, "TSWMDisplayKontoPU_konto");
+        f.Find<ui::Button>("bbClose")->Click();
+    });
+    swm::registerIdentInputerMakers();
+    swm::Wymiar w(mng::SysID(19));
+    w.open(KontoID(mng::SysID(19), 17));
+    w.display();
+    EXPECT_EQ(hook.Shown().size(), 1u);
+    // Without a current main usufructuary: reported, not shown.
+    swm::TSWMDisplayKontoPU bez;
+    bez.showKonto(KontoID(mng::SysID(19), 18));
     EXPECT_EQ(hook.Shown().size(), 1u);
     EXPECT_EQ(errors.titles, std::vector<std::string>{"Błąd podczas wczytywania danych konta wymiarowego"});
 }
