@@ -79,8 +79,12 @@ void TSWMDisplayKontoVH::loadKonto(const KontoID& konto)
     q.open();
     if (!q.isEmpty())
     {
-        eNazwa->SetText(" " + q.fieldByName("PLATNIK").AsString());
-        eAdres->SetText(" " + q.fieldByName("ADRES").AsString());
+        // Appended, not " " + text: GCC 12 warns wrongly on that form when inlined here.
+        std::string nazwa = " ", adres = " ";
+        nazwa += q.fieldByName("PLATNIK").AsString();
+        adres += q.fieldByName("ADRES").AsString();
+        eNazwa->SetText(nazwa);
+        eAdres->SetText(adres);
     }
     q.close();
 
