@@ -5,6 +5,8 @@
 #include "Obligon/KALK/GUI/KalkOdsetekGUI.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ODPUMNAL/OdpUmNalCtrl.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ROZKSG/RozKsgW.h"
+#include "Obligon/KSIEGOWY/KSG_WPLAT/ROZNAL/T_RozNalFRM.h"
+#include "Obligon/KSIEGOWY/KSG_WPLAT/ROZNAL2/T_RozNal2FRM.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/UODRNAL/UOdrNalCtrl.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/Uslugi.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/WIZARD/T_WizardWplForm.h"
@@ -131,6 +133,8 @@ void instalujKsiegowanie()
 {
     TFKsieguj::zainstaluj();
     ksiegowy::instalujWizard();
+    ksiegowy::instalujRozNal();
+    ksiegowy::instalujRozNal2();
     konta::instalujKontroleUpomnien();
     edit::instalujPostanowienie();
     // The settlement windows split payments with the costs the posting window computed.

@@ -473,6 +473,36 @@ TEST_F(PostingWindow, TheProgramsServicesOpenTheWizardOfThePaymentForm)
     EXPECT_EQ(count("OB_KSIEG", "TYP = 'W'"), 0);
 }
 
+TEST_F(PostingWindow, TheProgramsServicesOpenBothDistributionWindowsOfTheirForms)
+{
+    // Forms of methods R and K open the distribution over the dues; cancelled, nothing is written.
+    obgui::instalujKsiegowanie();
+    struct Sprzatanie {
+        ~Sprzatanie()
+        {
+            ksg::KsgFrm::setCreator(nullptr);
+            ksiegowy::oknaMetod() = {};
+        }
+    } sprzatanie;
+    exec("INSERT INTO VK_SLW_ODSETEK (KOD, NAZWA, SKALA, ROK_ST, ROK_DLG) VALUES (1, 'Podatkowe', 'R', 'T', 365)");
+    exec("INSERT INTO VK_STOPY_PROC (KOD, DATA, PROCENT, SKALA) VALUES (1, '2010-01-01', 13.00, 'R')");
+    exec("INSERT INTO OB_FORMY (FORMA, NAZWA, WIZARD, KWIT) VALUES ('R', 'Raty', 'R', 'T')");
+    exec("INSERT INTO OB_FORMY (FORMA, NAZWA, WIZARD, KWIT) VALUES ('K', 'Raty z nadpłatą', 'K', 'T')");
+    for (const char* forma : {"R", "K"}) {
+        SCOPED_TRACE(forma);
+        otworz();
+        const std::size_t przed = hook.Shown().size();
+        wpisz('W', 0, 100);
+        w->ksieg().FieldByName("ID_KONTA_K").SetAsInteger(0);
+        w->ksieg().FieldByName("FORMA").SetAsString(forma);
+        hook.AnswerResult(ui::mrCancel);
+        w->btKsiegujClick(w->btKsieguj);
+        ASSERT_GT(hook.Shown().size(), przed);
+        EXPECT_EQ(hook.Shown()[przed].caption, "Rozksięgowanie kwoty wpłaty na raty należności");
+        EXPECT_EQ(count("OB_KSIEG", "TYP = 'W'"), 0);
+    }
+}
+
 TEST_F(PostingWindow, CounterPostingAmounts)
 {
     ksieguj(905, 'W', 7, 2, "112000", "2011-02-01");  // 120.00 paid beyond the charge of liability 7
