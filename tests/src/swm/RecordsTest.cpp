@@ -132,14 +132,12 @@ TEST(SwmRegistry, CrossSystemAndLedgerFactories) {
         EXPECT_FALSE(w->isOpen());
         EXPECT_EQ(w->getKontoID().getSysID().getID(), id);
     }
-    // The fixed order of the registry; systems not built yet are left out of it.
+    // The fixed order of the eleven; 32 is the fourth, not the third.
     std::vector<int> order;
     for (const auto& f : man) order.push_back(f->getSysID().getID());
-    std::vector<int> fixed;
-    for (int id : {18, 24, 4096, 32, 22, 19, 20, 1, 8, 33, 39})
-        if (std::find(order.begin(), order.end(), id) != order.end()) fixed.push_back(id);
-    EXPECT_EQ(order, fixed);
-    for (int id : {18, 1, 8, 33, 39}) EXPECT_NE(std::find(order.begin(), order.end(), id), order.end()) << id;
+    EXPECT_EQ(order, (std::vector<int>{18, 24, 4096, 32, 22, 19, 20, 1, 8, 33, 39}));
+    EXPECT_EQ(man.getFactory(mng::SysID(32)), std::next(man.begin(), 3)->get());
+    EXPECT_THROW(man.getFactory(mng::SysID(0)), swm::VKEUndefinedFct);
 }
 
 TEST(SwmRegistry, SystemsDictionaryStartsWithTheCrossSystemView) {
@@ -147,8 +145,7 @@ TEST(SwmRegistry, SystemsDictionaryStartsWithTheCrossSystemView) {
     ASSERT_GE(d.count(), 1);
     EXPECT_EQ(d.keyAt(0).getID(), 1);
     EXPECT_EQ(d.textAt(0), "");
-    EXPECT_EQ(d.count(), static_cast<int>(std::distance(swm::InterfacesMan::instance().begin(),
-                                                        swm::InterfacesMan::instance().end())));
+    EXPECT_EQ(d.count(), 11);
     EXPECT_EQ(d.defaultKey().getID(), 0);
     for (int i = 2; i < d.count(); ++i) EXPECT_LE(core::AnsiLowerCase(d.textAt(i - 1)), core::AnsiLowerCase(d.textAt(i)));
     const auto again = swm::dictionarySysID();

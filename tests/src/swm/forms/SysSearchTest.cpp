@@ -15,6 +15,9 @@
 #include "swm/forms/TSWMFrmQueryBuilderAQ.h"
 #include "swm/forms/TSWMFrmQueryBuilderLE.h"
 #include "swm/forms/TSWMFrmQueryBuilderPU.h"
+#include "swm/forms/TSWMSelectKontoDlg.h"
+#include "ui/Button.h"
+#include <cstdlib>
 #include "ui/ComboBox.h"
 #include "ui/Edit.h"
 #include "ui/Form.h"
@@ -221,6 +224,39 @@ TEST_F(SysSearch, ListsShowTheirOwnTexts) {
     ASSERT_TRUE(pu->getCalcText("NIER_ULICA", t));
     EXPECT_EQ(t, "Polna 3 m.5");
     EXPECT_EQ(pu->dataSet().FieldByName("OPL_ROCZNA_B").DisplayText(), core::FormatFloat("###,###,##0.00", 1250.5));
+}
+
+TEST_F(SysSearch, SelectionDialogWithTheFoundContracts) {
+    struct Case {
+        const char* name;
+        MakeFrame frame;
+        MakeList list;
+        const char* text;
+        int rows;
+    };
+    const Case cases[] = {
+        {"LE", frameOf<swm::TSWMFrmQueryBuilderPdmLE>(), listOf<swm::TSWMFrmListaKontLE>(), "o'brien", 2},
+        {"PU", frameOf<swm::TSWMFrmQueryBuilderAdrPU>(), listOf<swm::TSWMFrmListaKontPU>(), "polna", 2},
+        {"AQ", frameOf<swm::TSWMFrmQueryBuilderPdmAQ>(), listOf<swm::TSWMFrmListaKontAQ>(), "o'brien", 2},
+    };
+    for (const Case& c : cases) {
+        ui::ModalHook hook([](const std::string& m) { ADD_FAILURE() << m; });
+        hook.Answer([&](ui::Form& f) {
+            EXPECT_EQ(f.Caption(), "Wybór konta wymiarowego");
+            auto* dlg = dynamic_cast<swm::TSWMSelectKontoDlg*>(&f);
+            ASSERT_NE(dlg, nullptr);
+            EXPECT_EQ(dlg->listaKont()->dataSet().RecordCount(), c.rows) << c.name;
+            EXPECT_TRUE(f.Find<ui::Button>("bbSelect")->Enabled()) << c.name;
+            if (const char* dir = std::getenv("VELMORA_FORM_SHOTS"))
+                f.RenderToPng(std::string(dir) + "/TSWMSelectKontoDlg_" + c.name + ".png");
+            f.Find<ui::Button>("bbCancel")->Click();
+        });
+        swm::TSWMSelectKontoDlg dlg;
+        dlg.setQueryBuilder(c.frame(nullptr));
+        dlg.setListaKont(c.list(nullptr), true);
+        EXPECT_FALSE(dlg.execute(c.text).isDefined()) << c.name;
+        EXPECT_EQ(hook.Shown().size(), 1u) << c.name;
+    }
 }
 
 }  // namespace
