@@ -344,17 +344,6 @@ void T_RozNalFRM::m_ListaNalFRAm_OdsPercCBCloseUp() {
 
 namespace ksiegowy {
 
-OknoRozNal::OknoRozNal() : okno_(std::make_unique<T_RozNalFRM>()) {}
-OknoRozNal::~OknoRozNal() = default;
-void OknoRozNal::setKsg(const konta::TKsiegowanie& ksg) { okno_->setKsg(ksg); }
-void OknoRozNal::setRata(int rata) { okno_->setRata(rata); }
-
-void OknoRozNal::setRozKsgW(RozKsgW* selektor) {
-    if (selektor) okno_->selektor = [selektor](const konta::TKsiegowanie& k, char m) { selektor->rozksieguj(k, m); };
-}
-
-int OknoRozNal::execute() { return okno_->ShowModal(); }
-
 void instalujRozNal() {
     oknaMetod().rozNal = [] { return std::make_unique<OknoRozNal>(); };
 }

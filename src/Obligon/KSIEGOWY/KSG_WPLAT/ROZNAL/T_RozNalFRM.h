@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "Obligon/KSIEGOWY/KSG_WPLAT/ROZKSG/OknoZFormy.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ROZKSG/RozKsgW.h"
 #include "data/DataSource.h"
 #include "konta/TKsiegowanie.h"
@@ -108,19 +109,7 @@ private:
 };
 
 // The method-1 window as the selector opens it.
-class OknoRozNal : public OknoMetody {
-public:
-    OknoRozNal();
-    ~OknoRozNal() override;
-    void setKsg(const konta::TKsiegowanie& ksg) override;
-    void setRata(int rata) override;
-    void setRozKsgW(RozKsgW* selektor) override;
-    int execute() override;
-    T_RozNalFRM& okno() { return *okno_; }
-
-private:
-    std::unique_ptr<T_RozNalFRM> okno_;
-};
+using OknoRozNal = OknoZFormy<T_RozNalFRM>;
 
 // Puts the method-1 window among the selector's windows (letters 'R' and the others).
 void instalujRozNal();

@@ -345,17 +345,6 @@ void T_RozNal2FRM::FormKeyPress(ui::Component*, char32_t& key) {
 
 namespace ksiegowy {
 
-OknoRozNal2::OknoRozNal2() : okno_(std::make_unique<T_RozNal2FRM>()) {}
-OknoRozNal2::~OknoRozNal2() = default;
-void OknoRozNal2::setKsg(const konta::TKsiegowanie& ksg) { okno_->setKsg(ksg); }
-void OknoRozNal2::setRata(int rata) { okno_->setRata(rata); }
-
-void OknoRozNal2::setRozKsgW(RozKsgW* selektor) {
-    if (selektor) okno_->selektor = [selektor](const konta::TKsiegowanie& k, char m) { selektor->rozksieguj(k, m); };
-}
-
-int OknoRozNal2::execute() { return okno_->ShowModal(); }
-
 void instalujRozNal2() {
     oknaMetod().rozNal2 = [] { return std::make_unique<OknoRozNal2>(); };
 }

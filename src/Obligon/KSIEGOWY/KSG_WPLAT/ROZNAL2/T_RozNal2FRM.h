@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "Obligon/KSIEGOWY/KSG_WPLAT/ROZKSG/OknoZFormy.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ROZKSG/RozKsgW.h"
 #include "data/DataSource.h"
 #include "konta/TKsiegowanie.h"
@@ -104,19 +105,7 @@ private:
 };
 
 // The method-2 window as the selector opens it.
-class OknoRozNal2 : public OknoMetody {
-public:
-    OknoRozNal2();
-    ~OknoRozNal2() override;
-    void setKsg(const konta::TKsiegowanie& ksg) override;
-    void setRata(int rata) override;
-    void setRozKsgW(RozKsgW* selektor) override;
-    int execute() override;
-    T_RozNal2FRM& okno() { return *okno_; }
-
-private:
-    std::unique_ptr<T_RozNal2FRM> okno_;
-};
+using OknoRozNal2 = OknoZFormy<T_RozNal2FRM>;
 
 // Puts the method-2 window among the selector's windows (letter 'K').
 void instalujRozNal2();
