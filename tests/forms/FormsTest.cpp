@@ -88,6 +88,8 @@
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ROZNAL/T_RozNalFRM.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ROZNAL2/T_RozNal2FRM.h"
 #include "Obligon/KSIEGOWY/MAKE_PRZ/T_DaneOsobyFRA.h"
+#include "Obligon/KSIEGOWY/MAKE_PRZ/T_MakePrzFRM.h"
+#include "Obligon/KSIEGOWY/MAKE_PRZ/T_MakePrzRozFRM.h"
 #include "konta/EDYCJA/VIEW/T_WybKontaKFRM.h"
 #include "konta/EDYCJA/VIEW/T_WybWlascFRM.h"
 #include "PROGMAIN/TOpisRozliczenia.h"
@@ -484,6 +486,16 @@ const std::vector<Case>& cases()
              return form<ksiegowy::T_UOdrEditFRM>();
          }},
         {"T_DaneOsobyFRA", [] { return framed<ksiegowy::T_DaneOsobyFRA>(); }},
+        {"T_MakePrzFRM",
+         [] {
+             connectManager();
+             return form<ksiegowy::T_MakePrzFRM>();
+         }},
+        {"T_MakePrzRozFRM",
+         [] {
+             connectManager();
+             return form<ksiegowy::T_MakePrzRozFRM>();
+         }},
         {"T_RozNalFRM",
          [] {
              connectManager();
