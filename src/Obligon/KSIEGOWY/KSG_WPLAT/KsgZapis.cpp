@@ -4,7 +4,10 @@
 #include <cmath>
 #include <thread>
 
+#include "Obligon/KALK/KalkKK.h"
 #include "core/Exception.h"
+#include "data/DataSet.h"
+#include "data/Field.h"
 #include "data/Params.h"
 #include "konta/DBCounter.h"
 #include "konta/KSGRDK/KsgRDK.h"
@@ -247,6 +250,44 @@ core::Currency kwotaVat(char litera, core::Currency kwota, int cyfry) {
     const std::int64_t r = licz % mian;
     if (2 * std::llabs(r) >= mian) q += (licz < 0 ? -1 : 1);
     return varia::roundTo(core::Currency::fromRaw(q), cyfry);
+}
+
+void KsgZapis::ksiegujCzesciRaty(data::DataSet& w, kalk::KalkKK& kalkKK, bool zDataWyk)
+{
+    const core::TDateTime dataNal = w.FieldByName("DATA_WYK").AsDateTime() - 1;
+    kalk::KalkKK::M_Key klucz;
+    klucz.setRata(w.FieldByName("RATA").AsInteger());
+    klucz.setIdRaty(w.FieldByName("ID_RATY").AsInteger());
+    klucz.setDataWyk(dataNal);
+    klucz.setStatus(w.FieldByName("STATUS").AsString().substr(0, 1));
+    klucz.setIdZobowW(w.FieldByName("ID_ZOBOW_W").AsInteger());
+    const std::string vat = w.FieldByName("STAWKA_VAT").AsString();
+    if (!vat.empty())
+        klucz.setStawkaVat(vat[0]);
+    auto it = kalkKK.getItem(klucz);
+    if (it == kalkKK.end())
+        throw core::ERangeError("Błąd zakresu raty w KalkKK");
+    const kalk::KalkKK::M_Key& k = it->first;
+    const char litera = k.getStawkaVat();
+    par("RATA").SetAsInteger(k.getRata());
+    par("ID_RATY").SetAsInteger(k.getIdRaty());
+    par("ID_ZOBOW_W").SetAsInteger(k.getIdZobowW());
+    par("STAWKA_VAT").SetAsString(std::string(1, litera));
+    par("PROC_VAT").SetAsInteger(procentVat(litera));
+    // The parts in ascending order of the charge they write off.
+    for (const auto& [kontrKsg, czesc] : it->second.czesci) {
+        const int id = getIdKsg();
+        par("ID_KSG").SetAsInteger(id);
+        par("OLD_ID_KSG").SetAsInteger(id);
+        par("ID_KONTA_K").SetAsInteger(czesc.getId2());
+        par("ID_ZOBOW").SetAsInteger(czesc.getId1());
+        par("KWOTA").SetAsCurrency(czesc.getKwota());
+        par("KWOTA_VAT").SetAsCurrency(kwotaVat(litera, czesc.getKwota(), 2));
+        par("KONTRKSG").SetAsInteger(kontrKsg);
+        if (zDataWyk)
+            par("DATA_WYK").SetAsDateTime(dataNal);
+        send2DB();
+    }
 }
 
 }  // namespace ksiegowy

@@ -12,7 +12,11 @@
 #include "core/DateTime.h"
 
 namespace data {
+class DataSet;
 class Param;
+}  // namespace data
+namespace kalk {
+class KalkKK;
 }
 namespace mng {
 class QueryDB;
@@ -67,6 +71,11 @@ protected:
     void send2DB(bool doRejestru = true);
     // The register buffer's side of send2DB: a failure is reported and the write goes on.
     void exportRDK();
+    // A ticked due of a list of dues written off: found in the calculator by its row (the
+    // list shows it one day after its due date), one row per sub-account part, each naming
+    // the charge it settles; with zDataWyk the part's row carries the due's date. A due the
+    // calculator does not hold raises.
+    void ksiegujCzesciRaty(data::DataSet& wiersz, kalk::KalkKK& kalkKK, bool zDataWyk);
 
     // Commits the transaction; then the register hand-off and the confirmation of the
     // reserved values (ids first). What fails after the commit is reported alone: the

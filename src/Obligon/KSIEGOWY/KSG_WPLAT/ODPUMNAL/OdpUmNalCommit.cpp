@@ -60,36 +60,7 @@ void OdpUmNalCommit::ksiegujRate(data::DataSet& w) {
     mng::guardAsDefault(odpUmNalZrodlo, "OdpUmNalCommit::ksiegujRate", "void  OdpUmNalCommit::ksiegujRate(TDataSet * _WplCD)",
                         291, [&] {
                             if (w.FieldByName("WYBOR").AsString() != "T") return;
-                            const core::TDateTime dataNal = w.FieldByName("DATA_WYK").AsDateTime() - 1;
-                            kalk::KalkKK::M_Key klucz;
-                            klucz.setRata(w.FieldByName("RATA").AsInteger());
-                            klucz.setIdRaty(w.FieldByName("ID_RATY").AsInteger());
-                            klucz.setDataWyk(dataNal);
-                            klucz.setStatus(w.FieldByName("STATUS").AsString().substr(0, 1));
-                            klucz.setIdZobowW(w.FieldByName("ID_ZOBOW_W").AsInteger());
-                            const std::string vat = w.FieldByName("STAWKA_VAT").AsString();
-                            if (!vat.empty()) klucz.setStawkaVat(vat[0]);
-                            auto it = kalkKK_->getItem(klucz);
-                            if (it == kalkKK_->end()) throw core::ERangeError("Błąd zakresu raty w KalkKK");
-                            const kalk::KalkKK::M_Key& k = it->first;
-                            const char litera = k.getStawkaVat();
-                            par("RATA").SetAsInteger(k.getRata());
-                            par("ID_RATY").SetAsInteger(k.getIdRaty());
-                            par("ID_ZOBOW_W").SetAsInteger(k.getIdZobowW());
-                            par("STAWKA_VAT").SetAsString(std::string(1, litera));
-                            par("PROC_VAT").SetAsInteger(procentVat(litera));
-                            for (const auto& [kontrKsg, czesc] : it->second.czesci) {
-                                const int id = getIdKsg();
-                                par("ID_KSG").SetAsInteger(id);
-                                par("OLD_ID_KSG").SetAsInteger(id);
-                                par("ID_KONTA_K").SetAsInteger(czesc.getId2());
-                                par("ID_ZOBOW").SetAsInteger(czesc.getId1());
-                                par("KWOTA").SetAsCurrency(czesc.getKwota());
-                                par("KWOTA_VAT").SetAsCurrency(kwotaVat(litera, czesc.getKwota(), 2));
-                                par("KONTRKSG").SetAsInteger(kontrKsg);
-                                if (naglowek_.GetDataWyk() == 0) par("DATA_WYK").SetAsDateTime(dataNal);
-                                send2DB();
-                            }
+                            ksiegujCzesciRaty(w, *kalkKK_, naglowek_.GetDataWyk() == 0);
                         });
 }
 

@@ -111,36 +111,7 @@ void UOdrNalCommit::ksiegujRate(data::DataSet& w) {
     mng::guardAsDefault(
         uOdrNalCommitZrodlo, "UOdrNalCommit::ksiegujRate", "void  UOdrNalCommit::ksiegujRate(TDataSet * _WplCD)", 273, [&] {
             if (w.FieldByName("WYBOR").AsString() != "T") return;
-            // The list shows each due one day after its due date.
-            kalk::KalkKK::M_Key klucz;
-            klucz.setRata(w.FieldByName("RATA").AsInteger());
-            klucz.setIdRaty(w.FieldByName("ID_RATY").AsInteger());
-            klucz.setDataWyk(w.FieldByName("DATA_WYK").AsDateTime() - 1);
-            klucz.setStatus(w.FieldByName("STATUS").AsString().substr(0, 1));
-            klucz.setIdZobowW(w.FieldByName("ID_ZOBOW_W").AsInteger());
-            const std::string vat = w.FieldByName("STAWKA_VAT").AsString();
-            if (!vat.empty()) klucz.setStawkaVat(vat[0]);
-            auto it = kalkKK_->getItem(klucz);
-            if (it == kalkKK_->end()) throw core::ERangeError("Błąd zakresu raty w KalkKK");
-            const kalk::KalkKK::M_Key& k = it->first;
-            const char litera = k.getStawkaVat();
-            par("RATA").SetAsInteger(k.getRata());
-            par("ID_RATY").SetAsInteger(k.getIdRaty());
-            par("ID_ZOBOW_W").SetAsInteger(k.getIdZobowW());
-            par("STAWKA_VAT").SetAsString(std::string(1, litera));
-            par("PROC_VAT").SetAsInteger(procentVat(litera));
-            // The parts in ascending order of the charge they write off.
-            for (const auto& [kontrKsg, czesc] : it->second.czesci) {
-                const int id = getIdKsg();
-                par("ID_KSG").SetAsInteger(id);
-                par("OLD_ID_KSG").SetAsInteger(id);
-                par("ID_KONTA_K").SetAsInteger(czesc.getId2());
-                par("ID_ZOBOW").SetAsInteger(czesc.getId1());
-                par("KWOTA").SetAsCurrency(czesc.getKwota());
-                par("KWOTA_VAT").SetAsCurrency(kwotaVat(litera, czesc.getKwota(), 2));
-                par("KONTRKSG").SetAsInteger(kontrKsg);
-                send2DB();
-            }
+            ksiegujCzesciRaty(w, *kalkKK_, false);
         });
 }
 
