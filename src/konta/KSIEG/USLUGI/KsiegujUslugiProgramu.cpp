@@ -10,6 +10,7 @@
 #include "Obligon/KSIEGOWY/KSG_WPLAT/UODRNAL/UOdrNalCtrl.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/Uslugi.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/WIZARD/T_WizardWplForm.h"
+#include "Obligon/KSIEGOWY/MAKE_PRZ/T_MakePrzFRM.h"
 #include "konta/KSGRDK/KsgRDK.h"
 #include "konta/KSIEG/TFKsieguj.h"
 #include "konta/KWITY/GUI/KwitKsiegowania.h"
@@ -127,6 +128,13 @@ int KsiegujUslugiProgramu::odroczenie(const konta::TKsiegowanie& ksg)
     ksiegowy::UOdrNalCtrl ctrl;
     ctrl.setKsg(ksg);
     return ctrl.run();
+}
+
+void KsiegujUslugiProgramu::przelewy(const konta::TKsiegowanie& ksg)
+{
+    ksiegowy::T_MakePrzFRM okno;
+    okno.setKsg(ksg);
+    okno.ShowModal();
 }
 
 void instalujKsiegowanie()

@@ -37,6 +37,7 @@ public:
     int wizardWplat(const konta::TKsiegowanie& ksg, const std::string& formaNazwa) override;
     int odpisUmorzenie(const konta::TKsiegowanie& ksg) override;
     int odroczenie(const konta::TKsiegowanie& ksg) override;
+    void przelewy(const konta::TKsiegowanie& ksg) override;
 
 private:
     konta::KsgRDK& rdk();
