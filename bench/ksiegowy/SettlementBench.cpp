@@ -1,7 +1,7 @@
 // The method-1 settlement on one account of 200 open dues: the list of dues filled, the
 // distribution with its sums, and a write of 20 dues of two parts with interest, costs and
 // an overpayment, confirmed and handed to a register document; a deferral of 20 dues with
-// 20 new charges.
+// 20 new charges; a transfer slip of 12 dues of two parts recorded.
 #include "DbSchema.h"
 #include "TestDatabase.h"
 
@@ -10,6 +10,8 @@
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ROZNAL/RozNalCommit.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ROZNAL/RozNalCtrl.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/UODRNAL/UOdrNalCommit.h"
+#include "Obligon/KSIEGOWY/MAKE_PRZ/MakePrzIns.h"
+#include "payments/Przelew.h"
 #include "data/ClientDataSet.h"
 #include "data/Field.h"
 #include "konta/DBCounter.h"
@@ -204,6 +206,38 @@ void BM_Odroczenie20Naleznosci(benchmark::State& state) {
     rdk::LinkBufor::instance().clear();
 }
 BENCHMARK(BM_Odroczenie20Naleznosci)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One transfer slip of the first 12 dues of two parts: its header and 24 detail rows with
+// their ids drawn, in one transaction.
+void BM_Blankiet12Naleznosci(benchmark::State& state) {
+    Baza& b = baza();
+    przelewy::TPrzelew p;
+    p.kwota = 1200.0;
+    p.tytul = "NR1VK <NIP:123><TY:120 PODATEK R 1 2 3>";
+    p.dluznik.setNazwa("Jan Kowalski Polna 1, 62-200 Gniezno");
+    p.wierzyciel.setNazwa("Urząd Gminy");
+    p.data = core::EncodeDate(2024, 3, 15);
+    int nr = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        data::ClientDataSet t;
+        ksiegowy::ListaNalCtrl lista;
+        ksiegowy::ListaNalCtrl::utworzTabele(t);
+        lista.fill(b.ksg, t, 1);
+        int n = 0;
+        for (t.First(); !t.Eof(); t.Next()) {
+            t.Edit();
+            t.FieldByName("WYBOR").SetAsString(++n <= 12 ? "T" : "N");
+            t.Post();
+        }
+        ksiegowy::MakePrzIns w;
+        w.setNrPrz(++nr);
+        w.setNal(core::Currency::parse("1200.00"));
+        state.ResumeTiming();
+        w.insert(t, p, lista.getKalkKK(), b.ksg);
+    }
+}
+BENCHMARK(BM_Blankiet12Naleznosci)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
