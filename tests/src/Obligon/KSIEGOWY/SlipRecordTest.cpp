@@ -5,7 +5,9 @@
 #include "ImportManager/Ob2Vxl.h"
 #include "KsiegowyDb.h"
 #include "Obligon/KSIEGOWY/FRAMES/LISTANAL/ListaNalCtrl.h"
+#include "Obligon/KSIEGOWY/MAKE_PRZ/MakePrzCtrl.h"
 #include "Obligon/KSIEGOWY/MAKE_PRZ/MakePrzIns.h"
+#include "core/Text.h"
 #include "data/Field.h"
 #include "manager/config/VKException.h"
 #include "payments/Przelew.h"
@@ -137,6 +139,21 @@ TEST(SlipSpreading, StopsWhenNoPartCanTakeMore) {
     };
     for (const Przypadek& p : przypadki)
         EXPECT_EQ(ksiegowy::MakePrzIns::rozloz(z(p.nalr), p.wlasne), p.oczekiwane) << p.nalr;
+}
+
+TEST(SlipTitle, MarkerPeriodAndJointName) {
+    struct Przypadek {
+        int r, m, d;
+        const char* okres;
+    };
+    const Przypadek przypadki[] = {{2011, 3, 15, "11.K.01"}, {2011, 4, 1, "11.K.02"}, {2011, 9, 30, "11.K.03"},
+                                   {2011, 10, 1, "11.K.04"}, {2011, 12, 31, "11.K.04"}, {2012, 1, 1, "12.K.01"}};
+    for (const Przypadek& p : przypadki)
+        EXPECT_EQ(ksiegowy::okresPrzelewu(core::EncodeDate(p.r, p.m, p.d)), p.okres) << p.r << "-" << p.m;
+    EXPECT_EQ(ksiegowy::prefiksPrzelewu(57), "NR57VK ");
+    EXPECT_EQ(ksiegowy::prefiksPrzelewu(7), "NR7VK ");
+    EXPECT_EQ(vxl::Ob2Vxl().findNrVk(ksiegowy::prefiksPrzelewu(7) + "<TY:1234 ŁĄCZNE R 1 2>"), 7);
+    EXPECT_EQ("1234 " + core::AnsiUpperCase("Łączne") + " R 1 2", "1234 ŁĄCZNE R 1 2");
 }
 
 TEST_F(SlipRecord, AFailureStoresNothingAndNamesThePrintedSlip) {
