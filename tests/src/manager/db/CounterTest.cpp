@@ -19,7 +19,7 @@ TEST_P(CounterTest, TakesAndAppliesValuesOfEitherFamily) {
     EXPECT_EQ(lk.getValue(p), 2);
     EXPECT_EQ(p.getValue(), 2);
     lk.applyValue(p);
-    EXPECT_EQ(fx.scalar("select ZATWIERDZONA from LK_LICZNIKI").toInt(), 2);
+    EXPECT_EQ(fx.scalar("select ZATWIERDZONA from LK_LICZNIKI where ID_SYSTEMU = 37").toInt(), 2);
     CounterDB ln(SysID(37), false);
     CounterPair q("Mr");
     EXPECT_EQ(ln.getValue(q), 101);

@@ -239,11 +239,11 @@ TEST_P(TransactionTest, StoredProcedureRunsInItsTransaction) {
     p.paramByName("KODLICZNIKA").SetAsString("Mr");
     p.execute();
     EXPECT_EQ(p.paramByName("WARTOSC").AsInteger(), 1);
-    EXPECT_EQ(fx.scalar("select WARTOSC from LK_LICZNIKI").toInt(), 1);  // committed at once
+    EXPECT_EQ(fx.scalar("select WARTOSC from LK_LICZNIKI where ID_SYSTEMU = 37").toInt(), 1);  // committed at once
     p.startTransaction();
     p.execute();
     p.rollback();
-    EXPECT_EQ(fx.scalar("select WARTOSC from LK_LICZNIKI").toInt(), 1);
+    EXPECT_EQ(fx.scalar("select WARTOSC from LK_LICZNIKI where ID_SYSTEMU = 37").toInt(), 1);
     {
         StoredProcDB q;
         q.setProcName("LK_GET_VALUE");
@@ -254,7 +254,7 @@ TEST_P(TransactionTest, StoredProcedureRunsInItsTransaction) {
         q.startTransaction();
         q.execute();
     }  // destroyed with the transaction open: committed
-    EXPECT_EQ(fx.scalar("select WARTOSC from LK_LICZNIKI").toInt(), 2);
+    EXPECT_EQ(fx.scalar("select WARTOSC from LK_LICZNIKI where ID_SYSTEMU = 37").toInt(), 2);
     StoredProcDB m;
     try {
         StoredProcDB::run(m, "NIE_MA_PROCEDURY");
