@@ -3,6 +3,8 @@
 // row, 0 for no row or a null (an undefined id).
 #include <string>
 
+#include "core/Convert.h"
+
 #include "data/Field.h"
 #include "data/DataSet.h"
 #include "data/Params.h"
@@ -22,6 +24,17 @@ inline int identQueryValue(mng::QueryDB& q, const std::string& sql, int id) {
     }
     q.close();
     return v;
+}
+
+// "A/B" of two integers as A * 100000 + B (an account id of the lease and usufruct systems);
+// -1 for anything else.
+inline int slashId(const std::string& text) {
+    const std::size_t slash = text.find('/');
+    int a = 0, b = 0;
+    if (slash == std::string::npos || !core::TryStrToInt(text.substr(0, slash), a) ||
+        !core::TryStrToInt(text.substr(slash + 1), b))
+        return -1;
+    return a * 100000 + b;
 }
 
 }  // namespace swm

@@ -18,20 +18,6 @@ VELMORA_FORM(TSWMFrmIdentInputerLE);
 
 namespace swm {
 
-namespace {
-
-// "A/B" of two integers as A * 100000 + B; -1 for anything else.
-int leSlashId(const std::string& text) {
-    const std::size_t slash = text.find('/');
-    int a = 0, b = 0;
-    if (slash == std::string::npos || !core::TryStrToInt(text.substr(0, slash), a) ||
-        !core::TryStrToInt(text.substr(slash + 1), b))
-        return -1;
-    return a * 100000 + b;
-}
-
-}  // namespace
-
 TSWMFrmIdentInputerLE::TSWMFrmIdentInputerLE(ui::Component* owner)
     : TSWMFrmIdentInputer(owner), query_(std::make_unique<mng::QueryDB>()) {
     ui::FormBinder b;
@@ -50,7 +36,7 @@ TSWMFrmIdentInputerLE::~TSWMFrmIdentInputerLE() = default;
 KontoID TSWMFrmIdentInputerLE::getKontoID() {
     const KontoID k = TSWMFrmIdentInputer::getKontoID();
     if (k.isDefined()) return k;
-    return konto(leSlashId(core::Trim(edIdent->Caption())));
+    return konto(slashId(core::Trim(edIdent->Caption())));
 }
 
 KontoID TSWMFrmIdentInputerLE::firstKontoID() {
@@ -85,7 +71,7 @@ KontoID TSWMFrmIdentInputerLE::findKontoID() {
         const std::string body = text.substr(0, text.size() - 1);
         int number = -1;
         if (body.find('/') != std::string::npos)
-            number = leSlashId(body);
+            number = slashId(body);
         else if (!core::TryStrToInt(body, number))
             number = -1;
         if (number < 0) {
@@ -105,7 +91,7 @@ KontoID TSWMFrmIdentInputerLE::findKontoID() {
     if (text.find('/') == std::string::npos) {
         if (!core::TryStrToInt(text, id)) id = -1;
     } else {
-        id = leSlashId(text);
+        id = slashId(text);
     }
     if (id < 0) {
         showMessage("Wprowadzona wartość nie jest poprawnym identyfikatorem konta wymiarowego");

@@ -19,20 +19,6 @@ VELMORA_FORM(TSWMFrmIdentInputerPU);
 
 namespace swm {
 
-namespace {
-
-// "A/B" of two integers as A * 100000 + B; -1 for anything else.
-int puSlashId(const std::string& text) {
-    const std::size_t slash = text.find('/');
-    int a = 0, b = 0;
-    if (slash == std::string::npos || !core::TryStrToInt(text.substr(0, slash), a) ||
-        !core::TryStrToInt(text.substr(slash + 1), b))
-        return -1;
-    return a * 100000 + b;
-}
-
-}  // namespace
-
 TSWMFrmIdentInputerPU::TSWMFrmIdentInputerPU(ui::Component* owner)
     : TSWMFrmIdentInputer(owner), query_(std::make_unique<mng::QueryDB>()) {
     ui::FormBinder b;
@@ -51,7 +37,7 @@ TSWMFrmIdentInputerPU::~TSWMFrmIdentInputerPU() = default;
 KontoID TSWMFrmIdentInputerPU::getKontoID() {
     const KontoID k = TSWMFrmIdentInputer::getKontoID();
     if (k.isDefined()) return k;
-    return konto(puSlashId(core::Trim(edIdent->Caption())));
+    return konto(slashId(core::Trim(edIdent->Caption())));
 }
 
 KontoID TSWMFrmIdentInputerPU::firstKontoID() {
@@ -89,7 +75,7 @@ KontoID TSWMFrmIdentInputerPU::findKontoID() {
     else if (text.find('/') == std::string::npos)
         klasa = core::TryStrToInt(text, number) ? 0 : 5;
     else
-        klasa = puSlashId(text) >= 0 ? 1 : 5;
+        klasa = slashId(text) >= 0 ? 1 : 5;
 
     switch (klasa) {
         case 0:
