@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "core/Convert.h"
 #include "Tytul.h"
 #include "core/Exception.h"
 #include "konta/DBCounter.h"
@@ -46,7 +47,7 @@ int TytCounter::pobierz(hvtools::DBCounter& licznik, Rezerwacja& r, int rok, mng
     licznik.addCode(rok, system, kod, nazwa, 0);
     if (licznik.getCode() != kod || licznik.getSystem() != system || licznik.getYear() != rok)
         throw core::EDatabaseError(std::string("Nie wybrano licznika ") + kod + " (system " +
-                                   std::to_string(system.getID()) + ", rok " + std::to_string(rok) + ")");
+                                   core::IntToStr(system.getID()) + ", rok " + core::IntToStr(rok) + ")");
     const int wartosc = licznik.getValue();
     r = {wartosc, system.getID(), rok};
     return wartosc;
@@ -88,15 +89,15 @@ void TytCounter::cancel() { zakoncz(false); }
 std::string MainSygnMaker::make(int rok, const TytulID& id)
 {
     const int wartosc = TytCounter::instance().getSygn(rok, id.getIdSystemu());
-    return std::to_string(id.getIdSystemu().getID()) + "/" + std::to_string(id.getIdKontaW()) + "/" +
-           std::to_string(id.getRok()) + "/" + std::to_string(wartosc);
+    return core::IntToStr(id.getIdSystemu().getID()) + "/" + core::IntToStr(id.getIdKontaW()) + "/" +
+           core::IntToStr(id.getRok()) + "/" + core::IntToStr(wartosc);
 }
 
 std::string EmptySygnMaker::make(int, const TytulID&) { return {}; }
 
 std::string SimpleSygnMaker::make(int rok, const TytulID&)
 {
-    return std::to_string(TytCounter::instance().getSygn(rok, mng::SysID(1)));
+    return core::IntToStr(TytCounter::instance().getSygn(rok, mng::SysID(1)));
 }
 
 SygnMakerFctry::SygnMakerFctry()

@@ -1,5 +1,6 @@
 #include "TytulMan.h"
 
+#include "core/Convert.h"
 #include "Tytul.h"
 #include "TytCounter.h"
 #include "core/Exception.h"
@@ -134,8 +135,8 @@ void TytulMan::save(const Tytul& tytul)
     try {
         TytCounter::instance().apply();
     } catch (const core::Exception& e) {
-        const std::string tekst = "Tytuł wykonawczy numer " + std::to_string(id.getNumer()) + " z roku " +
-                                  std::to_string(id.getRok()) + ", sygnatura \"" + id.getSygnatura() +
+        const std::string tekst = "Tytuł wykonawczy numer " + core::IntToStr(id.getNumer()) + " z roku " +
+                                  core::IntToStr(id.getRok()) + ", sygnatura \"" + id.getSygnatura() +
                                   "\", został zapisany, ale nie zatwierdzono jego numeru i sygnatury w "
                                   "licznikach:\r" +
                                   e.message() + "\rvoid TytulMan::save ( const Tytul& _Tytul )";
@@ -161,9 +162,9 @@ void TytulMan::saveTyt(const Tytul& tytul)
         q.paramByName("STATUS").SetAsString(tytul.getStatus());
         q.paramByName("OPERATOR").SetAsInteger(mng::Manager::getInstance().getUserID());
         q.paramByName("SYGNATURA").SetAsString(id.getSygnatura());
-        parametry = " Parametry: ID_SYSTEMU :" + std::to_string(id.getIdSystemu().getID()) + " ID_KONTA_W :" +
-                    std::to_string(id.getIdKontaW()) + " NUMER :" + std::to_string(id.getNumer()) + " rOK :" +
-                    std::to_string(id.getRok()) + " ";
+        parametry = " Parametry: ID_SYSTEMU :" + core::IntToStr(id.getIdSystemu().getID()) + " ID_KONTA_W :" +
+                    core::IntToStr(id.getIdKontaW()) + " NUMER :" + core::IntToStr(id.getNumer()) + " rOK :" +
+                    core::IntToStr(id.getRok()) + " ";
         q.execute();
     } catch (const core::Exception& e) {
         tytulManBlad(e, parametry + "\rvoid TytulMan::saveTyt ( const Tytul& _Tytul )", "TytulMan::saveTyt",

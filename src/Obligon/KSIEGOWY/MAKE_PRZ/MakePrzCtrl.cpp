@@ -1,5 +1,6 @@
 #include "Obligon/KSIEGOWY/MAKE_PRZ/MakePrzCtrl.h"
 
+#include "core/Convert.h"
 #include "Obligon/KALK/GUI/KalkOdsetekGUI.h"
 #include "Obligon/KALK/KalkKK.h"
 #include "Obligon/KSIEGOWY/MAKE_PRZ/MakePrzIns.h"
@@ -57,7 +58,7 @@ std::function<std::unique_ptr<PrzelewyDruk>()>& przelewyDruk() {
 
 std::string prefiksPrzelewu(int nrPrz) {
     std::string p("NR");
-    p.append(std::to_string(nrPrz));
+    p.append(core::IntToStr(nrPrz));
     p.append("VK ");
     return p;
 }
@@ -65,7 +66,7 @@ std::string prefiksPrzelewu(int nrPrz) {
 std::string okresPrzelewu(core::TDateTime data) {
     int r = 0, m = 0, d = 0;
     core::DecodeDate(data, r, m, d);
-    const std::string rok = std::to_string(r);
+    const std::string rok = core::IntToStr(r);
     std::string w(2, ' ');
     for (std::size_t i = 2; i < 4 && i < rok.size(); ++i) w[i - 2] = rok[i];
     w.append(".K.0");
@@ -108,7 +109,7 @@ void MakePrzCtrl::m_WplCDAfterPost(data::DataSet& t) {
                              n = n + t.FieldByName("KWOTA").AsCurrency();
                              o = o + t.FieldByName("ODSETKI").AsCurrency();
                              raty.push_back(' ');
-                                raty.append(std::to_string(t.FieldByName("RATA").AsInteger()));
+                                raty.append(core::IntToStr(t.FieldByName("RATA").AsInteger()));
                          }
                          nal_ = n;
                          ods_ = o;
@@ -189,7 +190,7 @@ int MakePrzCtrl::drukujPrzelewy(data::DataSet& tabela, kalk::KalkKK& kalk) {
         const std::string zobow = ksg_.getIdKW().czyLaczne(ksg_.GetDataKsg()) ? std::string("Łączne")
                                                                                : nazwaZobow(kalk.getIdZobow());
         const std::string tytul =
-            std::to_string(ksg_.getIdKW().getId2()) + " " + core::AnsiUpperCase(zobow) + " " + raty_;
+            core::IntToStr(ksg_.getIdKW().getId2()) + " " + core::AnsiUpperCase(zobow) + " " + raty_;
         setTagi(tytul, tytul);
 
         przelewy::PrzelParams par;

@@ -1,5 +1,6 @@
 #include "Obligon/KSIEGOWY/MAKE_PRZ/MakePrzRozCtrl.h"
 
+#include "core/Convert.h"
 #include "Obligon/KALK/KalkKK.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ROZNAL/RozNalCtrl.h"
 #include "Obligon/KSIEGOWY/MAKE_PRZ/MakePrzIns.h"
@@ -61,7 +62,7 @@ void MakePrzRozCtrl::m_WplCDAfterPost(data::DataSet& t) {
                                 r = r + t.FieldByName("ODSR").AsCurrency();
                                 rz = rz + t.FieldByName("RAZEM").AsCurrency();
                                 raty.push_back(' ');
-                                raty.append(std::to_string(t.FieldByName("RATA").AsInteger()));
+                                raty.append(core::IntToStr(t.FieldByName("RATA").AsInteger()));
                             }
                             raty_ = raty;
                             nal_ = k;

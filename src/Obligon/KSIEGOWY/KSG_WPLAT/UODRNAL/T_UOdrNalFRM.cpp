@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Convert.h"
 #include "Obligon/KSIEGOWY/FRAMES/LISTANAL/T_ListaNalFRA.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/UODRNAL/UOdrNalCommit.h"
 #include "components/NumEdit.h"
@@ -164,8 +165,8 @@ void T_UOdrNalFRM::RodzajKeyDown(ui::Component* sender, int& key, ui::ShiftState
 
 void T_UOdrNalFRM::m_OdrCDCalcFields(data::DataSet& ds) {
     const int zob = ds.FieldByName("ID_ZOBOW").AsInteger();
-    ds.FieldByName("KONTO_KSG").SetAsString(std::to_string(zob) + "-" +
-                                            std::to_string(ds.FieldByName("ID_KONTA_K").AsInteger()));
+    ds.FieldByName("KONTO_KSG").SetAsString(core::IntToStr(zob) + "-" +
+                                            core::IntToStr(ds.FieldByName("ID_KONTA_K").AsInteger()));
     ds.FieldByName("NAZ_ZOBOW").SetAsString(zob > 0 ? fkdict::SlZob::instance().getFullName(zob, " ") : std::string());
     ds.FieldByName("NAZ_RODZAJ_PO")
         .SetAsString(uOdrNalNazwa(fkdict::SlowPO::instance().dataSet(), "RODZAJ_PO", ds.FieldByName("RODZAJ_PO").Value()));
