@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "core/Convert.h"
 #include "core/Text.h"
 #include "manager/Manager.h"
 #include "manager/config/SysRegistry.h"
@@ -28,7 +29,7 @@ void saveIdentInputerState(mng::SysID registrySystem, const KontoID& konto, mng:
         if (!frameSystem.isDefined()) frameSystem = konto.getSysID();
         mng::SysRegistry reg(registrySystem, kSection, true);
         reg.writeInteger("System", konto.getSysID().getID());
-        reg.writeString("Ident", std::to_string(konto.getElementID()));
+        reg.writeString("Ident", core::IntToStr(konto.getElementID()));
         reg.writeInteger("Frame", frameSystem.getID());
     } catch (...) {
     }

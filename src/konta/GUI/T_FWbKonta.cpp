@@ -1,5 +1,6 @@
 #include "konta/GUI/T_FWbKonta.h"
 
+#include "core/Convert.h"
 #include "konta/EDYCJA/MODEL/TDM_INTF.h"
 #include "konta/GUI/T_WyborKontaFR.h"
 #include "konta/GUI/WBObserver.h"
@@ -136,8 +137,8 @@ void T_FWbKonta::onSelect(const mng::EntityID& id)
             onSelectEvent_(m_WyborKontaFR);
     } catch (const std::exception& e) {
         const std::string details = detailsOf(e) + "\r\n\tT_WbKonta::onSelect( entity_id(" +
-                                    std::to_string(id.getSysID().getID()) + "," +
-                                    std::to_string(id.getElementID()) + ") );";
+                                    core::IntToStr(id.getSysID().getID()) + "," +
+                                    core::IntToStr(id.getElementID()) + ") );";
         throw mng::VKEDefault("Błąd podczas otwierania konta wymiarowego!", details, "konta\\FWbKonta",
                               "T_FWbKonta::onSelect", __LINE__);
     }

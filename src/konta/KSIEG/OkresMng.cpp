@@ -1,5 +1,6 @@
 #include "konta/KSIEG/OkresMng.h"
 
+#include "core/Convert.h"
 #include "data/Field.h"
 #include "data/Params.h"
 #include "konta/Obmm.h"
@@ -76,7 +77,7 @@ void TOkresMngFr::ustawDate(core::TDateTime data)
 
 void TOkresMngFr::zapiszIni()
 {
-    ini_->writeString("WARTOŚCI DOMYŚLNE", "IdSysDataZam", std::to_string(idSystemu_));
+    ini_->writeString("WARTOŚCI DOMYŚLNE", "IdSysDataZam", core::IntToStr(idSystemu_));
 }
 
 void TOkresMngFr::cbSystemChange(ui::Component*)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "core/Convert.h"
 #include "Obligon/DATA4KSG/SumatorKosztow.h"
 #include "PROGMAIN/CustomPars.h"
 #include "konta/EDYCJA/CTRL/SzukajKWCtrl.h"
@@ -468,8 +469,8 @@ void TFKsieguj::OpenDataSets()
             t->commit();
     } catch (const std::exception& e) {
         throw mng::VKEDefault("Błąd podczas wczytywania danych w kartotece konta wymiarowego!",
-                              ksiegujSzczegoly(e) + "\r\n\tTFKsieguj::OpenDataSets(" + std::to_string(currentSystem()) +
-                                  "," + std::to_string(currentAccount()) + ") );" + etap,
+                              ksiegujSzczegoly(e) + "\r\n\tTFKsieguj::OpenDataSets(" + core::IntToStr(currentSystem()) +
+                                  "," + core::IntToStr(currentAccount()) + ") );" + etap,
                               kZrodlo, "TFKsieguj::OpenDataSets", __LINE__);
     }
 }
@@ -480,7 +481,7 @@ void TFKsieguj::onSelect(const mng::EntityID& id)
 {
     konta::KK4KW(konta::TIdKW(id.getSysID().getID(), id.getElementID()), subAccounts());
     if (subAccounts().empty()) {
-        mng::messageBox("Do konta wymiarowego o numerze: " + std::to_string(id.getElementID()) +
+        mng::messageBox("Do konta wymiarowego o numerze: " + core::IntToStr(id.getElementID()) +
                             "\nnie dołączono żadnego konta księgowego",
                         "OSTRZEŻENIE", kBoxWarning);
         return;
@@ -537,8 +538,8 @@ void TFKsieguj::accountLoaded()
             bbWrite->OnClick = [this](ui::Component* s) { m_ChangeKontoClick(s); };
     } catch (const std::exception& e) {
         throw mng::VKEDefault("Błąd podczas otwierania konta wymiarowego!",
-                              ksiegujSzczegoly(e) + "\r\n\tTFKsieguj::ChNrKontaEx(" + std::to_string(currentSystem()) +
-                                  "," + std::to_string(currentAccount()) + ") );",
+                              ksiegujSzczegoly(e) + "\r\n\tTFKsieguj::ChNrKontaEx(" + core::IntToStr(currentSystem()) +
+                                  "," + core::IntToStr(currentAccount()) + ") );",
                               kZrodlo, "TFKsieguj::ChNrKontaEx", __LINE__);
     }
 }
@@ -562,7 +563,7 @@ void TFKsieguj::UstalStanKonta()
     } catch (const std::exception& e) {
         throw mng::VKEDefault("Błąd podczas ustalania stanu konta!",
                               ksiegujSzczegoly(e) + "\r\n\tTFKsieguj::UstalStanKonta(" +
-                                  std::to_string(currentSystem()) + "," + std::to_string(currentAccount()) + ") );",
+                                  core::IntToStr(currentSystem()) + "," + core::IntToStr(currentAccount()) + ") );",
                               kZrodlo, "TFKsieguj::UstalStanKonta", __LINE__);
     }
 }
@@ -661,7 +662,7 @@ void TFKsieguj::MalujGrid(bool biezace)
 void TFKsieguj::PokazListeKK()
 {
     std::string s = core::Format("%-16s", konta::TObConfig::instance(mng::SysID(kKsiegSystem)).getNazwa() + ": ") +
-                    std::to_string(currentAccount());
+                    core::IntToStr(currentAccount());
     s += "\nKsięgowość:     ";
     bool pierwszy = true;
     for (const konta::TIdKK& kk : subAccounts()) {
@@ -670,7 +671,7 @@ void TFKsieguj::PokazListeKK()
         pierwszy = false;
         std::string nr = core::Format("%.2d", kk.getId1());
         nr += "-";
-        nr += std::to_string(kk.getId2());
+        nr += core::IntToStr(kk.getId2());
         s += nr + "  -  " + fkdict::SlZob::instance().getShortName(kk.getId1(), " ") + "\n";
     }
     if (czyLaczne(biezacaData()))
@@ -1146,8 +1147,8 @@ int TFKsieguj::ZapiszKsiegowanie()
         EksportujDoRDK();
         ksiegujUslugi().rdkWyslij();
         if (wplata) {
-            mng::messageBox("Wpłata otrzymała nr: " + std::to_string(nrWpl) + "/" +
-                                std::to_string(core::YearOf(ks.FieldByName("DATA_KSG").AsDateTime())),
+            mng::messageBox("Wpłata otrzymała nr: " + core::IntToStr(nrWpl) + "/" +
+                                core::IntToStr(core::YearOf(ks.FieldByName("DATA_KSG").AsDateTime())),
                             "Informacja", 64);
             ks.Edit();
             ks.FieldByName("RATA").SetAsInteger(rata);
@@ -1157,7 +1158,7 @@ int TFKsieguj::ZapiszKsiegowanie()
             ks.CancelUpdates();
         }
         if (zwrot) {
-            mng::messageBox("Zwrot otrzymał nr: " + std::to_string(nrZw) + "/" + std::to_string(rok), "Informacja", 64);
+            mng::messageBox("Zwrot otrzymał nr: " + core::IntToStr(nrZw) + "/" + core::IntToStr(rok), "Informacja", 64);
             wynik = printKwit();
         }
         if (typ == 'K')
@@ -1480,7 +1481,7 @@ void TFKsieguj::m_StornoKsgTMIClick(ui::Component*)
     }
     const std::string pytanie = "Czy chcesz wystornować następujące księgowanie?\n" + ksiegujTekst(c, "NAZTYP") +
                                 "\nData księgowania: " + core::DateToStr(c.FieldByName("DATA_KSG").AsDateTime()) +
-                                "\nRata: " + std::to_string(ksiegujInt(c, "RATA")) + "\nKwota księgowania: " +
+                                "\nRata: " + core::IntToStr(ksiegujInt(c, "RATA")) + "\nKwota księgowania: " +
                                 core::CurrToStrF(c.FieldByName("KWOTA").AsCurrency(), core::FloatFormat::Currency, 2);
     if (mng::messageBox(pytanie, "Ostrzeżenie", kBoxQuestionYesNo) != kIdYes ||
         mng::messageBox("PROSZĘ  POTWIERDZIĆ POLECENIE WYSTORNOWANIA TEGO KSIĘGOWANIA\n      TAK - stornuje; NIE - "
@@ -1852,8 +1853,8 @@ void TFKsieguj::OtworzUpomnienia()
 {
     data::ClientDataSet* upom = dataModule().getCdUpom();
     mng::QueryDB* q = dataModule().getUpomQuery();
-    std::string diag = "NIEUDANA PRÓBA OTWARCIA LISTY UPOMNIEŃ!\nKonto nr: " + std::to_string(currentSystem()) + "-" +
-                       std::to_string(currentAccount()) + "\nZapytanie: " + kUpomSQL + "\n";
+    std::string diag = "NIEUDANA PRÓBA OTWARCIA LISTY UPOMNIEŃ!\nKonto nr: " + core::IntToStr(currentSystem()) + "-" +
+                       core::IntToStr(currentAccount()) + "\nZapytanie: " + kUpomSQL + "\n";
     try {
         if (upom->Active())
             upom->Close();
@@ -1880,8 +1881,8 @@ void TFKsieguj::OtworzUpomnienia()
 
 void TFKsieguj::OtworzTytuly()
 {
-    std::string diag = "NIEUDANA PRÓBA OTWARCIA LISTY TYTUŁÓW!\nKonto nr: " + std::to_string(currentSystem()) + "-" +
-                       std::to_string(currentAccount()) + "\nZapytanie: tytuły wykonawcze konta\n";
+    std::string diag = "NIEUDANA PRÓBA OTWARCIA LISTY TYTUŁÓW!\nKonto nr: " + core::IntToStr(currentSystem()) + "-" +
+                       core::IntToStr(currentAccount()) + "\nZapytanie: tytuły wykonawcze konta\n";
     try {
         dsTyt.SetDataSet(ksiegujUslugi().tytuly(konta::TIdKW(currentSystem(), currentAccount())));
     } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "core/Convert.h"
 #include "core/Clock.h"
 #include "core/DateTimeFormat.h"
 #include "dbf/Query.h"
@@ -96,11 +97,11 @@ void TDM_Kwit2KolDBF::insKwity2Kol(const TKwity& kwity) {
 void TDM_Kwit2KolDBF::insKwit2Kol(const TKwit& kwit) {
     auto& q = *m_qKolejka;
     const TKwitPos& p = kwit.Pierwsza();
-    q.ParamByName("RODZAJ").SetAsString(std::to_string(p.IdZobow));
+    q.ParamByName("RODZAJ").SetAsString(core::IntToStr(p.IdZobow));
     q.ParamByName("KWOTA").SetAsCurrency(p.KwotaP);
     const bool bezNumeru = kyutils::TMyIni().readBool("KOLEJKA", "Bez numeru wpłaty", false);
-    q.ParamByName("NRWPLATY").SetAsString(bezNumeru ? std::string() : std::to_string(kwit.Nr));
-    q.ParamByName("NUMER_EWID").SetAsString(std::to_string(kwit.IdKontaW));
+    q.ParamByName("NRWPLATY").SetAsString(bezNumeru ? std::string() : core::IntToStr(kwit.Nr));
+    q.ParamByName("NUMER_EWID").SetAsString(core::IntToStr(kwit.IdKontaW));
     q.ParamByName("KWOTAZAL").SetAsCurrency(p.KwotaZ);
     q.ParamByName("KWOTAODS").SetAsCurrency(p.Ods);
     q.ParamByName("KWOTAKOS").SetAsCurrency(p.Koszty);
@@ -162,7 +163,7 @@ void TDM_Kwit2KolDBF2::insKwit2Kol(const TKwit& kwit) {
     try {
         auto& q = *m_qKolejka;
         const TKwitPos& p = kwit.Pierwsza();
-        const std::string konto = std::to_string(kwit.IdKontaW);
+        const std::string konto = core::IntToStr(kwit.IdKontaW);
         q.ParamByName("IDENT").SetAsString((p.IdZobow == 16 ? "L " : "N ") + konto);
         // Amounts times 10000 on the fixed-point value: 12.34 is written as 123400.
         const Currency zal = p.KwotaZ * std::int64_t(10000), bie = p.KwotaP * std::int64_t(10000),

@@ -1,4 +1,5 @@
 #include "KwitDruk.h"
+#include "core/Convert.h"
 
 #include <algorithm>
 
@@ -10,7 +11,7 @@ std::string RataText(const TKwitPos& pos, int rataOd, int rataDo, bool biezaca, 
         rataOd = std::max(rataOd, 1);
         rataDo = std::max(rataDo, 1);
     }
-    const std::string od = std::to_string(rataOd), d = std::to_string(rataDo);
+    const std::string od = core::IntToStr(rataOd), d = core::IntToStr(rataDo);
     if (pos.Rodzaj == "R") return rataOd == rataDo ? od : od + " - " + d;
     std::string t;
     if (zakres) {
@@ -30,7 +31,7 @@ std::string FeedTags(int n, bool forward) {
     const std::string cmd = forward ? "<27><74><" : "<27><106><";
     std::string t;
     for (; n > 255; n -= 255) t += cmd + "255>";
-    if (n > 0) t += cmd + std::to_string(n) + ">";
+    if (n > 0) t += cmd + core::IntToStr(n) + ">";
     return t;
 }
 

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "core/Convert.h"
 #include "core/Clock.h"
 #include "core/Exception.h"
 #include "core/Files.h"
@@ -21,7 +22,7 @@ namespace {
 const char* const kBiezacej = "Błąd przy przygotowaniu kwitu wpłaty bieżącej\r";
 const char* const kZaleglej = "Błąd przy przygotowaniu kwitu wpłaty zaległej\r";
 
-std::string rata(int r, bool zeroToOne) { return std::to_string(r == 0 && zeroToOne ? 1 : r); }
+std::string rata(int r, bool zeroToOne) { return core::IntToStr(r == 0 && zeroToOne ? 1 : r); }
 
 const data::Param& par(const data::Params& p, const char* name) {
     const data::Param* x = p.FindParam(name);
@@ -89,7 +90,7 @@ void KwityZKsiegowan::AddKwit(const data::DataSet& source) {
         p.Uwagi = source.FieldByName("NOTES").AsString();
         if (const data::Field* r = source.FindField("RATA")) p.NrRaty = rata(r->AsInteger(), true);
         const int konto = source.FieldByName("ID_KONTA_W").AsInteger();
-        p.NrEw = std::to_string(konto);
+        p.NrEw = core::IntToStr(konto);
         p.Naleznosc = Naleznosc;
         p.Rodzaj = typ == "Z" ? "R" : m_Biezaca ? "P" : "Z";
         platnik();
@@ -142,7 +143,7 @@ void KwityZKsiegowan::AddKwit(const data::Params& source) {
         if (const data::Param* x = source.FindParam("NOTES")) p.Uwagi = x->AsString();
         if (const data::Param* x = source.FindParam("RATA")) p.NrRaty = rata(x->AsInteger(), true);
         const data::Param* kontoP = source.FindParam("ID_KONTA_W");
-        if (kontoP) p.NrEw = std::to_string(kontoP->AsInteger());
+        if (kontoP) p.NrEw = core::IntToStr(kontoP->AsInteger());
         p.Naleznosc = Naleznosc;
         p.Rodzaj = typ == "Z" ? "R" : m_Biezaca ? "P" : "Z";
         platnik();
@@ -183,7 +184,7 @@ void KwityZKsiegowan::zDwochZrodel(const data::Params& proc, const data::DataSet
     p.Uwagi = q.FieldByName("NOTES").AsString();
     p.NrRaty = rata(q.FieldByName("RATA").AsInteger(), false);
     const int konto = q.FieldByName("ID_KONTA_W").AsInteger();
-    p.NrEw = std::to_string(konto);
+    p.NrEw = core::IntToStr(konto);
     p.Naleznosc = Naleznosc;
     p.Rodzaj = m_Biezaca ? "P" : "Z";
     platnik();

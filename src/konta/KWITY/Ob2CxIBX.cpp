@@ -5,6 +5,7 @@
 #include <exception>
 #include <thread>
 
+#include "core/Convert.h"
 #include "core/Exception.h"
 #include "data/DataSet.h"
 #include "data/Field.h"
@@ -120,7 +121,7 @@ void Ob2CxIBX::insKwit2Kol(const TKwit& kwit) {
         par("NR_KWITU").setInteger(bezNumeru_ ? 0 : kwit.Nr);
         par("KOD_KWITU").setString(bezNumeru_ ? std::string() : p.Rodzaj == "R" ? kodKwituRoz_ : kodKwitu_);
         if (par("RATA").asString().empty() && p.NrRaty > "0") par("RATA").setString(p.NrRaty);
-        par("ID_KONTA_W").setString(std::to_string(kwit.IdKontaW));
+        par("ID_KONTA_W").setString(core::IntToStr(kwit.IdKontaW));
         par("ID_SYSTEMU").setInteger(kwit.IdSystemu);
         par("NUMER").setInteger(kwit.IdSystemu);
         par("DATA").setDate(kwit.DataKsg);
@@ -129,7 +130,7 @@ void Ob2CxIBX::insKwit2Kol(const TKwit& kwit) {
         const int rok = fkdict::SlRejestr::instance().getRok(mng::SysID(kwit.IdSystemu));
         par("ROK_KSG").setInteger(rok);
         hvda::ParamFacade(oznacz_->paramByName("NUMER_WPL")).setInteger(kwit.Nr);
-        hvda::ParamFacade(oznacz_->paramByName("ID_KONTA_W")).setString(std::to_string(kwit.IdKontaW));
+        hvda::ParamFacade(oznacz_->paramByName("ID_KONTA_W")).setString(core::IntToStr(kwit.IdKontaW));
         hvda::ParamFacade(oznacz_->paramByName("ID_SYSTEMU")).setInteger(kwit.IdSystemu);
         hvda::ParamFacade(oznacz_->paramByName("ROK")).setInteger(rok);
 

@@ -1,5 +1,6 @@
 #include "swm/cf/CfIntf.h"
 
+#include "core/Convert.h"
 #include "NOMARIS/PlatformNM.h"
 #include "data/Field.h"
 #include "data/Params.h"
@@ -124,7 +125,7 @@ void WymiarIntfCF::update(const Ksiegowanie& k) {
     mng::QueryDB& q = *query_;
 
     q.setSQL("SELECT WART FROM CF_KONFIG WHERE PAR = :PAR");
-    q.paramByName("PAR").SetAsString("OB2CF_" + std::to_string(k.getIdZobow()) + "_" + std::string(1, k.getTyp()));
+    q.paramByName("PAR").SetAsString("OB2CF_" + core::IntToStr(k.getIdZobow()) + "_" + std::string(1, k.getTyp()));
     q.open();
     const std::string wart = q.isEmpty() ? std::string() : q.fieldByName("WART").AsString();
     q.close();

@@ -1,5 +1,6 @@
 #include "swm/forms/TSWMDisplayKonto.h"
 
+#include "core/Convert.h"
 #include "core/Text.h"
 #include "data/DataSet.h"
 #include "manager/Manager.h"
@@ -79,13 +80,13 @@ void TSWMDisplayKonto::setMoneyFormat(data::DataSet& dataSet, const std::string&
 
 std::string TSWMDisplayKonto::bindParams(const std::string& sql, const KontoID& konto)
 {
-    std::string text = replaceAllDisplayKonto(sql, ":ID_SYSTEMU", std::to_string(konto.getSysID().getID()));
-    return replaceAllDisplayKonto(text, ":ID_KONTA_W", std::to_string(konto.getElementID()));
+    std::string text = replaceAllDisplayKonto(sql, ":ID_SYSTEMU", core::IntToStr(konto.getSysID().getID()));
+    return replaceAllDisplayKonto(text, ":ID_KONTA_W", core::IntToStr(konto.getElementID()));
 }
 
 std::string TSWMDisplayKonto::captionStart(const std::string& sysTitle, const KontoID& konto)
 {
-    return "Podgląd konta z systemu " + sysTitle + " (id: " + std::to_string(konto.getElementID());
+    return "Podgląd konta z systemu " + sysTitle + " (id: " + core::IntToStr(konto.getElementID());
 }
 
 void TSWMDisplayKonto::FormKeyPress(ui::Component*, char32_t& key)

@@ -47,7 +47,7 @@ TSWMFrmListaRatLE::TSWMFrmListaRatLE(ui::Component* owner) : TSWMFrmListaRat(own
     b.member(edYear, "edYear").handler("edYearKeyPress", this, &TSWMFrmListaRatLE::edYearKeyPress);
     ui::LoadForm(*this, velmora_forms::TSWMFrmListaRatLE, b);
     dbgData->ColumnsChanged();
-    edYear->SetText(std::to_string(core::YearOf(core::Now())));
+    edYear->SetText(core::IntToStr(core::YearOf(core::Now())));
 }
 
 void TSWMFrmListaRatLE::setKontoID(const KontoID& konto) {
@@ -61,7 +61,7 @@ void TSWMFrmListaRatLE::reload() {
     open(TSWMDisplayKonto::bindParams(
         "select rat.*, dok.NUMER_DOK from LE_RATY rat left outer join KX_SP_DOK dok on (dok.ID_DOK = rat.DOK_IDENT) "
         "where rat.ID_SYSTEMU = :ID_SYSTEMU and rat.ID_KONTA_W = :ID_KONTA_W and rat.ROK = " +
-            std::to_string(rok) + " and rat.ARCHIWUM = 'N' order by rat.NR_RATY, rat.TERMIN_PL",
+            core::IntToStr(rok) + " and rat.ARCHIWUM = 'N' order by rat.NR_RATY, rat.TERMIN_PL",
         konto_));
 }
 

@@ -32,7 +32,7 @@ const char* const kPuMoney = "###,###,##0.00";
 std::string puYearSql(const std::string& sql, const KontoID& konto, ui::Edit* year) {
     const int rok = core::StrToInt(core::Trim(year->Text()));
     const std::string text = TSWMDisplayKonto::bindParams(sql, konto);
-    const std::string rokText = std::to_string(rok);
+    const std::string rokText = core::IntToStr(rok);
     std::string out;
     std::size_t from = 0;
     for (std::size_t at = text.find(":ROK"); at != std::string::npos; at = text.find(":ROK", from)) {
@@ -54,7 +54,7 @@ TSWMFrmListaRatPU::TSWMFrmListaRatPU(ui::Component* owner) : TSWMFrmListaRat(own
     b.member(edYear, "edYear").handler("edYearKeyPress", this, &TSWMFrmListaRatPU::edYearKeyPress);
     ui::LoadForm(*this, velmora_forms::TSWMFrmListaRatPU, b);
     dbgData->ColumnsChanged();
-    edYear->SetText(std::to_string(core::YearOf(core::Now())));
+    edYear->SetText(core::IntToStr(core::YearOf(core::Now())));
 }
 
 void TSWMFrmListaRatPU::setKonto(const KontoID& konto) {
@@ -97,7 +97,7 @@ TSWMFrmListaSklPU::TSWMFrmListaSklPU(ui::Component* owner) : TSWMFrmGrid(owner),
     b.member(edYear, "edYear").handler("edYearKeyPress", this, &TSWMFrmListaSklPU::edYearKeyPress);
     ui::LoadForm(*this, velmora_forms::TSWMFrmListaSklPU, b);
     dbgData->ColumnsChanged();
-    edYear->SetText(std::to_string(core::YearOf(core::Now())));
+    edYear->SetText(core::IntToStr(core::YearOf(core::Now())));
     try {
         jednaGmina_ = mng::Manager::getInstance().getRecordCount(mng::Query("CT_GMINY", "")) < 2;
     } catch (...) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "core/Convert.h"
 #include "core/Text.h"
 #include "manager/formatki/TMessageDlg.h"
 #include "swm/forms/TSWMFrmIdentInputerFull.h"
@@ -76,7 +77,7 @@ void TSWMFrmIdentInputer::displayKontoID(const KontoID& konto) { setKontoID(kont
 
 void TSWMFrmIdentInputer::setKontoID(const KontoID& konto)
 {
-    edIdent->SetCaption(konto.isDefined() ? std::to_string(konto.getElementID()) : std::string());
+    edIdent->SetCaption(konto.isDefined() ? core::IntToStr(konto.getElementID()) : std::string());
 }
 
 void TSWMFrmIdentInputer::notifyFull(const KontoID& konto)

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/Convert.h"
 #include "swm/IdentInputerState.h"
 #include "swm/forms/IdentInputerMakers.h"
 #include "swm/forms/TSWMFrmIdentInputer.h"
@@ -102,7 +103,7 @@ void TSWMFrmIdentInputerFull::setKontoID(const KontoID& konto, bool remember)
 {
     selectSystem(konto.getSysID());
     if (input_)
-        input_->identEdit()->SetCaption(std::to_string(konto.getElementID()));
+        input_->identEdit()->SetCaption(core::IntToStr(konto.getElementID()));
     if (remember)
         remembered_ = konto;
 }

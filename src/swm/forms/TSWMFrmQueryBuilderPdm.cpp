@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Convert.h"
 #include "core/Text.h"
 #include "core/Variant.h"
 #include "manager/db/ConnectionMan.h"
@@ -212,7 +213,7 @@ void TSWMFrmQueryBuilderPdm::addNipPredicate(mng::Query& query) const
     auto* group = new mng::ComplexPredicate(mng::Predicate::And);
     int n = 0;
     auto alternative = [&](const std::string& value, std::size_t fullLength) {
-        const std::string param = "NIP" + std::to_string(n++);
+        const std::string param = "NIP" + core::IntToStr(n++);
         std::string bound = value;
         if (core::charLength(value) == fullLength)
             group->add(new mng::ComparePredicate(column, ":" + param, mng::ComparePredicate::Eq, mng::Predicate::Or));

@@ -310,13 +310,13 @@ int SeekerDosId::encodeLokal(const std::string& text) {
 
 std::string SeekerDosId::umowaText(int idUmowy) {
     const int r = idUmowy - 10000000;
-    if (r > 100000) return std::to_string(r / 100000) + "/" + std::to_string(r % 100000);
-    return std::to_string(r);
+    if (r > 100000) return core::IntToStr(r / 100000) + "/" + core::IntToStr(r % 100000);
+    return core::IntToStr(r);
 }
 
 std::string SeekerDosId::lokalText(int lokIdent) {
     const int r = lokIdent - 10000000;
-    return std::to_string(r / 1000) + "/" + std::to_string(r % 1000);
+    return core::IntToStr(r / 1000) + "/" + core::IntToStr(r % 1000);
 }
 
 KontoID SeekerDosId::findKontoByUmowa(const std::string& text) const {

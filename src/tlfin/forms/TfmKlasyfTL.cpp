@@ -1,6 +1,7 @@
 #ifndef VELMORA_REDUCED
 #include "tlfin/forms/TfmKlasyfTL.h"
 
+#include "core/Convert.h"
 #include "core/Text.h"
 #include "data/ClientDataSet.h"
 #include "data/Field.h"
@@ -88,8 +89,8 @@ std::string TfmKlasyfTL::rowText(data::DataSet& row)
 void TfmKlasyfTL::reload(const std::string& sortColumn)
 {
     stream_->close();
-    std::string sql = "select * from b_klas      where Rok=" + std::to_string(year_) +
-                      "             AND Kod_jedn=" + std::to_string(unitCode_) + " AND dw=" + core::QuotedStr(kind_) + " " +
+    std::string sql = "select * from b_klas      where Rok=" + core::IntToStr(year_) +
+                      "             AND Kod_jedn=" + core::IntToStr(unitCode_) + " AND dw=" + core::QuotedStr(kind_) + " " +
                       " AND otwzamk<>'Z'" + " AND ( dzial<>0 OR rozdzial<>0 OR paragraf<>0 OR pozycja<>0)" +
                       " ORDER BY ";
     if (!core::Trim(sortColumn).empty()) sql += sortColumn + ",";

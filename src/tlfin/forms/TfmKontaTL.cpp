@@ -1,6 +1,7 @@
 #ifndef VELMORA_REDUCED
 #include "tlfin/forms/TfmKontaTL.h"
 
+#include "core/Convert.h"
 #include "tlfin/forms/PickerRows.h"
 
 #include "core/Text.h"
@@ -104,12 +105,12 @@ std::string TfmKontaTL::listSQL(int year, int unitCode, int tab, const std::stri
     // Each part cast to a text any integer fits (11 characters with the sign).
     std::string sql = "SELECT b_konta.*,    (cast(konto as varchar(11) )";
     for (int n = 1; n <= 8; ++n) {
-        const std::string s = "subkonto" + std::to_string(n);
+        const std::string s = "subkonto" + core::IntToStr(n);
         sql += "||(case when " + s + "=0 then ''  else ('-' || cast(" + s + " as varchar(11))) end )";
     }
     sql += "||(case when subkonto9=0 then ''  else ('/' || cast(subkonto9 as varchar(11))) end )";
-    sql += ") calekonto     FROM B_KONTA WHERE KONTO>-1 AND ROK=" + std::to_string(year) +
-           "      AND KOD_JEDN=" + std::to_string(unitCode);
+    sql += ") calekonto     FROM B_KONTA WHERE KONTO>-1 AND ROK=" + core::IntToStr(year) +
+           "      AND KOD_JEDN=" + core::IntToStr(unitCode);
     sql += " AND OTWZAMK<>'Z' ";
     sql += tab == 1 ? " AND CZY_KONTRAH='T'  " : " AND (CZY_KONTRAH IS NULL  OR CZY_KONTRAH<>'T')  ";
     sql += " order by ";

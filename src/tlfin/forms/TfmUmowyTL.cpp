@@ -219,7 +219,7 @@ void TfmUmowyTL::sbFiltrujClick(ui::Component*)
     const std::string task = core::Trim(edZad->Caption());
     if (ckZadanie->Checked() && core::StrToIntDef(task, 0) > 0) {
         filterTask_ = core::StrToIntDef(task, 0);
-        const std::string y = std::to_string(year_);
+        const std::string y = core::IntToStr(year_);
         add(" EXISTS (SELECT * FROM B_ZAD WHERE         B_ZAD.ZADANIE=(SELECT MAX(ZADANIE) FROM B_ZAD WHERE ZADANIE = "
             ":ZADANIE                     AND  ROK=" +
             y + " AND KOD_JEDN=B_UMOWY.KOD_JEDN)         AND B_ZAD.PODZADANIE=B_UMOWY.NUMER         AND B_ZAD.ROK=" + y +
@@ -248,7 +248,7 @@ void TfmUmowyTL::reloadContracts()
     (status_ == 'Z' ? sbZ : sbO)->SetDown(true);
     const int at = cdsUmowy.Active() ? cdsUmowy.RecNo() : 0;
     cdsUmowy.Close();
-    std::string sql = "SELECT B_UMOWY.* FROM B_UMOWY     WHERE B_UMOWY.KOD_JEDN=" + std::to_string(unitCode_) +
+    std::string sql = "SELECT B_UMOWY.* FROM B_UMOWY     WHERE B_UMOWY.KOD_JEDN=" + core::IntToStr(unitCode_) +
                       "      AND B_UMOWY.STATUS=" + core::QuotedStr(status()) + " AND B_UMOWY.ANEKS=0 ";
     if (!core::Trim(filterText_).empty()) sql += " AND (" + core::Trim(filterText_) + ") ";
     sql += "ORDER BY B_UMOWY.NR_UMOWY,B_UMOWY.ANEKS,B_UMOWY.NR_KONTRAH";

@@ -1,6 +1,7 @@
 #ifndef VELMORA_REDUCED
 #include "tlfin/forms/TfmZadaniaTL.h"
 
+#include "core/Convert.h"
 #include "core/Text.h"
 #include "data/ClientDataSet.h"
 #include "data/Field.h"
@@ -106,8 +107,8 @@ void TfmZadaniaTL::FormShow(ui::Component*)
 {
     updateButtons(true, false);  // what the grid form does on show
     stream_->close();
-    stream_->openSQL("select * from b_zad          where Rok=" + std::to_string(year_) +
-                     " AND Kod_jedn=" + std::to_string(unitCode_) + "          AND zadanie<>0" +
+    stream_->openSQL("select * from b_zad          where Rok=" + core::IntToStr(year_) +
+                     " AND Kod_jedn=" + core::IntToStr(unitCode_) + "          AND zadanie<>0" +
                      " AND podzadanie=0" + " order by nazwa,zadanie , podzadanie");
     updateButtons(true, false);
     setChoosingButtons();

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "core/Convert.h"
 #include "Obligon/KALK/KalkKK.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/KsgZapis.h"
 #include "core/DateTime.h"
@@ -124,7 +125,7 @@ void MakePrzIns::insert(data::DataSet& tabela, const przelewy::TPrzelew& przelew
             }
         }
         ids_.clear();
-        const std::string tekst = "Blankiet przelewu nr " + std::to_string(nrPrz_) +
+        const std::string tekst = "Blankiet przelewu nr " + core::IntToStr(nrPrz_) +
                                   " został wydrukowany, ale nie został zapisany.\r" + przyczyna +
                                   "\rvoid MakePrzIns::insert(TDataSet *, TPrzelew *, KalkKK *, TKsiegowanie *)";
         throw mng::VKEDefault(tekst, tekst, makePrzInsZrodlo, "MakePrzIns::insert", __LINE__);

@@ -1,5 +1,6 @@
 #include "konta/EDYCJA/VIEW/T_ListHip4KWFRM.h"
 
+#include "core/Convert.h"
 #include "components/NumEdit.h"
 #include "core/Currency.h"
 #include "data/Field.h"
@@ -58,8 +59,8 @@ int T_ListHip4KWFRM::ShowModal() {
         return ui::Form::ShowModal();
     } catch (const core::Exception& e) {
         const std::string t = "Błąd podczas otwierania listy hipotek";
-        const std::string d = e.message() + "int __fastcall T_ListHip4KWFRM::ShowModal(" + std::to_string(konto_.getId1()) +
-                              "," + std::to_string(konto_.getId2()) + ") );";
+        const std::string d = e.message() + "int __fastcall T_ListHip4KWFRM::ShowModal(" + core::IntToStr(konto_.getId1()) +
+                              "," + core::IntToStr(konto_.getId2()) + ") );";
         throw mng::VKEDefault(t, d, "konta\\KSIEG\\HIP\\VIEW\\ListHip4KWFRM", "T_ListHip4KWFRM::ShowModal", __LINE__);
     }
 }

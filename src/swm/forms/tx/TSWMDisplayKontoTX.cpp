@@ -1,5 +1,6 @@
 #include "swm/forms/tx/TSWMDisplayKontoTX.h"
 
+#include "core/Convert.h"
 #include "core/Currency.h"
 #include "core/DateTimeFormat.h"
 #include "core/NumberFormat.h"
@@ -67,9 +68,9 @@ TSWMFrmListaRatTX::TSWMFrmListaRatTX(ui::Component* owner) : TSWMFrmListaRat(own
 void TSWMFrmListaRatTX::openNaliczenie(const std::string& sql, int konto, int podzial, int rok)
 {
     // Whole numbers read from the database, never typed by the operator.
-    std::string text = txZamien(sql, ":ID_KONTA_W", std::to_string(konto));
-    text = txZamien(text, ":ID_PODZIALU", std::to_string(podzial));
-    open(txZamien(text, ":ROK", std::to_string(rok)));
+    std::string text = txZamien(sql, ":ID_KONTA_W", core::IntToStr(konto));
+    text = txZamien(text, ":ID_PODZIALU", core::IntToStr(podzial));
+    open(txZamien(text, ":ROK", core::IntToStr(rok)));
 }
 
 void TSWMFrmListaRatTX::afterOpen() { setMoneyFormat("KWOTA_RATY", "###,###,##0.00"); }

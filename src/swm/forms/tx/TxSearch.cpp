@@ -1,5 +1,6 @@
 #include "swm/forms/tx/TxSearch.h"
 
+#include "core/Convert.h"
 #include "core/Text.h"
 #include "data/DataSet.h"
 #include "data/Field.h"
@@ -165,7 +166,7 @@ bool TSWMFrmListaKontTX::getCalcText(const std::string& column, std::string& tex
 
 void TSWMFrmListaKontTX::afterOpen()
 {
-    dataSet().SetFilter("ARCHIWUM='N' AND ID_SYSTEMU=" + std::to_string(system_.getID()));
+    dataSet().SetFilter("ARCHIWUM='N' AND ID_SYSTEMU=" + core::IntToStr(system_.getID()));
     dataSet().SetFiltered(true);
 }
 

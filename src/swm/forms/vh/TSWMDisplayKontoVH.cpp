@@ -1,5 +1,6 @@
 #include "swm/forms/vh/TSWMDisplayKontoVH.h"
 
+#include "core/Convert.h"
 #include "core/Text.h"
 #include "data/ClientDataSet.h"
 #include "data/Field.h"
@@ -59,7 +60,7 @@ TSWMDisplayKontoVH::~TSWMDisplayKontoVH()
 
 void TSWMDisplayKontoVH::loadKonto(const KontoID& konto)
 {
-    const std::string n = std::to_string(konto.getElementID());
+    const std::string n = core::IntToStr(konto.getElementID());
     SetCaption(captionStart("Motiva", konto) + ")");
     mng::QueryDB& q = *query_;
 
@@ -68,7 +69,7 @@ void TSWMDisplayKontoVH::loadKonto(const KontoID& konto)
     q.setSQL("SELECT ROK FROM VH_ROK");
     q.open();
     if (!q.isEmpty() && !q.fieldByName("ROK").IsNull())
-        rok_ = std::to_string(q.fieldByName("ROK").AsInteger());
+        rok_ = core::IntToStr(q.fieldByName("ROK").AsInteger());
     q.close();
 
     eNumer->SetText(" " + n);

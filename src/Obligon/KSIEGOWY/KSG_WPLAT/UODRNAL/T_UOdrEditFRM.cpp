@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Convert.h"
 #include "Obligon/DATA4KSG/StawkaVAT.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/KsgZapis.h"
 #include "core/DateTime.h"
@@ -86,7 +87,7 @@ void T_UOdrEditFRM::openKontaK() {
     mng::QueryDB q;
     q.openSQL("SELECT w.ID_ZOBOW, w.ID_KONTA_K, z.NAZWA , '0.00' AS KONTOKSG FROM OB_KONTA_W w, VK_ZOBOW z WHERE "
               "w.ID_ZOBOW=z.ID_ZOBOW AND w.ID_KONTA_W=" +
-              std::to_string(idKontaW_) + " AND w.ID_SYSTEMU = " + std::to_string(idSystemu_));
+              core::IntToStr(idKontaW_) + " AND w.ID_SYSTEMU = " + core::IntToStr(idSystemu_));
     for (data::DataSet& d = q.dataSet(); !d.Eof(); d.Next()) {
         const int zob = d.FieldByName("ID_ZOBOW").AsInteger();
         const int kk = d.FieldByName("ID_KONTA_K").AsInteger();
@@ -94,7 +95,7 @@ void T_UOdrEditFRM::openKontaK() {
         m_KontaKCD.FieldByName("ID_ZOBOW").SetAsInteger(zob);
         m_KontaKCD.FieldByName("ID_KONTA_K").SetAsInteger(kk);
         m_KontaKCD.FieldByName("NAZWA").SetAsString(d.FieldByName("NAZWA").AsString());
-        m_KontaKCD.FieldByName("KONTOKSG").SetAsString(std::to_string(zob) + "-" + std::to_string(kk));
+        m_KontaKCD.FieldByName("KONTOKSG").SetAsString(core::IntToStr(zob) + "-" + core::IntToStr(kk));
         m_KontaKCD.Post();
     }
     q.close();
