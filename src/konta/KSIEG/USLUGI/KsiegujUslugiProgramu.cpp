@@ -16,6 +16,7 @@
 #include "konta/KWITY/GUI/KwitKsiegowania.h"
 #include "konta/TKsiegowanie.h"
 #include "konta/UPOM/T_FEdUpom.h"
+#include "konta/KWITY/GUI/PokwUslugi.h"
 #include "konta/UPOM/UpomUslugi.h"
 #include "konta/TLstKsg.h"
 #include "swm/Ksiegowanie.h"
@@ -145,6 +146,7 @@ void instalujKsiegowanie()
     ksiegowy::instalujRozNal2();
     konta::instalujKontroleUpomnien();
     edit::instalujPostanowienie();
+    kwity::instalujPokwitowania();
     // The settlement windows split payments with the costs the posting window computed.
     ksiegowy::kosztyUpomnien() = [] { return Data4Ksg::SumatorKosztow::instance().getKoszty(); };
     ustawKsiegujUslugi(std::make_shared<KsiegujUslugiProgramu>());

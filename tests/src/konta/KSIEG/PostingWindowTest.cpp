@@ -454,6 +454,7 @@ TEST_F(PostingWindow, TheProgramsServicesOpenTheWizardOfThePaymentForm)
         ~Sprzatanie()
         {
             ksg::KsgFrm::setCreator(nullptr);
+            ksiegowy::uslugi() = {};
             ksiegowy::oknaMetod().wizard = nullptr;
         }
     } sprzatanie;
@@ -481,6 +482,7 @@ TEST_F(PostingWindow, TheProgramsServicesOpenBothDistributionWindowsOfTheirForms
         ~Sprzatanie()
         {
             ksg::KsgFrm::setCreator(nullptr);
+            ksiegowy::uslugi() = {};
             ksiegowy::oknaMetod() = {};
         }
     } sprzatanie;
@@ -809,9 +811,8 @@ TEST_F(PostingWindow, TheProgramsServicesEditAReminderAndCheckTheReceivedOnes)
         ~Sprzatanie()
         {
             ksg::KsgFrm::setCreator(nullptr);
+            ksiegowy::uslugi() = {};
             ksiegowy::oknaMetod().wizard = nullptr;
-            ksiegowy::uslugi().kontrola = nullptr;
-            ksiegowy::uslugi().postanowienie = nullptr;
         }
     } sprzatanie;
     exec("INSERT INTO OB_REJUP (RODZAJ, ROK, NUMER, ID, ID_KONTA, STATUS, KCZYW, KOSZTY_NAL, DATA_WYST) "

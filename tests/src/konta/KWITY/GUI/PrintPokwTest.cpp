@@ -20,6 +20,7 @@
 #include "data/Params.h"
 #include "konta/KSIEG/KsiegujUslugi.h"
 #include "konta/KWITY/GUI/KwitKsiegowania.h"
+#include "konta/KWITY/GUI/PokwUslugi.h"
 #include "konta/KWITY/GUI/T_FPrintPokw.h"
 #include "core/DateTime.h"
 #include "konta/KWITY/Ob2Cx.h"
@@ -448,4 +449,52 @@ TEST_F(PrintPokw, CounterNumbersAreConfirmedOrGivenBackOnceAndNeverPrintedTwice)
     for (std::size_t i = wydruk.find("2026/"); i != std::string::npos; i = wydruk.find("2026/", i + 1))
         numery += wydruk.substr(i + 5, 5) + " ";
     EXPECT_EQ(numery, "00001 00002 00003 00004 ");
+}
+
+TEST_F(PrintPokw, TheSettlementWritersReceiptsReachTheWindowOnceInstalled)
+{
+    // Without the installer the writers keep their receipts in memory and show nothing.
+    kwity::instalujPokwitowania();
+    struct Sprzatanie {
+        ~Sprzatanie() { ksiegowy::uslugi().pokwitowania = nullptr; }
+    } sprzatanie;
+    std::unique_ptr<ksiegowy::Pokwitowania> p = ksiegowy::nowePokwitowania();
+    ASSERT_NE(dynamic_cast<kwity::PokwitowaniaOkno*>(p.get()), nullptr);
+    p->setForma("D");
+    p->setWinien(Currency::fromRaw(20000 * 100));
+    p->rataBiezaca = true;
+    auto linia = [](char typ, int nr, std::int64_t grosze) {
+        ksiegowy::LiniaKwitu l;
+        l.typ = typ;
+        l.numerWpl = nr;
+        l.idKW = konta::TIdKW(8, 1234);
+        l.kwota = Currency::fromRaw(grosze * 100);
+        l.razem = "L";
+        return l;
+    };
+    p->AddKwit(linia('W', 5, 10000));
+    p->AddKwit(linia('D', 5, 200));
+    p->AddKwit(linia('K', 5, 500));
+    p->AddKwit(linia('W', 6, 1000));
+    std::vector<std::vector<std::string>> grid;
+    hook.Answer([&](ui::Form& f) {
+        auto* g = f.Find<ui::StringGrid>("gGrid");
+        for (int r = 0; r < g->RowCount(); ++r) {
+            grid.emplace_back();
+            for (int c = 0; c < 6; ++c)
+                grid.back().push_back(core::Trim(g->Cells(c, r)));
+        }
+        f.Find<ui::Button>("bbCancel")->Click();
+    });
+    EXPECT_EQ(p->execute(1, 1), 2);
+    ASSERT_EQ(hook.Shown().size(), 1u);
+    EXPECT_EQ(hook.Shown()[0].caption, "Pokwitowania do wydruku");
+    ASSERT_EQ(grid.size(), 3u);
+    EXPECT_NE(grid[1][0].find("/00005"), std::string::npos) << grid[1][0];
+    EXPECT_EQ((std::vector<std::string>(grid[1].begin() + 2, grid[1].end())),
+              (std::vector<std::string>{"100,00", "2,00", "5,00", "107,00"}));
+    EXPECT_NE(grid[2][0].find("/00006"), std::string::npos) << grid[2][0];
+    EXPECT_EQ(grid[2][5], "10,00");
+    // The writer's own list still gives the numbers message.
+    EXPECT_EQ(p->liczbaKwitow(), 2);
 }
