@@ -88,6 +88,9 @@
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ROZNAL/T_RozNalFRM.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ROZNAL2/T_RozNal2FRM.h"
 #include "Obligon/KSIEGOWY/MAKE_PRZ/T_DaneOsobyFRA.h"
+#include "Obligon/TYTULY/GUI/TDANEIDEN.h"
+#include "Obligon/TYTULY/GUI/TDANEIDENWSP.h"
+#include "Obligon/TYTULY/GUI/TDANEPDS.h"
 #include "Obligon/KSIEGOWY/MAKE_PRZ/T_MakePrzFRM.h"
 #include "Obligon/KSIEGOWY/MAKE_PRZ/T_MakePrzRozFRM.h"
 #include "konta/EDYCJA/VIEW/T_WybKontaKFRM.h"
@@ -486,6 +489,9 @@ const std::vector<Case>& cases()
              return form<ksiegowy::T_UOdrEditFRM>();
          }},
         {"T_DaneOsobyFRA", [] { return framed<ksiegowy::T_DaneOsobyFRA>(); }},
+        {"TDANEPDS", [] { return framed<TDANEPDS>(); }},
+        {"TDANEIDEN", [] { return framed<TDANEIDEN>(); }},
+        {"TDANEIDENWSP", [] { return framed<TDANEIDENWSP>(); }},
         {"T_MakePrzFRM",
          [] {
              connectManager();
