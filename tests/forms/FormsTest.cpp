@@ -87,6 +87,7 @@
 #include "Obligon/KSIEGOWY/KSG_WPLAT/UODRNAL/T_UOdrNalFRM.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ROZNAL/T_RozNalFRM.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ROZNAL2/T_RozNal2FRM.h"
+#include "Obligon/KSIEGOWY/KSG_WPLAT/ROZKSG/T_FRozKsgWpl1.h"
 #include "Obligon/KSIEGOWY/MAKE_PRZ/T_DaneOsobyFRA.h"
 #include "Obligon/TYTULY/GUI/TDANEIDEN.h"
 #include "Obligon/TYTULY/GUI/TDANEIDENWSP.h"
@@ -511,6 +512,11 @@ const std::vector<Case>& cases()
          [] {
              connectManager();
              return form<ksiegowy::T_RozNal2FRM>();
+         }},
+        {"T_FRozKsgWpl1",
+         [] {
+             connectManager();
+             return form<ksiegowy::T_FRozKsgWpl1>();
          }},
         {"T_EdycjaKWFRM",
          [] {

@@ -5,6 +5,7 @@
 #include "Obligon/KALK/GUI/KalkOdsetekGUI.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ODPUMNAL/OdpUmNalCtrl.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ROZKSG/RozKsgW.h"
+#include "Obligon/KSIEGOWY/KSG_WPLAT/ROZKSG/T_FRozKsgWpl1.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ROZNAL/T_RozNalFRM.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ROZNAL2/T_RozNal2FRM.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/UODRNAL/UOdrNalCtrl.h"
@@ -144,6 +145,7 @@ void instalujKsiegowanie()
     ksiegowy::instalujWizard();
     ksiegowy::instalujRozNal();
     ksiegowy::instalujRozNal2();
+    ksiegowy::instalujRozKsgWpl1();
     konta::instalujKontroleUpomnien();
     edit::instalujPostanowienie();
     kwity::instalujPokwitowania();
