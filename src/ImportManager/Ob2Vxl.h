@@ -3,6 +3,10 @@
 // e-transfer "N<8 digits>S". A line whose title carries one goes to system 8.
 #include <string>
 
+namespace konta {
+class TKsiegowanie;
+}
+
 namespace vxl {
 
 class Przelew;
@@ -18,6 +22,10 @@ public:
     int findNrVk(const std::string& title);
     int findNS(const std::string& title);
     int getId() const { return id_; }
+
+    // The line booked against the transfer form of that number in "Ksiegowanie Przelewu",
+    // with the posting the booking manager prepared (full edition: KsiegManager).
+    void bookTransferForm(int nrPrzelewu, const Przelew& line, konta::TKsiegowanie& ksg);
 
 private:
     int id_ = 0;

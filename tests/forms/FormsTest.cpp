@@ -132,6 +132,8 @@
 #include "manager/logExt/forms/TLogDetailDlg.h"
 #include "ImportManager/forms/T_Progress.h"
 #include "ImportManager/forms/T_PrzelewDet.h"
+#include "KsiegManager/T_KsiegPrzOBLIGFRM.h"
+#include "KsiegManager/T_ListaPrzFRM.h"
 #include "rss/T_NewsFRA.h"
 #include "printing/TPrintWPTools.h"
 #include "printing/TfrmNetPrev.h"
@@ -417,6 +419,16 @@ const std::vector<Case>& cases()
              auto host = std::make_unique<ui::Form>();
              (new vxl::T_PrzelewDet(host.get(), host.get()))->PlaceInto(host.get());
              return host;
+         }},
+        {"T_ListaPrzFRM",
+         [] {
+             connectManager();
+             return framed<vxl::T_ListaPrzFRM>();
+         }},
+        {"T_KsiegPrzOBLIGFRM",
+         [] {
+             connectManager();
+             return form<vxl::T_KsiegPrzOBLIGFRM>();
          }},
         {"TMenuForm", [] { return form<TMenuForm>(); }},
         {"T_NewsFRA",

@@ -115,6 +115,21 @@ void dumpQuery(QueryDB& query, const std::string& fileName) {
     dumpSQL(query.sqlText(), query.params(), fileName);
 }
 
+void QueryDB::dumpToFile(QueryDB& query, const std::string& fileName, bool withValues) {
+    if (withValues) {
+        dumpSQL(query.sqlText(), query.params(), fileName);
+        return;
+    }
+    std::string text = query.sqlText() + "\r\n";
+    const data::Params& ps = query.params();
+    if (ps.Count() > 0) {
+        text += "\r\n";
+        for (int i = 0; i < ps.Count(); ++i)
+            text += ps.Items(i).Name() + "\r\n";
+    }
+    core::writeFileBytes(fileName, core::toCp1250(text));
+}
+
 void dumpSQL(const std::string& sql, const data::Params& ps, const std::string& fileName) {
     std::string text = sql + "\r\n";
     if (ps.Count() > 0) {

@@ -62,6 +62,11 @@ public:
     void openSQL(const std::string& sqlText, data::DataSource* dataSource = nullptr);
     void openQuery(const Query& query, data::DataSource* dataSource = nullptr);
 
+    // Writes the file anew in the form of Query::saveToFile: the statement, then a blank
+    // line and NAME='value' (or NAME=NULL) per parameter. Without values each parameter
+    // line is its name alone, for a trace that must not hold the data.
+    static void dumpToFile(QueryDB& query, const std::string& fileName, bool withValues = true);
+
     // The implementation behind a handle (the object itself for an implementation).
     QueryDB& implementation() { return impl_ ? *impl_ : *this; }
 

@@ -11,7 +11,9 @@ INSTANTIATE_TEST_SUITE_P(Libs, CounterTest, ::testing::Values(1, 2));
 
 TEST_P(CounterTest, TakesAndAppliesValuesOfEitherFamily) {
     fx.exec("insert into LK_LICZNIKI(ID_SYSTEMU,ROK,KOD_LICZNIKA) values(37,0,'Mr')");
-    fx.exec("insert into LN_LICZNIKI(ID_SYSTEMU,ROK,KOD_LICZNIKA,WARTOSC) values(37,0,'Mr',100)");
+    // The update scripts ship the row of "Mr" (system 37, year 0): set to a value of its own.
+    fx.exec("update or insert into LN_LICZNIKI(ID_SYSTEMU,ROK,KOD_LICZNIKA,WARTOSC) values(37,0,'Mr',100) "
+            "matching (ID_SYSTEMU,ROK,KOD_LICZNIKA)");
     start();
     CounterDB lk(SysID(37), true);
     CounterPair p("Mr");
@@ -24,7 +26,7 @@ TEST_P(CounterTest, TakesAndAppliesValuesOfEitherFamily) {
     CounterPair q("Mr");
     EXPECT_EQ(ln.getValue(q), 101);
     ln.applyValue("Mr", 101);
-    EXPECT_EQ(fx.scalar("select ZATWIERDZONA from LN_LICZNIKI").toInt(), 101);
+    EXPECT_EQ(fx.scalar("select ZATWIERDZONA from LN_LICZNIKI where ID_SYSTEMU = 37 and KOD_LICZNIKA = 'Mr'").toInt(), 101);
 }
 
 TEST_P(CounterTest, UnknownCodeIsRefusedWithoutTakingAValue) {
@@ -50,7 +52,8 @@ TEST_P(CounterTest, UnknownCodeIsRefusedWithoutTakingAValue) {
 }
 
 TEST_P(CounterTest, TakeIsRetriedUpToElevenTimes) {
-    fx.exec("insert into LN_LICZNIKI(ID_SYSTEMU,ROK,KOD_LICZNIKA) values(37,0,'Mr')");
+    fx.exec("update or insert into LN_LICZNIKI(ID_SYSTEMU,ROK,KOD_LICZNIKA) values(37,0,'Mr') "
+            "matching (ID_SYSTEMU,ROK,KOD_LICZNIKA)");
     fx.exec("create generator G_CALLS");
     fx.exec("create exception E_ZAJETY 'Licznik zajęty'");
     // Fails on the first ten calls, succeeds on the eleventh (generators survive rollbacks).

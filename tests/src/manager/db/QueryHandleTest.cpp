@@ -31,6 +31,17 @@ TEST(QueryHandle, DumpWritesTheStatementAndItsParameters) {
     EXPECT_EQ(core::fromCp1250(ss.str()),
               "select * from OP_OPER where NAZWA = :NAZWA and KOD_OPER = :KOD\r\n\r\nNAZWA='Łukasz O'Neil'\r\n"
               "KOD=NULL\r\n");
+    // The member writes the same; without values only the names follow the statement.
+    QueryDB::dumpToFile(q, file);
+    std::ifstream again(file, std::ios::binary);
+    std::stringstream withValues;
+    withValues << again.rdbuf();
+    EXPECT_EQ(withValues.str(), ss.str());
+    QueryDB::dumpToFile(q, file, false);
+    std::ifstream names(file, std::ios::binary);
+    std::stringstream namesOnly;
+    namesOnly << names.rdbuf();
+    EXPECT_EQ(namesOnly.str(), "select * from OP_OPER where NAZWA = :NAZWA and KOD_OPER = :KOD\r\n\r\nNAZWA\r\nKOD\r\n");
 }
 
 TEST(QueryHandle, DataSourceSwitchesParameterParsingOn) {

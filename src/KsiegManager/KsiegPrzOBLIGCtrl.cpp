@@ -1,0 +1,110 @@
+#include "KsiegManager/KsiegPrzOBLIGCtrl.h"
+
+#include "ImportManager/Wyciag.h"
+#include "ImportManager/forms/T_PrzelewDet.h"
+#include "KsiegManager/KsiegPrzOBLIGCommit.h"
+#include "data/Params.h"
+#include "konta/GUI/KsgFrm.h"
+#include "konta/GUI/T_FWbKonta.h"
+#include "konta/TKsiegowanie.h"
+#include "manager/db/CounterDB.h"
+#include "manager/db/QueryDB.h"
+#include "rdk/Master.h"
+
+namespace vxl {
+
+namespace {
+constexpr int ksiegPrzCtrlSystemLinkow = 37;
+}
+
+const char* const KsiegPrzOBLIGCtrl::kSqlLink =
+    "INSERT INTO VXL_PRZELEW2RDK(ID_PRZELEW2RDK,ID_PRZELEWDET,ID_LINK,ID_LINK1,ID_LINK2,ROK)                   "
+    "VALUES(:ID_PRZELEW2RDK,:ID_PRZELEWDET,:ID_LINK,:ID_LINK1,:ID_LINK2,:ROK)";
+
+KsiegPrzOBLIGCtrl::KsiegPrzOBLIGCtrl()
+    : commit_(std::make_unique<KsiegPrzOBLIGCommit>()),
+      licznik_(std::make_unique<mng::CounterDB>(mng::SysID(ksiegPrzCtrlSystemLinkow), false)),
+      okno_(std::make_unique<ksg::KsgFrm>()),
+      link_(std::make_unique<mng::QueryDB>()),
+      detale_(std::make_unique<T_PrzelewDet>()) {
+    link_->setSQL(kSqlLink);
+    okno_->embed(detale_.get());
+    detale_->SetLeft(3);
+    detale_->SetTop(70);
+    // Another account chosen in the window takes the place of the line's details; the
+    // window opening on the posting's own account keeps them.
+    okno_->setOnSelect([this](ui::Component*) {
+        const obgui::T_FWbKonta& w = okno_->window();
+        if (ksg_ && w.currentSystem() == ksg_->getIdKW().getId1() && w.currentAccount() == ksg_->getIdKW().getId2())
+            return;
+        detale_->SetVisible(false);
+    });
+}
+
+KsiegPrzOBLIGCtrl::~KsiegPrzOBLIGCtrl() {
+    link_.reset();
+    detale_.reset();
+    commit_.reset();
+    okno_.reset();
+}
+
+void KsiegPrzOBLIGCtrl::setPrzelew(const Przelew* line) {
+    przelew_ = line;
+    if (line) {
+        dataWyk_ = line->getDataWal();
+        dataKsg_ = line->getDataKsieg();
+    }
+}
+
+void KsiegPrzOBLIGCtrl::setIdSystemu(int id) {
+    ksg_->setIdKW(konta::TIdKW(id, ksg_->getIdKW().getId2()));
+}
+
+void KsiegPrzOBLIGCtrl::setIdKontaW(int id) {
+    ksg_->setIdKW(konta::TIdKW(ksg_->getIdKW().getId1(), id));
+}
+
+void KsiegPrzOBLIGCtrl::setRok(int rok) { ksg_->SetRok(rok); }
+
+bool KsiegPrzOBLIGCtrl::commit(data::DataSet& dues) {
+    ksg_->setBiezace(biezace_ == "T");
+    return commit_->commit(*ksg_, dues, dataKsg_);
+}
+
+void KsiegPrzOBLIGCtrl::ksiegujRecznie() {
+    rdk::LinkBufor& bufor = rdk::LinkBufor::instance();
+    bufor.clear();
+    core::Currency kwota;
+    int idDet = 0;
+    for (const PrzelewDet& det : *przelew_) {
+        if (det.getIdSystemu() != kSysOblig) continue;
+        kwota += det.getKwota();
+        idDet = det.getId();
+    }
+    ksg_->SetKwota(kwota);
+    if (przelew_->getZnacObc() == "C")
+        ksg_->setTyp('W');
+    else if (przelew_->getZnacObc() == "D")
+        ksg_->setTyp('Z');
+    ksg_->SetUwagi(przelew_->getTytulem());
+    detale_->show(*przelew_);
+    detale_->SetVisible(true);
+    okno_->setForma('B');
+    okno_->show(*ksg_);
+    for (const rdk::RLink& l : bufor) {
+        mng::CounterPair para("Mr");
+        const int id = licznik_->getValue(para);
+        licznik_->applyValue("Mr", id);
+        link_->prepare();
+        link_->paramByName("ID_PRZELEW2RDK").SetAsInteger(id);
+        link_->paramByName("ID_PRZELEWDET").SetAsInteger(idDet);
+        link_->paramByName("ID_LINK1").SetAsInteger(l.getIdLink1());
+        link_->paramByName("ID_LINK2").SetAsInteger(l.getIdLink2());
+        link_->paramByName("ID_LINK").SetAsInteger(l.getIdLink());
+        link_->paramByName("ROK").SetAsInteger(l.getRok());
+        link_->execute();
+    }
+    bufor.clear();
+}
+
+}  // namespace vxl
