@@ -16,6 +16,7 @@
 #include "konta/KWITY/GUI/T_FPrintPokw.h"
 #include "konta/EDYCJA/MODEL/TDM_INTF.h"
 #include "konta/UPOM/T_CheckUpForm.h"
+#include "konta/UPOM/T_EdTytForm.h"
 #include "konta/UPOM/T_FEdUpom.h"
 #include "konta/GUI/T_WyborKontaFR.h"
 #include "swm/forms/TSWMDisplayKonto.h"
@@ -663,6 +664,7 @@ const std::vector<Case>& cases()
              static TDM_INTF* dm = createDataModule();  // kept to the end of the program
              return std::unique_ptr<ui::Form>(std::make_unique<T_FEdUpom>(*dm));
          }},
+        {"T_EdTytForm", [] { return form<T_EdTytForm>(); }},
         {"T_FEdKsg",
          [] {
              connectManager();

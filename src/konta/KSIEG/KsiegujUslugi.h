@@ -105,8 +105,6 @@ public:
     virtual void aktualizujWymiar(int /*idSystemu*/, const WymiarKsg&) {}
     // Open reminders of the account after a costs payment.
     virtual void sprawdzUpomnienia(const konta::TIdKW&) {}
-    // Active enforcement titles (status W, D, O, Z) of the account.
-    virtual int aktywneTytuly(const konta::TIdKW&) { return 0; }
     // Interest calculator from the window (F7).
     virtual void kalkulator(core::Currency, core::TDateTime, core::TDateTime) {}
 
@@ -131,10 +129,6 @@ public:
     virtual void drukujOstatnieKwity() {}
     // "Edycja zaznaczonego upomnienia": the reminder edit form over the data module.
     virtual void edytujUpomnienie(TDM_INTF&) {}
-    // The enforcement titles of the account (null: none to show) and the edit of the
-    // selected one (its modal result).
-    virtual data::DataSet* tytuly(const konta::TIdKW&) { return nullptr; }
-    virtual int edytujTytul() { return 0; }
 };
 
 // The modules' installed services (the neutral ones when none is).

@@ -38,6 +38,8 @@
 #include "konta/TKonto.h"
 #include "konta/TKsiegowanie.h"
 #include "konta/TObConfig.h"
+#include "konta/UPOM/ListaTyt.h"
+#include "Obligon/TYTULY/TytulMan.h"
 #include "manager/Manager.h"
 #include "manager/logExt/LogItem.h"
 #include "manager/logExt/LogWriter.h"
@@ -260,6 +262,8 @@ TFKsieguj::TFKsieguj(ui::Component* owner) : T_FWbKonta(owner)
     cntNrWpl_ = std::make_unique<hvtools::DBCounter>();
     cntNrZw_ = std::make_unique<hvtools::DBCounter>();
     kk2kw_ = std::make_unique<konta::KK2KWDAO>();
+    listaTyt_ = std::make_unique<konta::ListaTyt>();
+    dsTyt.SetDataSet(&listaTyt_->dataSet());
 
     TDM_INTF& dm = dataModule();
     dsKsieg.SetDataSet(dm.getQuKsieg());
@@ -455,8 +459,7 @@ void TFKsieguj::OpenDataSets()
         etap = "Koszty upomnień";
         Data4Ksg::SumatorKosztow::instance().oblicz(PROK, konta::TIdKW(currentSystem(), currentAccount()));
         etap = "Upomnienia parametry: KCZYW: W";
-        ed3Tyt->SetText(ksiegujUslugi().aktywneTytuly(konta::TIdKW(currentSystem(), currentAccount())) > 0 ? "TYTUŁ"
-                                                                                                      : "");
+        ZnacznikTytulu();
         etap = "STATUS KONTA";
         data::DataSet& konto = *dm.getQuKonta();
         const std::string status = ksiegujTekst(konto, "STATUS");
@@ -1837,8 +1840,13 @@ void TFKsieguj::m_EdUpomTMIClick(ui::Component*)
 
 void TFKsieguj::m_EdTytTMIClick(ui::Component*)
 {
-    ksiegujUslugi().edytujTytul();
-    ed3Tyt->SetText(ksiegujUslugi().aktywneTytuly(konta::TIdKW(currentSystem(), currentAccount())) > 0 ? "TYTUŁ" : "");
+    listaTyt_->edit();
+    ZnacznikTytulu();
+}
+
+void TFKsieguj::ZnacznikTytulu()
+{
+    ed3Tyt->SetText(TytulMan::instance().countActive(konta::TIdKW(currentSystem(), currentAccount())) ? "TYTUŁ" : "");
 }
 
 void TFKsieguj::rgUpTytClick(ui::Component*)
@@ -1884,13 +1892,14 @@ void TFKsieguj::OtworzTytuly()
     std::string diag = "NIEUDANA PRÓBA OTWARCIA LISTY TYTUŁÓW!\nKonto nr: " + core::IntToStr(currentSystem()) + "-" +
                        core::IntToStr(currentAccount()) + "\nZapytanie: tytuły wykonawcze konta\n";
     try {
-        dsTyt.SetDataSet(ksiegujUslugi().tytuly(konta::TIdKW(currentSystem(), currentAccount())));
+        listaTyt_->close();
+        listaTyt_->open(konta::TIdKW(currentSystem(), currentAccount()));
     } catch (const std::exception& e) {
         diag += "Komunikat błędu: " + ksiegujSzczegoly(e);
         mng::Manager::getInstance().handleExceptionEx(diag, "BŁĄD WEWNĘTRZNY SYSTEMU", true);
     }
     PokazTytuly(true);
-    ed3Tyt->SetText(ksiegujUslugi().aktywneTytuly(konta::TIdKW(currentSystem(), currentAccount())) > 0 ? "TYTUŁ" : "");
+    ZnacznikTytulu();
 }
 
 void TFKsieguj::PokazTytuly(bool tytuly)

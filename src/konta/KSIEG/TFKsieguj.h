@@ -21,6 +21,7 @@ class TKonto;
 }
 namespace konta {
 class KK2KWDAO;
+class ListaTyt;
 class TKsiegowanie;
 }
 namespace hvtools {
@@ -132,6 +133,8 @@ public:
     void OtworzUpomnienia();
     void OtworzTytuly();
     void PokazTytuly(bool tytuly);
+    // "TYTUŁ" while the account has an active title.
+    void ZnacznikTytulu();
     void DrukujKarteKonta(const std::string& tytul, unsigned sekcje);
 
     int rok() const { return PROK; }
@@ -286,6 +289,7 @@ private:
     std::unique_ptr<hvtools::DBCounter> cntNrWpl_;
     std::unique_ptr<hvtools::DBCounter> cntNrZw_;
     std::unique_ptr<konta::KK2KWDAO> kk2kw_;
+    std::unique_ptr<konta::ListaTyt> listaTyt_;
 };
 
 }  // namespace obgui

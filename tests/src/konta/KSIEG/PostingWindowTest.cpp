@@ -49,6 +49,8 @@
 #include "konta/SLZOBDC/SlZob.h"
 #include "konta/TObConfig.h"
 #include "konta/TKsiegowanie.h"
+#include "Obligon/TYTULY/TytulMan.h"
+#include "ui/DBRadioGroup.h"
 #include "manager/db/ConnectionMan.h"
 #include "manager/db/ManagerDB.h"
 #include "manager/config/VKException.h"
@@ -175,6 +177,7 @@ struct PostingWindow : LedgerDb {
         fkdict::SlRejestr::zwolnij();
         fkdict::SlowPO::zwolnij();
         Data4Ksg::DKFactory::zwolnij();
+        TytulMan::zwolnij();
     }
 
     void ksieguj(int id, char typ, int zob, int rata, const std::string& grosze, const std::string& wyk,
@@ -802,6 +805,39 @@ TEST_F(PostingWindow, RemindersEditNeedsAReminderAndRecomputesTheCosts)
     w->rgUpTytClick(w->rgUpTyt);
     EXPECT_FALSE(w->gUpom->Visible());
     EXPECT_FALSE(w->m_OpUpBT->Visible());
+}
+
+TEST_F(PostingWindow, TitlesListedAndEditedWithTheMarkerFollowingTheActiveOnes)
+{
+    exec("INSERT INTO OB_TYTWYK (ID_SYSTEMU, ID_KONTA_W, NUMER, ROK, DATA_WYST, STATUS, SYGNATURA) "
+         "VALUES (8, 77, 1, 2011, '2011-04-01', 'D', '8/77/2011/1')");
+    exec("INSERT INTO OB_TYTWYK (ID_SYSTEMU, ID_KONTA_W, NUMER, ROK, DATA_WYST, STATUS, SYGNATURA) "
+         "VALUES (8, 77, 2, 2011, '2011-04-02', 'A', '8/77/2011/2')");
+    login(true);
+    otworz();
+    EXPECT_EQ(w->ed3Tyt->Text(), "TYTUŁ");
+    w->btUpomClick(w->btUpom);
+    w->rgUpTyt->SetItemIndex(1);
+    w->rgUpTytClick(w->rgUpTyt);
+    ASSERT_TRUE(w->gTyt->Visible());
+    ASSERT_EQ(w->gTyt->RowCount(), 2);
+    int wiersz = w->gTyt->CellText(0, 1) == "8/77/2011/1" ? 0 : 1;
+    EXPECT_EQ(w->gTyt->CellText(wiersz, 2), "Wydrukowany");
+    EXPECT_EQ(w->gTyt->CellText(1 - wiersz, 2), "Anulowany");
+    // The printed title cancelled: no active title is left.
+    data::DataSet& ds = *w->gTyt->DataSource()->GetDataSet();
+    ds.First();
+    if (wiersz == 1)
+        ds.Next();
+    hook.Answer([](ui::Form& f) {
+        f.Find<ui::DBRadioGroup>("rgStatus")->SetItemIndex(4);
+        f.Find<ui::Button>("bbWrite")->Click();
+    });
+    w->m_EdTytTMIClick(nullptr);
+    EXPECT_EQ(scalar("select STATUS from OB_TYTWYK where NUMER = 1").toString(), "A");
+    EXPECT_EQ(w->gTyt->RowCount(), 2);
+    EXPECT_EQ(w->gTyt->CellText(0, 2), "Anulowany");
+    EXPECT_EQ(w->ed3Tyt->Text(), "");
 }
 
 TEST_F(PostingWindow, TheProgramsServicesEditAReminderAndCheckTheReceivedOnes)
