@@ -48,6 +48,9 @@
 #include "konta/TYPYOBDC/TypyOBDC.h"
 #include "konta/SLZOBDC/SlZob.h"
 #include "konta/TObConfig.h"
+#include "konta/DBCounter.h"
+#include "konta/TKonto.h"
+#include "konta/KalkOdsetekKsg.h"
 #include "konta/TKsiegowanie.h"
 #include "Obligon/TYTULY/TytulMan.h"
 #include "ui/DBRadioGroup.h"
@@ -506,6 +509,44 @@ TEST_F(PostingWindow, TheProgramsServicesOpenBothDistributionWindowsOfTheirForms
         EXPECT_EQ(hook.Shown()[przed].caption, "Rozksięgowanie kwoty wpłaty na raty należności");
         EXPECT_EQ(count("OB_KSIEG", "TYP = 'W'"), 0);
     }
+}
+
+TEST_F(PostingWindow, TheProgramsServicesOpenTheOldMethodForAJointPayment)
+{
+    // A joint-liability payment not yet on a sub-account, of a form of method O: the
+    // selector's older road opens the per-tax window; cancelled, it writes nothing.
+    obgui::instalujKsiegowanie();
+    struct Sprzatanie {
+        ~Sprzatanie()
+        {
+            ksg::KsgFrm::setCreator(nullptr);
+            ksiegowy::oknaMetod() = {};
+        }
+    } sprzatanie;
+    exec("UPDATE OR INSERT INTO OB_FORMY (FORMA, NAZWA, WIZARD, KWIT) VALUES ('O', 'Stara metoda', 'O', 'T') "
+         "MATCHING (FORMA)");
+    hvtools::DBCounter licznik;
+    licznik.setRethrow(1);
+    licznik.addCode(1, mng::SysID(8), "OBIDKS", "Identyfikatory", 1000);
+    licznik.addCode(2011, mng::SysID(8), "OBNRWP", "Numery wpłat", 1);
+    konta::TKsiegowanie k;
+    k.setIdKW(konta::TIdKW(8, 77));
+    k.setIdKK(konta::TIdKK(-1, -1));
+    k.setRazem("L");
+    k.setForma("O");
+    k.setBiezace(true);
+    k.SetRok(2011);
+    k.SetKwota(gr(10000));
+    k.SetDataKsg(core::EncodeDate(2011, 3, 1));
+    k.SetDataWyk(core::EncodeDate(2011, 3, 1));
+    konta::TKonto konto;
+    kalk::KalkOdsetekKsg odsetki;
+    obgui::KsiegujUslugiProgramu program;
+    hook.AnswerResult(ui::mrCancel);
+    EXPECT_EQ(program.rozksieguj(k, ' ', konto, odsetki), ui::mrCancel);
+    ASSERT_EQ(hook.Shown().size(), 1u);
+    EXPECT_EQ(hook.Shown()[0].caption, "Rozksięgowanie wpłaty na zobowiązania (STARA METODA!!!)");
+    EXPECT_EQ(count("OB_KSIEG", "TYP = 'W'"), 0);
 }
 
 TEST_F(PostingWindow, CounterPostingAmounts)
