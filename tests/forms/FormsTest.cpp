@@ -93,6 +93,7 @@
 #include "Obligon/TYTULY/GUI/TDANEIDEN.h"
 #include "Obligon/TYTULY/GUI/TDANEIDENWSP.h"
 #include "Obligon/TYTULY/GUI/TDANEPDS.h"
+#include "Obligon/TYTULY/GUI/TWYKZALTYT.h"
 #include "Obligon/KSIEGOWY/MAKE_PRZ/T_MakePrzFRM.h"
 #include "Obligon/KSIEGOWY/MAKE_PRZ/T_MakePrzRozFRM.h"
 #include "konta/EDYCJA/VIEW/T_WybKontaKFRM.h"
@@ -506,6 +507,11 @@ const std::vector<Case>& cases()
         {"TDANEPDS", [] { return framed<TDANEPDS>(); }},
         {"TDANEIDEN", [] { return framed<TDANEIDEN>(); }},
         {"TDANEIDENWSP", [] { return framed<TDANEIDENWSP>(); }},
+        {"TWYKZALTYT",
+         [] {
+             connectManager();
+             return framed<TWYKZALTYT>();
+         }},
         {"T_MakePrzFRM",
          [] {
              connectManager();
