@@ -82,6 +82,8 @@
 #include "konta/EDYCJA/VIEW/T_EdycjaKWFRM.h"
 #include "konta/EDYCJA/VIEW/T_ListHip4KWFRM.h"
 #include "konta/EDYCJA/VIEW/T_NotesForm.h"
+#include "konta/KSIEG/KSGODS/T_FKsgOds.h"
+#include "konta/KSIEG/KSGODS/T_FKsgOdsR.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/WIZARD/T_WizardWplForm.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ODPUMNAL/T_OdpUmNalFRM.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/UODRNAL/T_UOdrEditFRM.h"
@@ -497,6 +499,16 @@ const std::vector<Case>& cases()
          [] {
              connectManager();
              return form<ksiegowy::T_UOdrNalFRM>();
+         }},
+        {"T_FKsgOds",
+         [] {
+             connectManager();
+             return form<obgui::T_FKsgOds>();
+         }},
+        {"T_FKsgOdsR",
+         [] {
+             connectManager();
+             return form<obgui::T_FKsgOdsR>();
          }},
         {"T_UOdrEditFRM",
          [] {

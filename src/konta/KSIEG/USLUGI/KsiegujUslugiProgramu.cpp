@@ -12,7 +12,10 @@
 #include "Obligon/KSIEGOWY/KSG_WPLAT/Uslugi.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/WIZARD/T_WizardWplForm.h"
 #include "Obligon/KSIEGOWY/MAKE_PRZ/T_MakePrzFRM.h"
+#include "components/NumEdit.h"
 #include "konta/KSGRDK/KsgRDK.h"
+#include "konta/KSIEG/KSGODS/T_FKsgOds.h"
+#include "konta/KSIEG/KSGODS/T_FKsgOdsR.h"
 #include "konta/KSIEG/TFKsieguj.h"
 #include "konta/KWITY/GUI/KwitKsiegowania.h"
 #include "konta/TKsiegowanie.h"
@@ -42,6 +45,27 @@ kwity::KwitKsiegowania& KsiegujUslugiProgramu::kwity()
     if (!kwity_)
         kwity_ = std::make_unique<kwity::KwitKsiegowania>();
     return *kwity_;
+}
+
+int KsiegujUslugiProgramu::ksiegujOdsetki(const KsgOdsDane& d, data::DataSet& ds)
+{
+    T_FKsgOds okno;
+    okno.setStatus(d.status);
+    okno.setDataKsg(d.dataKsg);
+    okno.setDataWyk(d.dataWyk);
+    okno.setDataOd(d.odsetkiOd);
+    okno.setNalKwota(d.naleznosc);
+    okno.setForma(d.forma);
+    okno.setKontrKsg(d.kontrKsg);
+    okno.setIdKW(d.konto);
+    okno.edNalKoszty->SetCurValue(d.nalKoszty);
+    okno.edNalOds->SetCurValue(d.nalOdsetki);
+    okno.edKwotaOds->SetCurValue(d.kwotaOdsetek);
+    okno.edKwotaK->SetCurValue(d.kosztyDoKsiegowania);
+    // From the arrears view the window opens with the due, its interest and the costs.
+    if (d.zZaleglosci)
+        okno.setKwotaWplaty(d.kwotaWplaty);
+    return okno.execute(ds);
 }
 
 int KsiegujUslugiProgramu::drukujKwit(const KwitDane& d, data::DataSet& ds) { return kwity().drukujKwit(d, ds); }
@@ -146,6 +170,7 @@ void instalujKsiegowanie()
     ksiegowy::instalujRozNal();
     ksiegowy::instalujRozNal2();
     ksiegowy::instalujRozKsgWpl1();
+    instalujKsgOdsR();
     konta::instalujKontroleUpomnien();
     edit::instalujPostanowienie();
     kwity::instalujPokwitowania();

@@ -1,10 +1,11 @@
 #pragma once
 // The posting window's hand-offs as the program has them: the settlement selector opens the
-// method windows, written postings go to the document register, payments are written back to
-// the source system's account, costs payments run the reminder check, F7 opens the full
-// interest calculator, the menus' payment wizard and write-off window, and the posted payment's
-// receipts go through the receipt window. The dialogs of modules not built yet are still the
-// neutral ones.
+// method windows (the older method's payment with interest over instalments among them), the
+// payment with interest and costs opens its window, written postings go to the document
+// register, payments are written back to the source system's account, costs payments run
+// the reminder check, F7 opens the full interest calculator, the menus' payment wizard and
+// write-off window, and the posted payment's receipts go through the receipt window. The
+// dialogs of modules not built yet are still the neutral ones.
 #include <memory>
 
 #include "konta/KSIEG/KsiegujUslugi.h"
@@ -25,6 +26,7 @@ public:
 
     int rozksieguj(const konta::TKsiegowanie& ksg, char metoda, konta::TKonto& konto,
                    kalk::KalkOdsetekKsg& odsetki) override;
+    int ksiegujOdsetki(const KsgOdsDane& d, data::DataSet& ds) override;
     int drukujKwit(const KwitDane& d, data::DataSet& ds) override;
     void drukujOstatnieKwity() override;
     void rdkDodaj(int rok, int idSystemu, int idKsg) override;
