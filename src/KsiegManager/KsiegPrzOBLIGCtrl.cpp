@@ -28,9 +28,10 @@ KsiegPrzOBLIGCtrl::KsiegPrzOBLIGCtrl()
       link_(std::make_unique<mng::QueryDB>()),
       detale_(std::make_unique<T_PrzelewDet>()) {
     link_->setSQL(kSqlLink);
+    // The window's top row places the details; their least size keeps every field whole.
     okno_->embed(detale_.get());
-    detale_->SetLeft(3);
-    detale_->SetTop(70);
+    detale_->SetWidth(600);
+    detale_->SetHeight(230);
     // Another account chosen in the window takes the place of the line's details; the
     // window opening on the posting's own account keeps them.
     okno_->setOnSelect([this](ui::Component*) {
