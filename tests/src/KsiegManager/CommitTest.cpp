@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "KsiegPrzDb.h"
 #include "KsiegManager/KsiegPrzOBLIGCommit.h"
@@ -117,7 +118,22 @@ TEST_F(KsiegPrzCommit, InterestIsSplitByPrincipalTheLastSubAccountTakingTheRemai
         {"zaokrąglenie do złotych", {{101, "100.00"}, {102, "200.00"}}, "10.00", 0, "14|300;20|700;"},
         // Every share rounds to zero: the last sub-account still takes the whole interest.
         {"grosz", {{101, "100.00"}, {102, "100.00"}, {103, "100.00"}}, "0.01", 2, "21|1;"},
+        // Sub-account (5, 9) before (6, 1): the first takes the rounded-up half, the last
+        // nothing is left for.
+        {"(5, 9) przed (6, 1)", {{106, "100.00"}, {105, "100.00"}}, "0.01", 2, "5|1;"},
     };
+    for (const auto& [zobow, kk, idKsg] : {std::tuple{5, 9, 105}, std::tuple{6, 1, 106}}) {
+        const std::string z = std::to_string(zobow), k = std::to_string(kk);
+        exec("insert into VK_ZOBOW (ID_ZOBOW, NAZWA, PELNANAZWA, ZAOKR, ODSETKI_OD, ODSETKI) values (" + z + ", 'Z" + z +
+             "', 'Opłata " + z + "', 2, 0, 0)");
+        exec("insert into OB_KONTA_K (ID_ZOBOW, ID_KONTA_K, OPIS) values (" + z + ", " + k + ", 'K')");
+        exec("insert into OB_KONTA_W (ID_SYSTEMU, ID_KONTA_W, ID_ZOBOW, ID_KONTA_K) values (8, 120, " + z + ", " + k +
+             ")");
+        exec("insert into OB_KSIEG (ID_KSG, ID_KONTA_K, ID_KONTA_W, ID_ZOBOW, ROK, TYP, RATA, KWOTA, DATA_KSG, DATA_WYK, "
+             "BIEZACE, STATUS, ID_SYSTEMU, ID_ZOBOW_W, ID_RATY) values (" +
+             std::to_string(idKsg) + ", " + k + ", 120, " + z + ", 2024, 'P', 1, 100, '2024-01-10', '2024-03-15', 'T', "
+             "'N', 8, 0, 0)");
+    }
     int n = 0;
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.nazwa);
