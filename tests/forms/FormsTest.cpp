@@ -12,6 +12,8 @@
 #include "konta/GUI/T_FWbKonta.h"
 #include "konta/KSIEG/OkresMng.h"
 #include "konta/KSIEG/T_FEdKsg.h"
+#include "konta/KSIEG/ROZKSG/T_FRozKsg.h"
+#include "konta/KSIEG/ROZKSG/T_FRozKsgZob.h"
 #include "konta/KSIEG/TFKsieguj.h"
 #include "konta/KWITY/GUI/T_FPrintPokw.h"
 #include "konta/EDYCJA/MODEL/TDM_INTF.h"
@@ -683,6 +685,16 @@ const std::vector<Case>& cases()
              return std::unique_ptr<ui::Form>(std::make_unique<T_FEdUpom>(*dm));
          }},
         {"T_EdTytForm", [] { return form<T_EdTytForm>(); }},
+        {"T_FRozKsg",
+         [] {
+             connectManager();
+             return std::unique_ptr<ui::Form>(std::make_unique<T_FRozKsg>());
+         }},
+        {"T_FRozKsgZob",
+         [] {
+             connectManager();
+             return std::unique_ptr<ui::Form>(std::make_unique<T_FRozKsgZob>());
+         }},
         {"T_FEdKsg",
          [] {
              connectManager();

@@ -84,6 +84,17 @@ struct RozKsgZobDane {
     konta::TKonto* konto = nullptr;
 };
 
+// A re-booking window over the postings list: shown modally (1 when it appended postings);
+// after the posting window stored them it calls poZapisie (ids confirmed, register hand-off,
+// change log), and odrzuc when they were not stored.
+class OknoPrzeksiegowania {
+public:
+    virtual ~OknoPrzeksiegowania() = default;
+    virtual int pokaz() = 0;
+    virtual void poZapisie() = 0;
+    virtual void odrzuc() = 0;
+};
+
 class KsiegujUslugi {
 public:
     virtual ~KsiegujUslugi() = default;
@@ -121,10 +132,16 @@ public:
     virtual int odroczenie(const konta::TKsiegowanie&) { return 0; }
     // "Druk blankietu przelewu ...".
     virtual void przelewy(const konta::TKsiegowanie&) {}
-    // "Przeksięgowanie saldo <-> bieżące" over the postings list; 1 applies its changes.
-    virtual int przeksiegowanie(const PrzeksiegowanieDane&, TDM_INTF&) { return 0; }
-    // "Rozksięgowanie wpłaty na kilka zobowiązań" over the postings list; 1 applies.
-    virtual int rozksiegujZobowiazania(const RozKsgZobDane&, TDM_INTF&) { return 0; }
+    // "Przeksięgowanie saldo <-> bieżące" over the postings list (none: nothing opens).
+    virtual std::unique_ptr<OknoPrzeksiegowania> przeksiegowanie(const PrzeksiegowanieDane&, TDM_INTF&)
+    {
+        return nullptr;
+    }
+    // "Rozksięgowanie wpłaty na kilka zobowiązań" over the postings list.
+    virtual std::unique_ptr<OknoPrzeksiegowania> rozksiegujZobowiazania(const RozKsgZobDane&, TDM_INTF&)
+    {
+        return nullptr;
+    }
     // "Druk ostatnio wystawionego kwitu".
     virtual void drukujOstatnieKwity() {}
     // "Edycja zaznaczonego upomnienia": the reminder edit form over the data module.

@@ -1562,6 +1562,27 @@ void TFKsieguj::EdytujWierszKsg(const std::function<int()>& dialog, bool edytujN
         gKsg->SetFocus();
 }
 
+void TFKsieguj::Przeksieguj(std::unique_ptr<OknoPrzeksiegowania> okno)
+{
+    bool zapisane = false;
+    EdytujWierszKsg([&] { return okno ? okno->pokaz() : 0; }, false, [&] {
+        data::ClientDataSet& c = caleKsieg();
+        if (ksiegujEdytowany(c))
+            c.Post();
+        // A refusal is shown by the data module's update-error handler.
+        if (c.ApplyUpdates(0) > 0) {
+            c.CancelUpdates();
+            return false;
+        }
+        zapisane = true;
+        // The rows stand: only now do they go to the register and the change log.
+        okno->poZapisie();
+        return true;
+    });
+    if (okno && !zapisane)
+        okno->odrzuc();
+}
+
 void TFKsieguj::m_EdKsgTMIClick(ui::Component*)
 {
     data::ClientDataSet& c = caleKsieg();
@@ -1609,7 +1630,7 @@ void TFKsieguj::m_RozKsgZobTMIClick(ui::Component*)
         }
     }
     d.konto = m_Konto.get();
-    EdytujWierszKsg([&] { return ksiegujUslugi().rozksiegujZobowiazania(d, dataModule()); }, false);
+    Przeksieguj(ksiegujUslugi().rozksiegujZobowiazania(d, dataModule()));
 }
 
 void TFKsieguj::bbKalkClick(ui::Component*)
@@ -1817,7 +1838,7 @@ void TFKsieguj::m_RozKsgZalBiezClick(ui::Component*)
     d.nadplata = m_Konto->m_Nadplata.Suma();
     d.laczne = czyLaczne(biezacaData());
     d.saldo = ksiegujTekst(c, "BIEZACE") != "T";
-    EdytujWierszKsg([&] { return ksiegujUslugi().przeksiegowanie(d, dataModule()); }, false);
+    Przeksieguj(ksiegujUslugi().przeksiegowanie(d, dataModule()));
 }
 
 void TFKsieguj::m_DziennikTMIClick(ui::Component*) { pokazZmianyKsiegowan(currentAccount()); }

@@ -48,6 +48,9 @@ class PopupMenu;
 class RadioGroup;
 class StringGrid;
 }
+namespace obgui {
+class OknoPrzeksiegowania;
+}
 
 namespace obgui {
 
@@ -103,6 +106,8 @@ public:
     // is refreshed and the row found again.
     void EdytujWierszKsg(const std::function<int()>& dialog, bool edytujNajpierw,
                          const std::function<bool()>& zastosuj = {});
+    // A re-booking window over the postings list: its postings stored, then handed on.
+    void Przeksieguj(std::unique_ptr<OknoPrzeksiegowania> okno);
 
     // Menus.
     void PokazMenu(ui::Button* przycisk, ui::PopupMenu* menu);

@@ -3,6 +3,9 @@
 #include "Obligon/DATA4KSG/SumatorKosztow.h"
 #include "Obligon/EDIT/PostORozUslugi.h"
 #include "Obligon/KALK/GUI/KalkOdsetekGUI.h"
+#include "components/NumEdit.h"
+#include "ui/CheckBox.h"
+#include "ui/DateTimePicker.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ODPUMNAL/OdpUmNalCtrl.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ROZKSG/RozKsgW.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ROZKSG/T_FRozKsgWpl1.h"
@@ -16,6 +19,8 @@
 #include "konta/KSGRDK/KsgRDK.h"
 #include "konta/KSIEG/KSGODS/T_FKsgOds.h"
 #include "konta/KSIEG/KSGODS/T_FKsgOdsR.h"
+#include "konta/KSIEG/ROZKSG/T_FRozKsg.h"
+#include "konta/KSIEG/ROZKSG/T_FRozKsgZob.h"
 #include "konta/KSIEG/TFKsieguj.h"
 #include "konta/KWITY/GUI/KwitKsiegowania.h"
 #include "konta/TKsiegowanie.h"
@@ -161,6 +166,49 @@ void KsiegujUslugiProgramu::przelewy(const konta::TKsiegowanie& ksg)
     ksiegowy::T_MakePrzFRM okno;
     okno.setKsg(ksg);
     okno.ShowModal();
+}
+
+namespace {
+
+// A re-booking window as the posting window runs it.
+template <class Okno>
+class OknoPrzeksiegowaniaProgramu : public OknoPrzeksiegowania {
+public:
+    explicit OknoPrzeksiegowaniaProgramu(TDM_INTF& dm) : okno(dm) {}
+    int pokaz() override { return okno.ShowModal(); }
+    void poZapisie() override { okno.poZapisie(); }
+    void odrzuc() override { okno.odrzuc(); }
+    Okno okno;
+};
+
+}  // namespace
+
+std::unique_ptr<OknoPrzeksiegowania> KsiegujUslugiProgramu::przeksiegowanie(const PrzeksiegowanieDane& d,
+                                                                             TDM_INTF& dm)
+{
+    auto o = std::make_unique<OknoPrzeksiegowaniaProgramu<T_FRozKsg>>(dm);
+    T_FRozKsg& okno = o->okno;
+    okno.dtpDataKsg->SetDate(d.dataKsg);
+    okno.setPoKoncie(1);
+    okno.edNadpl->SetCurValue(d.nadplata);
+    okno.cbLZP->SetChecked(d.laczne);
+    // The payment moves to the other side: from the current postings to the balance or back.
+    okno.setDotyczy(d.saldo);
+    return o;
+}
+
+std::unique_ptr<OknoPrzeksiegowania> KsiegujUslugiProgramu::rozksiegujZobowiazania(const RozKsgZobDane& d,
+                                                                                    TDM_INTF& dm)
+{
+    auto o = std::make_unique<OknoPrzeksiegowaniaProgramu<T_FRozKsgZob>>(dm);
+    T_FRozKsgZob& okno = o->okno;
+    okno.setPoKoncie(1);
+    okno.setKontaK(0, 0, 0);
+    okno.dtpDataKsg->SetDate(d.data);
+    okno.setDotyczy(d.biezace);
+    okno.setKontaK(d.kontoK14, d.kontoK15, d.kontoK16);
+    okno.setKonto(d.konto);
+    return o;
 }
 
 void instalujKsiegowanie()

@@ -4,8 +4,9 @@
 // payment with interest and costs opens its window, written postings go to the document
 // register, payments are written back to the source system's account, costs payments run
 // the reminder check, F7 opens the full interest calculator, the menus' payment wizard and
-// write-off window, and the posted payment's receipts go through the receipt window. The
-// dialogs of modules not built yet are still the neutral ones.
+// write-off window, the posted payment's receipts go through the receipt window, and the two
+// re-booking commands open their windows. The dialogs of modules not built yet are still the
+// neutral ones.
 #include <memory>
 
 #include "konta/KSIEG/KsiegujUslugi.h"
@@ -40,6 +41,8 @@ public:
     int odpisUmorzenie(const konta::TKsiegowanie& ksg) override;
     int odroczenie(const konta::TKsiegowanie& ksg) override;
     void przelewy(const konta::TKsiegowanie& ksg) override;
+    std::unique_ptr<OknoPrzeksiegowania> przeksiegowanie(const PrzeksiegowanieDane& d, TDM_INTF& dm) override;
+    std::unique_ptr<OknoPrzeksiegowania> rozksiegujZobowiazania(const RozKsgZobDane& d, TDM_INTF& dm) override;
 
 private:
     konta::KsgRDK& rdk();

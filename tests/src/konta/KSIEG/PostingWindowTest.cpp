@@ -108,15 +108,17 @@ struct Uslugi : obgui::KsiegujUslugi {
     int odpisUmorzenie(const konta::TKsiegowanie& k) override { return dialog("odpis", k); }
     int odroczenie(const konta::TKsiegowanie& k) override { return dialog("odroczenie", k); }
     void przelewy(const konta::TKsiegowanie& k) override { dialog("przelew", k); }
-    int przeksiegowanie(const obgui::PrzeksiegowanieDane& d, TDM_INTF&) override
+    std::unique_ptr<obgui::OknoPrzeksiegowania> przeksiegowanie(const obgui::PrzeksiegowanieDane& d,
+                                                                TDM_INTF&) override
     {
         przeks.push_back(d);
-        return wynikDialogu;
+        return nullptr;
     }
-    int rozksiegujZobowiazania(const obgui::RozKsgZobDane& d, TDM_INTF&) override
+    std::unique_ptr<obgui::OknoPrzeksiegowania> rozksiegujZobowiazania(const obgui::RozKsgZobDane& d,
+                                                                       TDM_INTF&) override
     {
         zobow.push_back(d);
-        return wynikDialogu;
+        return nullptr;
     }
     void edytujUpomnienie(TDM_INTF&) override { dialogi.push_back("upomnienie"); }
     int rozksiegowania = 0;
