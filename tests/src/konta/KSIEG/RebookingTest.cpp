@@ -12,6 +12,7 @@
 
 #include "../LedgerDb.h"
 #include "Obligon/DATA4KSG/DaneKonta.h"
+#include "Obligon/TYTULY/TytulMan.h"
 #include "PROGMAIN/CustomPars.h"
 #include "components/NumEdit.h"
 #include "core/Clock.h"
@@ -119,6 +120,7 @@ struct Przeksiegowanie : LedgerDb {
         fkdict::SlRejestr::zwolnij();
         fkdict::SlowPO::zwolnij();
         Data4Ksg::DKFactory::zwolnij();
+        TytulMan::zwolnij();
     }
 
     void ksieguj(int id, char typ, int zob, int rata, const std::string& kwota, const std::string& wyk,
