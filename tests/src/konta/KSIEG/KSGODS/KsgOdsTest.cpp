@@ -19,7 +19,11 @@
 #include "konta/KSIEG/USLUGI/KsiegujUslugiProgramu.h"
 #include "konta/KalkOdsetekKsg.h"
 #include "konta/TKonto.h"
+#include "manager/config/Configuration.h"
+#include "manager/config/ConnectionInfo.h"
 #include "manager/db/StoredProcDB.h"
+#include "rdk/Interface.h"
+#include "rdk/Master.h"
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
 #include "ui/Label.h"
@@ -46,6 +50,25 @@ protected:
         }
         return w;
     }
+    // The register open on the same database, document 7.
+    void rejestr() {
+        mng::Configuration::Link link;
+        link.setId("R1");
+        mng::ConnectionInfo ci = link.getConnectionInfo();
+        ci.setKind(3);
+        ci.setAlias(db_->path());
+        ci.setUser("SYSDBA");
+        ASSERT_TRUE(rdk::openConnection(ci));
+        rdk::CurrentMaster::instance().get().setIdDok(7);
+        rejestrOtwarty_ = true;
+    }
+    void TearDown() override {
+        if (rejestrOtwarty_) {
+            rdk::CurrentMaster::instance().get().setIdDok(0);
+            rdk::resetConnection();
+        }
+    }
+    bool rejestrOtwarty_ = false;
     std::string parametr(obgui::T_FKsgOds& o, const char* nazwa) {
         return o.procedura().params().ParamByName(nazwa).AsString();
     }
@@ -108,6 +131,7 @@ TEST_F(KsgOds, SplitsAPartPaymentAsTheTaxOrdinanceDoes) {
 
 TEST_F(KsgOds, WritesThePartsThroughTheProcedureUnderOneNumberWithTheJointMark) {
     przypis(1, "100.00", "2024-02-15", 1, 14);
+    rejestr();
     ksg.setRazem("L");
     obgui::T_FKsgOds o;
     preset(o);
@@ -141,6 +165,41 @@ TEST_F(KsgOds, WritesThePartsThroughTheProcedureUnderOneNumberWithTheJointMark) 
     EXPECT_EQ(nastepny("OBNRWP", 2024), 8);
     EXPECT_EQ(zapis->zdarzenia, (std::vector<std::string>{"kwity 1,1", "kontrola 8/120"}));
     EXPECT_EQ(zapis->liczbaKwitow, 1);
+    // Each of the three postings handed to the open register document.
+    EXPECT_EQ(count("OB_KSIEG k join RD_LINK l on l.ID_LINK2 = k.ID_KSG",
+                    "k.ID_KSG between 1000 and 1002 and k.BUDZET = 'P' and l.ID_DOK = 7"),
+              3);
+}
+
+// Interest is suggested only on an open charge; a payment covering the arrears gets the whole
+// interest due as its suggestion.
+TEST_F(KsgOds, InterestIsSuggestedOnlyOnAnOpenCharge) {
+    exec("update VK_ZOBOW set ODSETKI = 1 where ID_ZOBOW = 14");
+    przypis(1, "100.00", "2024-02-15", 1, 14);
+    for (const char* status : {"N", "O"}) {
+        obgui::T_FKsgOds o;
+        preset(o);
+        o.setStatus(status);
+        hook.Answer([&](ui::Form&) {
+            o.cbOds->SetChecked(true);
+            o.edKwotaWpl->SetCurValue(zl("150.00"));
+            if (std::string(status) == "N") {
+                EXPECT_GT(o.edNalOds->GetCurValue(), core::Currency()) << status;
+                EXPECT_EQ(o.edKwotaOds->GetCurValue(), o.edNalOds->GetCurValue());
+                o.edKwotaWpl->SetCurValue(zl("50.00"));  // on half the arrears
+                EXPECT_GT(o.edKwotaOds->GetCurValue(), core::Currency());
+                EXPECT_LT(o.edKwotaOds->GetCurValue(), o.edNalOds->GetCurValue());
+                o.cbOds->SetChecked(false);
+                EXPECT_TRUE(o.edKwotaOds->GetCurValue().isZero());
+            } else {
+                EXPECT_TRUE(o.edNalOds->GetCurValue().isZero());
+                EXPECT_TRUE(o.edKwotaOds->GetCurValue().isZero());
+            }
+            o.bbCancel->Click();
+        });
+        EXPECT_EQ(o.execute(ksg), ui::mrCancel);
+    }
+    EXPECT_EQ(count("OB_KSIEG", "TYP <> 'P'"), 0);
 }
 
 TEST_F(KsgOds, WithoutInterestOrCostsOnlyThePrincipalIdIsReserved) {
@@ -242,6 +301,36 @@ TEST_F(KsgOds, TheSelectorsOlderMethodBooksOverTheInstalmentRange) {
                   1);
         ++numer;
     }
+}
+
+// Leaving the range's upper bound recomputes the dues; leaving the lower bound for Cancel
+// does not.
+TEST_F(KsgOds, TheRangeRecomputesWhenABoundIsLeft) {
+    przypis(1, "100.00", "2024-02-15", 1, 14);
+    przypis(2, "200.00", "2024-03-15", 2, 14);
+    przypis(3, "400.00", "2024-03-16", 3, 14);
+    obgui::T_FKsgOdsR o;
+    ksg.SetRata(0);
+    ksg.SetKwota(zl("10.00"));
+    hook.Answer([&](ui::Form&) {
+        EXPECT_EQ(o.edNalKwota->GetCurValue(), zl("700.00"));
+        o.edRataDo->SetFocus();
+        o.edRataDo->SetIntValue(2);
+        o.edRataOd->SetFocus();
+        EXPECT_EQ(o.edNalKwota->GetCurValue(), zl("300.00"));
+        EXPECT_EQ(o.edDataOd->Caption(), "od 1 do 2 z tego roku");
+        o.edRataOd->SetIntValue(2);
+        o.bbCancel->SetFocus();
+        EXPECT_EQ(o.edNalKwota->GetCurValue(), zl("300.00"));
+        // Left for another control it recomputes: the range 0..2 reads back as 1..2.
+        o.edRataOd->SetFocus();
+        o.edRataOd->SetIntValue(0);
+        o.edKwotaWpl->SetFocus();
+        EXPECT_EQ(o.edRataOd->GetIntValue(), 1);
+        EXPECT_EQ(o.edNalKwota->GetCurValue(), zl("300.00"));
+        o.bbCancel->Click();
+    });
+    EXPECT_EQ(o.execute(ksg), ui::mrCancel);
 }
 
 TEST_F(KsgOds, APaymentNotAboveItsCostsIsAllCostsOverInstalments) {
