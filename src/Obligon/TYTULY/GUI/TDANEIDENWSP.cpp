@@ -55,8 +55,13 @@ void TDANEIDENWSP::readTytul(const Tytul& tytul)
     const std::vector<TytulPodmiot> lista = tytul.getPodmioty();
     cdsDaneWsp.Close();
     cdsDaneWsp.CreateDataSet();
-    dodajWiersz(tytul.getPodmiot(), "G");
-    for (const TytulPodmiot& p : lista) dodajWiersz(p.getPodmiotID(), p.getStatus());
+    const mng::PodmiotID glowny = tytul.getPodmiot();
+    dodajWiersz(glowny, "G");
+    // The main debtor is never its own co-debtor, whichever of its addresses the title names.
+    for (const TytulPodmiot& p : lista) {
+        const bool tenSam = glowny.isDefined() && p.getPodmiotID().getIdOsoby() == glowny.getIdOsoby();
+        dodajWiersz(p.getPodmiotID(), tenSam ? "G" : p.getStatus());
+    }
     cdsDaneWsp.First();
 }
 

@@ -18,7 +18,8 @@ public:
     explicit TDANEIDENWSP(ui::Component* owner);
     ~TDANEIDENWSP() override;
 
-    // The main debtor and every debtor of the list, all ticked.
+    // The main debtor and every debtor of the list, all ticked; list entries of the main
+    // debtor's person are kept hidden with it.
     void readTytul(const Tytul& tytul);
     // The title's debtor list becomes the shown rows with their ticks.
     void writeTytul(Tytul& tytul);

@@ -329,4 +329,42 @@ TEST_F(TytRamki, CoDebtorsAllTickedAndWrittenBackWithoutTheMainDebtor)
     EXPECT_EQ(sam.getLiczbaPodmiotow(), 0);
 }
 
+// The dialog's order when the debtor combo is left: the debtor pane writes, the co-debtor
+// pane reads again. The new main debtor, named by its correspondence address, is not its
+// own co-debtor; the former one is; every tick is set again.
+TEST_F(TytRamki, MainDebtorChangedThenCoDebtorsRebuilt)
+{
+    auto* dluznicy = new TDANEIDEN(&okno);
+    dluznicy->PlaceInto(&okno);
+    auto* wspolnicy = new TDANEIDENWSP(&okno);
+    wspolnicy->PlaceInto(&okno);
+    Tytul t;
+    t.setPodmiot(dluznik(1, "G"));
+    t.addPodmiot(dluznik(1, "G"));
+    t.addPodmiot(dluznik(2, "I", "T", 21));
+    t.addPodmiot(dluznik(3, "I"));
+    dluznicy->readTytul(t);
+    wspolnicy->readTytul(t);
+    wspolnicy->sbUncheck->Click();
+
+    dluznicy->cbWspolnicy->SelectItem(1);
+    dluznicy->m_AdresKorRB->SetChecked(true);
+    dluznicy->writeTytul(t);
+    wspolnicy->readTytul(t);
+    data::DataSet& d = wspolnicy->cdsDaneWsp;
+    std::vector<int> osoby;
+    for (d.First(); !d.Eof(); d.Next()) {
+        osoby.push_back(d.FieldByName("OSOBAID").AsInteger());
+        EXPECT_EQ(d.FieldByName("WYBOR").AsString(), "T");
+    }
+    EXPECT_EQ(osoby, (std::vector<int>{1, 3}));
+
+    wspolnicy->writeTytul(t);
+    EXPECT_EQ(t.getPodmiot(), mng::PodmiotID(2, 21));
+    EXPECT_EQ(t.getLiczbaPodmiotow(), 2);
+    EXPECT_EQ(t.getWspolnik(0), mng::PodmiotID(1, 10));
+    EXPECT_EQ(t.getWspolnik(1), mng::PodmiotID(3, 30));
+    EXPECT_FALSE(t.getWspolnik(2).isDefined());
+}
+
 }  // namespace
