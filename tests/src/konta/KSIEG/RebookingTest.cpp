@@ -387,3 +387,28 @@ TEST_F(TrzyPodatki, TheProposedCorrectionsAreBookedAsTwoPostingsAndLogged)
     const std::string opis = tekst("select OPIS from LZ_LOG where ID_SYSTEMU = 8");
     EXPECT_NE(opis.find("Wpłata na nieruchomość: -100, na rolny: 100, na leśny: 0, "), std::string::npos) << opis;
 }
+
+TEST_F(TrzyPodatki, OnTheCurrentPostingsEachTaxCountsItsOverpaymentsOfEarlierYears)
+{
+    ksieguj(907, 'W', 15, 1, "25.00", "2010-10-10", "N");
+    hook.AnswerResult(ui::mrOk);   // arrears beside an overpayment, at the opening and the refresh
+    otworz(906);
+    hook.Answer([&](ui::Form& f) {
+        auto& o = dynamic_cast<T_FRozKsgZob&>(f);
+        ASSERT_EQ(o.cbDotyczy->ItemIndex(), 1);
+        EXPECT_EQ(o.ed6->GetCurValue(), zl(40000));
+        EXPECT_EQ(o.ed7->GetCurValue(), zl(2500));
+        EXPECT_EQ(o.edSecond->GetCurValue(), zl(7500));
+        // The balance postings alone: the earlier year's payment, no charge.
+        o.cbDotyczy->SetItemIndex(0);
+        o.cbDotyczy->OnChange(o.cbDotyczy);
+        EXPECT_EQ(o.edInfo->GetCurValue(), zl(0));
+        EXPECT_EQ(o.ed6->GetCurValue(), zl(0));
+        EXPECT_EQ(o.ed7->GetCurValue(), zl(2500));
+        o.bbCancel->Click();
+    });
+    hook.AnswerResult(ui::mrOk);
+    w->m_RozKsgZobTMIClick(nullptr);
+    EXPECT_EQ(hook.Pending(), 0u);
+    EXPECT_EQ(count("OB_KSIEG", "FORMA = '+'"), 0);
+}
