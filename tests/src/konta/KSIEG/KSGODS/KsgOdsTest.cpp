@@ -18,6 +18,7 @@
 #include "konta/KSIEG/KSGODS/T_FKsgOdsR.h"
 #include "konta/KSIEG/USLUGI/KsiegujUslugiProgramu.h"
 #include "konta/KalkOdsetekKsg.h"
+#include "konta/SLZOBDC/SlZob.h"
 #include "konta/TKonto.h"
 #include "manager/config/Configuration.h"
 #include "manager/config/ConnectionInfo.h"
@@ -25,6 +26,8 @@
 #include "rdk/Interface.h"
 #include "rdk/Master.h"
 #include "ui/Button.h"
+#include "ui/ComboBox.h"
+#include "ui/Panel.h"
 #include "ui/CheckBox.h"
 #include "ui/Label.h"
 #include "ui/MaskEdit.h"
@@ -301,6 +304,42 @@ TEST_F(KsgOds, TheSelectorsOlderMethodBooksOverTheInstalmentRange) {
                   1);
         ++numer;
     }
+}
+
+// A liability with VAT shows the VAT pane; the payment's VAT is the gross amount's part at the
+// chosen rate and goes with the principal only.
+TEST_F(KsgOds, TheVatOfAPaymentGoesWithThePrincipal) {
+    przypis(1, "200.00", "2024-02-15", 1, 14);
+    {
+        obgui::T_FKsgOds o;
+        preset(o);
+        hook.Answer([&](ui::Form&) {
+            EXPECT_FALSE(o.paVat->Visible());
+            EXPECT_EQ(o.Width(), 600);
+            o.bbCancel->Click();
+        });
+        o.execute(ksg);
+    }
+    exec("update VK_ZOBOW set VAT = 'T' where ID_ZOBOW = 14");
+    fkdict::SlZob::zwolnij();
+    ksg.setStawkaVAT('D');
+    obgui::T_FKsgOds o;
+    preset(o);
+    o.edNalKoszty->SetCurValue(zl("2.00"));
+    hook.Answer([&](ui::Form&) {
+        EXPECT_TRUE(o.paVat->Visible());
+        EXPECT_GE(o.Width(), 740);
+        EXPECT_EQ(o.edProcVat->Text(), "23%");
+        o.cbOds->SetChecked(false);
+        o.edKwotaWpl->SetCurValue(zl("123.00"));
+        EXPECT_EQ(o.edKwotaVat->GetCurValue(), zl("23.00"));  // 123.00 * 23 / 123
+        if (const char* d = std::getenv("VELMORA_FORM_SHOTS")) o.RenderToPng(std::string(d) + "/T_FKsgOds_vat.png");
+        hook.AnswerResult(ui::mrOk);
+        o.bbWrite->Click();
+    });
+    EXPECT_EQ(o.execute(ksg), 1);
+    EXPECT_EQ(count("OB_KSIEG", "ID_KSG = 1000 and TYP = 'W' and STAWKA_VAT = 'D' and PROC_VAT = 23 and KWOTA_VAT = 23"), 1);
+    EXPECT_EQ(count("OB_KSIEG", "ID_KSG = 1001 and TYP = 'K' and STAWKA_VAT is null and KWOTA_VAT is null"), 1);
 }
 
 // Leaving the range's upper bound recomputes the dues; leaving the lower bound for Cancel
