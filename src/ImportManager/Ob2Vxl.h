@@ -26,6 +26,9 @@ public:
     // The line booked against the transfer form of that number in "Ksiegowanie Przelewu",
     // with the posting the booking manager prepared (full edition: KsiegManager).
     void bookTransferForm(int nrPrzelewu, const Przelew& line, konta::TKsiegowanie& ksg);
+    // The line booked against the e-transfer of that number in "Księgowanie E-Płatności",
+    // account by account (full edition: KsiegManager).
+    void bookETransfer(int nrPrzelewu, const Przelew& line, konta::TKsiegowanie& ksg);
 
 private:
     int id_ = 0;

@@ -138,6 +138,7 @@
 #include "manager/logExt/forms/TLogDetailDlg.h"
 #include "ImportManager/forms/T_Progress.h"
 #include "ImportManager/forms/T_PrzelewDet.h"
+#include "KsiegManager/T_KsiegEPrzOBLIGFRM.h"
 #include "KsiegManager/T_KsiegPrzOBLIGFRM.h"
 #include "KsiegManager/T_ListaPrzFRM.h"
 #include "rss/T_NewsFRA.h"
@@ -436,6 +437,7 @@ const std::vector<Case>& cases()
              connectManager();
              return form<vxl::T_KsiegPrzOBLIGFRM>();
          }},
+        {"T_KsiegEPrzOBLIGFRM", [] { return form<vxl::T_KsiegEPrzOBLIGFRM>(); }},
         {"TMenuForm", [] { return form<TMenuForm>(); }},
         {"T_NewsFRA",
          [] {
