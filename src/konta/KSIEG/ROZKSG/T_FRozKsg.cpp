@@ -161,9 +161,12 @@ void T_FRozKsg::cbKontrKsgCloseUp(ui::Component*)
     const core::Currency bilans = kontr.FieldByName("BILANS").AsCurrency();
     const core::TDateTime od = kontr.FieldByName("DATA_WYK").AsDateTime() + 1;
     const core::TDateTime do_ = dtpDataWyk->Date();
-    const core::Currency odsetki = kalkOds_->getOdsetki(bilans, od, do_, 0, 0, false).getKwota();
+    // The counter-posting's liability gives the rate table and rounding (a fresh adapter has
+    // no table of its own to fall back on).
+    const int zobow = kontr.FieldByName("ID_ZOBOW").AsInteger();
+    const core::Currency odsetki = kalkOds_->getOdsetki(bilans, od, do_, zobow, 0, false).getKwota();
     if (dostepne < bilans + odsetki) {
-        const core::Currency zawarte = kalkOds_->getOdsetki(dostepne, od, do_, 0, 0, false).getNaOdsetki();
+        const core::Currency zawarte = kalkOds_->getOdsetki(dostepne, od, do_, zobow, 0, false).getNaOdsetki();
         edSecond->SetCurValue(dostepne - zawarte);
         edFourth->SetCurValue(zawarte);
     } else {

@@ -287,17 +287,22 @@ TEST_F(SaldoBiezace, RowsTheDatabaseRefusesAreNeitherHandedOnNorLoggedAndTheirId
 
 TEST_F(SaldoBiezace, TheNewPaymentIsProposedFromWhatTheAccountCanMove)
 {
-    // Without interest tables: the smaller of the base payment and the overpayment, at most
-    // the counter-posting's balance.
+    // Agricultural tax at 36.5% a year on 365 days: 0.1% a day. Counter-posting due
+    // 2010-09-15, payment executed 2011-03-10: 176 days, 17.6%.
+    exec("insert into VK_SLW_ODSETEK (KOD, NAZWA, SKALA, ROK_ST, ROK_DLG) values (9, 'T9', 'R', 'T', 365)");
+    exec("insert into VK_STOPY_PROC (KOD, DATA, PROCENT, SKALA) values (9, '2000-01-01', 36.5, 'R')");
+    exec("update VK_ZOBOW set ODSETKI = 9, ZAOKR = 2 where ID_ZOBOW = 15");
     otworz(906);
     struct Przypadek {
         long long nadplata, bilansKontr;
-        long long oczekiwane;
+        long long n, i;
     };
-    for (const Przypadek& p : {Przypadek{5000, 20000, 5000}, Przypadek{90000, 20000, 15000},
-                               Przypadek{90000, 3000, 3000}}) {
+    // What can move is the smaller of the base payment (150.00) and the overpayment. Below the
+    // counter-posting's balance with its interest it is split into principal and the interest
+    // it contains (50.00 / 1.176, 150.00 / 1.176); above, the whole balance and its interest.
+    for (const Przypadek& p : {Przypadek{5000, 20000, 4252, 748}, Przypadek{90000, 20000, 12755, 2245},
+                               Przypadek{90000, 3000, 3000, 528}}) {
         exec("update OB_KSIEG set KWOTA = " + std::to_string(p.bilansKontr) + " / 100.0 where ID_KSG = 903");
-        w->bbRefreshClick(w->bbRefresh);
         w->onSelect(mng::EntityID(mng::SysID(8), 77));
         w->btKsgClick(w->btKsg);
         ASSERT_TRUE(w->caleKsieg().Locate("ID_KSG", core::Variant(906)));
@@ -308,8 +313,8 @@ TEST_F(SaldoBiezace, TheNewPaymentIsProposedFromWhatTheAccountCanMove)
         o.Show();
         o.cbKontrKsg->SetKeyValue(core::Variant(903));
         o.cbKontrKsg->OnCloseUp(o.cbKontrKsg);
-        EXPECT_EQ(o.edSecond->GetCurValue(), zl(p.oczekiwane)) << p.nadplata << " " << p.bilansKontr;
-        EXPECT_EQ(o.edFourth->GetCurValue(), zl(0));
+        EXPECT_EQ(o.edSecond->GetCurValue(), zl(p.n)) << p.nadplata << " " << p.bilansKontr;
+        EXPECT_EQ(o.edFourth->GetCurValue(), zl(p.i)) << p.nadplata << " " << p.bilansKontr;
         o.Close();
     }
 }
