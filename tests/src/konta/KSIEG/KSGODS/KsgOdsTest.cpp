@@ -28,6 +28,7 @@
 #include "ui/Button.h"
 #include "ui/ComboBox.h"
 #include "ui/Panel.h"
+#include "utils/kyutils/TMyIni.h"
 #include "ui/CheckBox.h"
 #include "ui/Label.h"
 #include "ui/MaskEdit.h"
@@ -135,6 +136,9 @@ TEST_F(KsgOds, SplitsAPartPaymentAsTheTaxOrdinanceDoes) {
 TEST_F(KsgOds, WritesThePartsThroughTheProcedureUnderOneNumberWithTheJointMark) {
     przypis(1, "100.00", "2024-02-15", 1, 14);
     rejestr();
+    kyutils::TMyIni().writeBool("POR EDITOR", "Czy druk", true);
+    ksiegowy::PostanowienieORoz decyzja;
+    ksiegowy::uslugi().postanowienie = [&] { return &decyzja; };
     ksg.setRazem("L");
     obgui::T_FKsgOds o;
     preset(o);
@@ -152,12 +156,20 @@ TEST_F(KsgOds, WritesThePartsThroughTheProcedureUnderOneNumberWithTheJointMark) 
         o.bbRozKSg->Click();  // a second split asks, also on the shown window
         EXPECT_EQ(hook.Shown().back().caption, "UWAGA...");
         hook.AnswerResult(ui::mrOk);
+        hook.AnswerResult(ui::mrYes);
         o.bbWrite->Click();
     });
     wynik = o.execute(ksg);
     EXPECT_EQ(wynik, 1);
-    ASSERT_EQ(hook.Shown().size(), 3u);
+    ASSERT_EQ(hook.Shown().size(), 4u);
     EXPECT_EQ(hook.Shown()[2].text, "Wpłata otrzymała nr: 7/2024");
+    // The decision on the split: offered after the receipt, filled with the parts.
+    EXPECT_EQ(hook.Shown()[3].text, "Czy wydrukować Postanowienie o rozksiegowaniu?");
+    EXPECT_EQ(decyzja.wplata, zl("95.45"));
+    EXPECT_EQ(decyzja.ods, zl("9.55"));
+    EXPECT_EQ(decyzja.koszty, zl("5.00"));
+    EXPECT_EQ(decyzja.zobow, 14);
+    EXPECT_EQ(decyzja.okres, "2024-02-16 - 2024-03-20");
     EXPECT_EQ(wiersze(7), (std::vector<std::string>{"1000 W 95.45 1 L 0 1", "1001 D 9.55 1 L 0 1",
                                                     "1002 K 5.00 0 L 0 1"}));
     EXPECT_EQ(count("OB_KSIEG", "NUMER_WPL = 7 and ID_ZOBOW = 14 and ID_KONTA_K = 41 and ID_KONTA_W = 120 and "
@@ -207,6 +219,7 @@ TEST_F(KsgOds, InterestIsSuggestedOnlyOnAnOpenCharge) {
 
 TEST_F(KsgOds, WithoutInterestOrCostsOnlyThePrincipalIdIsReserved) {
     przypis(1, "100.00", "2024-02-15", 1, 14);
+    zapis->wynikKwitow = 2;  // receipts switched off in the receipt window: the result stays 1
     obgui::T_FKsgOds o;
     preset(o);
     hook.Answer([&](ui::Form&) {
