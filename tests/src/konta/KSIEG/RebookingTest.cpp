@@ -237,6 +237,19 @@ TEST_F(SaldoBiezace, APaymentMovedToTheBalanceIsReversedWholeAndStoredBeforeItIs
     EXPECT_NE(opis.find("Wpłata: 100, odsetki: 5, koszty: 3, przeksięgowanie: -108."), std::string::npos) << opis;
 }
 
+TEST_F(SaldoBiezace, WithoutACounterPostingOrExtrasTheNewPaymentStaysOnTheBasePayment)
+{
+    otworz(906);
+    const int pierwszy = nastepnyId();
+    wypelnij(5000, 0, 0, 0);
+    w->m_RozKsgZalBiezClick(nullptr);
+    const std::string q = "select TYP || ':' || cast(KWOTA * 100 as integer) || ':' || KONTRKSG || ':' || ID_ZOBOW "
+                          "|| ':' || RATA || ':' || BIEZACE from OB_KSIEG where ID_KSG = ";
+    EXPECT_EQ(tekst(q + std::to_string(pierwszy)), "W:-5000:906:14:1:T");
+    EXPECT_EQ(tekst(q + std::to_string(pierwszy + 1)), "W:5000:906:14:1:N");
+    EXPECT_EQ(count("OB_KSIEG", "FORMA = '+'"), 2);
+}
+
 TEST_F(SaldoBiezace, RefusalsAppendNothing)
 {
     struct Przypadek {
