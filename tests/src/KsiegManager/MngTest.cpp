@@ -141,6 +141,8 @@ TEST_F(KsiegMngTest, ALineWithoutMarkersOpensThePostingWindowPresetFromTheLine) 
         hook.Answer([&](ui::Form& f) {
             auto& w = dynamic_cast<obgui::T_FWbKonta&>(f);
             konto = w.currentAccount();
+            if (const char* dir = std::getenv("VELMORA_FORM_SHOTS"); dir && p.dataKsg == 1)
+                f.RenderToPng(std::string(dir) + "/KsiegOBLIG_KsgFrm.png");
             detale = vxl::KsiegMngFact::get(8) &&
                      static_cast<vxl::KsiegOBLIG*>(vxl::KsiegMngFact::get(8))->detale().Visible();
             f.SetModalResult(ui::mrOk);
@@ -185,6 +187,16 @@ TEST_F(KsiegMngTest, MarkersTheDatabaseDoesNotKnowAreNamedAndOpenNothing) {
     });
     ksieguj(8);
     EXPECT_EQ(tytulOkna, "Ksiegowanie Przelewu");
+
+    // A known e-transfer opens "Księgowanie E-Płatności".
+    exec("insert into OB_EPRZELEWY values (7, 100.00, 0, 0, 100.00)");
+    line.setTytulem("N00000007S opłaty");
+    hook.Answer([&](ui::Form& f) {
+        tytulOkna = f.Caption();
+        f.Close();
+    });
+    ksieguj(8);
+    EXPECT_EQ(tytulOkna, "Księgowanie E-Płatności");
 }
 
 TEST_F(KsiegMngTest, EveryLinkOfWhatWasPostedIsTiedToTheSplit) {
