@@ -147,6 +147,14 @@ int KsiegujUslugiProgramu::wizardWplat(const konta::TKsiegowanie& ksg, const std
     return okno.ShowModal();
 }
 
+int KsiegujUslugiProgramu::rozksiegujNaRaty(const konta::TKsiegowanie& ksg)
+{
+    // The method-1 window without a selector; its "Spłata listy" opens a wizard of its own.
+    ksiegowy::T_RozNalFRM okno;
+    okno.setKsg(ksg);
+    return okno.ShowModal();
+}
+
 int KsiegujUslugiProgramu::odpisUmorzenie(const konta::TKsiegowanie& ksg)
 {
     ksiegowy::OdpUmNalCtrl ctrl;

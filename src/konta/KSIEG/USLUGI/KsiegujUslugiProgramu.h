@@ -38,6 +38,7 @@ public:
     void edytujUpomnienie(TDM_INTF& dm) override;
     void kalkulator(core::Currency kwota, core::TDateTime od, core::TDateTime do_) override;
     int wizardWplat(const konta::TKsiegowanie& ksg, const std::string& formaNazwa) override;
+    int rozksiegujNaRaty(const konta::TKsiegowanie& ksg) override;
     int odpisUmorzenie(const konta::TKsiegowanie& ksg) override;
     int odroczenie(const konta::TKsiegowanie& ksg) override;
     void przelewy(const konta::TKsiegowanie& ksg) override;

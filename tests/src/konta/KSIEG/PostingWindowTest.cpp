@@ -511,6 +511,16 @@ TEST_F(PostingWindow, TheProgramsServicesOpenBothDistributionWindowsOfTheirForms
         EXPECT_EQ(hook.Shown()[przed].caption, "Rozksięgowanie kwoty wpłaty na raty należności");
         EXPECT_EQ(count("OB_KSIEG", "TYP = 'W'"), 0);
     }
+    // The menu's entry opens the method-1 window without a selector.
+    obgui::ustawKsiegujUslugi(std::make_shared<obgui::KsiegujUslugiProgramu>());
+    otworz();
+    const std::size_t przed = hook.Shown().size();
+    wpisz('W', 12, 100);
+    hook.AnswerResult(ui::mrCancel);
+    w->m_RozNalTMIClick(nullptr);
+    ASSERT_EQ(hook.Shown().size(), przed + 1);
+    EXPECT_EQ(hook.Shown()[przed].caption, "Rozksięgowanie kwoty wpłaty na raty należności");
+    EXPECT_EQ(count("OB_KSIEG", "TYP = 'W'"), 0);
 }
 
 TEST_F(PostingWindow, TheProgramsServicesOpenTheOldMethodForAJointPayment)
