@@ -6,6 +6,7 @@
 #include "ImportManager/Wyciag.h"
 #include "KsiegManager/KsiegEPrzOBLIGCommit.h"
 #include "KsiegManager/KsiegPrzOBLIGCommit.h"
+#include "KsiegManager/KwotaLinii.h"
 #include "KsiegManager/T_KsiegEPrzOBLIGFRM.h"
 #include "components/NumEdit.h"
 #include "core/Convert.h"
@@ -22,23 +23,6 @@
 #include "ui/Types.h"
 
 namespace vxl {
-
-namespace {
-
-// What the line brings to the ledger: its system-8 split less the part already booked.
-core::Currency ePrzCtrlKwotaLinii(const Przelew& line) {
-    core::Currency kwota;
-    for (const PrzelewDet& det : line) {
-        if (det.getIdSystemu() != kSysOblig) continue;
-        kwota = det.getKwota();
-        if (kwota > core::Currency()) kwota -= det.getKwotaZaks();
-    }
-    return kwota;
-}
-
-std::string ePrzCtrlZl(core::Currency c) { return core::FormatCurr("#,##0.00", c) + " zł"; }
-
-}  // namespace
 
 KsiegEPrzOBLIGCtrl::KsiegEPrzOBLIGCtrl()
     : form_(std::make_unique<T_KsiegEPrzOBLIGFRM>()), reader_(std::make_unique<KsiegEPrzOBLIGCommit>()) {
@@ -74,14 +58,8 @@ void KsiegEPrzOBLIGCtrl::insert(ui::Component*) {
             return;
         }
         const core::Currency razem = form_->m_RazemNE->GetCurValue();
-        if (line_) {
-            const core::Currency kwota = ePrzCtrlKwotaLinii(*line_);
-            if (kwota != razem &&
-                mng::showQuestion("Kwota przelewu " + ePrzCtrlZl(kwota) + " różni się od kwoty e-płatności " +
-                                      ePrzCtrlZl(razem) + ".\nCzy zaksięgować należności e-płatności?",
-                                  "OSTRZEŻENIE", 4 | 0x20 | 0x100) != ui::mrYes)
-                return;
-        }
+        if (line_ && !kwotaLiniiPotwierdzona(*line_, razem, "e-płatności", "Czy zaksięgować należności e-płatności?"))
+            return;
         zaksieguj();
         form_->SetModalResult(ui::mrOk);
     } catch (...) {

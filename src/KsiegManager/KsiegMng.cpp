@@ -4,6 +4,7 @@
 #include "ImportManager/Wyciag.h"
 #include "ImportManager/forms/T_PrzelewDet.h"
 #include "KsiegManager/KsiegPrzOBLIGCtrl.h"
+#include "KsiegManager/KwotaLinii.h"
 #include "core/Convert.h"
 #include "data/Params.h"
 #include "konta/GUI/KsgFrm.h"
@@ -103,15 +104,9 @@ void KsiegOBLIG::ksieguj(const Przelew& line, core::TDateTime data, KsiegWynik&)
 
     bufor.clear();
 
-    core::Currency kwota;
-    int idDet = 0;
-    for (const PrzelewDet& det : line) {
-        if (det.getIdSystemu() != kSysOblig) continue;
-        kwota = det.getKwota();
-        if (kwota > core::Currency()) kwota -= det.getKwotaZaks();
-        idDet = det.getId();
-    }
-    ksg.SetKwota(kwota);
+    const PrzelewDet* det = detalOblig(line);
+    const int idDet = det ? det->getId() : 0;
+    ksg.SetKwota(kwotaLinii(line));
     if (line.getZnacObc() == "C")
         ksg.setTyp('W');
     else if (line.getZnacObc() == "D")

@@ -3,6 +3,7 @@
 #include "ImportManager/Ob2Vxl.h"
 #include "ImportManager/Wyciag.h"
 #include "KsiegManager/KsiegPrzOBLIGCtrl.h"
+#include "KsiegManager/KwotaLinii.h"
 #include "KsiegManager/T_ListaPrzFRM.h"
 #include "components/NumEdit.h"
 #include "core/Convert.h"
@@ -27,23 +28,6 @@
 VELMORA_FORM(T_KsiegPrzOBLIGFRM);
 
 namespace vxl {
-
-namespace {
-
-// What the line brings to the ledger: its system-8 split less the part already booked.
-core::Currency ksiegPrzFrmKwotaLinii(const Przelew& line) {
-    core::Currency kwota;
-    for (const PrzelewDet& det : line) {
-        if (det.getIdSystemu() != kSysOblig) continue;
-        kwota = det.getKwota();
-        if (kwota > core::Currency()) kwota -= det.getKwotaZaks();
-    }
-    return kwota;
-}
-
-std::string ksiegPrzFrmZl(core::Currency c) { return core::FormatCurr("#,##0.00", c) + " zł"; }
-
-}  // namespace
 
 T_KsiegPrzOBLIGFRM::T_KsiegPrzOBLIGFRM(ui::Component* owner)
     : ui::Form(owner),
@@ -144,14 +128,8 @@ void T_KsiegPrzOBLIGFRM::bbWriteClick(ui::Component*) {
         mng::showWarning("Przelew nie jest wpłatą na rachunek - można go zaksięgować tylko ręcznie.", "OSTRZEŻENIE");
         return;
     }
-    if (line) {
-        const core::Currency kwota = ksiegPrzFrmKwotaLinii(*line);
-        if (kwota != razem &&
-            mng::showQuestion("Kwota przelewu " + ksiegPrzFrmZl(kwota) + " różni się od kwoty blankietu " +
-                                  ksiegPrzFrmZl(razem) + ".\nCzy zaksięgować należności z blankietu?",
-                              "OSTRZEŻENIE", 4 | 0x20 | 0x100) != ui::mrYes)
-            return;
-    }
+    if (line && !kwotaLiniiPotwierdzona(*line, razem, "blankietu", "Czy zaksięgować należności z blankietu?"))
+        return;
     if (ctrl_->commit(m_ListaPrzFRM->dataSet())) SetModalResult(ui::mrOk);
 }
 
