@@ -100,6 +100,8 @@
 #include "Obligon/TYTULY/GUI/TWYKZALTYT.h"
 #include "Obligon/KSIEGOWY/MAKE_PRZ/T_MakePrzFRM.h"
 #include "Obligon/KSIEGOWY/MAKE_PRZ/T_MakePrzRozFRM.h"
+#include "Obligon/TYTULY/GUI/TTytWyk.h"
+#include "Obligon/TYTULY/GUI/TTytWykSzcz.h"
 #include "konta/EDYCJA/VIEW/T_WybKontaKFRM.h"
 #include "konta/EDYCJA/VIEW/T_WybWlascFRM.h"
 #include "PROGMAIN/TOpisRozliczenia.h"
@@ -542,6 +544,16 @@ const std::vector<Case>& cases()
          [] {
              connectManager();
              return form<ksiegowy::T_RozNalFRM>();
+         }},
+        {"TTytWyk",
+         [] {
+             connectManager();
+             return form<TTytWyk>();
+         }},
+        {"TTytWykSzcz",
+         [] {
+             connectManager();
+             return form<TTytWykSzcz>();
          }},
         {"T_RozNal2FRM",
          [] {
