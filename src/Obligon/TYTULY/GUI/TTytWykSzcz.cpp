@@ -10,6 +10,7 @@
 #include "manager/formatki/TMessageDlg.h"
 #include "ui/Button.h"
 #include "ui/DBLookupComboBox.h"
+#include "ui/DateTimePicker.h"
 #include "ui/FormLoader.h"
 #include "ui/PageControl.h"
 #include "ui/Panel.h"
@@ -36,7 +37,7 @@ TTytWykSzcz::TTytWykSzcz(ui::Component* owner) : ui::Form(owner)
     ui::LoadForm(*this, velmora_forms::TTytWykSzcz, b);
     m_DanePdstFR = new TDANEPDS(this);
     m_DanePdstFR->SetName("m_DanePdstFR");
-    m_DanePdstFR->PlaceInto(m_DanePdsTS, ui::Align::Client);
+    m_DanePdstFR->PlaceInto(m_DanePdsTS, ui::Align::Top);
     m_DaneWlascFR = new TDANEIDEN(this);
     m_DaneWlascFR->SetName("m_DaneWlascFR");
     m_DaneWlascFR->PlaceInto(m_DaneWlascTS, ui::Align::Client);
@@ -44,6 +45,8 @@ TTytWykSzcz::TTytWykSzcz(ui::Component* owner) : ui::Form(owner)
     m_ZalFR = new TWYKZALTYT(this);
     m_ZalFR->SetName("m_ZalFR");
     m_ZalFR->PlaceInto(m_ZalTS, ui::Align::Client);
+    // Here the date picker carries its own tick; nothing reads it.
+    m_ZalFR->dtpDataOds->SetShowCheckbox(true);
     m_WsplFR = new TDANEIDENWSP(this);
     m_WsplFR->SetName("m_WsplFR");
     m_WsplFR->PlaceInto(m_WspTS, ui::Align::Client);

@@ -165,6 +165,7 @@ TEST_F(TytDialogi, DetailedDialogAsksForATypedSignatureAndGivesTheTitleAsPrinted
     hook.Answer([&](ui::Form& f) {
         EXPECT_EQ(f.Caption(), " Tytuł Wykonawczy");
         EXPECT_EQ(dlg.m_MainPC->ActivePage(), dlg.m_DanePdsTS);
+        EXPECT_TRUE(dlg.m_ZalFR->dtpDataOds->ShowCheckbox());
         for (ui::TabSheet* s : {dlg.m_DanePdsTS, dlg.m_DaneWlascTS, dlg.m_ZalTS, dlg.m_WspTS}) {
             dlg.m_MainPC->SetActivePage(s);
             zdjecie(f, "TTytWykSzcz_" + s->Name());
