@@ -196,6 +196,21 @@ std::string IncludeTrailingPathDelimiter(std::string_view path)
     return r;
 }
 
+std::string OptInTracePath(const char* envVar, std::string_view name)
+{
+    const char* on = std::getenv(envVar);
+    if (!on || !*on || std::string_view(on) == "0")
+        return "";
+    std::string dir;
+    if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state)
+        dir = state;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        dir = std::string(home) + "/.local/state";
+    else
+        return "";
+    return IncludeTrailingPathDelimiter(dir) + "velmora/" + std::string(name);
+}
+
 std::string ExcludeTrailingPathDelimiter(std::string_view path)
 {
     std::string r(path);

@@ -32,6 +32,9 @@ std::string ExtractFileNameWithoutExt(std::string_view path);
 std::string IncludeTrailingPathDelimiter(std::string_view path);
 std::string ExcludeTrailingPathDelimiter(std::string_view path);
 bool isPathDelimiter(char c);
+// A diagnostic trace's file, opt-in: "" unless the variable `envVar` is set to something
+// other than "0"; then $XDG_STATE_HOME/velmora/<name> (or ~/.local/state/velmora/<name>).
+std::string OptInTracePath(const char* envVar, std::string_view name);
 
 // --- existence and changes -------------------------------------------------------------
 bool FileExists(std::string_view path);

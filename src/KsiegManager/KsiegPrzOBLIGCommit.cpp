@@ -59,16 +59,7 @@ void ksiegPrzKrok(const char* deklaracja, int linia, F&& krok) {
 void KsiegPrzOBLIGCommit::setCzekanie(Czekanie czekanie) { ksiegPrzCzekanie() = std::move(czekanie); }
 
 std::string KsiegPrzOBLIGCommit::sciezkaSladu() {
-    const char* on = std::getenv("VELMORA_KSIEG_TRACE");
-    if (!on || !*on || std::string(on) == "0") return "";
-    std::string dir;
-    if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state)
-        dir = state;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        dir = std::string(home) + "/.local/state";
-    else
-        return "";
-    return core::IncludeTrailingPathDelimiter(dir) + "velmora/ksieg_przelew.sql";
+    return core::OptInTracePath("VELMORA_KSIEG_TRACE", "ksieg_przelew.sql");
 }
 
 KsiegPrzOBLIGCommit::KsiegPrzOBLIGCommit()

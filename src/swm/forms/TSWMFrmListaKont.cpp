@@ -69,17 +69,7 @@ void TSWMFrmListaKont::resetSumsErrorShown() { gListaKontNoSumsError = true; }
 
 std::string TSWMFrmListaKont::queryTracePath()
 {
-    const char* on = std::getenv("VELMORA_SWM_QUERY_TRACE");
-    if (!on || !*on || std::string(on) == "0")
-        return "";
-    std::string dir;
-    if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state)
-        dir = state;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        dir = std::string(home) + "/.local/state";
-    else
-        return "";
-    return core::IncludeTrailingPathDelimiter(dir) + "velmora/swm_query_lista_kont.sql";
+    return core::OptInTracePath("VELMORA_SWM_QUERY_TRACE", "swm_query_lista_kont.sql");
 }
 
 void TSWMFrmListaKont::writeQueryTrace(const mng::Query& query) const

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "Obligon/KALK/KalkKK.h"
+#include "Obligon/KSIEGOWY/KSG_WPLAT/Uslugi.h"
 #include "core/Exception.h"
 #include "data/DataSet.h"
 #include "data/Field.h"
@@ -78,6 +79,21 @@ void KsgZapis::rozpocznij() {
 mng::QueryDB& KsgZapis::insert() { return *insert_; }
 
 data::Param& KsgZapis::par(const char* nazwa) { return insert_->paramByName(nazwa); }
+
+LiniaKwitu KsgZapis::liniaKwitu(const konta::TIdKW& konto) {
+    LiniaKwitu l;
+    const std::string typ = par("TYP").AsString();
+    l.typ = typ.empty() ? 'W' : typ[0];
+    l.numerWpl = par("NUMER_WPL").AsInteger();
+    l.idKW = konto;
+    l.dataKsg = par("DATA_KSG").AsDateTime();
+    l.idZobow = par("ID_ZOBOW").AsInteger();
+    l.kwota = par("KWOTA").AsCurrency();
+    l.rata = par("RATA").AsInteger();
+    l.notes = par("NOTES").AsString();
+    l.razem = par("RAZEM").AsString();
+    return l;
+}
 
 void KsgZapis::parNull(const char* nazwa) { par(nazwa).Clear(); }
 

@@ -28,9 +28,12 @@ class DBCounter;
 namespace konta {
 class KsgRDK;
 class TKsiegowanie;
+class TIdKW;
 }  // namespace konta
 
 namespace ksiegowy {
+
+struct LiniaKwitu;
 
 class KsgZapis {
 public:
@@ -61,6 +64,8 @@ protected:
     mng::QueryDB& insert();
     data::Param& par(const char* nazwa);
     void parNull(const char* nazwa);
+    // The receipt line of the row the insert holds now, on the given account.
+    LiniaKwitu liniaKwitu(const konta::TIdKW& konto);
 
     // A new "OBIDKS" value, kept for confirmation.
     int getIdKsg();

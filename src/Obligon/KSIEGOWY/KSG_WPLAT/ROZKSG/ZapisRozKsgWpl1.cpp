@@ -116,18 +116,7 @@ int ZapisRozKsgWpl1::getKontrKsg(const konta::TIdKK& c) const {
 }
 
 void ZapisRozKsgWpl1::send2Printer() {
-    LiniaKwitu l;
-    const std::string typ = par("TYP").AsString();
-    l.typ = typ.empty() ? 'W' : typ[0];
-    l.numerWpl = par("NUMER_WPL").AsInteger();
-    l.idKW = okno_.ksg_.getIdKW();
-    l.dataKsg = par("DATA_KSG").AsDateTime();
-    l.idZobow = par("ID_ZOBOW").AsInteger();
-    l.kwota = par("KWOTA").AsCurrency();
-    l.rata = par("RATA").AsInteger();
-    l.notes = par("NOTES").AsString();
-    l.razem = par("RAZEM").AsString();
-    linie_.push_back(l);
+    linie_.push_back(liniaKwitu(okno_.ksg_.getIdKW()));
 }
 
 int ZapisRozKsgWpl1::print() {

@@ -219,18 +219,7 @@ void RozNal2Commit::send2Printer(core::TDateTime limit) {
         pokw_->rataBiezaca = naglowek_.getBiezace() && naglowek_.GetDataWyk() < limit;
         pokw_->setWinien(kalkKK_->getCaleWinien("~"));
         pokw_->setForma(naglowek_.getForma());
-        LiniaKwitu l;
-        const std::string typ = par("TYP").AsString();
-        l.typ = typ.empty() ? 'W' : typ[0];
-        l.numerWpl = par("NUMER_WPL").AsInteger();
-        l.idKW = naglowek_.getIdKW();
-        l.dataKsg = par("DATA_KSG").AsDateTime();
-        l.idZobow = par("ID_ZOBOW").AsInteger();
-        l.kwota = par("KWOTA").AsCurrency();
-        l.rata = par("RATA").AsInteger();
-        l.notes = par("NOTES").AsString();
-        l.razem = par("RAZEM").AsString();
-        pokw_->AddKwit(l);
+        pokw_->AddKwit(liniaKwitu(naglowek_.getIdKW()));
     });
 }
 

@@ -193,17 +193,7 @@ void ZapisWizard::send2Printer(core::TDateTime limit) {
         pokw_->rataBiezaca = ksg.getBiezace() && ksg.GetDataWyk() < limit;
         pokw_->setWinien(okno_.winien_);
         pokw_->setForma(ksg.getForma());
-        LiniaKwitu l;
-        l.typ = par("TYP").AsString().empty() ? 'W' : par("TYP").AsString()[0];
-        l.numerWpl = par("NUMER_WPL").AsInteger();
-        l.idKW = konta::TIdKW(par("ID_SYSTEMU").AsInteger(), par("ID_KONTA_W").AsInteger());
-        l.dataKsg = par("DATA_KSG").AsDateTime();
-        l.idZobow = par("ID_ZOBOW").AsInteger();
-        l.kwota = par("KWOTA").AsCurrency();
-        l.rata = par("RATA").AsInteger();
-        l.notes = par("NOTES").AsString();
-        l.razem = par("RAZEM").AsString();
-        pokw_->AddKwit(l);
+        pokw_->AddKwit(liniaKwitu(konta::TIdKW(par("ID_SYSTEMU").AsInteger(), par("ID_KONTA_W").AsInteger())));
     });
 }
 
