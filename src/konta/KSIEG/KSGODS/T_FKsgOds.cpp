@@ -440,10 +440,22 @@ void T_FKsgOds::setCounters() {
     try {
         const mng::SysID sys(naglowek_->getIdKW().getId1() > 0 ? naglowek_->getIdKW().getId1() : idKW_.getId1());
         licznik_->setCode(1, sys, "OBIDKS");
-        // Values reserved by an earlier failed write stay reserved and are used again.
-        if (idKsgW_ == 0 && edKwotaWpl->GetCurValue() > core::Currency()) idKsgW_ = licznik_->getValue();
-        if (idKsgO_ == 0 && edKwotaOds->GetCurValue() > core::Currency()) idKsgO_ = licznik_->getValue();
-        if (idKsgK_ == 0 && edKwotaK->GetCurValue() > core::Currency()) idKsgK_ = licznik_->getValue();
+        // Values reserved by an earlier failed write stay reserved and are used again; the
+        // id of a part that is 0 now goes back, so the ids held are those of the rows written.
+        const struct {
+            int& id;
+            core::Currency kwota;
+        } czesci[] = {{idKsgW_, edKwotaWpl->GetCurValue()},
+                      {idKsgO_, edKwotaOds->GetCurValue()},
+                      {idKsgK_, edKwotaK->GetCurValue()}};
+        for (const auto& c : czesci) {
+            if (c.kwota > core::Currency()) {
+                if (c.id == 0) c.id = licznik_->getValue();
+            } else if (c.id > 0) {
+                licznik_->cancel(c.id);
+                c.id = 0;
+            }
+        }
         licznik_->setCode(core::YearOf(dataKsg_), sys, "OBNRWP");
         if (nrWpl_ == 0) nrWpl_ = licznik_->getValue();
     } catch (...) {

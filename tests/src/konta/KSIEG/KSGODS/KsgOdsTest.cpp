@@ -271,6 +271,31 @@ TEST_F(KsgOds, AFailingCallIsTriedTenTimesAndTheErrorListsEveryParameter) {
     EXPECT_EQ(nastepny("OBIDKS", 1), 1001);
 }
 
+// A failed write keeps its ids for the next one, but a part that is 0 by then gives its id
+// back: the register is handed only the postings written.
+TEST_F(KsgOds, APartDroppedAfterAFailedWriteHandsNoIdToTheRegister) {
+    przypis(1, "100.00", "2024-02-15", 1, 14);
+    rejestr();
+    psujInsert(-1);
+    obgui::T_FKsgOds o;
+    preset(o);
+    hook.Answer([&](ui::Form&) {
+        o.cbOds->SetChecked(false);
+        o.edKwotaWpl->SetCurValue(zl("60.00"));
+        o.edKwotaK->SetCurValue(zl("5.00"));
+        o.bbWrite->Click();
+        EXPECT_EQ(o.ModalResult(), 0);
+        exec("SET GENERATOR G_PSUJ TO 0");
+        o.edKwotaK->SetCurValue(core::Currency());
+        hook.AnswerResult(ui::mrOk);
+        o.bbWrite->Click();
+    });
+    EXPECT_EQ(o.execute(ksg), 1);
+    ASSERT_EQ(wiersze(7), (std::vector<std::string>{"1000 W 60.00 1   0 1"}));
+    EXPECT_EQ(count("RD_LINK", "ID_DOK = 7"), 1);
+    EXPECT_EQ(count("RD_LINK l left join OB_KSIEG k on k.ID_KSG = l.ID_LINK2", "l.ID_DOK = 7 and k.ID_KSG is null"), 0);
+}
+
 // The older method: the selector opens the window over instalments for a payment of form
 // 'O' that is on a sub-account.
 TEST_F(KsgOds, TheSelectorsOlderMethodBooksOverTheInstalmentRange) {
