@@ -1,6 +1,6 @@
 #include "konta/UPOM/ListaTyt.h"
 
-#include "core/Convert.h"
+#include "core/Format.h"
 #include "data/ClientDataSet.h"
 #include "data/DataSet.h"
 #include "data/Field.h"
@@ -24,22 +24,6 @@ struct StatusTytulu {
 
 constexpr StatusTytulu kStatusyTytulu[] = {{'W', "Wysłany"},  {'D', "Wydrukowany"}, {'O', "Odebrany"},
                                            {'Z', "Zwrócony"}, {'A', "Anulowany"},   {'P', "Opłacony"}};
-
-// The four ids of a title written into one of the edit's texts in place of its four "%d".
-std::string listaTytSql(const char* szablon, const int (&id)[4])
-{
-    std::string wynik;
-    int n = 0;
-    for (const char* p = szablon; *p; ++p) {
-        if (p[0] == '%' && p[1] == 'd' && n < 4) {
-            wynik += core::IntToStr(id[n++]);
-            ++p;
-        } else {
-            wynik += *p;
-        }
-    }
-    return wynik;
-}
 
 constexpr const char* kListaTytTytul =
     "SELECT K.* FROM OB_TYTWYK K WHERE K.ID_SYSTEMU = %d AND K.ID_KONTA_W=%d AND K.NUMER=%d AND K.ROK =%d";
@@ -120,8 +104,10 @@ void ListaTyt::edit()
 {
     if (!lista_->dataSet().Active())
         return;  // never opened: no account, no title
-    const int id[4] = {lista_->field("ID_SYSTEMU").asInteger(), lista_->field("ID_KONTA_W").asInteger(),
-                       lista_->field("NUMER").asInteger(), lista_->field("ROK").asInteger()};
+    const int system = lista_->field("ID_SYSTEMU").asInteger();
+    const int konto = lista_->field("ID_KONTA_W").asInteger();
+    const int numer = lista_->field("NUMER").asInteger();
+    const int rok = lista_->field("ROK").asInteger();
     struct Zamknij {
         ListaTyt& l;
         ~Zamknij()
@@ -133,25 +119,23 @@ void ListaTyt::edit()
     } zamknij{*this};
 
     tytul_->close();
-    tytul_->openSQL(listaTytSql(kListaTytTytul, id));
+    tytul_->openSQL(core::Format(kListaTytTytul, system, konto, numer, rok));
     dluznik_->close();
-    dluznik_->openSQL(listaTytSql(kListaTytDluznik, id));
+    dluznik_->openSQL(core::Format(kListaTytDluznik, system, konto, numer, rok));
     pozycje_->close();
-    pozycje_->openSQL(listaTytSql(kListaTytPozycje, id));
+    pozycje_->openSQL(core::Format(kListaTytPozycje, system, konto, numer, rok));
     for (const char* nazwa : {"KWOTA", "ODSETKI"})
         if (data::Field* f = pozycje_->findField(nazwa))
             setCurrencyField(*f, true);
     wspolwl_->close();
-    wspolwl_->openSQL(listaTytSql(kListaTytWspolwl, id));
+    wspolwl_->openSQL(core::Format(kListaTytWspolwl, system, konto, numer, rok));
 
     if (dialog_->ShowModal() == ui::mrOk) {
         tytul_->post();
         tytul_->applyUpdates();
         // The list's account again (an empty list has no row to read it from).
-        const int system = lista_->field("ID_SYSTEMU").asInteger();
-        const int konto = lista_->field("ID_KONTA_W").asInteger();
         if (!lista_->dataSet().IsEmpty())
-            open(TIdKW(system, konto));
+            open(TIdKW(lista_->field("ID_SYSTEMU").asInteger(), lista_->field("ID_KONTA_W").asInteger()));
     } else {
         tytul_->cancel();
         tytul_->cancelUpdates();
