@@ -80,9 +80,18 @@ void TTytWykSzcz::writeFrames()
 
 void TTytWykSzcz::writeTytul(Tytul& tytul)
 {
-    writeFrames();
+    // "Drukuj" calls this while the dialog stays open: the working title keeps the debtor list
+    // it had, or a main debtor chosen afterwards would drop the earlier one from the title.
+    const Tytul roboczy = tytul_;
+    try {
+        writeFrames();
+    } catch (...) {
+        tytul_ = roboczy;
+        throw;
+    }
     tytul_.setStatus("D");
     tytul = tytul_;
+    tytul_ = roboczy;
 }
 
 bool TTytWykSzcz::validate() { return m_DanePdstFR->validate(); }

@@ -245,6 +245,28 @@ TEST_F(TytDialogi, LeavingTheDebtorComboMakesTheChosenDebtorMainAndChecksEveryCo
     EXPECT_EQ(out.getWspolnik(1), mng::PodmiotID());  // 3 left unchecked
 }
 
+TEST_F(TytDialogi, PrintingBeforeChoosingAnotherMainDebtorKeepsTheEarlierOneAsCoDebtor)
+{
+    TTytWykSzcz dlg;
+    hook.Answer([&](ui::Form& f) {
+        Tytul druk;
+        dlg.writeTytul(druk);  // what "Drukuj" hands to the document
+        EXPECT_EQ(druk.getLiczbaPodmiotow(), 2);
+        dlg.m_MainPC->SetActivePage(dlg.m_DaneWlascTS);
+        dlg.m_DaneWlascFR->cbWspolnicy->SetFocus();
+        dlg.m_DaneWlascFR->cbWspolnicy->SetKeyValue(2);
+        dlg.m_DaneWlascFR->dbrRodzajPod->SetFocus();
+        f.SetModalResult(ui::mrOk);
+    });
+    EXPECT_EQ(dlg.execute(tytul), ui::mrOk);
+    Tytul out;
+    dlg.writeTytul(out);
+    EXPECT_EQ(out.getPodmiot(), mng::PodmiotID(2, 20));
+    ASSERT_EQ(out.getLiczbaPodmiotow(), 2);
+    EXPECT_EQ(out.getWspolnik(0), mng::PodmiotID(1, 10));
+    EXPECT_EQ(out.getWspolnik(1), mng::PodmiotID(3, 30));
+}
+
 TEST_F(TytDialogi, TheCalculatorOpensWithTodayAndChangesNothing)
 {
     ini("ZAOKRĄGLENIA", "Odsetki", "0");
