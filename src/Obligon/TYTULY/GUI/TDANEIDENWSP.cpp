@@ -1,5 +1,6 @@
 #include "Obligon/TYTULY/GUI/TDANEIDENWSP.h"
 
+#include "Obligon/TYTULY/GUI/TytWybor.h"
 #include "NOMARIS/PlatformNM.h"
 #include "Obligon/TYTULY/Tytul.h"
 #include "data/Field.h"
@@ -40,11 +41,7 @@ TDANEIDENWSP::TDANEIDENWSP(ui::Component* owner) : ui::Frame(owner)
     }
     // The tick is turned over here, so that the grid's own toggling cannot turn it twice.
     m_WspDG->OnCellClick = [this](ui::Component*, ui::Column& c) {
-        if (c.FieldName != "WYBOR" || !cdsDaneWsp.Active() || cdsDaneWsp.IsEmpty()) return;
-        cdsDaneWsp.Edit();
-        data::Field& w = cdsDaneWsp.FieldByName("WYBOR");
-        w.SetAsString(w.AsString() == "T" ? "N" : "T");
-        cdsDaneWsp.Post();
+        if (c.FieldName == "WYBOR") tytwybor::przelacz(cdsDaneWsp);
     };
 }
 
@@ -78,19 +75,7 @@ void TDANEIDENWSP::dodajWiersz(const mng::PodmiotID& id, const std::string& stat
     cdsDaneWsp.Post();
 }
 
-void TDANEIDENWSP::zaznacz(const char* wybor)
-{
-    cdsDaneWsp.CheckBrowseMode();
-    const data::Bookmark poz = cdsDaneWsp.GetBookmark();
-    cdsDaneWsp.DisableControls();
-    for (cdsDaneWsp.First(); !cdsDaneWsp.Eof(); cdsDaneWsp.Next()) {
-        cdsDaneWsp.Edit();
-        cdsDaneWsp.FieldByName("WYBOR").SetAsString(wybor);
-        cdsDaneWsp.Post();
-    }
-    if (poz.valid() && cdsDaneWsp.BookmarkValid(poz)) cdsDaneWsp.GotoBookmark(poz);
-    cdsDaneWsp.EnableControls();
-}
+void TDANEIDENWSP::zaznacz(const char* wybor) { tytwybor::ustawWszystkie(cdsDaneWsp, wybor); }
 
 void TDANEIDENWSP::sbCheckClick(ui::Component*) { zaznacz("T"); }
 

@@ -1,5 +1,6 @@
 #include "Obligon/TYTULY/GUI/TWYKZALTYT.h"
 
+#include "Obligon/TYTULY/GUI/TytWybor.h"
 #include "Obligon/TYTULY/Zal2Itms.h"
 #include "core/Convert.h"
 #include "data/Field.h"
@@ -77,11 +78,7 @@ TWYKZALTYT::TWYKZALTYT(ui::Component* owner)
     m_ZalDG->ColumnsChanged();
     // The tick is turned over here, so that the grid's own toggling cannot turn it twice.
     m_ZalDG->OnCellClick = [this](ui::Component*, ui::Column& c) {
-        if (c.FieldName != "WYBOR" || !cdsZal.Active() || cdsZal.IsEmpty()) return;
-        cdsZal.Edit();
-        data::Field& w = cdsZal.FieldByName("WYBOR");
-        w.SetAsString(w.AsString() == "T" ? "N" : "T");
-        cdsZal.Post();
+        if (c.FieldName == "WYBOR") tytwybor::przelacz(cdsZal);
     };
 }
 
@@ -230,19 +227,7 @@ void TWYKZALTYT::dtpDataOdsChange(ui::Component*)
     cdsZal.SetFiltered(true);
 }
 
-void TWYKZALTYT::zaznacz(const char* wybor)
-{
-    cdsZal.CheckBrowseMode();
-    const data::Bookmark poz = cdsZal.GetBookmark();
-    cdsZal.DisableControls();
-    for (cdsZal.First(); !cdsZal.Eof(); cdsZal.Next()) {
-        cdsZal.Edit();
-        cdsZal.FieldByName("WYBOR").SetAsString(wybor);
-        cdsZal.Post();
-    }
-    if (poz.valid() && cdsZal.BookmarkValid(poz)) cdsZal.GotoBookmark(poz);
-    cdsZal.EnableControls();
-}
+void TWYKZALTYT::zaznacz(const char* wybor) { tytwybor::ustawWszystkie(cdsZal, wybor); }
 
 void TWYKZALTYT::sbWykZalCheckClick(ui::Component*) { zaznacz("T"); }
 
