@@ -131,7 +131,6 @@ void ListaTyt::edit()
     wspolwl_->openSQL(core::Format(kListaTytWspolwl, system, konto, numer, rok));
 
     if (dialog_->ShowModal() == ui::mrOk) {
-        tytul_->post();
         tytul_->applyUpdates();
         // The list's account again (an empty list has no row to read it from).
         if (!lista_->dataSet().IsEmpty())
