@@ -24,9 +24,6 @@ namespace vxl {
 
 namespace {
 
-// Counter "Mr" of the link rows: system 37 (the universal booking system), LN_ family.
-constexpr int ksiegMngSystemLinkow = 37;
-
 bool ksiegMngUprawnienie(const char* kod, const char* system) {
     if (mng::Manager::getInstance().hasRight(kod)) return true;
     mng::showInfo(std::string("Brak uprawnień do księgowania w ") + system + "!\n", mng::kCaptionWarning);
@@ -61,7 +58,7 @@ KsiegOBLIG::KsiegOBLIG()
       detale_(std::make_unique<T_PrzelewDet>()),
       link_(std::make_unique<mng::QueryDB>()),
       przelewy_(std::make_unique<mng::QueryDB>()),
-      licznik_(std::make_unique<mng::CounterDB>(mng::SysID(ksiegMngSystemLinkow), false)),
+      licznik_(std::make_unique<mng::CounterDB>(mng::SysID(kSystemLinkow), false)),
       ob2Vxl_(std::make_unique<Ob2Vxl>()),
       ini_(std::make_unique<kyutils::TMyIni>()) {
     link_->setSQL(KsiegPrzOBLIGCtrl::kSqlLink);
@@ -159,7 +156,7 @@ void KsiegOBLIG::ksieguj(const Przelew& line, core::TDateTime data, KsiegWynik&)
 
 KsiegBUD::KsiegBUD()
     : tlMng_(std::make_unique<tlfin::TLMng>()),
-      licznik_(std::make_unique<mng::CounterDB>(mng::SysID(ksiegMngSystemLinkow), false)) {}
+      licznik_(std::make_unique<mng::CounterDB>(mng::SysID(kSystemLinkow), false)) {}
 
 KsiegBUD::~KsiegBUD() = default;
 

@@ -96,6 +96,9 @@ public:
     static void zwolnij();
 };
 
+// System whose counter "Mr" numbers the link rows (the universal booking system, LN_ family).
+inline constexpr int kSystemLinkow = 37;
+
 // One VXL_PRZELEW2RDK row tying a register link to a split, its id drawn from counter "Mr"
 // and confirmed at once; committed.
 void zapiszLinkPrzelewu(mng::CounterDB& licznik, mng::QueryDB& insert, int idPrzelewDet, const rdk::RLink& link);

@@ -2,6 +2,7 @@
 
 #include "ImportManager/Wyciag.h"
 #include "ImportManager/forms/T_PrzelewDet.h"
+#include "KsiegManager/KsiegMng.h"
 #include "KsiegManager/KsiegPrzOBLIGCommit.h"
 #include "data/Params.h"
 #include "konta/GUI/KsgFrm.h"
@@ -13,17 +14,13 @@
 
 namespace vxl {
 
-namespace {
-constexpr int ksiegPrzCtrlSystemLinkow = 37;
-}
-
 const char* const KsiegPrzOBLIGCtrl::kSqlLink =
     "INSERT INTO VXL_PRZELEW2RDK(ID_PRZELEW2RDK,ID_PRZELEWDET,ID_LINK,ID_LINK1,ID_LINK2,ROK)                   "
     "VALUES(:ID_PRZELEW2RDK,:ID_PRZELEWDET,:ID_LINK,:ID_LINK1,:ID_LINK2,:ROK)";
 
 KsiegPrzOBLIGCtrl::KsiegPrzOBLIGCtrl()
     : commit_(std::make_unique<KsiegPrzOBLIGCommit>()),
-      licznik_(std::make_unique<mng::CounterDB>(mng::SysID(ksiegPrzCtrlSystemLinkow), false)),
+      licznik_(std::make_unique<mng::CounterDB>(mng::SysID(kSystemLinkow), false)),
       okno_(std::make_unique<ksg::KsgFrm>()),
       link_(std::make_unique<mng::QueryDB>()),
       detale_(std::make_unique<T_PrzelewDet>()) {
@@ -92,19 +89,7 @@ void KsiegPrzOBLIGCtrl::ksiegujRecznie() {
     detale_->SetVisible(true);
     okno_->setForma('B');
     okno_->show(*ksg_);
-    for (const rdk::RLink& l : bufor) {
-        mng::CounterPair para("Mr");
-        const int id = licznik_->getValue(para);
-        licznik_->applyValue("Mr", id);
-        link_->prepare();
-        link_->paramByName("ID_PRZELEW2RDK").SetAsInteger(id);
-        link_->paramByName("ID_PRZELEWDET").SetAsInteger(idDet);
-        link_->paramByName("ID_LINK1").SetAsInteger(l.getIdLink1());
-        link_->paramByName("ID_LINK2").SetAsInteger(l.getIdLink2());
-        link_->paramByName("ID_LINK").SetAsInteger(l.getIdLink());
-        link_->paramByName("ROK").SetAsInteger(l.getRok());
-        link_->execute();
-    }
+    for (const rdk::RLink& l : bufor) zapiszLinkPrzelewu(*licznik_, *link_, idDet, l);
     bufor.clear();
 }
 
