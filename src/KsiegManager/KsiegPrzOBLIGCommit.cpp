@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "KsiegManager/ListaPrzCtrl.h"
 #include "Obligon/DATA4KSG/StawkaVAT.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/Uslugi.h"
 #include "core/Convert.h"
@@ -236,9 +237,7 @@ void KsiegPrzOBLIGCommit::ksiegujRate(data::DataSet& ds) {
             par("ID_KONTA_K").SetAsInteger(idKontaK);
             par("ID_ZOBOW").SetAsInteger(idZobow);
             par("RATA").SetAsInteger(ds.FieldByName("RATA").AsInteger());
-            const core::Currency oczekiwana = ds.FieldByName("KWOTAOCZ").AsCurrency();
-            const core::Currency kwota =
-                ksiegPrzAbs(oczekiwana.isZero() ? ds.FieldByName("KWOTA").AsCurrency() : oczekiwana);
+            const core::Currency kwota = kwotaNaleznosci(ds);
             par("KWOTA").SetAsCurrency(kwota);
             par("NUMER_WPL").SetAsInteger(getNumerWpl());
             data::Field& kwotaVat = ds.FieldByName("KWOTA_VAT");

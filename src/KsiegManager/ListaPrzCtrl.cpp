@@ -10,12 +10,6 @@ namespace vxl {
 
 namespace {
 const char* const listaPrzCtrlZrodlo = "KsiegManager\\ListaPrzCtrl";
-
-core::Currency listaPrzKwota(data::DataSet& q) {
-    const core::Currency oczekiwana = q.FieldByName("KWOTAOCZ").AsCurrency();
-    const core::Currency kwota = oczekiwana.isZero() ? q.FieldByName("KWOTA").AsCurrency() : oczekiwana;
-    return kwota < core::Currency() ? -kwota : kwota;
-}
 }  // namespace
 
 const char* const ListaPrzCtrl::kSql =
@@ -73,7 +67,7 @@ void ListaPrzCtrl::fillClient(data::ClientDataSet& ds) {
             wybor.SetAsString("T");
             dataWyk.SetValue(q.FieldByName("DATA_WYK").Value());
             rata.SetValue(q.FieldByName("RATA").Value());
-            kwota.SetAsCurrency(listaPrzKwota(q));
+            kwota.SetAsCurrency(kwotaNaleznosci(q));
             kwotaVat.SetValue(q.FieldByName("KWOTA_VAT").Value());
             stawkaVat.SetValue(q.FieldByName("STAWKA_VAT").Value());
             idZobowW.SetValue(q.FieldByName("ID_ZOBOW_W").Value());
@@ -84,6 +78,12 @@ void ListaPrzCtrl::fillClient(data::ClientDataSet& ds) {
     } catch (...) {
         mng::rethrowAsDefault(listaPrzCtrlZrodlo, "void __fastcall ListaPrzCtrl::fillClient(TClientDataSet* _CD)", 95);
     }
+}
+
+core::Currency kwotaNaleznosci(data::DataSet& ds) {
+    const core::Currency oczekiwana = ds.FieldByName("KWOTAOCZ").AsCurrency();
+    const core::Currency kwota = oczekiwana.isZero() ? ds.FieldByName("KWOTA").AsCurrency() : oczekiwana;
+    return kwota < core::Currency() ? -kwota : kwota;
 }
 
 data::DataSet& ListaPrzCtrl::dataSet() { return query_->dataSet(); }

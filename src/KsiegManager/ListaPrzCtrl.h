@@ -50,6 +50,10 @@ private:
     std::unique_ptr<mng::QueryDB> query_;
 };
 
+// A due's amount at the current row: KWOTAOCZ, or the posting's KWOTA when that is 0, as
+// an absolute value; the list shows it and the commit books it.
+core::Currency kwotaNaleznosci(data::DataSet& ds);
+
 // The list's columns (WYBOR, DATA_WYK, RATA, KWOTA, ODSETKI, STATUS, KWOTA_VAT, STAWKA_VAT,
 // ID_ZOBOW_W) on a closed client dataset.
 void definiujListePrz(data::ClientDataSet& ds);
