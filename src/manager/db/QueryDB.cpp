@@ -115,28 +115,21 @@ void dumpQuery(QueryDB& query, const std::string& fileName) {
     dumpSQL(query.sqlText(), query.params(), fileName);
 }
 
-void QueryDB::dumpToFile(QueryDB& query, const std::string& fileName, bool withValues) {
-    if (withValues) {
-        dumpSQL(query.sqlText(), query.params(), fileName);
-        return;
-    }
-    std::string text = query.sqlText() + "\r\n";
-    const data::Params& ps = query.params();
-    if (ps.Count() > 0) {
-        text += "\r\n";
-        for (int i = 0; i < ps.Count(); ++i)
-            text += ps.Items(i).Name() + "\r\n";
-    }
-    core::writeFileBytes(fileName, core::toCp1250(text));
-}
+namespace {
 
-void dumpSQL(const std::string& sql, const data::Params& ps, const std::string& fileName) {
+// The statement, then a blank line and one line per parameter: NAME='value' (NAME=NULL), or
+// the name alone without values.
+void writeDump(const std::string& sql, const data::Params& ps, const std::string& fileName, bool withValues) {
     std::string text = sql + "\r\n";
     if (ps.Count() > 0) {
         text += "\r\n";
         for (int i = 0; i < ps.Count(); ++i) {
             const data::Param& p = ps.Items(i);
             text += p.Name();
+            if (!withValues) {
+                text += "\r\n";
+                continue;
+            }
             text += '=';
             if (p.IsNull()) {
                 text += "NULL";
@@ -149,6 +142,16 @@ void dumpSQL(const std::string& sql, const data::Params& ps, const std::string& 
         }
     }
     core::writeFileBytes(fileName, core::toCp1250(text));
+}
+
+}  // namespace
+
+void QueryDB::dumpToFile(QueryDB& query, const std::string& fileName, bool withValues) {
+    writeDump(query.sqlText(), query.params(), fileName, withValues);
+}
+
+void dumpSQL(const std::string& sql, const data::Params& ps, const std::string& fileName) {
+    writeDump(sql, ps, fileName, true);
 }
 
 #undef FORWARD
