@@ -43,8 +43,6 @@ KsiegPrzOBLIGCommit::Czekanie& ksiegPrzCzekanie() {
     return c;
 }
 
-core::Currency ksiegPrzAbs(core::Currency c) { return c < core::Currency() ? -c : c; }
-
 // Runs one step; its error comes out as a VKEDefault naming the step under the cause.
 template <class F>
 void ksiegPrzKrok(const char* deklaracja, int linia, F&& krok) {
@@ -282,7 +280,7 @@ void KsiegPrzOBLIGCommit::ksiegujOds(data::DataSet& ds) {
             par("ID_KSG").SetAsInteger(getIdKsg());
             par("ID_ZOBOW").SetAsInteger(konto.getId1());
             par("ID_KONTA_K").SetAsInteger(konto.getId2());
-            par("KWOTA").SetAsCurrency(ksiegPrzAbs(udzial));
+            par("KWOTA").SetAsCurrency(udzial.abs());
             par("NUMER_WPL").SetAsInteger(getNumerWpl());
             par("KONTRKSG").SetAsInteger(0);
             par("KWOTA_VAT").Clear();
@@ -301,7 +299,7 @@ void KsiegPrzOBLIGCommit::ksiegujKoszty(data::DataSet& ds) {
         par("ID_KSG").SetAsInteger(getIdKsg());
         par("ID_ZOBOW").SetAsInteger(ds.FieldByName("ID_ZOBOW").AsInteger());
         par("ID_KONTA_K").SetAsInteger(ds.FieldByName("ID_KONTA_K").AsInteger());
-        par("KWOTA").SetAsCurrency(ksiegPrzAbs(koszty_));
+        par("KWOTA").SetAsCurrency(koszty_.abs());
         par("NUMER_WPL").SetAsInteger(getNumerWpl());
         par("KONTRKSG").SetAsInteger(0);
         par("KWOTA_VAT").Clear();

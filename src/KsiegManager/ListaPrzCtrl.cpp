@@ -82,8 +82,7 @@ void ListaPrzCtrl::fillClient(data::ClientDataSet& ds) {
 
 core::Currency kwotaNaleznosci(data::DataSet& ds) {
     const core::Currency oczekiwana = ds.FieldByName("KWOTAOCZ").AsCurrency();
-    const core::Currency kwota = oczekiwana.isZero() ? ds.FieldByName("KWOTA").AsCurrency() : oczekiwana;
-    return kwota < core::Currency() ? -kwota : kwota;
+    return (oczekiwana.isZero() ? ds.FieldByName("KWOTA").AsCurrency() : oczekiwana).abs();
 }
 
 data::DataSet& ListaPrzCtrl::dataSet() { return query_->dataSet(); }
