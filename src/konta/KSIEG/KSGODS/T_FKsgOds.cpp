@@ -408,16 +408,22 @@ int T_FKsgOds::write() {
     // and the window takes no second write of the same values.
     zapisane_ = true;
     int wynik = 1;
-    try {
-        message();
+    // Each step reports its own error and the next one runs.
+    const auto krok = [](auto&& f) {
+        try {
+            f();
+        } catch (const core::Exception&) {
+            mng::Manager::getInstance().handleException(true);
+        }
+    };
+    krok([&] { message(); });
+    krok([&] {
         const int k = printKwit();
         if (k != 2) wynik = k;
-        applyCounters();
-        printPOR();
-        checkUp();
-    } catch (const core::Exception&) {
-        mng::Manager::getInstance().handleException(true);
-    }
+    });
+    krok([&] { applyCounters(); });
+    krok([&] { printPOR(); });
+    krok([&] { checkUp(); });
     idKsgW_ = idKsgO_ = idKsgK_ = nrWpl_ = 0;
     enable(true);
     bbWrite->SetEnabled(false);

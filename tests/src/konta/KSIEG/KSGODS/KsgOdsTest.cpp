@@ -296,6 +296,31 @@ TEST_F(KsgOds, APartDroppedAfterAFailedWriteHandsNoIdToTheRegister) {
     EXPECT_EQ(count("RD_LINK l left join OB_KSIEG k on k.ID_KSG = l.ID_LINK2", "l.ID_DOK = 7 and k.ID_KSG is null"), 0);
 }
 
+// After the commit each step reports its own error and the next one still runs: a
+// confirmation the counters refuse leaves the rows, the result and the reminder check.
+TEST_F(KsgOds, AFailedConfirmationAfterTheCommitIsReportedAloneAndTheRestRuns) {
+    przypis(1, "100.00", "2024-02-15", 1, 14);
+    db_->runSql("SET TERM ^ ;\n"
+                "CREATE EXCEPTION E_ZATW 'Potwierdzenie odrzucone'^\n"
+                "CREATE TRIGGER LK_LICZNIKI_ZATW FOR LK_LICZNIKI BEFORE UPDATE AS\n"
+                "BEGIN IF (NEW.ZATWIERDZONA IS DISTINCT FROM OLD.ZATWIERDZONA) THEN EXCEPTION E_ZATW; END^\n"
+                "SET TERM ; ^\n");
+    obgui::T_FKsgOds o;
+    preset(o);
+    hook.Answer([&](ui::Form&) {
+        o.cbOds->SetChecked(false);
+        o.edKwotaWpl->SetCurValue(zl("60.00"));
+        o.edKwotaK->SetCurValue(zl("5.00"));
+        hook.AnswerResult(ui::mrOk);
+        o.bbWrite->Click();
+    });
+    EXPECT_EQ(o.execute(ksg), 1);
+    EXPECT_EQ(wiersze(7), (std::vector<std::string>{"1000 W 60.00 1   0 1", "1001 K 5.00 0   0 1"}));
+    ASSERT_EQ(bledy.size(), 1u);
+    EXPECT_NE(bledy[0].find("Potwierdzenie odrzucone"), std::string::npos) << bledy[0];
+    EXPECT_EQ(zapis->zdarzenia, (std::vector<std::string>{"kwity 1,1", "kontrola 8/120"}));
+}
+
 // The older method: the selector opens the window over instalments for a payment of form
 // 'O' that is on a sub-account.
 TEST_F(KsgOds, TheSelectorsOlderMethodBooksOverTheInstalmentRange) {
