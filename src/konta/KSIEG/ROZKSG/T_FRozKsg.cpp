@@ -71,9 +71,7 @@ void T_FRozKsg::przygotuj()
     kalkOds_ = std::make_unique<kalk::KalkOdsetekKsg>();
     rdk_ = std::make_unique<konta::KsgRDK>();
     licznikId_ = std::make_unique<hvtools::DBCounter>();
-    licznikNr_ = std::make_unique<hvtools::DBCounter>();
     licznikId_->setRethrow(1);
-    licznikNr_->setRethrow(1);
 }
 
 T_FRozKsg::~T_FRozKsg()
@@ -205,7 +203,6 @@ void T_FRozKsg::wybierzLiczniki()
 {
     const mng::SysID system(naglowek_.getIdKW().getId1());
     licznikId_->setCode(1, system, "OBIDKS");
-    licznikNr_->setCode(core::YearOf(dtpDataKsg->Date()), system, "OBNRWP");
 }
 
 int T_FRozKsg::nowyId()

@@ -108,7 +108,6 @@ protected:
     std::unique_ptr<kalk::KalkOdsetekKsg> kalkOds_;
     std::unique_ptr<konta::KsgRDK> rdk_;
     std::unique_ptr<hvtools::DBCounter> licznikId_;
-    std::unique_ptr<hvtools::DBCounter> licznikNr_;
     data::DataSource dsKontrKsg;
 
 private:
