@@ -273,9 +273,11 @@ void KsiegPrzOBLIGCommit::ksiegujOds(data::DataSet& ds) {
             const core::Currency iloraz =
                 core::Currency::fromRaw(static_cast<std::int64_t>(__int128(kwota.raw()) * 10000 / suma.raw()));
             core::Currency udzial = varia::roundTo(iloraz * odsetki, cyfry);
+            // The last sub-account takes what is left, so the postings total the interest; a
+            // share rounded up past what is left takes only that, so none turns negative.
+            const core::Currency reszta = odsetki - rozdzielone;
+            if (++n == nal4Zobow_.size() || udzial.abs() > reszta.abs()) udzial = reszta;
             rozdzielone += udzial;
-            // The last sub-account takes the remainder too, so the postings total the interest.
-            if (++n == nal4Zobow_.size()) udzial += odsetki - rozdzielone;
             if (udzial.isZero()) continue;
             par("ID_KSG").SetAsInteger(getIdKsg());
             par("ID_ZOBOW").SetAsInteger(konto.getId1());

@@ -121,6 +121,10 @@ TEST_F(KsiegPrzCommit, InterestIsSplitByPrincipalTheLastSubAccountTakingTheRemai
         // Sub-account (5, 9) before (6, 1): the first takes the rounded-up half, the last
         // nothing is left for.
         {"(5, 9) przed (6, 1)", {{106, "100.00"}, {105, "100.00"}}, "0.01", 2, "5|1;"},
+        // Shares rounded up use the interest up before the last, small sub-account: what is
+        // left is nothing, never a negative share posted as its absolute value.
+        {"zaokrąglenia w górę", {{105, "100.00"}, {106, "100.00"}, {101, "100.00"}, {103, "1.00"}}, "0.02", 2,
+         "5|1;6|1;"},
     };
     for (const auto& [zobow, kk, idKsg] : {std::tuple{5, 9, 105}, std::tuple{6, 1, 106}}) {
         const std::string z = std::to_string(zobow), k = std::to_string(kk);
