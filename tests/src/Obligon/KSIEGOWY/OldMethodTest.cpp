@@ -433,6 +433,43 @@ TEST_F(StaraMetoda, AfterTheCommitAnErrorIsReportedAloneAndNoSecondWrite) {
     EXPECT_EQ(nastepny("OBNRWP", 2010), 18);
 }
 
+// The receipt takes its current-instalment flag with the lines: a payment that also paid
+// costs is no current instalment, even on dues not yet overdue.
+TEST_F(StaraMetoda, TheReceiptLinesCarryTheCurrentInstalmentFlagOfTheirPayment) {
+    struct KwityPrzyLinii : ksiegowy::Pokwitowania {
+        explicit KwityPrzyLinii(std::vector<bool>& f) : flagi(f) {}
+        void AddKwit(const ksiegowy::LiniaKwitu& l) override {
+            flagi.push_back(rataBiezaca);
+            Pokwitowania::AddKwit(l);
+        }
+        std::vector<bool>& flagi;
+    };
+    nal(1, 130, 14, "100.00", "2010-03-31", 1);
+    const struct {
+        const char* wplata;
+        const char* koszty;
+        bool biezaca;
+    } przypadki[] = {{"105.00", "5.00", false}, {"40.00", "0.00", true}};
+    for (const auto& p : przypadki) {
+        std::vector<bool> flagi;
+        ksiegowy::uslugi().pokwitowania = [&] { return std::make_unique<KwityPrzyLinii>(flagi); };
+        ksiegowy::kosztyUpomnien() = [k = zl(p.koszty)] { return k; };
+        wpl.SetKwota(zl(p.wplata));
+        otworz([&](T_FRozKsgWpl1& w) {
+            const core::Currency n = zl(p.wplata) - zl(p.koszty);
+            w.edWplNier->SetCurValue(n);
+            w.edWplRolny->SetCurValue(core::Currency());
+            w.edWplLas->SetCurValue(core::Currency());
+            w.edWplOds->SetCurValue(core::Currency());
+            w.edWplKoszty->SetCurValue(zl(p.koszty));
+            hook.AnswerResult(ui::mrOk);
+            w.bbWrite->Click();
+        });
+        ASSERT_FALSE(flagi.empty()) << p.wplata;
+        for (bool f : flagi) EXPECT_EQ(f, p.biezaca) << p.wplata;
+    }
+}
+
 TEST_F(StaraMetoda, TheDecisionIsOfferedWhenPartWentToInterestOrCosts) {
     nal(1, 130, 14, "100.00", "2010-01-15", 1);
     struct Decyzja : ksiegowy::PostanowienieORoz {

@@ -161,8 +161,6 @@ void T_FRozKsgWpl1::loadNal() {
     }
     edNalOds->SetCurValue(kalkKK_->getNalOds(konta::TIdKK(-1, -1)));
     edNalKoszty->SetCurValue(kosztyUpomnien() ? kosztyUpomnien()() : core::Currency());
-    const core::TDateTime m = kalkKK_->getMinDataWykRat("N", edRataOd->GetIntValue(), edRataDo->GetIntValue());
-    zapis_->pokwitowania().rataBiezaca = ksg_.getBiezace() && (m == 0 || m >= ksg_.GetDataWyk());
 }
 
 void T_FRozKsgWpl1::allotWpl(core::Currency kwota) {

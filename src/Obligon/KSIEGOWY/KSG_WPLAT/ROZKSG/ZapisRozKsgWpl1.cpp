@@ -57,8 +57,9 @@ int ZapisRozKsgWpl1::write() {
         const std::string t = e.message() + "\rbool __fastcall T_FRozKsgWpl::on_write(void)";
         throw mng::VKEDefault(t, t, zapisWpl1Zrodlo, "T_FRozKsgWpl1::write", 350);
     }
-    // The rows stand: their receipt lines are collected now, and what follows reports its
-    // own errors.
+    // The rows stand: their receipt lines are collected now (the receipt takes the
+    // current-instalment flag with them), and what follows reports its own errors.
+    pokw_->rataBiezaca = rataBiezaca();
     for (const LiniaKwitu& l : linie_) pokw_->AddKwit(l);
     linie_.clear();
     return print();
@@ -128,10 +129,7 @@ int ZapisRozKsgWpl1::print() {
             if (!czyDrukowacKwit(ksg.getForma())) return;
             kalk::KalkKK& kalk = *okno_.kalkKK_;
             pokw_->setForma(ksg.getForma());
-            const core::TDateTime m =
-                kalk.getMinDataWykRat("N", okno_.edRataOd->GetIntValue(), okno_.edRataDo->GetIntValue());
-            pokw_->rataBiezaca = ksg.getBiezace() && (m == 0 || m >= ksg.GetDataWyk()) &&
-                                 okno_.edWplOds->GetCurValue().isZero() && okno_.edWplKoszty->GetCurValue().isZero();
+            pokw_->rataBiezaca = rataBiezaca();
             pokw_->biezace = ksg.getBiezace();
             const konta::TIdKK wszystkie(-1, -1);
             pokw_->setRataOd(kalk.getMinRata(wszystkie));
@@ -143,6 +141,14 @@ int ZapisRozKsgWpl1::print() {
     zapisWpl1PoZapisie([&] { printPOR(); });
     zapisWpl1PoZapisie([&] { checkUp(); });
     return wynik;
+}
+
+bool ZapisRozKsgWpl1::rataBiezaca() const {
+    const konta::TKsiegowanie& ksg = okno_.ksg_;
+    const core::TDateTime m =
+        okno_.kalkKK_->getMinDataWykRat("N", okno_.edRataOd->GetIntValue(), okno_.edRataDo->GetIntValue());
+    return ksg.getBiezace() && (m == 0 || m >= ksg.GetDataWyk()) && okno_.edWplOds->GetCurValue().isZero() &&
+           okno_.edWplKoszty->GetCurValue().isZero();
 }
 
 void ZapisRozKsgWpl1::message() {

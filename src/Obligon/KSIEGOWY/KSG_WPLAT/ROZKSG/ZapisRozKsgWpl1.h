@@ -37,6 +37,9 @@ private:
     int getKontrKsg(const konta::TIdKK& cel) const;
     void send2Printer();
     int print();
+    // The receipt's current-instalment flag: a current payment on dues not yet overdue,
+    // with no interest and no costs paid.
+    bool rataBiezaca() const;
     void message();
     void printPOR();
     void checkUp();
