@@ -15,7 +15,6 @@
 #include "Obligon/KSIEGOWY/KSG_WPLAT/Uslugi.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/WIZARD/T_WizardWplForm.h"
 #include "Obligon/KSIEGOWY/MAKE_PRZ/T_MakePrzFRM.h"
-#include "components/NumEdit.h"
 #include "konta/KSGRDK/KsgRDK.h"
 #include "konta/KSIEG/KSGODS/T_FKsgOds.h"
 #include "konta/KSIEG/KSGODS/T_FKsgOdsR.h"
