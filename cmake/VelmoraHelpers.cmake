@@ -2,11 +2,17 @@
 include_guard(GLOBAL)
 set(VELMORA_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
-# velmora_embed_forms(<target>)
-# Every form description (*.form) of the calling folder is compiled into the target as a
-# generated source, so the programs carry their windows' descriptions.
+# velmora_embed_forms(<target> [RECURSE])
+# Every form description (*.form) of the calling folder (with RECURSE, and of its subfolders)
+# is compiled into the target as a generated source, so the programs carry their windows'
+# descriptions.
 function(velmora_embed_forms target)
-  file(GLOB forms CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.form)
+  cmake_parse_arguments(E "RECURSE" "" "" ${ARGN})
+  if(E_RECURSE)
+    file(GLOB_RECURSE forms CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.form)
+  else()
+    file(GLOB forms CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.form)
+  endif()
   foreach(f ${forms})
     get_filename_component(name ${f} NAME_WE)
     set(out ${CMAKE_CURRENT_BINARY_DIR}/forms/${name}.form.cpp)
@@ -33,18 +39,22 @@ function(velmora_unity target)
   target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
 endfunction()
 
-# velmora_add_module(<target> [SOURCES ...] [DEPS ...] [QT])
+# velmora_add_module(<target> [SOURCES ...] [DEPS ...] [QT] [FORMS_RECURSE])
 # A static library of the folder it is called from. Without SOURCES every *.cpp of the
-# folder (not recursive) is taken.
+# folder (not recursive) is taken. FORMS_RECURSE: the form descriptions of the subfolders too.
 function(velmora_add_module target)
-  cmake_parse_arguments(M "QT" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(M "QT;FORMS_RECURSE" "" "SOURCES;DEPS" ${ARGN})
   if(NOT M_SOURCES)
     file(GLOB M_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
   add_library(${target} STATIC ${M_SOURCES})
   target_link_libraries(${target} PUBLIC velmora_options ${M_DEPS})
   velmora_unity(${target})
-  velmora_embed_forms(${target})
+  if(M_FORMS_RECURSE)
+    velmora_embed_forms(${target} RECURSE)
+  else()
+    velmora_embed_forms(${target})
+  endif()
   if(M_QT)
     target_link_libraries(${target} PUBLIC Qt6::Widgets Qt6::PrintSupport)
   endif()

@@ -14,7 +14,7 @@
 #include "manager/user/AccountChecks.h"
 #include "ui/Application.h"
 #ifndef VELMORA_REDUCED
-#include "konta/KSIEG/USLUGI/KsiegujUslugiProgramu.h"
+#include "velmora/ledger/KsiegujUslugiProgramu.h"
 #endif
 
 #include <memory>

@@ -7,7 +7,7 @@
 
 #include "Obligon/DATA4KSG/DaneKonta.h"
 #include "Obligon/KALK/KalkKK.h"
-#include "Obligon/KALK/KalkOdsetek.h"
+#include "kalk/KalkOdsetek.h"
 #include "core/Currency.h"
 #include "core/DateTime.h"
 #include "konta/SLZOBDC/SlZob.h"

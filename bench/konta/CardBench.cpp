@@ -5,7 +5,7 @@
 #include "TestDatabase.h"
 
 #include "data/ClientDataSet.h"
-#include "konta/GUI/WydrSerCtrl.h"
+#include "obgui/GUI/WydrSerCtrl.h"
 #include "konta/TKonto.h"
 #include "print/Bitmap.h"
 #include "print/PageList.h"

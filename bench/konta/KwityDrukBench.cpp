@@ -8,7 +8,7 @@
 #include "core/Process.h"
 #include "data/Params.h"
 #include "dbf/DbfFile.h"
-#include "konta/KWITY/GUI/KwityDruk.h"
+#include "obgui/KWITY/GUI/KwityDruk.h"
 #include "konta/KWITY/Kwit2KolDBF.h"
 #include "printing/PrintOutput.h"
 #include "printing/PrinterSetup.h"

@@ -7,7 +7,7 @@
 #include "KsiegManager/KwotaLinii.h"
 #include "core/Convert.h"
 #include "data/Params.h"
-#include "konta/GUI/KsgFrm.h"
+#include "obgui/GUI/KsgFrm.h"
 #include "konta/TIdK.h"
 #include "konta/TKsiegowanie.h"
 #include "manager/Manager.h"

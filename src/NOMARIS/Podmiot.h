@@ -6,7 +6,7 @@
 
 #include "NOMARIS/Adres.h"
 #include "NOMARIS/Osoba.h"
-#include "manager/RefHandle.h"
+#include "manager/db/RefHandle.h"
 #include "manager/config/VKException.h"
 #include "manager/user/PodmiotID.h"
 

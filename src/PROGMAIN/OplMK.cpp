@@ -1,6 +1,6 @@
 #include "OplMK.h"
 
-#include "PROGUTIL/AmountInWords.h"
+#include "utils/PROGUTIL/AmountInWords.h"
 #include "core/DateTime.h"
 #include "core/DateTimeFormat.h"
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "core/Text.h"
 #include "data/Field.h"
 #include "manager/config/VKException.h"
-#include "payments/TDirectorySel.h"
+#include "baseforms/TDirectorySel.h"
 #include "px/PxTable.h"
 #include "ui/Button.h"
 #include "ui/ComboBox.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The category dictionary of the older register: the list (TFNM_SlKateg.form) and the
 // entry of a new category (TFNM_SKEdit.form), both over the data module's category query.
-#include "T_FEDITONE.h"
-#include "T_FGRID.h"
+#include "baseforms/T_FEDITONE.h"
+#include "baseforms/T_FGRID.h"
 
 class TDM_NM;
 

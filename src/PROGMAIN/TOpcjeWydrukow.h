@@ -5,7 +5,7 @@
 // column of the setting DrukNumeruOperatora and, for the list and the day book, the
 // "Samo podsumowanie" choice. The dialog owns its four reports for its whole life.
 // Controls: TOpcjeWydrukow.form.
-#include "T_FEDITONE.h"
+#include "baseforms/T_FEDITONE.h"
 
 #include <memory>
 #include <string>

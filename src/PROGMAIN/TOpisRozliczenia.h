@@ -2,7 +2,7 @@
 // "Rozliczenie Velmora": the number of fees and their total of a settlement, with its
 // description and date for the operator to fill in or change. Controls:
 // TOpisRozliczenia.form.
-#include "T_FEDITONE.h"
+#include "baseforms/T_FEDITONE.h"
 #include "core/Currency.h"
 #include "core/DateTime.h"
 

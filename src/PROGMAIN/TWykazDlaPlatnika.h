@@ -2,7 +2,7 @@
 // "Opłaty dla płatnika": every fee of one person, whatever address it was recorded with;
 // "Zmień dane opłaty" runs the fee edit on the current fee and reads the list again.
 // Controls: TWykazDlaPlatnika.form.
-#include "T_FGRID.h"
+#include "baseforms/T_FGRID.h"
 
 #include "data/DataSource.h"
 

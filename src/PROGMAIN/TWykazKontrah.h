@@ -4,7 +4,7 @@
 // row: the register's edit dialog, the payer's fees, the listings of the payer's fees at
 // that address, and the printed list of payers. Rows are read again at every activation.
 // Controls: TWykazKontrah.form.
-#include "T_FGRID.h"
+#include "baseforms/T_FGRID.h"
 
 #include "data/DataSource.h"
 

@@ -2,7 +2,7 @@
 // "Wykaz rozliczenia Velmora": the numbered settlements for a period of their dates, the
 // edit of a settlement's description and date, and the printouts of one settlement's fees
 // and of the listed settlements. Controls: TWykazRozliczenia.form.
-#include "T_FGRID.h"
+#include "baseforms/T_FGRID.h"
 #include "data/DataSource.h"
 
 #include "core/DateTime.h"

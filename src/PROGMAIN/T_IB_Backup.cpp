@@ -7,7 +7,7 @@
 #include "core/DateTimeFormat.h"
 #include "core/Files.h"
 #include "core/IniFile.h"
-#include "payments/TDirectorySel.h"
+#include "baseforms/TDirectorySel.h"
 #include "sql/Database.h"
 #include "sql/Service.h"
 #include "ui/Application.h"

@@ -2,7 +2,7 @@
 // "Tworzenie kopii bazy danych": the server's backup of the database with its report, the
 // text copy of the user tables into a folder and their restore from it. Controls:
 // T_IB_Backup.form.
-#include "T_FEDITONE.h"
+#include "baseforms/T_FEDITONE.h"
 
 #include <memory>
 #include <string>

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "T_FEDITONE.h"
+#include "baseforms/T_FEDITONE.h"
 #include "core/Currency.h"
 #include "data/DataSource.h"
 

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "T_FGRID.h"
+#include "baseforms/T_FGRID.h"
 #include "core/Currency.h"
 #include "core/DateTime.h"
 #include "data/DataSource.h"

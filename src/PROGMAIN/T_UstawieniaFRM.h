@@ -1,7 +1,7 @@
 #pragma once
 // "Ustawienia programu": edits part of the program settings (Parametry) and sets the
 // number the next fee gets. Controls: T_UstawieniaFRM.form.
-#include "T_FEDITONE.h"
+#include "baseforms/T_FEDITONE.h"
 
 class TNumEdit;
 

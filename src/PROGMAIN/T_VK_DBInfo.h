@@ -1,7 +1,7 @@
 #pragma once
 // The database-information form: database path, server and the installation's user above
 // the derived window's own figures; view only. Controls: T_VK_DBInfo.form.
-#include "T_FEDITEXT.h"
+#include "baseforms/T_FEDITEXT.h"
 
 namespace ui {
 class Label;

@@ -3,7 +3,7 @@
 // as they stand whenever the list is re-read; the dialog itself changes nothing. It lives
 // as long as the list, so its controls keep their state between showings.
 // Controls: T_WybDodOpcFRM.form.
-#include "T_FEDITONE.h"
+#include "baseforms/T_FEDITONE.h"
 #include "data/DataSource.h"
 
 #include <memory>

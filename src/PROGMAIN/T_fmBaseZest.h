@@ -3,7 +3,7 @@
 // kinds, remembered between uses in the settings file (section FRMSETTINGS, the ticked
 // rows' positions as ".0.2."), and the menu "Podgląd", "Drukowanie", "Ustawienia
 // drukarki..." whose first two call print(). Controls: T_fmBaseZest.form.
-#include "T_FEDITEXT.h"
+#include "baseforms/T_FEDITEXT.h"
 
 #include "data/DataSource.h"
 

@@ -3,7 +3,7 @@
 // tree of the chosen year's months with their days; a click on a day shows its fees with
 // their count and total. Only reads. The window's place is kept in the settings file
 // (FRMSETTINGS, FRM_DAWVM: left, top, height, width). Controls: TfmPrzegladanieOplat.form.
-#include "T_FEDITONE.h"
+#include "baseforms/T_FEDITONE.h"
 
 #include "data/DataSource.h"
 

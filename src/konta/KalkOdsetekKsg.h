@@ -7,7 +7,7 @@
 // to ZAOKR is the only one.
 #include <memory>
 
-#include "Obligon/KALK/KalkOdsetek.h"
+#include "kalk/KalkOdsetek.h"
 #include "core/Currency.h"
 #include "core/DateTime.h"
 

@@ -14,6 +14,7 @@
 #include "data/DataSet.h"
 #include "sql/Database.h"
 #include "ui/Application.h"
+#include "utils/ptr/PtrMessages.h"
 
 namespace mng {
 
@@ -48,7 +49,27 @@ private:
 };
 }  // namespace
 
-Manager::Manager() : impl_(std::make_unique<ManagerImpl>()) {}
+namespace {
+
+// The template engine's reports through the framework's message dialog and error handling.
+class ManagerPtrKomunikaty : public ptr::Komunikaty {
+public:
+    void info(const std::string& text, const std::string& caption) override { showInfo(text, caption); }
+    void error(const std::string& text, const std::string& caption) override { showError(text, caption); }
+    void handleException(bool log) override { Manager::getInstance().handleException(log); }
+    void handleExceptionMsg(const std::string& prefix) override
+    {
+        Manager::getInstance().handleExceptionMsg(prefix);
+    }
+};
+
+}  // namespace
+
+Manager::Manager() : impl_(std::make_unique<ManagerImpl>())
+{
+    static ManagerPtrKomunikaty komunikaty;
+    ptr::setKomunikaty(&komunikaty);
+}
 Manager::~Manager() = default;
 
 Manager& Manager::getInstance()

@@ -217,7 +217,11 @@ int TdmModul::szukajOsoby(const std::string& name, int kind) {
     std::unique_ptr<mng::QueryDB> q = nowaKwerenda();
     q->setSQL("select NUMER_DW from prz_przelewy where KOD = :KOD and upper(NAZWA) like :NAZWA");
     q->paramByName("KOD").SetAsString(kodOsoby(kind));
-    q->paramByName("NAZWA").SetAsString("%" + core::UpperCase(core::Trim(name)) + "%");
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "%" + text + "%".
+    std::string wzorzec = "%";
+    wzorzec += core::UpperCase(core::Trim(name));
+    wzorzec += '%';
+    q->paramByName("NAZWA").SetAsString(wzorzec);
     q->open();
     const int numer = q->isEmpty() ? -1 : q->fieldByName("NUMER_DW").AsInteger();
     q->close();
@@ -302,10 +306,10 @@ bool TdmModul::zapiszOsobe(TOsoba& party) {
     return true;
 }
 
-bool TdmModul::zapiszPrzelew(TPrzelew& order, data::ClientDataSet* dataset, bool zId) {
+bool TdmModul::zapiszPrzelew(TPrzelew& order, data::ClientDataSet* dataset) {
     data::ClientDataSet& ds = dataset ? *dataset : *cdsRejestr_;
-    const bool nowy = order.id == -1 || zId;
-    if (order.id == -1) {
+    const bool nowy = order.id == -1;
+    if (nowy) {
         try {
             order.id = nowyIdPrzelewu();
         } catch (...) {

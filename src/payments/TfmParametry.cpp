@@ -12,7 +12,7 @@
 #include "payments/Params.h"
 #include "payments/PrzekazEl.h"
 #include "payments/PrzelewyMng.h"
-#include "payments/TDirectorySel.h"
+#include "baseforms/TDirectorySel.h"
 #include "payments/TfmKonfigLPT.h"
 #include "payments/TfmSlwTytulem.h"
 #include "ui/Button.h"

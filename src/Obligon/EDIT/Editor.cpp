@@ -46,14 +46,10 @@ Editor::~Editor() = default;
 bool Editor::wykonaj(bool (EditByPattern::*operacja)())
 {
     ++dokument_;
-    podglad_ = operacja == &EditByPattern::preview;
     try {
         (void)prepare();
-        const bool wynik = ((*pe_).*operacja)();
-        podglad_ = false;
-        return wynik;
+        return ((*pe_).*operacja)();
     } catch (const std::exception&) {
-        podglad_ = false;
         mng::Manager::getInstance().handleException(false);
         return false;
     }

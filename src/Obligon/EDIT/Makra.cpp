@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "Obligon/EDIT/PostORoz.h"
-#include "PROGMAIN/PROGUTIL/AmountInWords.h"
+#include "utils/PROGUTIL/AmountInWords.h"
 #include "core/Convert.h"
 #include "core/DateTimeFormat.h"
 #include "core/NumberFormat.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "Obligon/KALK/WplOdsDist.h"
+#include "kalk/WplOdsDist.h"
 #include "core/Currency.h"
 #include "core/DateTime.h"
 #include "konta/TIdK.h"

@@ -7,8 +7,7 @@ namespace kwity {
 
 std::string RataText(const TKwitPos& pos, int rataOd, int rataDo, bool biezaca, bool biezacyRok) {
     const bool zakres = rataOd > 0 || rataDo > 0;
-    // A refund names its instalment even without a range: 1 at least.
-    if (zakres || pos.Rodzaj == "R") {
+    if (zakres) {
         rataOd = std::max(rataOd, 1);
         rataDo = std::max(rataDo, 1);
     }

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "manager/RefHandle.h"
+#include "manager/db/RefHandle.h"
 
 namespace data {
 class Param;

@@ -2,7 +2,7 @@
 // The budget classification of one year, unit and kind (a letter matched against DW): gives
 // the chosen section, chapter, paragraph and item with the row's B/P and kind marks.
 // Controls: TfmKlasyfTL.form.
-#include "PROGMAIN/T_FGRID.h"
+#include "baseforms/T_FGRID.h"
 
 #include "data/DataSource.h"
 #include "ui/DBGrid.h"

@@ -2,7 +2,7 @@
 // "Słownik kont ": the chart of accounts of one budget year and unit, basic accounts or
 // contractor-settlement accounts by tab, filtered by organ or unit; gives the chosen
 // account's text (as 201-1-5/123). Controls: TfmKontaTL.form.
-#include "PROGMAIN/T_FGRID.h"
+#include "baseforms/T_FGRID.h"
 
 #include "data/DataSource.h"
 #include "ui/DBGrid.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "PROGMAIN/T_FGRID.h"
+#include "baseforms/T_FGRID.h"
 #include "data/DataSource.h"
 #include "manager/db/StreamDB.h"
 #include "tlfin/TLKontrahent.h"

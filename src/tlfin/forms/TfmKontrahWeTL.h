@@ -4,7 +4,7 @@
 // "KNTRAH" and writes the row. Controls: TfmKontrahWeTL.form.
 #include <memory>
 
-#include "PROGMAIN/T_FEDITONE.h"
+#include "baseforms/T_FEDITONE.h"
 #include "data/DataSource.h"
 
 namespace mng {

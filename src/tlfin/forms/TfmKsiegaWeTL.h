@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "PROGMAIN/T_FEDITONE.h"
+#include "baseforms/T_FEDITONE.h"
 #include "core/StringList.h"
 #include "tlfin/TLDekret.h"
 

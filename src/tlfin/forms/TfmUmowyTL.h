@@ -2,7 +2,7 @@
 // "Słownik umów": the contracts of one budgetary unit by status, filtered by task and by
 // date, with the annexes of the current contract below; gives the chosen contract's NUMER
 // (also when an annex is chosen). Controls: TfmUmowyTL.form.
-#include "PROGMAIN/T_FGRID.h"
+#include "baseforms/T_FGRID.h"
 
 #include "data/ClientDataSet.h"
 #include "data/DataSetProvider.h"

@@ -1,7 +1,7 @@
 #pragma once
 // "Słownik zadań": the tasks of one budget year and unit (never their sub-tasks, the
 // contracts); gives the chosen task's number. Controls: TfmZadaniaTL.form.
-#include "PROGMAIN/T_FGRID.h"
+#include "baseforms/T_FGRID.h"
 
 #include "data/DataSource.h"
 #include "ui/DBGrid.h"

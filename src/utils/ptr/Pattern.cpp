@@ -3,9 +3,8 @@
 #include "core/Exception.h"
 #include "core/Files.h"
 #include "core/Text.h"
-#include "manager/Manager.h"
-#include "manager/formatki/TMessageDlg.h"
 #include "utils/ptr/ContParser.h"
+#include "utils/ptr/PtrMessages.h"
 #include "utils/ptr/RtfMarkup.h"
 
 namespace ptr {
@@ -99,7 +98,7 @@ ParseRes Pattern::expandLine(const std::string& line, int format, IParser* calle
             try {
                 throw core::Exception("Błąd odczytu argumentu metody");
             } catch (const core::Exception&) {
-                mng::Manager::getInstance().handleException(true);
+                komunikaty().handleException(true);
             }
         }
 
@@ -130,7 +129,7 @@ ParseRes Pattern::expandFile(IParser* caller, int format)
     template_.clear();
     ParseRes doc;
     if (!processable(format)) {
-        mng::showInfo(kUnavailable, kPatternError);
+        komunikaty().info(kUnavailable, kPatternError);
         return doc;
     }
     try {
@@ -159,7 +158,7 @@ bool Pattern::processWith(int (PatternOutput::*target)(const core::StringList&, 
     const ParseRes doc = expandFile(caller, fmt);
     if (processable(fmt)) {
         if (!doc.resolved)
-            mng::showError(doc.messages, kUnknownMacro);
+            komunikaty().error(doc.messages, kUnknownMacro);
         (patternOutput().*target)(lines_, *this, settings);
     }
     return doc.resolved;
@@ -181,12 +180,12 @@ bool Pattern::processTwoPass(prn::PrinterSetup* settings, IParser* caller)
     if (fmt == fmtDOC || fmt == fmtRTF || fmt == fmtDOK) {
         const ParseRes doc = expandFile(caller, fmt);
         if (!doc.resolved)
-            mng::showError(doc.messages, kUnknownMacro);
+            komunikaty().error(doc.messages, kUnknownMacro);
         patternOutput().editPatternLines(lines_, *this, 0, settings);
         return doc.resolved;
     }
     if (fmt != fmtDCP) {
-        mng::showInfo(kUnavailable, kPatternError);
+        komunikaty().info(kUnavailable, kPatternError);
         return true;
     }
     ContParser records;
@@ -195,7 +194,7 @@ bool Pattern::processTwoPass(prn::PrinterSetup* settings, IParser* caller)
     records.editValues();
     const ParseRes doc = expandFile(&records, fmt);
     if (!doc.resolved)
-        mng::showError(doc.messages, kUnknownMacro);
+        komunikaty().error(doc.messages, kUnknownMacro);
     patternOutput().previewPatternLines(lines_, *this, settings);
     return doc.resolved;
 }

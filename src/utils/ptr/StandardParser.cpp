@@ -3,7 +3,7 @@
 #include "core/CodePage.h"
 #include "core/Exception.h"
 #include "core/Text.h"
-#include "manager/Manager.h"
+#include "utils/ptr/PtrMessages.h"
 
 namespace ptr {
 
@@ -34,7 +34,7 @@ ParseRes StandardParser::resolve(const std::string& name, const std::string& arg
         r.value = it->second.function(argument);
         r.description = it->second.description;
     } catch (const core::Exception&) {
-        mng::Manager::getInstance().handleExceptionMsg("Błąd makra: Błąd przetwarzania makra ");
+        komunikaty().handleExceptionMsg("Błąd makra: Błąd przetwarzania makra ");
         r.value.clear();
         r.description.clear();
     }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "PROGMAIN/PROGUTIL/AmountInWords.h"
+#include "utils/PROGUTIL/AmountInWords.h"
 #include "TestHelpers.h"
 
 namespace {

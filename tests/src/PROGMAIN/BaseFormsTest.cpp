@@ -7,8 +7,8 @@
 #include <vector>
 #include <string>
 
-#include "PROGMAIN/T_FEDITMULTI.h"
-#include "PROGMAIN/T_FGRID.h"
+#include "baseforms/T_FEDITMULTI.h"
+#include "baseforms/T_FGRID.h"
 #include "data/DataSource.h"
 #include "data/ClientDataSet.h"
 #include "data/Field.h"

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "PROGMAIN/CustomPars.h"
+#include "baseforms/CustomPars.h"
 #include "core/Clock.h"
 #include "core/DateTime.h"
 #include "core/Files.h"

@@ -21,7 +21,7 @@ extern "C" {
 #include "core/DateTime.h"
 #include "core/Files.h"
 #include "manager/config/VKException.h"
-#include "payments/TDirectorySel.h"
+#include "baseforms/TDirectorySel.h"
 #include "px/PxTable.h"
 #include "ui/Button.h"
 #include "ui/ComboBox.h"

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "LedgerDb.h"
-#include "Obligon/KALK/StopyProc.h"
-#include "Obligon/KALK/TStopyProcDM.h"
+#include "kalk/StopyProc.h"
+#include "kalk/TStopyProcDM.h"
 #include "data/ClientDataSet.h"
 #include "konta/KalkOdsetekKsg.h"
 #include "konta/SLZOBDC/SlZob.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "manager/RefHandle.h"
+#include "manager/db/RefHandle.h"
 
 using namespace mng;
 

@@ -1,7 +1,7 @@
 // The folder picker: a missing folder and a folder without matching files are refused and
 // the dialog stays; the chosen folder comes without a final delimiter; the current folder
 // is put back when asked.
-#include "payments/TDirectorySel.h"
+#include "baseforms/TDirectorySel.h"
 
 #include "core/Files.h"
 #include "ui/Button.h"

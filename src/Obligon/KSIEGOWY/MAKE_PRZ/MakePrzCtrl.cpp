@@ -1,7 +1,7 @@
 #include "Obligon/KSIEGOWY/MAKE_PRZ/MakePrzCtrl.h"
 
 #include "core/Convert.h"
-#include "Obligon/KALK/GUI/KalkOdsetekGUI.h"
+#include "kalk/GUI/KalkOdsetekGUI.h"
 #include "Obligon/KALK/KalkKK.h"
 #include "Obligon/KSIEGOWY/MAKE_PRZ/MakePrzIns.h"
 #include "core/DateTime.h"

@@ -1,6 +1,6 @@
 #include "Obligon/TYTULY/GUI/TTytWykSzcz.h"
 
-#include "Obligon/KALK/GUI/KalkOdsetekGUI.h"
+#include "kalk/GUI/KalkOdsetekGUI.h"
 #include "Obligon/TYTULY/GUI/TDANEIDEN.h"
 #include "Obligon/TYTULY/GUI/TDANEIDENWSP.h"
 #include "Obligon/TYTULY/GUI/TDANEPDS.h"

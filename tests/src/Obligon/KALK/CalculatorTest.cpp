@@ -8,10 +8,10 @@
 #include <string>
 
 #include "../../konta/LedgerDb.h"
-#include "Obligon/KALK/GUI/KalkOdsetekGUI.h"
-#include "Obligon/KALK/GUI/TKalkOdsetekFrm.h"
-#include "Obligon/KALK/GUI/TStopyProcDlg.h"
-#include "Obligon/KALK/TStopyProcDM.h"
+#include "kalk/GUI/KalkOdsetekGUI.h"
+#include "kalk/GUI/TKalkOdsetekFrm.h"
+#include "kalk/GUI/TStopyProcDlg.h"
+#include "kalk/TStopyProcDM.h"
 #include "components/NumEdit.h"
 #include "core/DateTime.h"
 #include "data/ClientDataSet.h"

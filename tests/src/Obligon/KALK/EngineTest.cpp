@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Obligon/KALK/KalkOdsetek.h"
-#include "Obligon/KALK/WplOdsDist.h"
+#include "kalk/KalkOdsetek.h"
+#include "kalk/WplOdsDist.h"
 #include "utils/Varia.h"
 
 using kalk::KalkOdsetek;

@@ -17,7 +17,7 @@
 #include "data/ClientDataSet.h"
 #include "data/Field.h"
 #include "konta/DBCounter.h"
-#include "konta/KSGRDK/KsgRDK.h"
+#include "rdk/KSGRDK/KsgRDK.h"
 #include "konta/SLZOBDC/SlZob.h"
 #include "manager/Manager.h"
 #include "manager/config/Configuration.h"

@@ -4,7 +4,7 @@
 
 #include "PROGMAIN/TableCopy.h"
 #include "PROGMAIN/T_IB_Backup.h"
-#include "payments/TDirectorySel.h"
+#include "baseforms/TDirectorySel.h"
 #include "sql/Database.h"
 #include "core/CodePage.h"
 #include "core/Files.h"

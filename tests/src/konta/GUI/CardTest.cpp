@@ -11,7 +11,7 @@
 
 #include "../LedgerDb.h"
 #include "data/ClientDataSet.h"
-#include "konta/GUI/WydrSerCtrl.h"
+#include "obgui/GUI/WydrSerCtrl.h"
 #include "konta/OSOBY/OsobyDS.h"
 #include "konta/SLREJESTRDC/SlRejestr.h"
 #include "konta/SLZOBDC/SlZob.h"

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "../LedgerDb.h"
-#include "PROGMAIN/CustomPars.h"
+#include "baseforms/CustomPars.h"
 #include "core/Clock.h"
 #include "core/Files.h"
 #include "swm/IdentInputerState.h"
-#include "konta/GUI/KsgFrm.h"
-#include "konta/GUI/T_FWbKonta.h"
+#include "obgui/GUI/KsgFrm.h"
+#include "obgui/GUI/T_FWbKonta.h"
 #include "konta/SLREJESTRDC/SlRejestr.h"
 #include "konta/SLZOBDC/SlZob.h"
 #include "konta/TKsiegowanie.h"

@@ -8,7 +8,7 @@
 
 #include "core/Files.h"
 #include "data/Params.h"
-#include "konta/GUI/PLConv.h"
+#include "obgui/GUI/PLConv.h"
 
 namespace fs = std::filesystem;
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Obligon/KALK/GUI/KalkOdsetekGUI.h"
+#include "kalk/GUI/KalkOdsetekGUI.h"
 #include "Obligon/KALK/KalkKK.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ROZKSG/ZapisRozKsgWpl1.h"
 #include "components/NumEdit.h"

@@ -1,8 +1,8 @@
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ROZNAL/RozNalCtrl.h"
 
 #include "Obligon/KALK/KalkKK.h"
-#include "Obligon/KALK/KalkOdsetek.h"
-#include "Obligon/KALK/GUI/KalkOdsetekGUI.h"
+#include "kalk/KalkOdsetek.h"
+#include "kalk/GUI/KalkOdsetekGUI.h"
 #include "data/ClientDataSet.h"
 #include "data/DataSet.h"
 #include "data/Field.h"
@@ -11,7 +11,6 @@
 #include "konta/KalkOdsetekKsg.h"
 #include "konta/SLZOBDC/SlZob.h"
 #include "manager/config/VKException.h"
-#include "manager/formatki/TMessageDlg.h"
 #include "manager/db/StreamDB.h"
 #include "utils/Varia.h"
 #include "utils/kyutils/TMyIni.h"
@@ -43,20 +42,6 @@ core::Currency udzialOdsetek(core::Currency reszta, core::Currency f, int cyfry)
     if (mian.isZero()) return core::Currency();
     const core::Currency q = core::Currency::fromRaw(p.raw() * 10000 / mian.raw());
     return varia::roundTo(q, cyfry);
-}
-
-bool podzialZgodny(core::Currency kwota, core::Currency odsetki, core::Currency koszty, core::Currency naNal,
-                   core::Currency nadplata) {
-    const core::Currency reszta = kwota - odsetki - koszty;
-    if (reszta < core::Currency()) {
-        mng::showError("Suma odsetek i kosztów przewyższa kwotę wpłaty", "BŁĄD DANYCH");
-        return false;
-    }
-    if (reszta != naNal + nadplata.abs()) {
-        mng::showError("Po edycji danych wymagana jest funkcja: 'Rozksięguj' ", "BŁĄD DANYCH");
-        return false;
-    }
-    return true;
 }
 
 RozNalCtrl::RozNalCtrl() = default;

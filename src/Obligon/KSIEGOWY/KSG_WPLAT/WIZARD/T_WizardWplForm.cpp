@@ -1,6 +1,6 @@
 #include "Obligon/KSIEGOWY/KSG_WPLAT/WIZARD/T_WizardWplForm.h"
 
-#include "Obligon/KALK/GUI/KalkOdsetekGUI.h"
+#include "kalk/GUI/KalkOdsetekGUI.h"
 #include "Obligon/KALK/KalkKK.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ROZKSG/RozKsgW.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/WIZARD/ZapisWizard.h"

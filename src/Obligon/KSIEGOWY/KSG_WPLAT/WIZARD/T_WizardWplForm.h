@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ROZKSG/RozKsgW.h"
-#include "PROGMAIN/T_FEDITONE.h"
+#include "baseforms/T_FEDITONE.h"
 #include "core/Currency.h"
 #include "core/DateTime.h"
 #include "data/ClientDataSet.h"

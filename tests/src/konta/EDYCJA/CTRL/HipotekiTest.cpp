@@ -6,8 +6,8 @@
 
 #include "LedgerDb.h"
 #include "components/NumEdit.h"
-#include "konta/EDYCJA/VIEW/T_ListHip4KWFRM.h"
-#include "konta/EDYCJA/VIEW/T_NotesForm.h"
+#include "obgui/EDYCJA/VIEW/T_ListHip4KWFRM.h"
+#include "obgui/EDYCJA/VIEW/T_NotesForm.h"
 #include "ui/Button.h"
 #include "ui/Memo.h"
 

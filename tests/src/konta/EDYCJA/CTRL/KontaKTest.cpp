@@ -5,9 +5,9 @@
 
 #include "EdycjaDb.h"
 #include "data/ClientDataSet.h"
-#include "konta/EDYCJA/CTRL/PrzKontaKCtrl.h"
-#include "konta/EDYCJA/VIEW/WlascRow.h"
-#include "konta/EDYCJA/VIEW/T_WybKontaKFRM.h"
+#include "obgui/EDYCJA/CTRL/PrzKontaKCtrl.h"
+#include "obgui/EDYCJA/VIEW/WlascRow.h"
+#include "obgui/EDYCJA/VIEW/T_WybKontaKFRM.h"
 #include "konta/SLZOBDC/SlZob.h"
 #include "manager/Manager.h"
 #include "manager/db/StreamDB.h"

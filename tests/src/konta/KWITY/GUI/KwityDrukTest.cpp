@@ -13,7 +13,7 @@
 #include "core/Files.h"
 #include "data/ClientDataSet.h"
 #include "data/Params.h"
-#include "konta/KWITY/GUI/KwityDruk.h"
+#include "obgui/KWITY/GUI/KwityDruk.h"
 #include "konta/ObTekst.h"
 #include "manager/Manager.h"
 #include "printing/PrintOutput.h"

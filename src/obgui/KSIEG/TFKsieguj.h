@@ -1,0 +1,300 @@
+#pragma once
+// The posting window: one assessment account chosen by its number, its sums, instalments,
+// postings, arrears and reminders, and the new posting written with its posting id and its
+// yearly payment or refund number. Controls: TFKsieguj.form.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/Currency.h"
+#include "core/DateTime.h"
+#include "data/DataSource.h"
+#include "obgui/GUI/T_FWbKonta.h"
+#include "konta/TIdK.h"
+
+namespace data {
+class ClientDataSet;
+class DataSet;
+}
+namespace konta {
+class TKonto;
+}
+namespace konta {
+class KK2KWDAO;
+class ListaTyt;
+class TKsiegowanie;
+}
+namespace hvtools {
+class DBCounter;
+}
+namespace kalk {
+class KalkOdsetekKsg;
+class KalkKK;
+}
+namespace ui {
+class Button;
+class Column;
+struct Rect;
+class DateTimePicker;
+class DBGrid;
+class DBLookupComboBox;
+class DBEdit;
+class Edit;
+class Label;
+class Memo;
+class MenuItem;
+class Panel;
+class PopupMenu;
+class RadioGroup;
+class StringGrid;
+}
+namespace obgui {
+class OknoPrzeksiegowania;
+}
+
+namespace obgui {
+
+class TFKsieguj : public T_FWbKonta {
+public:
+    explicit TFKsieguj(ui::Component* owner = nullptr);
+    ~TFKsieguj() override;
+
+    int ShowModal() override;
+    void accountLoaded() override;   // ChNrKontaEx
+    void onSelect(const mng::EntityID& id) override;
+    bool isSameAccount() override;
+
+    // Installs the window as the preset posting window's.
+    static void zainstaluj();
+
+    void OpenDataSets();
+    void NoweKonto();
+    void UstalRok();
+    void UstalStanKonta();
+    void Bilans();
+    void WalidujKonto(bool biezace);
+    void MalujGrid(bool biezace);
+    void fillZal();
+    void NoweKsieg();
+    void SortujKsg(const std::string& order);
+
+    // The posting road.
+    void btKsiegujClick(ui::Component* sender);
+    bool SprawdzKsg();
+    int Ksieguj();
+    int ZapiszKsiegowanie();
+
+    // Commands.
+    void btRatyClick(ui::Component* sender);
+    void btKsgClick(ui::Component* sender);
+    void btZalClick(ui::Component* sender);
+    void btUpomClick(ui::Component* sender);
+    void bbRefreshClick(ui::Component* sender);
+    void m_StornoKsgTMIClick(ui::Component* sender);
+    void rgWybZalClick(ui::Component* sender);
+    void bbKsgOdsClick(ui::Component* sender);
+    void bbKalkClick(ui::Component* sender);
+    void bbNotesClick(ui::Component* sender);
+    void m_WymiarSBClick(ui::Component* sender);
+    void m_EdKWSBClick(ui::Component* sender);
+    void m_EdKsgTMIClick(ui::Component* sender);
+    void m_RozKsgZobTMIClick(ui::Component* sender);
+    void FormKeyDown(ui::Component* sender, int& key, ui::ShiftState shift);
+    void gKsgKeyPress(ui::Component* sender, char32_t& key);
+    // Runs a dialog over the current row of the postings list: its result 1 applies the
+    // list's changes (through zastosuj when given), anything else drops them; then the window
+    // is refreshed and the row found again.
+    void EdytujWierszKsg(const std::function<int()>& dialog, bool edytujNajpierw,
+                         const std::function<bool()>& zastosuj = {});
+    // A re-booking window over the postings list: its postings stored, then handed on.
+    void Przeksieguj(std::unique_ptr<OknoPrzeksiegowania> okno);
+
+    // Menus.
+    void PokazMenu(ui::Button* przycisk, ui::PopupMenu* menu);
+    void m_OpRatyBTClick(ui::Component* sender);
+    void m_OpKsgBTClick(ui::Component* sender);
+    void m_OpZalBTClick(ui::Component* sender);
+    void m_OpUpBTClick(ui::Component* sender);
+    void m_PrintLastKwitTMIClick(ui::Component* sender);
+    void m_PrintRatyTMIClick(ui::Component* sender);
+    void m_PrintKsgTMIClick(ui::Component* sender);
+    void m_PrintZalTMIClick(ui::Component* sender);
+    void m_WizardSplNalBiezTMIClick(ui::Component* sender);
+    void m_WizardSplNalZalTMIClick(ui::Component* sender);
+    void m_RozNalTMIClick(ui::Component* sender);
+    void m_RozZalTMIClick(ui::Component* sender);
+    void m_OdpUmNalTMIClick(ui::Component* sender);
+    void m_OdpUmZalTMIClick(ui::Component* sender);
+    void m_UOdrNalTMIClick(ui::Component* sender);
+    void m_OdrZalTMIClick(ui::Component* sender);
+    void m_PrzelPrintTMIClick(ui::Component* sender);
+    void m_PrintPrzelTMIClick(ui::Component* sender);
+    void m_RozKsgZalBiezClick(ui::Component* sender);
+    void m_DziennikTMIClick(ui::Component* sender);
+    void m_EdUpomTMIClick(ui::Component* sender);
+    void m_EdTytTMIClick(ui::Component* sender);
+    void rgUpTytClick(ui::Component* sender);
+    void runWizardWpl(bool biezace);
+    void OtworzUpomnienia();
+    void OtworzTytuly();
+    void PokazTytuly(bool tytuly);
+    // "TYTUŁ" while the account has an active title.
+    void ZnacznikTytulu();
+    void DrukujKarteKonta(const std::string& tytul, unsigned sekcje);
+
+    int rok() const { return PROK; }
+    konta::TKonto& konto() { return *m_Konto; }
+    core::TDateTime biezacaData() const;
+    void setBiezacaData(core::TDateTime d);
+    data::ClientDataSet& ksieg();
+    data::ClientDataSet& caleKsieg();
+    data::ClientDataSet& zal();
+
+    ui::Panel* m_KontoHeaderPA;
+    ui::Panel* paRaty;
+    ui::Panel* paKsg;
+    ui::Panel* paZal;
+    ui::Panel* paUpom;
+    ui::Panel* paWpis;
+    ui::Panel* paRatyNagl;
+    ui::Edit* edOpisKonta;
+    ui::Edit* edNazStatus;
+    ui::Edit* ed3Tyt;
+    ui::Memo* mListaKK;
+    ui::DateTimePicker* dtpBiezData;
+    ui::Button* btRaty;
+    ui::Button* btKsg;
+    ui::Button* btZal;
+    ui::Button* btUpom;
+    ui::Button* bbNotes;
+    ui::Button* bbKalk;
+    ui::Button* bbRefresh;
+    ui::Button* m_WymiarSB;
+    ui::Button* m_EdKWSB;
+    ui::Button* btKsieguj;
+    ui::Button* bbKsgOds;
+    ui::DBLookupComboBox* cbTyp;
+    ui::DBLookupComboBox* cbKorSalda;
+    ui::DBLookupComboBox* cbWymiar;
+    ui::DBLookupComboBox* cbForma;
+    ui::DBLookupComboBox* cbKontrKsg;
+    ui::DBEdit* edKwota;
+    ui::DBEdit* edRata;
+    ui::DBEdit* edDataKsieg;
+    ui::DBEdit* edDataWyk;
+    ui::DBEdit* edNotes;
+    ui::StringGrid* tNagl;
+    ui::StringGrid* tRaty;
+    ui::DBGrid* gKsg;
+    ui::DBGrid* gZal;
+    ui::DBGrid* gUpom;
+    ui::DBGrid* gTyt;
+    ui::Button* m_OpRatyBT;
+    ui::Button* m_OpKsgBT;
+    ui::Button* m_OpZalBT;
+    ui::Button* m_OpUpBT;
+    ui::PopupMenu* m_OpRatyPM;
+    ui::PopupMenu* m_OpKsgPM;
+    ui::PopupMenu* m_OpZalPM;
+    ui::PopupMenu* m_OpUpPM;
+    ui::MenuItem* m_PrintOldUpomTMI;
+    ui::MenuItem* m_EdUpomTMI;
+    ui::MenuItem* m_EdTytTMI;
+    ui::RadioGroup* rgWybZal;
+    ui::RadioGroup* rgUpTyt;
+    ui::MenuItem* m_EdKsgTMI;
+    ui::MenuItem* m_StornoKsgTMI;
+    ui::Label* lbSaldoP;
+    ui::Label* lbPrzypSalda;
+    ui::Label* lbOdpSalda;
+    ui::Label* lbUmZal;
+    ui::Label* lbWplZal;
+    ui::Label* lbZwrZal;
+    ui::Label* lbBilSalda;
+    ui::Label* lbPrzypisy;
+    ui::Label* lbPrzOcz;
+    ui::Label* lbOdpisy;
+    ui::Label* lbOdpOcz;
+    ui::Label* lbUmBiez;
+    ui::Label* lbWplatyB;
+    ui::Label* lbZwroty;
+    ui::Label* lbOdsetki;
+    ui::Label* lbKoszty;
+    ui::Label* lbOplProl;
+    ui::Label* lbSaldoDnia;
+    ui::Label* lbSaldoKon;
+
+    data::DataSource dsKsieg;
+    data::DataSource dsCaleKsieg;
+    data::DataSource dsZal;
+    data::DataSource dsUpom;
+    data::DataSource dsTypy;
+    data::DataSource dsKorSalda;
+    data::DataSource dsFormy;
+    data::DataSource dsKK2KW;
+    data::DataSource dsKontrKsg;
+    data::DataSource dsTyt;
+
+protected:
+    void FormKeyPress(ui::Component* sender, char32_t& key) override;
+
+private:
+    void FormShow(ui::Component* sender);
+    void FormActivate(ui::Component* sender);
+    void bbWriteClick(ui::Component* sender);
+    void m_ChangeKontoClick(ui::Component* sender);
+    void cbTypCloseUp(ui::Component* sender);
+    void cbKontrKsgEnter(ui::Component* sender);
+    void cbKontrKsgExit(ui::Component* sender);
+    void dtpBiezDataChange(ui::Component* sender);
+    void tmiTypClick(ui::Component* sender);
+    void RataClick(ui::Component* sender);
+    void tmiDataKsgClick(ui::Component* sender);
+    void tmiDataWykClick(ui::Component* sender);
+
+    void KolorSalda(ui::Label* a, ui::Label* b, core::Currency kwota);
+    void pokazWidok(ui::Panel* widok, ui::Button* przycisk, int wysokosc);
+    void wlaczPolecenia(bool konto);
+    void PokazListeKK();
+    void UstawWyborKK();
+    void UstawTyp(char typ, bool reset);
+    bool SprawdzKontoKsg();
+    bool SprawdzZnak();
+    void Uzupelnij_Dane();
+    int RozksiegujNaKK();
+    int RozksiegujNaKontrKsg();
+    int RozksiegujNaRate();
+    int NajnizszaRata();
+    int printKwit();
+    void AktualizujWymiar();
+    void EksportujDoRDK();
+    void SprawdzUpomnienia();
+    void LogStorno();
+    konta::TKsiegowanie naglowek(bool biezace);
+    // After a menu's dialog: a written one recomputes the account; the remembered type and
+    // the focus come back in every case.
+    void poDialogu(int wynik, bool odswiez = true);
+    bool czyLaczne(core::TDateTime data) const;
+    core::Currency kosztyUpomnien() const;
+    void kontrKsgCalcFields(data::DataSet& ds);
+    void zarejestrujLiczniki(int rokWplat, int start);
+    void gKsgDraw(ui::Component*, const ui::Rect& rect, int dataCol, ui::Column& column, unsigned state);
+    void gUpomDraw(ui::Component*, const ui::Rect& rect, int dataCol, ui::Column& column, unsigned state);
+
+    int PROK = 0;
+    bool przelaczKsiegowania_ = true;
+    bool przelaczInneKonto_ = true;
+    bool kontoZaladowane_ = false;
+    bool odrzucony_ = false;
+    ui::Button* biezacyWidok_ = nullptr;
+    std::string korekta_;
+    std::unique_ptr<konta::TKonto> m_Konto;
+    std::unique_ptr<kalk::KalkOdsetekKsg> kalkOds_;
+    std::unique_ptr<hvtools::DBCounter> cntIdKsg_;
+    std::unique_ptr<hvtools::DBCounter> cntNrWpl_;
+    std::unique_ptr<hvtools::DBCounter> cntNrZw_;
+    std::unique_ptr<konta::KK2KWDAO> kk2kw_;
+    std::unique_ptr<konta::ListaTyt> listaTyt_;
+};
+
+}  // namespace obgui
