@@ -218,13 +218,13 @@ int ClientDataSet::ChangeCount() const
     return int(store_->changeCount());
 }
 
-int ClientDataSet::ApplyUpdates(int maxErrors)
+int ClientDataSet::ApplyUpdates(int maxErrors, bool merge)
 {
     checkActive();
     CheckBrowseMode();
     ClientDataSet& r = root();
     if (&r != this)
-        return r.ApplyUpdates(maxErrors);
+        return r.ApplyUpdates(maxErrors, merge);
     lastErrors_.clear();
     DataSetProvider* p = provider_ ? provider_ : (isClone_ ? cloneProvider_ : nullptr);
     if (!p)
@@ -233,7 +233,7 @@ int ClientDataSet::ApplyUpdates(int maxErrors)
         return 0;
     runNotify(BeforeApplyUpdates);
     std::vector<EUpdateError> errors;
-    int count = p->applyUpdates(*this, maxErrors, errors);
+    int count = p->applyUpdates(*this, maxErrors, errors, merge);
     for (EUpdateError& e : errors) {
         lastErrors_.push_back(e.message());
         ReconcileAction action = ReconcileAction::raSkip;

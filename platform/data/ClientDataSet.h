@@ -68,8 +68,9 @@ public:
     void SetLogChanges(bool l) { logChanges_ = l; }
     // Sends the changes through the provider in one transaction. maxErrors: 0 stops at
     // the first refused row, -1 tolerates all. Returns the number of refused rows; those
-    // keep their changes, the others are merged.
-    int ApplyUpdates(int maxErrors);
+    // keep their changes, the others are merged (with merge false: kept too, for a caller
+    // whose transaction is still open to merge after its commit).
+    int ApplyUpdates(int maxErrors, bool merge = true);
     void CancelUpdates();
     void RevertRecord();
     void MergeChangeLog();

@@ -236,7 +236,7 @@ void DataSetProvider::closeData()
             (*it)->query->Close();
 }
 
-int DataSetProvider::applyUpdates(ClientDataSet& client, int maxErrors, std::vector<EUpdateError>& errors)
+int DataSetProvider::applyUpdates(ClientDataSet& client, int maxErrors, std::vector<EUpdateError>& errors, bool merge)
 {
     if (!query_ || !query_->GetDatabase() || !query_->GetTransaction())
         throw core::EDatabaseError((name_.empty() ? std::string("Dostawca danych") : name_) + ": brak połączenia z bazą danych");
@@ -374,6 +374,8 @@ int DataSetProvider::applyUpdates(ClientDataSet& client, int maxErrors, std::vec
         }
         throw;
     }
+    if (!merge)
+        return count;
     // A store whose every change went through is merged in one sweep (row by row is
     // quadratic in the size of the change log).
     std::map<RowStore*, std::size_t> perStore;

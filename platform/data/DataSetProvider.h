@@ -78,7 +78,9 @@ public:
     int fetchPacket(int count);
     bool hasMore() const { return cursorOpen_; }
     void closeData();
-    int applyUpdates(ClientDataSet& client, int maxErrors, std::vector<EUpdateError>& errors);
+    // merge false: the rows written keep their cached changes (the caller merges them once
+    // its own transaction has committed).
+    int applyUpdates(ClientDataSet& client, int maxErrors, std::vector<EUpdateError>& errors, bool merge = true);
 
     // The statements of the last apply, as sent (for tests and diagnosis).
     const std::vector<std::string>& LastStatements() const { return lastStatements_; }

@@ -49,6 +49,7 @@ void QueryDB::startTransaction() { FORWARD(startTransaction()); }
 void QueryDB::commit() { FORWARD(commit()); }
 void QueryDB::rollback() { FORWARD(rollback()); }
 bool QueryDB::inTransaction() const { FORWARD(inTransaction()); }
+TransactionDB* QueryDB::transactionDB() { FORWARD(transactionDB()); }
 bool QueryDB::isActive() const { FORWARD(isActive()); }
 bool QueryDB::isEmpty() const { FORWARD(isEmpty()); }
 bool QueryDB::isBof() const { FORWARD(isBof()); }

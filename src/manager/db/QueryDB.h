@@ -36,6 +36,9 @@ public:
     virtual void commit();
     virtual void rollback();
     virtual bool inTransaction() const;
+    // The transaction every statement of the query runs in, for statements of other queries
+    // to share it.
+    virtual TransactionDB* transactionDB();
     virtual bool isActive() const;
     virtual bool isEmpty() const;
     virtual bool isBof() const;

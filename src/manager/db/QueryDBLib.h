@@ -27,6 +27,7 @@ public:
     void commit() override;
     void rollback() override;
     bool inTransaction() const override;
+    TransactionDB* transactionDB() override { return transaction_; }
     bool isActive() const override;
     bool isEmpty() const override;
     bool isBof() const override;

@@ -341,14 +341,24 @@ void StreamDB::cancel() {
     }
 }
 
-void StreamDB::applyUpdates() {
+void StreamDB::applyUpdates() { apply(true); }
+
+void StreamDB::applyUpdatesKept() { apply(false); }
+
+void StreamDB::mergeChanges() {
+    if (!isActive()) return;
+    client_->MergeChangeLog();
+    changed_ = false;
+}
+
+void StreamDB::apply(bool merge) {
     if (!isActive())
         fail("Utrwalenie zmian w bazie danych nie jest możliwe - zbiór danych jest zamknięty", "applyUpdates",
              __LINE__);
     post();
     recordedError_.reset();
     TransactionMan<QueryDB> guard(*query_, 'D');
-    const int refused = client_->ApplyUpdates(0);
+    const int refused = client_->ApplyUpdates(0, merge);
     if (!recordedError_ && refused > 0) {
         // A handler took the error, yet the apply stopped and wrote nothing: that is no success.
         const auto& errors = client_->LastApplyErrors();
@@ -357,7 +367,10 @@ void StreamDB::applyUpdates() {
     }
     if (recordedError_)
         failWith("Błąd podczas utrwalania zmian w bazie danych", "applyUpdates", __LINE__, *recordedError_);
+    // Changes kept for a caller's transaction: written in one this apply began are done.
+    const bool ownCommit = guard.owns();
     guard.commit();
+    if (!merge && ownCommit) client_->MergeChangeLog();
     // Rows a handler chose to skip keep their cached change.
     changed_ = client_->ChangeCount() > 0;
 }

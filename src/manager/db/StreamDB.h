@@ -147,6 +147,11 @@ public:
     void post();
     void cancel();
     void applyUpdates();
+    // Writes the cached changes in the query's transaction, which the caller has started
+    // and ends, and keeps them cached: mergeChanges after the caller's commit; after its
+    // rollback they are still there to be written again.
+    void applyUpdatesKept();
+    void mergeChanges();
     void cancelUpdates();
     void refresh();
     data::Field& fieldByName(const std::string& name);
@@ -177,6 +182,7 @@ private:
     void hookOptional();
     void unhookEvents();
     void markKeyFields();
+    void apply(bool merge);
     [[noreturn]] void fail(const std::string& title, const char* function, int line);
     [[noreturn]] void failWith(const std::string& title, const char* function, int line, const std::exception& cause);
 

@@ -9,6 +9,7 @@
 #include "manager/db/ConnectionMan.h"
 #include "manager/db/QueryDB.h"
 #include "manager/db/StreamDB.h"
+#include "manager/db/TransactionDB.h"
 #include "tlfin/DBCounter.h"
 #include "ui/Button.h"
 #include "ui/DBEdit.h"
@@ -65,7 +66,11 @@ TfmKontrahWeTL::TfmKontrahWeTL(ui::Component* owner, mng::ConnectionMan* connect
     skid_ = std::make_unique<mng::StreamDB>(connection_->createQuery());
     skid_->openSQL("SELECT * FROM B_SKID");
     dsSkid.SetDataSet(&skid_->dataSet());
-    banki_ = std::make_unique<mng::StreamDB>(connection_->createQuery());
+    // The accounts are written in the contractor's transaction: a save writes both or neither.
+    if (mng::TransactionDB* t = kontrah_.query().transactionDB())
+        banki_ = std::make_unique<mng::StreamDB>(*t);
+    else
+        banki_ = std::make_unique<mng::StreamDB>(connection_->createQuery());
     banki_->setSQL(kAccountsSQL);
     dsBanki.SetDataSet(&banki_->dataSet());
     dsBanki.SetAutoEdit(false);
@@ -176,7 +181,7 @@ bool TfmKontrahWeTL::save() {
     data::ClientDataSet& rows = kontrah_.dataSet();
     DBCounter counter(*connection_);
     int reserved = 0;
-    bool written = false;
+    mng::TransactionDB* transaction = kontrah_.query().transactionDB();
     try {
         counter.setCode("KNTRAH");
         kontrah_.post();  // the edits write their texts into the row first
@@ -217,32 +222,42 @@ bool TfmKontrahWeTL::save() {
             return false;
         }
         rows.FieldByName("OPERATOR").SetAsString(std::to_string(mng::Manager::getInstance().getUserID()));
-        kontrah_.applyUpdates();
-        written = true;
-        stored_ = true;
-        if (reserved > 0) {
-            const int value = reserved;
-            reserved = 0;
-            counter.apply(value);
-        }
-        saved = true;
+        // The row and the accounts typed with it in one transaction: an account the database
+        // refuses writes neither, and both stay cached for another try.
+        if (transaction && !transaction->isActive()) transaction->startTransaction();
+        kontrah_.applyUpdatesKept();
         writeHeldAccounts(number);
-        return true;
+        if (transaction) transaction->commit();
+        kontrah_.mergeChanges();
+        banki_->mergeChanges();
     } catch (const std::exception&) {
-        mng::Manager::getInstance().handleException(true);
-        if (!written) {
-            if (reserved > 0 && rows.Active()) {
-                // the number goes back with the reservation: the next save draws again
-                if (rows.State() != data::DataSetState::dsEdit && rows.State() != data::DataSetState::dsInsert)
-                    rows.Edit();
-                rows.FieldByName("NR_KONTRAH").Clear();
+        if (transaction && transaction->isActive()) {
+            try {
+                transaction->rollback();
+            } catch (const std::exception&) {
             }
-            giveBack(counter, reserved);
-            return false;
         }
-        saved = true;  // the row is written; only the counter's confirmation failed
-        return true;
+        mng::Manager::getInstance().handleException(true);
+        if (reserved > 0 && rows.Active()) {
+            // the number goes back with the reservation: the next save draws again
+            if (rows.State() != data::DataSetState::dsEdit && rows.State() != data::DataSetState::dsInsert)
+                rows.Edit();
+            rows.FieldByName("NR_KONTRAH").Clear();
+        }
+        giveBack(counter, reserved);
+        return false;
     }
+    stored_ = true;
+    saved = true;
+    if (reserved > 0) {
+        // The row is written; only the counter's confirmation can still fail.
+        try {
+            counter.apply(reserved);
+        } catch (const std::exception&) {
+            mng::Manager::getInstance().handleException(true);
+        }
+    }
+    return true;
 }
 
 void TfmKontrahWeTL::writeHeldAccounts(int number) {
@@ -250,24 +265,24 @@ void TfmKontrahWeTL::writeHeldAccounts(int number) {
     data::ClientDataSet& accounts = banki_->dataSet();
     banki_->post();
     if (accounts.ChangeCount() == 0) return;
+    // Accounts typed with the contractor (not written yet) take its number, also one an
+    // earlier, refused save gave them.
+    accounts.DisableControls();
     try {
-        accounts.DisableControls();
-        accounts.First();
-        while (!accounts.Eof()) {
+        for (accounts.First(); !accounts.Eof(); accounts.Next()) {
+            if (accounts.GetUpdateStatus() != data::UpdateStatus::usInserted) continue;
             data::Field& nr = accounts.FieldByName("NR_KONTRAH");
-            if (nr.IsNull() || nr.AsInteger() <= 0) {
-                accounts.Edit();
-                nr.SetAsInteger(number);
-                accounts.Post();
-            }
-            accounts.Next();
+            if (!nr.IsNull() && nr.AsInteger() == number) continue;
+            accounts.Edit();
+            nr.SetAsInteger(number);
+            accounts.Post();
         }
+    } catch (...) {
         accounts.EnableControls();
-        banki_->applyUpdates();
-    } catch (const std::exception&) {
-        accounts.EnableControls();
-        mng::Manager::getInstance().handleException(true);
+        throw;
     }
+    accounts.EnableControls();
+    banki_->applyUpdatesKept();
 }
 
 void TfmKontrahWeTL::sbAddRachClick(ui::Component*) {

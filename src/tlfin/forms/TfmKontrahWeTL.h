@@ -1,7 +1,8 @@
 #pragma once
 // "Dane kontrahenta": edits (or shows) the current row of the contractor list in place,
 // with the contractor's bank accounts. Saving numbers a new contractor from the counter
-// "KNTRAH" and writes the row. Controls: TfmKontrahWeTL.form.
+// "KNTRAH" and writes the row with the accounts typed with it in one transaction; a
+// failure writes nothing and keeps what was typed. Controls: TfmKontrahWeTL.form.
 #include <memory>
 
 #include "baseforms/T_FEDITONE.h"
@@ -69,7 +70,8 @@ private:
     // The contractor row is in the database (accounts can be written at once).
     bool contractorStored() const;
     int contractorNumber() const;
-    // Accounts entered before the contractor had its number take it now and are written.
+    // Accounts entered before the contractor was written take its number now and are
+    // written in the save's transaction (kept cached until it commits); a refusal raises.
     void writeHeldAccounts(int number);
     void focusIfEnabled(ui::Control* control);
 

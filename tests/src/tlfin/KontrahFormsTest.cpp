@@ -335,6 +335,45 @@ TEST_F(KontrahForms, RefusedRowRaisesGivesTheNumberBackAndKeepsTheEditorOpen) {
     EXPECT_EQ(count("B_LK_REZ where WARTOSC = 301 and STAN = 'A'"), 1);
 }
 
+// A new contractor and its accounts are written in one transaction: an account the database
+// refuses writes neither, the editor stays open with what was typed, and once put right
+// the save writes both.
+TEST_F(KontrahForms, ARefusedAccountWritesNothingAndTheEditorKeepsWhatWasTyped) {
+    auto f = list(3);
+    budget_->exec("alter table B_KTH_BANK add constraint B_KTH_BANK_KONTO check (not (KONTO containing 'x'))");
+    bool stayedOpen = false;
+    hook.Answer([&](ui::Form& form) {
+        auto& e = dynamic_cast<tlfin::TfmKontrahWeTL&>(form);
+        data::ClientDataSet& row = f->kontrah().dataSet();
+        if (row.State() == data::DataSetState::dsBrowse) row.Edit();
+        setText(row, "NAZWA", "Z kontami");
+        e.sbAddRach->Click();
+        e.banki().fieldByName("BANK").SetAsString("Dobry");
+        e.banki().fieldByName("KONTO").SetAsString("11 2222");
+        e.sbAddRach->Click();
+        e.banki().fieldByName("BANK").SetAsString("Zły");
+        e.banki().fieldByName("KONTO").SetAsString("x 3333");
+        e.bbWrite->Click();
+        stayedOpen = e.ModalResult() == ui::mrNone;
+        EXPECT_EQ(count("B_KONTRA where NAZWA = 'Z kontami'"), 0);
+        EXPECT_EQ(count("B_KTH_BANK where BANK in ('Dobry', 'Zły')"), 0);
+        EXPECT_EQ(row.FieldByName("NAZWA").AsString(), "Z kontami");
+        EXPECT_EQ(e.banki().dataSet().RecordCount(), 2);
+        e.banki().last();
+        e.banki().edit();
+        e.banki().fieldByName("KONTO").SetAsString("33 4444");
+        e.bbWrite->Click();
+        EXPECT_NE(e.ModalResult(), ui::mrNone);
+    });
+    f->append();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(count("B_KONTRA where NAZWA = 'Z kontami'"), 1);
+    EXPECT_EQ(text("select list(ID_RACH || ':' || BANK || ':' || KONTO, ';') from (select * from B_KTH_BANK where "
+                   "NR_KONTRAH = (select NR_KONTRAH from B_KONTRA where NAZWA = 'Z kontami') order by ID_RACH)"),
+              "1:Dobry:11 2222;2:Zły:33 4444");
+}
+
 TEST_F(KontrahForms, MembershipsAreWrittenWithoutTheirDescriptionAndRefusalsShown) {
     auto f = list(2);
     f->edNr->SetCaption("3");
