@@ -107,6 +107,8 @@ std::unique_ptr<KontaLoaderIntf> InterfaceFactoryCF::createKontaLoader() const {
 
 WymiarIntfCF::WymiarIntfCF() : query_(std::make_unique<mng::QueryDB>()), konto_(kSysCF) {}
 
+WymiarIntfCF::WymiarIntfCF(std::unique_ptr<mng::QueryDB> query) : query_(std::move(query)), konto_(kSysCF) {}
+
 WymiarIntfCF::~WymiarIntfCF() = default;
 
 void WymiarIntfCF::open(const KontoID& konto) {

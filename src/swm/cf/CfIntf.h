@@ -27,6 +27,9 @@ public:
 class WymiarIntfCF : public WymiarIntf {
 public:
     WymiarIntfCF();
+    // With a query of the caller's: one of the caller's transaction makes the write-back
+    // run under a savepoint of it.
+    explicit WymiarIntfCF(std::unique_ptr<mng::QueryDB> query);
     ~WymiarIntfCF() override;
     mng::SysID getSysID() const override { return mng::SysID(22); }
     KontoID getKontoID() const override { return konto_; }

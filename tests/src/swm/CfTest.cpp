@@ -17,6 +17,8 @@
 #include "TestDatabase.h"
 #include "manager/Manager.h"
 #include "manager/db/ManagerDB.h"
+#include "manager/db/QueryDB.h"
+#include "manager/db/TransactionDB.h"
 #include "swm/InterfacesMan.h"
 #include "swm/Ksiegowanie.h"
 #include "swm/WlascReader.h"
@@ -274,6 +276,24 @@ TEST_F(SwmCfZapis, ArchiveKeepsHistoryAndRunsWithTheNoteAsOneUnit) {
     // The next write works again.
     w.update(mng::SysID(22), wplata("k", 2001));
     EXPECT_EQ(stan(), "a0|<null> n|h1 k|a2 m|x;y;z");
+}
+
+// Inside the caller's transaction the three statements run under a savepoint: the
+// description failing after both archive statements undoes those two alone, the caller's
+// own work and transaction go on, and the next write-back joins it.
+TEST_F(SwmCfZapis, InTheCallersTransactionAFailureUndoesTheWriteBackAlone) {
+    db_->exec("insert into CF_KONFIG values ('OB2CF_17_W', 'T')");
+    mng::TransactionDB t;
+    t.startTransaction();
+    t.newQuery()->execSQL("update CF_SKLADNIKI set OPIS = 'przed' where ID_KONTA = 7 and ID_SKL = 0");
+    swm::WymiarIntfCF w(t.newQuery());
+    w.update(wplata(std::string(41, 'q'), -1));
+    ASSERT_EQ(bledy.size(), 1u);
+    ASSERT_TRUE(t.isActive());
+    w.update(wplata("n", 1001));
+    t.commit();
+    EXPECT_EQ(stan(), "przed|<null> n|a1;h1 a2|<null> a3|h3");
+    EXPECT_EQ(bledy.size(), 1u);
 }
 
 TEST(SwmCfBezTabel, LoaderIsMadeAndItsLoadRaises) {
