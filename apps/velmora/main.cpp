@@ -12,6 +12,7 @@
 #include "core/TerminationSignals.h"
 #include "manager/Manager.h"
 #include "manager/user/AccountChecks.h"
+#include "printing/TPrintWPTools.h"
 #include "ui/Application.h"
 #ifndef VELMORA_REDUCED
 #include "velmora/ledger/KsiegujUslugiProgramu.h"
@@ -85,6 +86,8 @@ int main(int argc, char** argv)
             velmora::preparePlatform(Platform::getInstance());
 #ifdef VELMORA_REDUCED
             Platform::getInstance().reducedRegister = true;
+            // The RTF window's print icon also writes the caller's target file.
+            prn::TPrintWPTools::setPrintIconSaves(true);
 #endif
             Platform::getInstance().initialize(true);
             TMenuForm mainForm;

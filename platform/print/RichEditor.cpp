@@ -3,6 +3,7 @@
 #include "core/CodePage.h"
 #include "print/RtfModel.h"
 #include "print/RtfRenderer.h"
+#include "print/RtfSplice.h"
 #include "ui/FormLoader.h"
 #include "ui/detail/ControlImpl.h"
 
@@ -10,7 +11,10 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -29,47 +33,102 @@ namespace prn {
 namespace {
 
 using namespace rtfmodel;
+using rtfsplice::CharLook;
+using rtfsplice::ParLook;
+using rtfsplice::Unit;
 
 // Twips to the editor's pixels (96 per inch) and back.
 double px(int twips) { return twips / 15.0; }
 int twips(double pixels) { return int(std::lround(pixels * 15.0)); }
 
-QTextCharFormat charFormat(const Doc& d, const CharFmt& f)
+QColor qcolor(ui::Color c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+ui::Color color(const QColor& c) { return ui::RGB(c.red(), c.green(), c.blue()); }
+
+// Properties the editor keeps on its formats.
+constexpr int kBorders = QTextFormat::UserProperty + 1;     // block: border sides (ParFmt::Side)
+constexpr int kSpacer = QTextFormat::UserProperty + 2;      // block: see fill
+constexpr int kCellSides = QTextFormat::UserProperty + 3;   // table cell: sides with a line
+constexpr int kStyle = QTextFormat::UserProperty + 4;       // block: paragraph style number
+constexpr int kKeep = QTextFormat::UserProperty + 5;        // block: lines kept on one page
+constexpr int kLeaders = QTextFormat::UserProperty + 6;     // block: tab leaders by position
+constexpr int kProtect = QTextFormat::UserProperty + 7;     // character: protected text
+constexpr int kStory = QTextFormat::UserProperty + 8;       // frame: a header or footer by its word
+constexpr int kFieldId = QTextFormat::UserProperty + 9;     // field picture: where it stands in the source
+constexpr int kFieldText = QTextFormat::UserProperty + 10;  // field picture: the number shown
+constexpr int kParExtra = QTextFormat::UserProperty + 11;   // block: ParLook::extra
+constexpr int kSideWords = QTextFormat::UserProperty + 12;  // block: ParLook::sideWords
+
+QTextCharFormat toQt(const CharLook& l)
 {
     QTextCharFormat c;
-    auto it = d.fonts.find(f.font);
-    c.setFontFamilies({QString::fromStdString(it != d.fonts.end() && !it->second.empty() ? it->second
-                                                                                          : "Times New Roman")});
-    c.setFontPointSize(f.halfPoints / 2.0);
-    c.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
-    c.setFontItalic(f.italic);
-    c.setFontUnderline(f.underline);
-    if (f.color > 0 && std::size_t(f.color) < d.colors.size())
-    {
-        const ui::Color col = d.colors[std::size_t(f.color)];
-        c.setForeground(QColor(int(col & 0xFF), int((col >> 8) & 0xFF), int((col >> 16) & 0xFF)));
-    }
-    if (f.highlight > 0 && std::size_t(f.highlight) < d.colors.size())
-    {
-        const ui::Color col = d.colors[std::size_t(f.highlight)];
-        c.setBackground(QColor(int(col & 0xFF), int((col >> 8) & 0xFF), int((col >> 16) & 0xFF)));
-    }
+    c.setFontFamilies({QString::fromStdString(l.family)});
+    c.setFontPointSize(l.halfPoints / 2.0);
+    c.setFontWeight(l.bold ? QFont::Bold : QFont::Normal);
+    c.setFontItalic(l.italic);
+    c.setFontUnderline(l.underline);
+    c.setFontStrikeOut(l.strike);
+    c.setVerticalAlignment(l.vpos == 'u'   ? QTextCharFormat::AlignSuperScript
+                           : l.vpos == 'd' ? QTextCharFormat::AlignSubScript
+                                           : QTextCharFormat::AlignNormal);
+    if (l.protect)
+        c.setProperty(kProtect, true);
+    if (l.fg)
+        c.setForeground(qcolor(*l.fg));
+    if (l.bg)
+        c.setBackground(qcolor(*l.bg));
     return c;
 }
 
-// Paragraph border sides (ParFmt::Side) on a block.
-constexpr int kBorders = QTextFormat::UserProperty + 1;
+QTextCharFormat charFormat(const Doc& d, const CharFmt& f) { return toQt(rtfsplice::lookOf(d, f)); }
 
-QTextBlockFormat blockFormat(const ParFmt& p, const Doc& d)
+// What the editor shows of a character: where no font is set (a new table's cells), the
+// document's default font at 12 pt.
+CharLook lookOf(const QTextCharFormat& c, const QTextDocument& qd)
+{
+    CharLook l;
+    const QStringList fam = c.fontFamilies().toStringList();
+    l.family = fam.isEmpty() ? qd.defaultFont().family().toStdString() : fam.front().toStdString();
+    l.halfPoints = c.fontPointSize() > 0 ? int(std::lround(c.fontPointSize() * 2)) : 24;
+    l.bold = c.fontWeight() >= QFont::Bold;
+    l.italic = c.fontItalic();
+    l.underline = c.fontUnderline();
+    l.strike = c.fontStrikeOut();
+    l.vpos = c.verticalAlignment() == QTextCharFormat::AlignSuperScript ? 'u'
+             : c.verticalAlignment() == QTextCharFormat::AlignSubScript ? 'd'
+                                                                         : 0;
+    l.protect = c.boolProperty(kProtect);
+    if (c.hasProperty(QTextFormat::ForegroundBrush) && c.foreground().style() != Qt::NoBrush)
+        l.fg = color(c.foreground().color());
+    if (c.hasProperty(QTextFormat::BackgroundBrush) && c.background().style() != Qt::NoBrush)
+        l.bg = color(c.background().color());
+    return l;
+}
+
+QTextOption::TabType tabType(char kind)
+{
+    return kind == 'r' ? QTextOption::RightTab : kind == 'c' ? QTextOption::CenterTab
+                         : kind == 'd'                       ? QTextOption::DelimiterTab
+                                                             : QTextOption::LeftTab;
+}
+
+QTextBlockFormat toQt(const ParLook& p)
 {
     QTextBlockFormat b;
     if (p.borders)
         b.setProperty(kBorders, p.borders);
-    if (p.shading > 0 && std::size_t(p.shading) < d.colors.size())
-    {
-        const ui::Color c = d.colors[std::size_t(p.shading)];
-        b.setBackground(QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
-    }
+    if (p.shading)
+        b.setBackground(qcolor(*p.shading));
+    if (p.style)
+        b.setProperty(kStyle, p.style);
+    if (p.keep)
+        b.setProperty(kKeep, true);
+    if (!p.extra.empty())
+        b.setProperty(kParExtra, QString::fromStdString(p.extra));
+    QStringList sideWords;
+    for (const std::string& w : p.sideWords)
+        sideWords.append(QString::fromStdString(w));
+    if (std::any_of(std::begin(p.sideWords), std::end(p.sideWords), [](const std::string& w) { return !w.empty(); }))
+        b.setProperty(kSideWords, sideWords);
     b.setAlignment(p.align == 'c'   ? Qt::AlignHCenter
                    : p.align == 'r' ? Qt::AlignRight
                    : p.align == 'j' ? Qt::AlignJustify
@@ -80,12 +139,78 @@ QTextBlockFormat blockFormat(const ParFmt& p, const Doc& d)
     b.setTopMargin(px(p.sb));
     b.setBottomMargin(px(p.sa));
     QList<QTextOption::Tab> tabs;
-    for (const Tab& t : p.tabs)
-        tabs.append(QTextOption::Tab(px(t.pos), t.kind == 'r'   ? QTextOption::RightTab
-                                                : t.kind == 'c' ? QTextOption::CenterTab
-                                                                : QTextOption::LeftTab));
+    QVariantMap leaders;
+    for (const rtfsplice::TabLook& t : p.tabs)
+    {
+        tabs.append(QTextOption::Tab(px(t.pos), tabType(t.kind), t.kind == 'd' ? QChar(',') : QChar()));
+        if (t.leader)
+            leaders.insert(QString::number(t.pos), QString(QChar(t.leader)));
+    }
     b.setTabPositions(tabs);
+    if (!leaders.isEmpty())
+        b.setProperty(kLeaders, leaders);
     return b;
+}
+
+QTextBlockFormat blockFormat(const ParFmt& p, const Doc& d) { return toQt(rtfsplice::lookOf(d, p)); }
+
+ParLook lookOf(const QTextBlockFormat& b, bool inTable)
+{
+    ParLook p;
+    const Qt::Alignment a = b.alignment();
+    p.align = a & Qt::AlignHCenter ? 'c' : a & Qt::AlignRight ? 'r' : a & Qt::AlignJustify ? 'j' : 'l';
+    p.li = twips(b.leftMargin());
+    p.ri = twips(b.rightMargin());
+    p.fi = twips(b.textIndent());
+    p.sb = twips(b.topMargin());
+    p.sa = twips(b.bottomMargin());
+    const QVariantMap leaders = b.property(kLeaders).toMap();
+    for (const QTextOption::Tab& t : b.tabPositions())
+    {
+        rtfsplice::TabLook tl;
+        tl.pos = twips(t.position);
+        tl.kind = t.type == QTextOption::RightTab       ? 'r'
+                  : t.type == QTextOption::CenterTab    ? 'c'
+                  : t.type == QTextOption::DelimiterTab ? 'd'
+                                                        : 'l';
+        const QString leader = leaders.value(QString::number(tl.pos)).toString();
+        tl.leader = leader.isEmpty() ? 0 : char(leader.at(0).unicode());
+        p.tabs.push_back(tl);
+    }
+    p.borders = b.intProperty(kBorders);
+    if (b.hasProperty(QTextFormat::BackgroundBrush) && b.background().style() != Qt::NoBrush)
+        p.shading = color(b.background().color());
+    p.style = b.intProperty(kStyle);
+    p.keep = b.boolProperty(kKeep);
+    p.intbl = inTable;
+    p.extra = b.stringProperty(kParExtra).toStdString();
+    const QStringList sideWords = b.property(kSideWords).toStringList();
+    for (int i = 0; i < 4 && i < sideWords.size(); ++i)
+        if (p.borders & (i == 0 ? ParFmt::Top : i == 1 ? ParFmt::Bottom : i == 2 ? ParFmt::Left : ParFmt::Right))
+            p.sideWords[i] = sideWords[i].toStdString();
+    return p;
+}
+
+// A page number field shows as a picture of the number it last had, standing on the line's
+// base like the text around it (drawn at twice the size for a sharp zoom).
+QString fieldImage(QTextDocument* qd, const QTextCharFormat& f, long long id, const QString& text, QSizeF& size)
+{
+    const QString name = QStringLiteral("rtffield:%1").arg(id);
+    const QString shown = text.isEmpty() ? QStringLiteral("#") : text;
+    QFont font = f.font();
+    font.setPointSizeF(f.fontPointSize() > 0 ? f.fontPointSize() : 12);
+    const QFontMetricsF m(font);
+    size = QSizeF(std::max(2.0, m.horizontalAdvance(shown)), std::max(2.0, m.ascent()));
+    QImage img(int(std::ceil(size.width() * 2)), int(std::ceil(size.height() * 2)), QImage::Format_RGB32);
+    img.fill(QColor(230, 230, 230));
+    QPainter p(&img);
+    p.scale(2, 2);
+    p.setFont(font);
+    p.setPen(f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color() : QColor(Qt::black));
+    p.drawText(QPointF(0, m.ascent()), shown);
+    p.end();
+    qd->addResource(QTextDocument::ImageResource, QUrl(name), img);
+    return name;
 }
 
 void insertRuns(QTextCursor& cur, const Doc& d, const Para& p)
@@ -117,6 +242,20 @@ void insertRuns(QTextCursor& cur, const Doc& d, const Para& p)
             imf.setHeight(pic.height / 25.4 * 96);
             cur.insertImage(imf);
         }
+        else if (r.field)
+        {
+            const long long id = r.spans.empty() ? -1 : (long long)r.spans.front().at;
+            const QString shown = QString::fromStdString(r.text);
+            QTextImageFormat imf;
+            imf.merge(f);
+            QSizeF size;
+            imf.setName(fieldImage(cur.document(), f, id, shown, size));
+            imf.setProperty(kFieldId, qlonglong(id));
+            imf.setProperty(kFieldText, shown);
+            imf.setWidth(size.width());
+            imf.setHeight(size.height());
+            cur.insertImage(imf);
+        }
         else if (r.tab)
             cur.insertText("\t", f);
         else if (r.text == "\n")
@@ -125,10 +264,6 @@ void insertRuns(QTextCursor& cur, const Doc& d, const Para& p)
             cur.insertText(QString::fromStdString(r.text), f);
     }
 }
-
-// The empty block the editor keeps before a table at the document's start, between two
-// tables and after the last one: not written while it stays empty.
-constexpr int kSpacer = QTextFormat::UserProperty + 2;
 
 bool sameColumns(const Row& a, const Row& b)
 {
@@ -139,9 +274,6 @@ bool sameColumns(const Row& a, const Row& b)
             return false;
     return true;
 }
-
-// A cell's sides with a line (ParFmt::Side), kept on the cell and drawn by the editor.
-constexpr int kCellSides = QTextFormat::UserProperty + 3;
 
 void setSides(QTextTableCell cell, int sides)
 {
@@ -175,6 +307,25 @@ QTextTableFormat tableFormat(int gap, int left)
     return tf;
 }
 
+// A paragraph's formats: the block's, and its mark's (what an empty paragraph is measured by
+// and what is typed into it).
+void setParagraph(QTextCursor& cur, const Doc& d, const Para& p, bool insert, bool pageBreak)
+{
+    QTextBlockFormat bf = blockFormat(p.fmt, d);
+    if (pageBreak)
+        bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    const QTextCharFormat mark = charFormat(d, p.endFmt);
+    if (insert)
+        cur.insertBlock(bf, mark);
+    else
+    {
+        // merged: a cell's or frame's first block shares its format with the cell's or frame's
+        cur.setBlockFormat(bf);
+        cur.mergeBlockCharFormat(mark);
+    }
+    cur.setCharFormat(mark);
+}
+
 void fillRow(QTextTable* t, int r, const Row& row, const Doc& d)
 {
     for (std::size_t i = 0; i < row.cells.size(); ++i)
@@ -184,36 +335,30 @@ void fillRow(QTextTable* t, int r, const Row& row, const Doc& d)
         bool firstPara = true;
         for (const Para& p : row.cells[i].paras)
         {
-            if (firstPara)
-                cc.setBlockFormat(blockFormat(p.fmt, d));
-            else
-                cc.insertBlock(blockFormat(p.fmt, d));
+            setParagraph(cc, d, p, !firstPara, false);
             firstPara = false;
             insertRuns(cc, d, p);
         }
     }
 }
 
-void fill(QTextDocument& qd, const Doc& d)
+void markSpacer(QTextCursor& cur)
 {
-    QTextCursor cur(&qd);
-    bool first = true, pageBreak = false;
+    QTextBlockFormat spacer;
+    spacer.setProperty(kSpacer, true);
+    cur.setBlockFormat(spacer);
+}
+
+// The blocks of one story from the cursor on. The cursor stands in an empty block that the
+// first paragraph takes; an empty block that only the editor needs (before a table at the
+// start, between two tables, after the last one) is a spacer, not written while it stays
+// empty. Returns with the cursor in the story's last block.
+void fillBlocks(QTextCursor& cur, const Doc& d, const std::vector<Block>& blocks)
+{
+    bool fresh = true, pageBreak = false;
     QTextTable* table = nullptr;   // the table the previous row went into
     const Row* lastRow = nullptr;
-    auto newBlock = [&](QTextBlockFormat bf) {
-        if (pageBreak)
-            bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-        pageBreak = false;
-        // The first block, and the one Qt keeps after a table, take the paragraph.
-        if (first || table)
-            cur.setBlockFormat(bf);
-        else
-            cur.insertBlock(bf);
-        first = false;
-        table = nullptr;
-        lastRow = nullptr;
-    };
-    for (const Block& b : d.blocks)
+    for (const Block& b : blocks)
     {
         switch (b.kind)
         {
@@ -221,8 +366,11 @@ void fill(QTextDocument& qd, const Doc& d)
             pageBreak = true;
             break;
         case Block::Kind::Para:
-            newBlock(blockFormat(b.para.fmt, d));
-            cur.setCharFormat(charFormat(d, b.para.endFmt));
+            setParagraph(cur, d, b.para, !fresh, pageBreak);
+            pageBreak = false;
+            fresh = false;
+            table = nullptr;
+            lastRow = nullptr;
             insertRuns(cur, d, b.para);
             break;
         case Block::Kind::Row: {
@@ -234,12 +382,8 @@ void fill(QTextDocument& qd, const Doc& d)
                 lastRow = &b.row;
                 break;
             }
-            if (first || table)
-            {
-                QTextBlockFormat spacer;
-                spacer.setProperty(kSpacer, true);
-                cur.setBlockFormat(spacer);
-            }
+            if (fresh)
+                markSpacer(cur);
             QTextTableFormat tf = tableFormat(b.row.gap, b.row.left);
             if (pageBreak)
                 tf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
@@ -248,26 +392,273 @@ void fill(QTextDocument& qd, const Doc& d)
             int left = b.row.left;
             for (const Cell& c : b.row.cells)
             {
-                widths.append(QTextLength(QTextLength::FixedLength, px(std::max(1, c.right - left))));
-                left = c.right;
+                const int w = std::max(1, c.right - left);
+                widths.append(QTextLength(QTextLength::FixedLength, px(w)));
+                left += w;
             }
             tf.setColumnWidthConstraints(widths);
             table = cur.insertTable(1, int(b.row.cells.size()), tf);
             fillRow(table, 0, b.row, d);
             lastRow = &b.row;
-            first = false;
             cur = table->lastCursorPosition();
             cur.movePosition(QTextCursor::NextBlock);
-            QTextBlockFormat spacer;
-            spacer.setProperty(kSpacer, true);
-            cur.setBlockFormat(spacer);
+            markSpacer(cur);
+            fresh = true;
             break;
         }
         }
     }
+    (void)fresh;
 }
 
-// ---------------------------------------------------------------- writing RTF
+// Headers over the body, footers under it, in frames of their own.
+const char* const kHeaders[] = {"headerf", "header", "headerl", "headerr"};
+const char* const kFooters[] = {"footerf", "footer", "footerl", "footerr"};
+
+QString storyCaption(const QString& name)
+{
+    static const std::map<QString, QString> captions = {
+        {"headerf", QString::fromUtf8("Nagłówek pierwszej strony")},
+        {"header", QString::fromUtf8("Nagłówek")},
+        {"headerl", QString::fromUtf8("Nagłówek stron lewych")},
+        {"headerr", QString::fromUtf8("Nagłówek stron prawych")},
+        {"footerf", QString::fromUtf8("Stopka pierwszej strony")},
+        {"footer", QString::fromUtf8("Stopka")},
+        {"footerl", QString::fromUtf8("Stopka stron lewych")},
+        {"footerr", QString::fromUtf8("Stopka stron prawych")}};
+    auto it = captions.find(name);
+    return it != captions.end() ? it->second : name;
+}
+
+QTextFrame* storyFrame(QTextCursor& cur, const Doc& d, const std::string& name)
+{
+    QTextFrameFormat ff;
+    ff.setBorder(1);
+    ff.setBorderBrush(QColor(160, 160, 160));
+    ff.setBorderStyle(QTextFrameFormat::BorderStyle_Dashed);
+    ff.setPadding(4);
+    ff.setTopMargin(14);   // room for its caption
+    ff.setBottomMargin(6);
+    ff.setProperty(kStory, QString::fromStdString(name));
+    QTextFrame* f = cur.insertFrame(ff);
+    QTextCursor in = f->firstCursorPosition();
+    fillBlocks(in, d, d.stories.at(name));
+    return f;
+}
+
+void fill(QTextDocument& qd, const Doc& d)
+{
+    QTextCursor cur(&qd);
+    bool anyHeader = false;
+    for (const char* h : kHeaders)
+        if (d.stories.count(h))
+        {
+            if (!anyHeader)
+                markSpacer(cur);
+            anyHeader = true;
+            QTextFrame* f = storyFrame(cur, d, h);
+            cur = f->lastCursorPosition();
+            cur.movePosition(QTextCursor::NextBlock);
+            markSpacer(cur);
+        }
+    fillBlocks(cur, d, d.blocks);
+    if (anyHeader && d.blocks.empty())
+        cur.setBlockFormat(QTextBlockFormat());   // the body's one empty paragraph
+    for (const char* f : kFooters)
+        if (d.stories.count(f))
+        {
+            cur.movePosition(QTextCursor::End);
+            QTextFrame* fr = storyFrame(cur, d, f);
+            cur = fr->lastCursorPosition();
+            cur.movePosition(QTextCursor::NextBlock);
+            markSpacer(cur);
+        }
+}
+
+// ---------------------------------------------------------------- what the editor shows, as units
+
+class Units {
+public:
+    Units(const QTextDocument& qd, const Doc& page) : qd_(qd), page_(page) {}
+
+    rtfsplice::Stories run()
+    {
+        rtfsplice::Stories out;
+        out.emplace_back("", std::vector<Unit>());
+        body_ = &out.back().second;
+        std::vector<std::pair<std::string, QTextFrame*>> stories;
+        for (QTextFrame* f : qd_.rootFrame()->childFrames())
+            if (f->frameFormat().hasProperty(kStory))
+                stories.emplace_back(f->frameFormat().stringProperty(kStory).toStdString(), f);
+        frame(qd_.rootFrame(), *body_);
+        std::sort(stories.begin(), stories.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [name, f] : stories)
+        {
+            out.emplace_back(name, std::vector<Unit>());
+            frame(f, out.back().second);
+        }
+        return out;
+    }
+
+private:
+    void frame(QTextFrame* fr, std::vector<Unit>& out)
+    {
+        for (auto it = fr->begin(); !it.atEnd(); ++it)
+        {
+            if (QTextFrame* child = it.currentFrame())
+            {
+                if (auto* table = qobject_cast<QTextTable*>(child))
+                    this->table(table, out);
+                else if (!child->frameFormat().hasProperty(kStory))
+                    frame(child, out);
+            }
+            else if (it.currentBlock().isValid())
+            {
+                const QTextBlock b = it.currentBlock();
+                if (b.blockFormat().boolProperty(kSpacer) && b.length() <= 1)
+                    continue;
+                if (b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+                    out.push_back(mark(Unit::Kind::PageBreak));
+                block(b, out, Unit::Kind::ParEnd, false);
+            }
+        }
+    }
+
+    static Unit mark(Unit::Kind k)
+    {
+        Unit u;
+        u.kind = k;
+        return u;
+    }
+
+    void block(const QTextBlock& b, std::vector<Unit>& out, Unit::Kind end, bool inTable)
+    {
+        const std::size_t first = out.size();
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+        {
+            const QTextFragment frag = it.fragment();
+            if (!frag.isValid())
+                continue;
+            const QTextCharFormat cf = frag.charFormat();
+            Unit u;
+            u.cell = inTable;
+            u.look = lookOf(cf, qd_);
+            const QString s = frag.text();
+            for (int i = 0; i < s.size(); ++i)
+            {
+                char32_t c = s[i].unicode();
+                if (QChar::isHighSurrogate(c) && i + 1 < s.size() && s[i + 1].isLowSurrogate())
+                    c = QChar::surrogateToUcs4(s[i], s[i + 1]), ++i;
+                if (c == QChar::ObjectReplacementCharacter)
+                {
+                    if (cf.isImageFormat() && cf.hasProperty(kFieldId))
+                    {
+                        u.kind = Unit::Kind::Field;
+                        u.id = cf.property(kFieldId).toLongLong();
+                        out.push_back(u);
+                    }
+                    else if (cf.isImageFormat())
+                        picture(cf.toImageFormat(), u, out);
+                    continue;
+                }
+                if (c == QChar::ParagraphSeparator || c == 0xFDD0 || c == 0xFDD1)
+                    continue;
+                u.kind = Unit::Kind::Char;
+                u.ch = c == QChar::LineSeparator ? U'\n' : c;
+                out.push_back(u);
+            }
+        }
+        Unit m = mark(end);
+        m.cell = inTable;
+        m.par = lookOf(b.blockFormat(), inTable);
+        m.look = lookOf(b.charFormat(), qd_);
+        m.empty = out.size() == first;
+        out.push_back(std::move(m));
+    }
+
+    void picture(const QTextImageFormat& f, Unit u, std::vector<Unit>& out)
+    {
+        u.kind = Unit::Kind::Picture;
+        if (f.name().startsWith(QLatin1String("rtfpict:")))
+        {
+            const int n = f.name().mid(8).toInt();
+            if (n >= 0 && std::size_t(n) < page_.pictures.size() && page_.pictures[std::size_t(n)].source)
+            {
+                u.id = n;
+                out.push_back(std::move(u));
+                return;
+            }
+        }
+        QImage img = qd_.resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>();
+        if (img.isNull())
+            img.load(f.name());
+        if (img.isNull())
+            return;
+        auto p = std::make_shared<rtfsplice::NewPicture>();
+        QByteArray png;
+        QBuffer buf(&png);
+        buf.open(QIODevice::WriteOnly);
+        img.save(&buf, "PNG");
+        p->png = png.toStdString();
+        p->pixelsWide = img.width();
+        p->pixelsHigh = img.height();
+        p->width = twips(f.width() > 0 ? f.width() : img.width());
+        p->height = twips(f.height() > 0 ? f.height() : img.height());
+        u.id = -1;
+        u.picture = std::move(p);
+        out.push_back(std::move(u));
+    }
+
+    void table(QTextTable* t, std::vector<Unit>& out)
+    {
+        const QTextTableFormat tf = t->format();
+        if (tf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+            out.push_back(mark(Unit::Kind::PageBreak));
+        const QList<QTextLength> widths = tf.columnWidthConstraints();
+        auto width = [&](int c) {
+            return twips(c < widths.size() && widths[c].type() == QTextLength::FixedLength
+                             ? widths[c].rawValue()
+                             : 9638.0 / 15 / t->columns());
+        };
+        for (int r = 0; r < t->rows(); ++r)
+        {
+            Unit row = mark(Unit::Kind::RowEnd);
+            row.cell = true;
+            row.row.left = twips(tf.leftMargin());
+            row.row.gap = twips(tf.cellPadding());
+            int right = row.row.left;
+            for (int c = 0; c < t->columns();)
+            {
+                const QTextTableCell cell = t->cellAt(r, c);
+                const int span = std::max(1, cell.column() + cell.columnSpan() - c);
+                for (int k = c; k < c + span; ++k)
+                    right += width(k);
+                c += span;
+                if (cell.row() != r)
+                    continue;   // under a cell combined downwards: not written again
+                const int sides = cell.format().hasProperty(kCellSides) ? sidesOf(cell) : tf.border() > 0 ? 15 : 0;
+                row.row.cells.push_back({right, sides});
+                std::vector<QTextBlock> blocks;
+                for (auto it = cell.begin(); !it.atEnd(); ++it)
+                    if (it.currentBlock().isValid())
+                        blocks.push_back(it.currentBlock());
+                for (std::size_t i = 0; i < blocks.size(); ++i)
+                    block(blocks[i], out, i + 1 == blocks.size() ? Unit::Kind::CellEnd : Unit::Kind::ParEnd, true);
+            }
+            out.push_back(std::move(row));
+        }
+    }
+
+    const QTextDocument& qd_;
+    const Doc& page_;
+    std::vector<Unit>* body_ = nullptr;
+};
+
+// ---------------------------------------------------------------- writing RTF anew
+
+// When the document written in place would not read back as the editor shows it, the
+// editor's content is written anew and takes from the document read what it does not show.
 
 // A picture written back as the loaded document held it (see graftSource).
 const char* const kPictMarker = "velmorapict";
@@ -315,7 +706,7 @@ private:
             {
                 if (auto* table = qobject_cast<QTextTable*>(child))
                     writeTable(table, out);
-                else
+                else if (!child->frameFormat().hasProperty(kStory))
                     walkFrame(child, out);
             }
             else if (it.currentBlock().isValid())
@@ -488,6 +879,8 @@ private:
 
     void picture(const QTextImageFormat& f, std::string& out)
     {
+        if (f.hasProperty(kFieldId))
+            return;
         if (f.name().startsWith(QLatin1String("rtfpict:")))
         {
             const int n = f.name().mid(8).toInt();
@@ -707,21 +1100,141 @@ void graftSource(RtfNode& out, const RtfNode& src, const Doc& model)
         kids.insert(kids.begin() + std::ptrdiff_t(bodyAt++), *g);
 }
 
+
+// A block whose text is all protected: it takes no changes.
+bool protectedBlock(const QTextBlock& b)
+{
+    if (b.length() <= 1)
+        return false;
+    for (auto it = b.begin(); !it.atEnd(); ++it)
+        if (it.fragment().isValid() && !it.fragment().charFormat().boolProperty(kProtect))
+            return false;
+    return true;
+}
+
+// True when a change of the text from `from` to `to` touches a protected paragraph.
+bool touchesProtected(const QTextDocument& qd, int from, int to)
+{
+    from = std::max(0, from);
+    for (QTextBlock b = qd.findBlock(from); b.isValid() && b.position() <= to; b = b.next())
+        if (protectedBlock(b))
+            return true;
+    return false;
+}
+
+// The editor's text: protected paragraphs refuse what would change their text, and each
+// header and footer carries its caption.
+class EditorWidget : public QTextEdit {
+public:
+    bool locked(int from, int to) const { return touchesProtected(*document(), from, to); }
+    bool cursorLocked() const
+    {
+        const QTextCursor c = textCursor();
+        return locked(c.selectionStart(), c.selectionEnd());
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        const QTextCursor c = textCursor();
+        int from = c.selectionStart(), to = c.selectionEnd();
+        const bool typed = !e->text().isEmpty() && e->text().at(0).isPrint() &&
+                           !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        const bool changes = typed || e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete ||
+                             e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Tab ||
+                             e->matches(QKeySequence::Cut) || e->matches(QKeySequence::Paste);
+        if (!c.hasSelection() && e->key() == Qt::Key_Backspace)
+            --from;
+        if (!c.hasSelection() && e->key() == Qt::Key_Delete)
+            ++to;
+        if (changes && locked(from, to))
+        {
+            e->accept();
+            return;
+        }
+        QTextEdit::keyPressEvent(e);
+    }
+
+    void insertFromMimeData(const QMimeData* m) override
+    {
+        if (!cursorLocked())
+            QTextEdit::insertFromMimeData(m);
+    }
+
+    void paintEvent(QPaintEvent* e) override
+    {
+        QTextEdit::paintEvent(e);
+        QPainter p(viewport());
+        QFont f = font();
+        f.setPointSizeF(7.5);
+        p.setFont(f);
+        p.setPen(QColor(110, 110, 110));
+        const QPointF scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+        for (QTextFrame* fr : document()->rootFrame()->childFrames())
+            if (fr->frameFormat().hasProperty(kStory))
+            {
+                const QRectF r = document()->documentLayout()->frameBoundingRect(fr).translated(-scroll);
+                p.drawText(QPointF(r.left() + 2, r.top() + 11), storyCaption(fr->frameFormat().stringProperty(kStory)));
+            }
+    }
+};
+
+// Character formatting for the selection or what is typed next; in an empty paragraph the
+// paragraph's mark takes it too, since it sizes the line.
+void mergeChar(QTextEdit& edit, const QTextCharFormat& f)
+{
+    QTextCursor cur = edit.textCursor();
+    edit.mergeCurrentCharFormat(f);
+    if (!cur.hasSelection() && cur.block().length() <= 1)
+        cur.mergeBlockCharFormat(f);
+}
+
 }  // namespace
 
 struct RichEditor::Impl {
-    QTextEdit* edit = nullptr;
-    RtfDocument source = RtfDocument::blank();
-    Doc page;   // the page set-up of the loaded document
+    EditorWidget* edit = nullptr;
+    RtfDocument source;   // as read, with its bytes
+    Doc page;             // what it says
+    rtfsplice::PageLook pageNow;
     bool loading = false;
     bool changedSinceLoad = false;
     QImage zoomSurface;
     int columnTwips = 9638;   // the text column's width
+
+    // The editor's content written: the document read changed in place where it reads back
+    // as the editor shows it, else written anew.
+    std::string write() const
+    {
+        const rtfsplice::Stories shown = Units(*edit->document(), page).run();
+        try
+        {
+            std::string out = rtfsplice::splice(source.source(), page, shown, pageNow);
+            const Doc back = rtfmodel::Collect(RtfDocument::parse(out, "dokument"));
+            if (rtfsplice::sameContent(shown, rtfsplice::unitsOf(back)) && rtfsplice::pageOf(back) == pageNow)
+                return out;
+        }
+        catch (const ERtfError&)
+        {
+        }
+        Doc now = page;
+        now.paperw = pageNow.paperw;
+        now.paperh = pageNow.paperh;
+        now.margl = pageNow.margl;
+        now.margr = pageNow.margr;
+        now.margt = pageNow.margt;
+        now.margb = pageNow.margb;
+        now.landscape = pageNow.landscape;
+        RtfDocument out = RtfDocument::parse(Writer(*edit->document(), now).run(), "dokument");
+        graftSource(out.root(), source.root(), page);
+        return out.write();
+    }
+
+    bool editable() const { return !edit->cursorLocked(); }
 };
 
 RichEditor::RichEditor(ui::Component* owner, ui::Control* parent) : ui::Control(owner), d_(std::make_unique<Impl>())
 {
-    d_->edit = new QTextEdit;
+    d_->edit = new EditorWidget;
     d_->edit->setAcceptRichText(true);
     d_->edit->setFocusPolicy(Qt::StrongFocus);
     d_->edit->setTabChangesFocus(false);
@@ -735,6 +1248,10 @@ RichEditor::RichEditor(ui::Component* owner, ui::Control* parent) : ui::Control(
             OnChange(this);
     });
     QObject::connect(d_->edit, &QTextEdit::cursorPositionChanged, d_->edit, [this] {
+        if (!d_->loading && OnSelectionChange)
+            OnSelectionChange(this);
+    });
+    QObject::connect(d_->edit, &QTextEdit::currentCharFormatChanged, d_->edit, [this](const QTextCharFormat&) {
         if (!d_->loading && OnSelectionChange)
             OnSelectionChange(this);
     });
@@ -758,16 +1275,16 @@ void RichEditor::Clear() { LoadRtf(RtfDocument::blank()); }
 void RichEditor::LoadRtf(const RtfDocument& doc)
 {
     d_->loading = true;
-    d_->source = doc;
-    d_->page = rtfmodel::Collect(doc);
+    // A document made in code is read again from its bytes, so that it too is changed in place.
+    d_->source = doc.source().empty() ? RtfDocument::parse(doc.write(), "dokument", true) : doc;
+    d_->page = rtfmodel::Collect(d_->source);
+    d_->pageNow = rtfsplice::pageOf(d_->page);
     QTextDocument* qd = d_->edit->document();
     qd->clear();
     qd->setUndoRedoEnabled(false);
     // Text typed where no font is set (a new table's cells) shows and is written in the
     // document's default font at 12 pt, as it prints.
-    auto deff = d_->page.fonts.find(d_->page.deff);
-    QFont base(QString::fromStdString(deff != d_->page.fonts.end() && !deff->second.empty() ? deff->second
-                                                                                            : "Times New Roman"));
+    QFont base(QString::fromStdString(rtfsplice::fontName(d_->page, d_->page.deff)));
     base.setPointSize(12);
     qd->setDefaultFont(base);
     fill(*qd, d_->page);
@@ -775,18 +1292,35 @@ void RichEditor::LoadRtf(const RtfDocument& doc)
     // The text column as wide as the page's.
     d_->columnTwips = std::max(1440, d_->page.paperw - d_->page.margl - d_->page.margr);
     d_->edit->setLineWrapColumnOrWidth(int(px(d_->columnTwips) * zoom_ / 100.0));
+    // The cursor at the body's first paragraph.
+    QTextCursor start(qd);
+    for (QTextBlock b = qd->begin(); b.isValid(); b = b.next())
+    {
+        const QTextFrame* f = QTextCursor(b).currentFrame();
+        bool inStory = false;
+        for (; f; f = f->parentFrame())
+            inStory = inStory || f->frameFormat().hasProperty(kStory);
+        if (!inStory && !b.blockFormat().boolProperty(kSpacer))
+        {
+            start = QTextCursor(b);
+            break;
+        }
+    }
+    d_->edit->setTextCursor(start);
     qd->setModified(false);
     d_->changedSinceLoad = false;
     d_->loading = false;
+    if (OnSelectionChange)
+        OnSelectionChange(this);
 }
+
+std::string RichEditor::Rtf() const { return d_->changedSinceLoad ? d_->write() : d_->source.source(); }
 
 RtfDocument RichEditor::Document() const
 {
     if (!d_->changedSinceLoad)
         return d_->source;
-    RtfDocument out = RtfDocument::parse(Writer(*d_->edit->document(), d_->page).run(), "dokument");
-    graftSource(out.root(), d_->source.root(), d_->page);
-    return out;
+    return RtfDocument::parse(d_->write(), "dokument");
 }
 
 std::string RichEditor::PlainText() const { return d_->edit->toPlainText().toStdString(); }
@@ -811,9 +1345,17 @@ void RichEditor::SetZoom(int percent)
 }
 
 void RichEditor::Undo() { d_->edit->undo(); }
-void RichEditor::Cut() { d_->edit->cut(); }
+void RichEditor::Cut()
+{
+    if (d_->editable())
+        d_->edit->cut();
+}
 void RichEditor::Copy() { d_->edit->copy(); }
-void RichEditor::Paste() { d_->edit->paste(); }
+void RichEditor::Paste()
+{
+    if (d_->editable())
+        d_->edit->paste();
+}
 void RichEditor::SelectAll() { d_->edit->selectAll(); }
 void RichEditor::SetFocus() { d_->edit->setFocus(); }
 
@@ -824,20 +1366,13 @@ void RichEditor::SetPageLayout(bool page)
 
 RichEditor::PageSetup RichEditor::Page() const
 {
-    const Doc& d = d_->page;
+    const rtfsplice::PageLook& d = d_->pageNow;
     return {d.paperw, d.paperh, d.margl, d.margr, d.margt, d.margb, d.landscape};
 }
 
 void RichEditor::SetPage(const PageSetup& p)
 {
-    Doc& d = d_->page;
-    d.paperw = p.paperWidth;
-    d.paperh = p.paperHeight;
-    d.margl = p.left;
-    d.margr = p.right;
-    d.margt = p.top;
-    d.margb = p.bottom;
-    d.landscape = p.landscape;
+    d_->pageNow = {p.paperWidth, p.paperHeight, p.left, p.right, p.top, p.bottom, p.landscape};
     d_->columnTwips = std::max(1440, (p.landscape ? p.paperHeight : p.paperWidth) - p.left - p.right);
     d_->edit->setLineWrapColumnOrWidth(int(px(d_->columnTwips) * zoom_ / 100.0));
     d_->changedSinceLoad = true;
@@ -845,31 +1380,58 @@ void RichEditor::SetPage(const PageSetup& p)
     if (OnChange)
         OnChange(this);
 }
-
 namespace {
 
-// The list mark a paragraph starts with ("•", "12.", "c)" and its tab), or 0 characters.
-int listMarkLength(const QString& text)
+// The list a paragraph's text starts with: 1 a bullet "•", 2 a number "12.", 3 a letter
+// "c)", each followed by a tab; 0 none. `length` gets the mark's characters with the tab.
+int listMark(const QString& text, int* length = nullptr)
 {
     const int tab = text.indexOf(QLatin1Char('\t'));
-    if (tab <= 0 || tab > 4)
-        return 0;
-    const QString mark = text.left(tab);
-    if (mark == QString::fromUtf8("•"))
-        return tab + 1;
-    bool number = false;
-    mark.left(mark.size() - 1).toInt(&number);
-    if (number && mark.endsWith(QLatin1Char('.')))
-        return tab + 1;
-    if (mark.size() == 2 && mark[0].isLower() && mark[1] == QLatin1Char(')'))
-        return tab + 1;
-    return 0;
+    int kind = 0;
+    if (tab > 0 && tab <= 4)
+    {
+        const QString mark = text.left(tab);
+        bool number = false;
+        mark.left(mark.size() - 1).toInt(&number);
+        if (mark == QString::fromUtf8("•"))
+            kind = 1;
+        else if (number && mark.endsWith(QLatin1Char('.')))
+            kind = 2;
+        else if (mark.size() == 2 && mark[0].isLower() && mark[1] == QLatin1Char(')'))
+            kind = 3;
+    }
+    if (length)
+        *length = kind ? tab + 1 : 0;
+    return kind;
+}
+
+int listMarkLength(const QString& text)
+{
+    int n = 0;
+    listMark(text, &n);
+    return n;
+}
+
+// Each paragraph of the cursor's selection (or the cursor's paragraph).
+template <class Fn> void eachSelectedBlock(QTextEdit& edit, Fn fn)
+{
+    const QTextCursor sel = edit.textCursor();
+    QTextDocument* qd = edit.document();
+    const QTextBlock last = qd->findBlock(sel.selectionEnd());
+    for (QTextBlock b = qd->findBlock(sel.selectionStart()); b.isValid(); b = b.next())
+    {
+        fn(b);
+        if (b == last)
+            break;
+    }
 }
 
 }  // namespace
 
 void RichEditor::SetListStyle(int style)
 {
+    if (!d_->editable())
+        return;
     constexpr int indent = 360;   // twips
     QTextCursor sel = d_->edit->textCursor();
     QTextDocument* qd = d_->edit->document();
@@ -927,34 +1489,41 @@ std::optional<ui::Color> RichEditor::ParagraphShading() const
 void RichEditor::SetParagraphFrame(int sides, std::optional<ui::Color> shading)
 {
     QTextCursor sel = d_->edit->textCursor();
+    sel.beginEditBlock();
     QTextBlockFormat bf;
     bf.setProperty(kBorders, sides);
-    if (shading)
-        bf.setBackground(QColor(int(*shading & 0xFF), int((*shading >> 8) & 0xFF), int((*shading >> 16) & 0xFF)));
-    sel.beginEditBlock();
     sel.mergeBlockFormat(bf);
-    if (!shading)
-    {
-        // merging cannot take a property away
-        QTextDocument* qd = d_->edit->document();
-        const QTextBlock last = qd->findBlock(sel.selectionEnd());
-        for (QTextBlock b = qd->findBlock(sel.selectionStart()); b.isValid(); b = b.next())
-        {
-            QTextCursor c(b);
-            QTextBlockFormat f = b.blockFormat();
-            f.clearBackground();
-            c.setBlockFormat(f);
-            if (b == last)
-                break;
-        }
-    }
+    SetParagraphShading(shading);
     sel.endEditBlock();
 }
 
-void RichEditor::InsertText(const std::string& text) { d_->edit->textCursor().insertText(QString::fromStdString(text)); }
+void RichEditor::SetParagraphShading(std::optional<ui::Color> shading)
+{
+    QTextCursor sel = d_->edit->textCursor();
+    sel.beginEditBlock();
+    eachSelectedBlock(*d_->edit, [&](const QTextBlock& b) {
+        // merging cannot take a property away
+        QTextCursor c(b);
+        QTextBlockFormat f = b.blockFormat();
+        if (shading)
+            f.setBackground(qcolor(*shading));
+        else
+            f.clearBackground();
+        c.setBlockFormat(f);
+    });
+    sel.endEditBlock();
+}
+
+void RichEditor::InsertText(const std::string& text)
+{
+    if (d_->editable())
+        d_->edit->textCursor().insertText(QString::fromStdString(text));
+}
 
 void RichEditor::InsertPageBreak()
 {
+    if (!d_->editable())
+        return;
     QTextCursor cur = d_->edit->textCursor();
     QTextBlockFormat bf = cur.blockFormat();
     cur.insertBlock(bf);
@@ -965,6 +1534,8 @@ void RichEditor::InsertPageBreak()
 
 bool RichEditor::InsertPicture(const std::string& path)
 {
+    if (!d_->editable())
+        return false;
     QImage img(QString::fromStdString(path));
     if (img.isNull())
         return false;
@@ -982,21 +1553,42 @@ void RichEditor::ToggleBold()
 {
     QTextCharFormat f;
     f.setFontWeight(d_->edit->fontWeight() >= QFont::Bold ? QFont::Normal : QFont::Bold);
-    d_->edit->mergeCurrentCharFormat(f);
+    mergeChar(*d_->edit, f);
 }
 
 void RichEditor::ToggleItalic()
 {
     QTextCharFormat f;
     f.setFontItalic(!d_->edit->fontItalic());
-    d_->edit->mergeCurrentCharFormat(f);
+    mergeChar(*d_->edit, f);
 }
 
 void RichEditor::ToggleUnderline()
 {
     QTextCharFormat f;
     f.setFontUnderline(!d_->edit->fontUnderline());
-    d_->edit->mergeCurrentCharFormat(f);
+    mergeChar(*d_->edit, f);
+}
+
+void RichEditor::SetNormal()
+{
+    QTextCharFormat f;
+    f.setFontWeight(QFont::Normal);
+    f.setFontItalic(false);
+    f.setFontUnderline(false);
+    f.setFontStrikeOut(false);
+    f.setVerticalAlignment(QTextCharFormat::AlignNormal);
+    mergeChar(*d_->edit, f);
+}
+
+bool RichEditor::Bold() const { return d_->edit->fontWeight() >= QFont::Bold; }
+bool RichEditor::Italic() const { return d_->edit->fontItalic(); }
+bool RichEditor::Underline() const { return d_->edit->fontUnderline(); }
+
+char RichEditor::ParagraphAlignment() const
+{
+    const Qt::Alignment a = d_->edit->textCursor().blockFormat().alignment();
+    return a & Qt::AlignHCenter ? 'c' : a & Qt::AlignRight ? 'r' : a & Qt::AlignJustify ? 'j' : 'l';
 }
 
 void RichEditor::SetParagraphAlignment(ui::Alignment a, bool justify)
@@ -1008,13 +1600,6 @@ void RichEditor::SetParagraphAlignment(ui::Alignment a, bool justify)
 }
 
 // ---------------------------------------------------------------- character formatting
-
-namespace {
-
-QColor qcolor(ui::Color c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
-ui::Color color(const QColor& c) { return ui::RGB(c.red(), c.green(), c.blue()); }
-
-}  // namespace
 
 std::string RichEditor::FontName() const
 {
@@ -1028,7 +1613,7 @@ void RichEditor::SetFontName(const std::string& name)
         return;
     QTextCharFormat f;
     f.setFontFamilies({QString::fromStdString(name)});
-    d_->edit->mergeCurrentCharFormat(f);
+    mergeChar(*d_->edit, f);
 }
 
 double RichEditor::FontSize() const
@@ -1043,7 +1628,7 @@ void RichEditor::SetFontSize(double points)
         return;
     QTextCharFormat f;
     f.setFontPointSize(std::clamp(std::round(points * 2) / 2, 1.0, 1638.0));
-    d_->edit->mergeCurrentCharFormat(f);
+    mergeChar(*d_->edit, f);
 }
 
 ui::Color RichEditor::TextColor() const
@@ -1056,7 +1641,7 @@ void RichEditor::SetTextColor(ui::Color c)
 {
     QTextCharFormat f;
     f.setForeground(qcolor(c));
-    d_->edit->mergeCurrentCharFormat(f);
+    mergeChar(*d_->edit, f);
 }
 
 std::optional<ui::Color> RichEditor::TextBackground() const
@@ -1071,7 +1656,7 @@ void RichEditor::SetTextBackground(std::optional<ui::Color> c)
 {
     QTextCharFormat f;
     f.setBackground(c ? QBrush(qcolor(*c)) : QBrush(Qt::NoBrush));
-    d_->edit->mergeCurrentCharFormat(f);
+    mergeChar(*d_->edit, f);
 }
 
 // ---------------------------------------------------------------- find and replace
@@ -1106,12 +1691,14 @@ bool RichEditor::Find(const std::string& what, const FindOptions& o)
 
 int RichEditor::Replace(const std::string& what, const std::string& with, const FindOptions& o, bool all)
 {
+    if (!d_->editable() && !all)
+        return 0;
     const QString key = QString::fromStdString(what), value = QString::fromStdString(with);
     const Qt::CaseSensitivity cs = o.MatchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
     int n = 0;
     QTextCursor cur = d_->edit->textCursor();
     cur.beginEditBlock();
-    if (cur.hasSelection() && cur.selectedText().compare(key, cs) == 0)
+    if (cur.hasSelection() && cur.selectedText().compare(key, cs) == 0 && d_->editable())
     {
         cur.insertText(value);
         ++n;
@@ -1123,6 +1710,8 @@ int RichEditor::Replace(const std::string& what, const std::string& with, const 
         for (QTextCursor f = d_->edit->document()->find(key, 0, findFlags(down)); !f.isNull();
              f = d_->edit->document()->find(key, f, findFlags(down)))
         {
+            if (d_->edit->locked(f.selectionStart(), f.selectionEnd()))
+                continue;
             f.insertText(value);
             ++n;
         }
@@ -1166,11 +1755,12 @@ CellBlock selectedCells(const QTextCursor& cur)
 
 void RichEditor::InsertTable(int rows, int columns)
 {
+    if (!d_->editable())
+        return;
     rows = std::clamp(rows, 1, 500);
     columns = std::clamp(columns, 1, 63);
     QTextTableFormat tf = tableFormat(108, 0);
-    const Doc& d = d_->page;
-    const int width = (d.landscape ? d.paperh : d.paperw) - d.margl - d.margr;
+    const int width = TextWidth();
     tf.setColumnWidthConstraints(
         QList<QTextLength>(columns, QTextLength(QTextLength::FixedLength, px(std::max(300, width / columns)))));
     QTextCursor cur = d_->edit->textCursor();
@@ -1377,10 +1967,8 @@ int RichEditor::CellSides() const
 std::vector<rtfmodel::Tab> RichEditor::TabStops() const
 {
     std::vector<rtfmodel::Tab> out;
-    for (const QTextOption::Tab& t : d_->edit->textCursor().blockFormat().tabPositions())
-        out.push_back({twips(t.position), t.type == QTextOption::RightTab    ? 'r'
-                                          : t.type == QTextOption::CenterTab ? 'c'
-                                                                             : 'l'});
+    for (const rtfsplice::TabLook& t : lookOf(d_->edit->textCursor().blockFormat(), false).tabs)
+        out.push_back({t.pos, t.kind, t.leader});
     return out;
 }
 
@@ -1388,7 +1976,7 @@ int RichEditor::DefaultTab() const { return d_->page.deftab; }
 
 int RichEditor::TextWidth() const
 {
-    const Doc& d = d_->page;
+    const rtfsplice::PageLook& d = d_->pageNow;
     return std::max(1440, (d.landscape ? d.paperh : d.paperw) - d.margl - d.margr);
 }
 
@@ -1406,9 +1994,7 @@ void RichEditor::AddTabStop(int at, char kind)
         tabs.erase(std::remove_if(tabs.begin(), tabs.end(),
                                   [&](const QTextOption::Tab& t) { return std::abs(twips(t.position) - at) < 30; }),
                    tabs.end());
-        tabs.append(QTextOption::Tab(px(at), kind == 'r'   ? QTextOption::RightTab
-                                             : kind == 'c' ? QTextOption::CenterTab
-                                                           : QTextOption::LeftTab));
+        tabs.append(QTextOption::Tab(px(at), tabType(kind)));
         std::sort(tabs.begin(), tabs.end(),
                   [](const QTextOption::Tab& a, const QTextOption::Tab& b) { return a.position < b.position; });
         bf.setTabPositions(tabs);
@@ -1420,6 +2006,94 @@ void RichEditor::AddTabStop(int at, char kind)
     cur.endEditBlock();
     if (OnSelectionChange)
         OnSelectionChange(this);
+}
+
+// ---------------------------------------------------------------- styles, lists, protection
+
+std::vector<std::pair<int, std::string>> RichEditor::Styles() const
+{
+    std::vector<std::pair<int, std::string>> out;
+    for (const rtfmodel::Style& st : d_->page.styles)
+        out.emplace_back(st.number, st.name);
+    return out;
+}
+
+int RichEditor::ParagraphStyle() const { return d_->edit->textCursor().blockFormat().intProperty(kStyle); }
+
+void RichEditor::ApplyStyle(int number)
+{
+    const auto st = std::find_if(d_->page.styles.begin(), d_->page.styles.end(),
+                                 [&](const rtfmodel::Style& s) { return s.number == number; });
+    if (st == d_->page.styles.end())
+        return;
+    ParLook par = rtfsplice::lookOf(d_->page, st->par);
+    par.style = number;
+    const QTextCharFormat ch = charFormat(d_->page, st->ch);
+    QTextCursor edit = d_->edit->textCursor();
+    edit.beginEditBlock();
+    eachSelectedBlock(*d_->edit, [&](const QTextBlock& b) {
+        // the paragraph takes the style's formatting; its table and page break stay
+        QTextBlockFormat bf = toQt(par);
+        bf.setPageBreakPolicy(b.blockFormat().pageBreakPolicy());
+        QTextCursor c(b);
+        c.setBlockFormat(bf);
+        c.mergeBlockCharFormat(ch);
+        c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        c.mergeCharFormat(ch);
+    });
+    edit.endEditBlock();
+    d_->edit->setCurrentCharFormat(ch);
+}
+
+int RichEditor::ListStyle() const { return listMark(d_->edit->textCursor().block().text()); }
+
+void RichEditor::ChangeLevel(int delta)
+{
+    constexpr int step = 360;   // twips
+    QTextCursor edit = d_->edit->textCursor();
+    edit.beginEditBlock();
+    eachSelectedBlock(*d_->edit, [&](const QTextBlock& b) {
+        QTextBlockFormat bf = b.blockFormat();
+        const int li = twips(bf.leftMargin());
+        const int to = std::max(0, li + delta * step);
+        if (to == li)
+            return;
+        // a list's hanging mark moves with its text
+        QList<QTextOption::Tab> tabs = bf.tabPositions();
+        for (QTextOption::Tab& t : tabs)
+            if (std::abs(twips(t.position) - li) < 2)
+                t.position = px(to);
+        bf.setTabPositions(tabs);
+        bf.setLeftMargin(px(to));
+        QTextCursor(b).setBlockFormat(bf);
+    });
+    edit.endEditBlock();
+}
+
+bool RichEditor::ParagraphProtected() const { return protectedBlock(d_->edit->textCursor().block()); }
+
+void RichEditor::SetParagraphProtected(bool on)
+{
+    QTextCharFormat f;
+    f.setProperty(kProtect, on);
+    QTextCursor edit = d_->edit->textCursor();
+    edit.beginEditBlock();
+    eachSelectedBlock(*d_->edit, [&](const QTextBlock& b) {
+        QTextCursor c(b);
+        c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        c.mergeCharFormat(f);
+        c.mergeBlockCharFormat(f);
+    });
+    edit.endEditBlock();
+}
+
+bool RichEditor::KeepTogether() const { return d_->edit->textCursor().blockFormat().boolProperty(kKeep); }
+
+void RichEditor::SetKeepTogether(bool on)
+{
+    QTextBlockFormat f;
+    f.setProperty(kKeep, on);
+    d_->edit->textCursor().mergeBlockFormat(f);
 }
 
 }  // namespace prn

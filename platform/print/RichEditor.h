@@ -1,9 +1,10 @@
 #pragma once
 // A rich-text editor over an RTF document: the document is shown and edited as formatted
-// paragraphs (fonts, sizes, bold, italic, underline, colours, alignment, indents, tabs,
-// tables, page breaks, pictures) and written back as RTF. A document loaded and not changed
-// is given back as it was read, so printing and previewing it loses nothing. Kind
-// "RichEditor" of form descriptions.
+// paragraphs (fonts, sizes, bold, italic, underline, strike, super- and subscript, colours,
+// alignment, indents, tabs, styles, tables, page breaks, pictures, page number fields) with
+// its headers and footers in frames of their own, and written back as the document read
+// with the edits made in place: what was not edited, and whatever the editor does not know,
+// stays byte for byte. Kind "RichEditor" of form descriptions.
 #include "print/FindDialog.h"
 #include "print/PageList.h"
 #include "print/RtfDocument.h"
@@ -25,10 +26,11 @@ public:
     static void RegisterKind();
 
     void Clear();
+    // The cursor then stands at the body's start, and OnSelectionChange says so.
     void LoadRtf(const RtfDocument& doc);
-    // The document: as loaded while unchanged, else written from the editor's content.
+    // The document's bytes: as read while unchanged, else the bytes read with the edits.
+    std::string Rtf() const;
     RtfDocument Document() const;
-    std::string Rtf() const { return Document().write(); }
     std::string PlainText() const;
     PageList Render(const std::string& title = {}) const;
 
@@ -52,7 +54,14 @@ public:
     void ToggleBold();
     void ToggleItalic();
     void ToggleUnderline();
+    // Bold, italic, underline, strike and super- or subscript off.
+    void SetNormal();
+    bool Bold() const;
+    bool Italic() const;
+    bool Underline() const;
     void SetParagraphAlignment(ui::Alignment a, bool justify = false);
+    // The cursor's paragraph's: 'l', 'c', 'r' or 'j'.
+    char ParagraphAlignment() const;
     void SetFocus();
     // Lines broken at the page's text width (page layout) or at the window's.
     void SetPageLayout(bool page);
@@ -70,11 +79,31 @@ public:
     // 2 numbers "1.", 3 letters "a)", each mark followed by a tab at the hanging indent.
     // A mark set before is replaced.
     void SetListStyle(int style);
+    // The list mark the cursor's paragraph starts with (as SetListStyle numbers them).
+    int ListStyle() const;
+    // The paragraphs of the selection one level further in (1) or out (-1): their left
+    // indent by 360 twips, a list's mark with it.
+    void ChangeLevel(int delta);
     // Border sides (rtfmodel::ParFmt::Side: top 1, bottom 2, left 4, right 8) and shading of
     // the paragraphs of the selection; the cursor's paragraph's as they stand.
     void SetParagraphFrame(int sides, std::optional<ui::Color> shading);
     int ParagraphBorders() const;
     std::optional<ui::Color> ParagraphShading() const;
+    void SetParagraphShading(std::optional<ui::Color> shading);
+
+    // The document's paragraph styles (number, name), the cursor's paragraph's style, and a
+    // style given to the paragraphs of the selection with its formatting.
+    std::vector<std::pair<int, std::string>> Styles() const;
+    int ParagraphStyle() const;
+    void ApplyStyle(int number);
+
+    // A protected paragraph's text cannot be changed; protection is set and taken away for
+    // the paragraphs of the selection.
+    bool ParagraphProtected() const;
+    void SetParagraphProtected(bool on);
+    // The lines of the paragraphs of the selection printed on one page.
+    bool KeepTogether() const;
+    void SetKeepTogether(bool on);
 
     // Character formatting at the cursor; set, it applies to the selection and to what is
     // typed next.

@@ -76,7 +76,7 @@ bool marksDestination(const RtfNode& first)
 
 class Reader {
 public:
-    Reader(std::string_view in, const std::string& file) : in_(in), file_(file) {}
+    Reader(std::string_view in, const std::string& file, bool keep) : in_(in), file_(file), keep_(keep) {}
 
     RtfNode run()
     {
@@ -100,6 +100,7 @@ public:
                 if (int(stack.size()) >= kMaxDepth)
                     fail("zbyt głębokie zagnieżdżenie grup", pos_);
                 stack.push_back(RtfNode::group());
+                stack.back().at = std::uint32_t(pos_);
                 ucStack.push_back(uc);
                 skip = 0;
                 ++pos_;
@@ -111,6 +112,7 @@ public:
                     fail("niezrównoważone nawiasy klamrowe (nadmiarowy \"}\")", pos_);
                 RtfNode g = std::move(stack.back());
                 stack.pop_back();
+                g.end = std::uint32_t(pos_ + 1);
                 uc = ucStack.back();
                 ucStack.pop_back();
                 skip = 0;
@@ -146,6 +148,8 @@ public:
                         b.kind = RtfNode::Kind::Binary;
                         b.text = std::string(in_.substr(pos_, std::size_t(w.param)));
                         pos_ += std::size_t(w.param);
+                        b.at = w.at;
+                        b.end = std::uint32_t(pos_);
                         stack.back().children.push_back(std::move(b));
                         continue;
                     }
@@ -155,14 +159,23 @@ public:
                         if (c > 0x10FFFF || w.param < -32768)
                             c = 0xFFFD;
                         if (c >= 0xD800 && c < 0xDC00)
+                        {
                             highSurrogate = c;
+                            highAt = w.at;
+                        }
                         else
                         {
+                            std::uint32_t from = w.at;
                             if (c >= 0xDC00 && c < 0xE000)
+                            {
                                 c = highSurrogate ? 0x10000 + ((highSurrogate - 0xD800) << 10) + (c - 0xDC00) : 0xFFFD;
+                                if (highSurrogate)
+                                    from = highAt;
+                            }
                             highSurrogate = 0;
                             flushRaw();
                             appendUtf8(text_, c);
+                            span(from, w.end);
                         }
                         skip = uc;
                         continue;
@@ -189,9 +202,11 @@ public:
                     if (skip > 0)
                     {
                         --skip;
+                        extendSpan();
                         continue;
                     }
                     raw_ += char(hi * 16 + lo);
+                    span(pos_ - 4, pos_);
                 }
                 else
                 {
@@ -201,19 +216,25 @@ public:
                         if (skip > 0)
                         {
                             --skip;
+                            extendSpan();
                             continue;
                         }
                         raw_ += n;
+                        span(pos_ - 2, pos_);
                     }
                     else if (n == '\r' || n == '\n')
                     {
                         flush(stack);
-                        stack.back().children.push_back(RtfNode::control("par"));
+                        RtfNode par = RtfNode::control("par");
+                        par.at = std::uint32_t(pos_ - 2);
+                        par.end = std::uint32_t(pos_);
+                        stack.back().children.push_back(std::move(par));
                     }
                     else if (n == '~')
                     {
                         flushRaw();
                         appendUtf8(text_, 0xA0);
+                        span(pos_ - 2, pos_);
                     }
                     else
                     {
@@ -221,6 +242,8 @@ public:
                         RtfNode s;
                         s.kind = RtfNode::Kind::Symbol;
                         s.word = std::string(1, n);
+                        s.at = std::uint32_t(pos_ - 2);
+                        s.end = std::uint32_t(pos_);
                         stack.back().children.push_back(std::move(s));
                     }
                 }
@@ -235,9 +258,11 @@ public:
                 if (skip > 0)
                 {
                     --skip;
+                    extendSpan();
                     continue;
                 }
                 raw_ += ch;
+                span(pos_ - 1, pos_);
             }
         }
         fail("plik jest niekompletny (ucięty): brak " + std::to_string(stack.size()) + " nawiasów zamykających",
@@ -269,6 +294,7 @@ private:
         if (pos_ - b > kMaxWord)
             fail("zbyt długie słowo sterujące", at);
         RtfNode w = RtfNode::control(std::string(in_.substr(b, pos_ - b)));
+        w.at = std::uint32_t(at);
         bool neg = false;
         if (pos_ < in_.size() && in_[pos_] == '-' && pos_ + 1 < in_.size() && std::isdigit(static_cast<unsigned char>(in_[pos_ + 1])))
         {
@@ -295,6 +321,7 @@ private:
         }
         if (pos_ < in_.size() && in_[pos_] == ' ')
             ++pos_;
+        w.end = std::uint32_t(pos_);
         return w;
     }
 
@@ -310,21 +337,46 @@ private:
         raw_.clear();
     }
 
+    // Where the character just read stands; the fallback skipped after a \\u belongs to it.
+    void span(std::size_t from, std::size_t to)
+    {
+        if (!keep_)
+            return;
+        spans_.push_back(std::uint32_t(from));
+        spans_.push_back(std::uint32_t(to));
+    }
+    void extendSpan()
+    {
+        if (keep_ && !spans_.empty())
+            spans_.back() = std::uint32_t(pos_);
+    }
+
     void flush(std::vector<RtfNode>& stack)
     {
         flushRaw();
         if (text_.empty() || stack.empty())
             return;
         auto& kids = stack.back().children;
-        if (!kids.empty() && kids.back().kind == RtfNode::Kind::Text)
-            kids.back().text += text_;
-        else
-            kids.push_back(RtfNode::plain(text_));
+        if (kids.empty() || kids.back().kind != RtfNode::Kind::Text)
+            kids.push_back(RtfNode::plain({}));
+        RtfNode& t = kids.back();
+        t.text += text_;
         text_.clear();
+        if (keep_ && !spans_.empty())
+        {
+            if (t.spans.empty())
+                t.at = spans_.front();
+            t.spans.insert(t.spans.end(), spans_.begin(), spans_.end());
+            t.end = t.spans.back();
+            spans_.clear();
+        }
     }
 
     std::string_view in_;
     const std::string& file_;
+    const bool keep_;
+    std::vector<std::uint32_t> spans_;   // of the characters not yet in a node
+    std::uint32_t highAt = 0;            // where a surrogate pair began
     std::size_t pos_ = 0;
     std::string raw_;    // bytes in the document's code page
     std::string text_;   // UTF-8
@@ -515,14 +567,18 @@ bool RtfNode::isDestination() const
 
 RtfDocument::RtfDocument() : root_(RtfNode::group()) {}
 
-RtfDocument RtfDocument::parse(std::string_view bytes, const std::string& fileName)
+RtfDocument RtfDocument::parse(std::string_view bytes, const std::string& fileName, bool keepSource)
 {
+    if (keepSource && bytes.size() >= UINT32_MAX)
+        keepSource = false;
     RtfDocument d;
-    d.root_ = Reader(bytes, fileName).run();
+    d.root_ = Reader(bytes, fileName, keepSource).run();
+    if (keepSource)
+        d.source_ = std::string(bytes);
     return d;
 }
 
-RtfDocument RtfDocument::load(const std::string& path)
+RtfDocument RtfDocument::load(const std::string& path, bool keepSource)
 {
     std::string bytes;
     try
@@ -533,7 +589,7 @@ RtfDocument RtfDocument::load(const std::string& path)
     {
         throw ERtfError("Błąd pliku RTF \"" + path + "\": nie można odczytać pliku (" + e.what() + ")");
     }
-    return parse(bytes, path);
+    return parse(bytes, path, keepSource);
 }
 
 RtfDocument RtfDocument::blank()

@@ -30,6 +30,12 @@ struct RtfNode {
     std::int32_t param = 0;
     std::string text;      // Text: UTF-8; Binary: the raw bytes of \binN
     std::vector<RtfNode> children;   // Group
+    // Where the node stands in the bytes read (a word with its delimiting blank); 0 for a
+    // node made in code.
+    std::uint32_t at = 0, end = 0;
+    // Text of a document read with its source kept: each code point's first byte and the
+    // byte after it (an escape and a \u's fallback belong to their character).
+    std::vector<std::uint32_t> spans;
 
     static RtfNode group() { RtfNode n; n.kind = Kind::Group; return n; }
     static RtfNode control(std::string w) { RtfNode n; n.kind = Kind::Word; n.word = std::move(w); return n; }
@@ -53,13 +59,18 @@ public:
 
     // Raise ERtfError naming `fileName` on a malformed document: not RTF, unbalanced
     // groups, a cut-off file, a control word or parameter out of bounds, nesting too deep.
-    static RtfDocument parse(std::string_view bytes, const std::string& fileName);
-    static RtfDocument load(const std::string& path);
+    // keepSource: the bytes are kept (source()) and every character knows where it stands
+    // in them, so that an editor can change a document in place.
+    static RtfDocument parse(std::string_view bytes, const std::string& fileName, bool keepSource = false);
+    static RtfDocument load(const std::string& path, bool keepSource = false);
     // An empty document: Arial/Times New Roman font table, A4, margins 2 cm.
     static RtfDocument blank();
 
     RtfNode& root() { return root_; }
     const RtfNode& root() const { return root_; }
+    // The bytes read, when parsed with keepSource; empty otherwise. Changing the tree does
+    // not change them.
+    const std::string& source() const { return source_; }
 
     // Writes the document with the generator group {\*\generator ...;} after the header
     // tables; text runs are written whole, so a macro call is never split across lines.
@@ -83,6 +94,7 @@ public:
 
 private:
     RtfNode root_;
+    std::string source_;
 };
 
 }  // namespace prn

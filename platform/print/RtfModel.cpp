@@ -1,8 +1,10 @@
 #include "print/RtfModel.h"
 
+#include "core/Text.h"
 #include "print/RtfDocument.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <iterator>
 
@@ -12,17 +14,68 @@ namespace {
 
 using namespace rtfmodel;
 
+// Paragraph words the model keeps as they were read (ParFmt::extra).
+bool isOtherParWord(const std::string& n)
+{
+    static const std::array<const char*, 40> words = {
+        "sl", "slmult", "keepn", "widctlpar", "nowidctlpar", "hyphpar", "outlinelevel", "noline", "contextualspace",
+        "lisa", "lisb", "aspalpha", "aspnum", "faauto", "fahang", "facenter", "faroman", "favar", "fafixed",
+        "adjustright", "adjustleft", "rin", "lin", "ls", "ilvl", "sbauto", "saauto", "nosnaplinegrid", "snaptogrid",
+        "rtlpar", "ltrpar", "qd", "qt", "qk", "shading", "cfpat", "bgdkhoriz", "bghoriz", "bgvert", "nooverflow"};
+    return std::find(words.begin(), words.end(), n) != words.end();
+}
+
+// Words of a table row's or cell's definition.
+bool isRowDefWord(const std::string& n)
+{
+    return n.rfind("tr", 0) == 0 || n.rfind("cl", 0) == 0 || n == "cellx" || n.rfind("brdr", 0) == 0 || n == "brsp" ||
+           n == "irow" || n == "irowband" || n.rfind("tbl", 0) == 0 || n == "ts" || n == "lastrow" ||
+           n == "ltrrow" || n == "rtlrow";
+}
+
+// A paragraph's border side.
+bool isParSideWord(const std::string& n)
+{
+    return n == "brdrt" || n == "brdrb" || n == "brdrl" || n == "brdrr" || n == "brdrbtw" || n == "brdrbar" ||
+           n == "box";
+}
+
+// Words that style a border side after its side word.
+bool isBorderStyleWord(const std::string& n)
+{
+    return (n.rfind("brdr", 0) == 0 && !isParSideWord(n)) || n == "brsp";
+}
+
+std::string wordText(const RtfNode& w)
+{
+    return "\\" + w.word + (w.hasParam ? std::to_string(w.param) : std::string());
+}
+
+// Words of the page's size, margins and orientation, for the document or a section.
+bool isPageWord(const std::string& n)
+{
+    static const std::array<const char*, 14> words = {"paperw", "pgwsxn", "paperh", "pghsxn", "margl", "marglsxn",
+                                                      "margr", "margrsxn", "margt", "margtsxn", "margb", "margbsxn",
+                                                      "landscape", "lndscpsxn"};
+    return std::find(words.begin(), words.end(), n) != words.end();
+}
+
+int sideIndex(int side) { return side == ParFmt::Top ? 0 : side == ParFmt::Bottom ? 1 : side == ParFmt::Left ? 2 : 3; }
+
 class Collector {
 public:
     explicit Collector(Doc& d) : d_(d) {}
 
     void run(const RtfNode& root)
     {
+        if (!root.children.empty() && root.children.front().kind == RtfNode::Kind::Word)
+            d_.headerEnd = root.children.front().end;
         State s;
         s.ch.font = -1;
         walk(root, s);
         if (!para_.runs.empty())
-            endPara(s);
+            endPara(s, nullptr, root.end ? root.end - 1 : 0);
+        d_.bodyEnd = root.end ? root.end - 1 : 0;
     }
 
 private:
@@ -33,6 +86,7 @@ private:
 
     void fontTable(const RtfNode& g)
     {
+        d_.fontTableEnd = g.end ? g.end - 1 : 0;
         auto entry = [this](const RtfNode& e) {
             int n = -1;
             std::string name;
@@ -63,6 +117,7 @@ private:
 
     void colorTable(const RtfNode& g)
     {
+        d_.colorTableEnd = g.end ? g.end - 1 : 0;
         int r = 0, gr = 0, b = 0;
         bool any = false;
         for (const RtfNode& c : g.children)
@@ -81,10 +136,52 @@ private:
         }
     }
 
-    void endPara(State& s)
+    // {\stylesheet{\s1\qc\b Heading;}...}: the paragraph styles with their formatting.
+    void styleSheet(const RtfNode& g)
+    {
+        for (const RtfNode& e : g.children)
+        {
+            if (e.kind != RtfNode::Kind::Group || e.children.empty() || e.isDestination())
+                continue;
+            Style st;
+            State s;
+            s.ch.font = d_.deff;
+            std::string name;
+            for (const RtfNode& c : e.children)
+            {
+                if (c.kind == RtfNode::Kind::Text)
+                    name += c.text;
+                else if (c.kind == RtfNode::Kind::Word)
+                {
+                    if (c.word == "cs" || c.word == "ds" || c.word == "ts")
+                        st.number = -1;   // character, section and table styles are not offered
+                    styleWord(c, s);
+                }
+            }
+            if (st.number < 0)
+                continue;
+            st.number = s.par.style;
+            const auto semi = name.find(';');
+            if (semi != std::string::npos)
+                name.erase(semi);
+            st.name = core::Trim(name);
+            st.par = s.par;
+            st.ch = s.ch;
+            d_.styles.push_back(std::move(st));
+        }
+    }
+
+    void endPara(State& s, const RtfNode* mark, std::uint32_t virtualAt)
     {
         para_.fmt = s.par;
         para_.endFmt = s.ch;
+        if (mark)
+        {
+            para_.mark = {mark->at, mark->end};
+            para_.markWord = mark->word;
+        }
+        else
+            para_.mark = {virtualAt, virtualAt};
         if (s.par.intbl)
         {
             if (rowCells_.size() <= cellIndex_)
@@ -93,56 +190,94 @@ private:
         }
         else
         {
-            Block b{Block::Kind::Para, std::move(para_), {}};
+            Block b{Block::Kind::Para, std::move(para_), {}, {}};
             out_->push_back(std::move(b));
         }
         para_ = Para();
     }
 
-    void text(const std::string& t, State& s)
+    // Text of a node; spans: two per code point (kept source) or none.
+    void text(const std::string& t, const std::vector<std::uint32_t>* spans, State& s)
     {
-        std::size_t from = 0;
-        for (;;)
+        if (!spans || spans->size() < 2)
         {
-            const std::size_t nl = t.find('\n', from);
-            const std::string piece = t.substr(from, nl == std::string::npos ? std::string::npos : nl - from);
-            if (!piece.empty())
+            // a line break ends a piece; the rest joins the run before when it looks alike
+            std::size_t from = 0;
+            for (;;)
             {
-                if (!para_.runs.empty() && !para_.runs.back().tab && para_.runs.back().text != "\n" &&
-                    para_.runs.back().picture < 0 && !para_.runs.back().field && sameFmt(para_.runs.back().fmt, s.ch))
-                    para_.runs.back().text += piece;
-                else
-                    para_.runs.push_back(Run{piece, s.ch, false});
+                const std::size_t nl = t.find('\n', from);
+                const std::string piece = t.substr(from, nl == std::string::npos ? std::string::npos : nl - from);
+                if (!piece.empty())
+                    addText(piece, s, nullptr);
+                if (nl == std::string::npos)
+                    break;
+                pushRun(Run{"\n", s.ch, false, -1, 0, {}});
+                from = nl + 1;
             }
-            if (nl == std::string::npos)
-                break;
-            para_.runs.push_back(Run{"\n", s.ch, false});
-            from = nl + 1;
+            return;
         }
+        std::size_t i = 0, k = 0;
+        while (i < t.size())
+        {
+            const std::size_t from = i;
+            core::utf8Next(t, i);
+            const Span sp = k + 1 < spans->size() ? Span{(*spans)[k], (*spans)[k + 1]} : Span{};
+            k += 2;
+            if (t[from] == '\n')
+                pushRun(Run{"\n", s.ch, false, -1, 0, {sp}});
+            else
+                addText(t.substr(from, i - from), s, &sp);
+        }
+    }
+
+    void addText(const std::string& piece, State& s, const Span* sp)
+    {
+        Run* last = para_.runs.empty() ? nullptr : &para_.runs.back();
+        if (last && !last->tab && last->text != "\n" && last->picture < 0 && !last->field &&
+            last->fieldResult == curField_ && sameFmt(last->fmt, s.ch))
+            last->text += piece;
+        else
+        {
+            pushRun(Run{piece, s.ch, false, -1, 0, {}});
+            last = &para_.runs.back();
+        }
+        if (sp)
+            last->spans.push_back(*sp);
+    }
+
+    void pushRun(Run r)
+    {
+        r.fieldResult = curField_;
+        para_.runs.push_back(std::move(r));
+    }
+
+    // Words that stand for a character.
+    static const char* symbolOf(const std::string& n)
+    {
+        static const std::pair<const char*, const char*> symbols[] = {
+            {"bullet", "\u2022"}, {"endash", "\u2013"}, {"emdash", "\u2014"}, {"lquote", "\u2018"},
+            {"rquote", "\u2019"}, {"ldblquote", "\u201C"}, {"rdblquote", "\u201D"}, {"emspace", "\u2003"},
+            {"enspace", "\u2002"}};
+        for (const auto& [word, ch] : symbols)
+            if (n == word)
+                return ch;
+        return nullptr;
     }
 
     static bool sameFmt(const CharFmt& a, const CharFmt& b)
     {
         return a.font == b.font && a.halfPoints == b.halfPoints && a.bold == b.bold && a.italic == b.italic &&
-               a.underline == b.underline && a.color == b.color &&
-               a.highlight == b.highlight;
+               a.underline == b.underline && a.color == b.color && a.highlight == b.highlight &&
+               a.strike == b.strike && a.vpos == b.vpos && a.protect == b.protect;
     }
 
-    void word(const RtfNode& w, State& s)
+    // Character and paragraph words; true when the word was one of them.
+    bool styleWord(const RtfNode& w, State& s)
     {
         const std::string& n = w.word;
         const int p = w.param;
         const bool on = !w.hasParam || p != 0;
-        if (n == "par") endPara(s);
-        else if (n == "line") para_.runs.push_back(Run{"\n", s.ch, false});
-        else if (n == "tab") para_.runs.push_back(Run{"", s.ch, true});
-        else if (n == "page")
-        {
-            if (!para_.runs.empty())
-                endPara(s);
-            out_->push_back(Block{Block::Kind::PageBreak, {}, {}});
-        }
-        else if (n == "plain") { s.ch = CharFmt(); s.ch.font = d_.deff; }
+        if (n == "plain") { s.ch = CharFmt(); s.ch.font = d_.deff; }
         else if (n == "f" && w.hasParam) s.ch.font = p;
         else if (n == "fs" && w.hasParam) s.ch.halfPoints = std::clamp(p, 2, 3276);
         else if (n == "b") s.ch.bold = on;
@@ -151,70 +286,202 @@ private:
         else if (n == "ulnone") s.ch.underline = false;
         else if (n == "cf" && w.hasParam) s.ch.color = p;
         else if ((n == "chcbpat" || n == "highlight" || n == "cb") && w.hasParam) s.ch.highlight = std::max(0, p);
-        else if (n == "pard") { const bool keep = false; s.par = ParFmt(); s.par.intbl = keep; }
-        else if (n == "ql") s.par.align = 'l';
-        else if (n == "qr") s.par.align = 'r';
-        else if (n == "qc") s.par.align = 'c';
-        else if (n == "qj") s.par.align = 'j';
-        else if (n == "li") s.par.li = clampTw(p);
-        else if (n == "ri") s.par.ri = clampTw(p);
-        else if (n == "fi") s.par.fi = clampTw(p);
-        else if (n == "sb") s.par.sb = clampTw(p);
-        else if (n == "sa") s.par.sa = clampTw(p);
-        else if (n == "tqr") s.par.nextTabKind = 'r';
-        else if (n == "tqc") s.par.nextTabKind = 'c';
+        else if (n == "strike" || n == "striked") s.ch.strike = on;
+        else if (n == "super") s.ch.vpos = 'u';
+        else if (n == "sub") s.ch.vpos = 'd';
+        else if (n == "nosupersub") s.ch.vpos = 0;
+        else if (n == "protect") s.ch.protect = on;
+        else
+            return parWord(w, s);
+        return true;
+    }
+
+    bool parWord(const RtfNode& w, State& s)
+    {
+        const std::string& n = w.word;
+        const int p = w.param;
+        const bool on = !w.hasParam || p != 0;
+        ParFmt& f = s.par;
+        if (n == "pard") { f = ParFmt(); lastParSide_ = -1; }
+        else if (n == "ql") f.align = 'l';
+        else if (n == "qr") f.align = 'r';
+        else if (n == "qc") f.align = 'c';
+        else if (n == "qj") f.align = 'j';
+        else if (n == "li") f.li = clampTw(p);
+        else if (n == "ri") f.ri = clampTw(p);
+        else if (n == "fi") f.fi = clampTw(p);
+        else if (n == "sb") f.sb = clampTw(p);
+        else if (n == "sa") f.sa = clampTw(p);
+        else if (n == "tqr") f.nextTabKind = 'r';
+        else if (n == "tqc") f.nextTabKind = 'c';
+        else if (n == "tqdec") f.nextTabKind = 'd';
+        else if (n == "tldot" || n == "tlhyph" || n == "tlul" || n == "tlth" || n == "tleq")
+            nextLeader_ = n == "tldot" ? 'd' : n == "tlhyph" ? 'h' : n == "tlul" ? 'u' : n == "tlth" ? 't' : 'e';
         else if (n == "tx" && w.hasParam)
         {
-            s.par.tabs.push_back(Tab{clampTw(p), s.par.nextTabKind});
-            s.par.nextTabKind = 'l';
-            std::sort(s.par.tabs.begin(), s.par.tabs.end(), [](const Tab& a, const Tab& b) { return a.pos < b.pos; });
+            f.tabs.push_back(Tab{clampTw(p), f.nextTabKind, nextLeader_});
+            f.nextTabKind = 'l';
+            nextLeader_ = 0;
+            std::stable_sort(f.tabs.begin(), f.tabs.end(), [](const Tab& a, const Tab& b) { return a.pos < b.pos; });
         }
-        else if (n == "intbl") s.par.intbl = true;
-        else if (n == "pagebb") s.par.pagebb = on;
-        else if (n == "box") s.par.borders = ParFmt::Top | ParFmt::Bottom | ParFmt::Left | ParFmt::Right;
-        else if (n == "brdrt") s.par.borders |= ParFmt::Top;
-        else if (n == "brdrb") s.par.borders |= ParFmt::Bottom;
-        else if (n == "brdrl") s.par.borders |= ParFmt::Left;
-        else if (n == "brdrr") s.par.borders |= ParFmt::Right;
-        else if (n == "cbpat" && w.hasParam) s.par.shading = std::max(0, p);
-        else if (n == "trowd") { rowDef_ = Row(); nextSides_ = 0; lastSide_ = 0; }
-        else if (n == "trleft") rowDef_.left = clampTw(p);
-        else if (n == "trgaph") rowDef_.gap = std::clamp(p, 0, 2000);
+        else if (n == "intbl") f.intbl = true;
+        else if (n == "pagebb") f.pagebb = on;
+        else if (n == "keep") f.keep = on;
+        else if (n == "s" && w.hasParam) f.style = p;
+        else if (n == "box")
+        {
+            f.borders = ParFmt::Top | ParFmt::Bottom | ParFmt::Left | ParFmt::Right;
+            lastParSide_ = 4;   // the style words after \box style all four
+            for (std::string& sw : f.sideWords)
+                sw.clear();
+        }
+        else if (n == "brdrt" || n == "brdrb" || n == "brdrl" || n == "brdrr")
+        {
+            const int side = n == "brdrt" ? ParFmt::Top : n == "brdrb" ? ParFmt::Bottom : n == "brdrl" ? ParFmt::Left
+                                                                                         : ParFmt::Right;
+            f.borders |= side;
+            lastParSide_ = sideIndex(side);
+            f.sideWords[lastParSide_].clear();
+        }
+        else if (n == "brdrbtw" || n == "brdrbar")
+        {
+            f.extra += wordText(w);
+            lastParSide_ = -1;
+        }
+        else if (lastParSide_ >= 0 && isBorderStyleWord(n))
+        {
+            if (lastParSide_ == 4)
+                for (std::string& sw : f.sideWords)
+                    sw += wordText(w);
+            else
+                f.sideWords[lastParSide_] += wordText(w);
+        }
+        else if (n == "cbpat" && w.hasParam) f.shading = std::max(0, p);
+        else if (isOtherParWord(n)) f.extra += wordText(w);
+        else
+            return false;
+        if (!isParSideWord(n) && !isBorderStyleWord(n))
+            lastParSide_ = -1;
+        borderOwner_ = lastParSide_ >= 0 ? 'p' : borderOwner_;
+        if (!para_.runs.empty() && n != "intbl")
+            para_.late = true;
+        return true;
+    }
+
+    void rowDefWord(const RtfNode& w)
+    {
+        const std::string& n = w.word;
+        const int p = w.param;
+        Row& r = rowDef_;
+        if (n == "trowd")
+        {
+            r = Row();
+            nextSides_ = 0;
+            lastSide_ = 0;
+            cellExtra_.clear();
+            for (std::string& sw : cellSideWords_)
+                sw.clear();
+            rowDefs_.push_back({w.at, w.end});
+        }
+        else if (n == "trleft") r.left = clampTw(p);
+        else if (n == "trgaph") r.gap = std::clamp(p, 0, 2000);
         else if (n.rfind("clbrdr", 0) == 0)
         {
+            borderOwner_ = 'c';
             lastSide_ = n == "clbrdrt" ? ParFmt::Top : n == "clbrdrb" ? ParFmt::Bottom : n == "clbrdrl" ? ParFmt::Left
-                                                      : n == "clbrdrr" ? ParFmt::Right : 0;
+                                                        : n == "clbrdrr" ? ParFmt::Right : 0;
             nextSides_ |= lastSide_;
+            if (lastSide_)
+                cellSideWords_[sideIndex(lastSide_)].clear();
         }
         else if (n == "brdrnone" && lastSide_)
             nextSides_ &= ~lastSide_;
+        else if (lastSide_ && isBorderStyleWord(n))
+            cellSideWords_[sideIndex(lastSide_)] += wordText(w);
         else if (n == "cellx")
         {
             Cell c;
             c.right = clampTw(p);
             c.sides = nextSides_;
             c.border = nextSides_ != 0;
+            c.extra = std::move(cellExtra_);
+            for (int i = 0; i < 4; ++i)
+                c.sideWords[i] = std::move(cellSideWords_[i]);
+            cellExtra_.clear();
+            for (std::string& sw : cellSideWords_)
+                sw.clear();
             nextSides_ = 0;
             lastSide_ = 0;
-            rowDef_.cells.push_back(c);
+            r.cells.push_back(std::move(c));
+        }
+        else if (n.rfind("cl", 0) == 0)
+        {
+            cellExtra_ += wordText(w);
+            lastSide_ = 0;
+        }
+        else if (!isBorderStyleWord(n))
+            r.extra += wordText(w);
+        if (!rowDefs_.empty() && defOpen_ && w.end)
+            rowDefs_.back().end = std::max(rowDefs_.back().end, w.end);
+    }
+
+    void word(const RtfNode& w, State& s)
+    {
+        const std::string& n = w.word;
+        const int p = w.param;
+        const bool on = !w.hasParam || p != 0;
+        if (n == "trowd")
+            defOpen_ = true;
+        if (isBorderStyleWord(n) ? borderOwner_ == 'c' : isRowDefWord(n) && !isParSideWord(n))
+        {
+            rowDefWord(w);
+            return;
+        }
+        defOpen_ = false;
+        if (isParSideWord(n))
+            borderOwner_ = 'p';
+        if (n == "par") endPara(s, &w, w.at);
+        else if (n == "line") pushRun(Run{"\n", s.ch, false, -1, 0, {{w.at, w.end}}});
+        else if (n == "tab") pushRun(Run{"", s.ch, true, -1, 0, {{w.at, w.end}}});
+        else if (const char* sym = symbolOf(n))
+        {
+            const std::vector<std::uint32_t> at{w.at, w.end};
+            text(sym, d_.hasSpans ? &at : nullptr, s);
+        }
+        else if (n == "page")
+        {
+            if (!para_.runs.empty())
+                endPara(s, nullptr, w.at);
+            Block b{Block::Kind::PageBreak, {}, {}, {w.at, w.end}};
+            out_->push_back(std::move(b));
         }
         else if (n == "cell")
         {
             s.par.intbl = true;
             if (!para_.runs.empty() || rowCells_.size() <= cellIndex_)
-                endPara(s);
+                endPara(s, &w, w.at);
+            if (rowCells_.size() <= cellIndex_)
+                rowCells_.resize(cellIndex_ + 1);
+            rowCells_[cellIndex_].mark = {w.at, w.end};
             ++cellIndex_;
         }
         else if (n == "row")
         {
             Row r = rowDef_;
             for (std::size_t i = 0; i < r.cells.size() && i < rowCells_.size(); ++i)
+            {
                 r.cells[i].paras = std::move(rowCells_[i].paras);
+                r.cells[i].mark = rowCells_[i].mark;
+            }
+            r.defs = std::move(rowDefs_);
+            r.mark = {w.at, w.end};
             if (!r.cells.empty())
-                out_->push_back(Block{Block::Kind::Row, {}, std::move(r)});
+                out_->push_back(Block{Block::Kind::Row, {}, std::move(r), {}});
             rowCells_.clear();
+            rowDefs_.clear();
             cellIndex_ = 0;
         }
+        else if (styleWord(w, s)) {}
         else if (n == "deff" && w.hasParam) d_.deff = p;
         else if (n == "deftab" && w.hasParam) d_.deftab = std::clamp(p, 50, 20000);
         else if (n == "paperw" || n == "pgwsxn") d_.paperw = std::clamp(p, 1440, 31680 * 2);
@@ -228,6 +495,8 @@ private:
         else if (n == "facingp") d_.facingp = on;
         else if (n == "headery" && w.hasParam) d_.headery = std::clamp(p, 0, 20000);
         else if (n == "footery" && w.hasParam) d_.footery = std::clamp(p, 0, 20000);
+        if (isPageWord(n) && w.end > w.at && depth_ == 0)
+            d_.pageWords.emplace_back(n, Span{w.at, w.end});
     }
 
     static bool isStory(const std::string& w)
@@ -245,9 +514,11 @@ private:
         std::vector<Cell> savedCells = std::move(rowCells_);
         const std::size_t savedIndex = cellIndex_;
         Row savedRow = rowDef_;
+        std::vector<Span> savedDefs = std::move(rowDefs_);
         std::vector<Block>* savedOut = out_;
         para_ = Para();
         rowCells_.clear();
+        rowDefs_.clear();
         cellIndex_ = 0;
         std::vector<Block>& blocks = d_.stories[name];
         blocks.clear();   // a later section's header replaces the earlier one
@@ -255,11 +526,14 @@ private:
         State inner = s;
         inner.par = ParFmt();
         walk(g, inner);
+        const std::uint32_t end = g.end ? g.end - 1 : 0;
         if (!para_.runs.empty())
-            endPara(inner);
+            endPara(inner, nullptr, end);
+        d_.storyEnd[name] = end;
         out_ = savedOut;
         para_ = std::move(savedPara);
         rowCells_ = std::move(savedCells);
+        rowDefs_ = std::move(savedDefs);
         cellIndex_ = savedIndex;
         rowDef_ = std::move(savedRow);
     }
@@ -272,8 +546,9 @@ private:
         return -1;
     }
 
-    // {\pict ...}: the blip's kind, sizes and data (hexadecimal or \bin).
-    void picture(const RtfNode& g, State& s)
+    // {\pict ...}: the blip's kind, sizes and data (hexadecimal or \bin). `whole` is the
+    // group written back for it (Word's {\*\shppict{\pict ...}} is one picture).
+    void picture(const RtfNode& g, State& s, const RtfNode& whole)
     {
         Picture pic;
         long long picw = 0, pich = 0, goalw = 0, goalh = 0, scalex = 100, scaley = 100;
@@ -333,7 +608,9 @@ private:
         Run r;
         r.fmt = s.ch;
         r.picture = int(d_.pictures.size()) - 1;
-        para_.runs.push_back(std::move(r));
+        if (d_.hasSpans)
+            r.spans.push_back({whole.at, whole.end});
+        pushRun(std::move(r));
     }
 
     // {\field{\*\fldinst PAGE}{\fldrslt 1}}: page numbers become fields the layout fills;
@@ -368,15 +645,22 @@ private:
         if (!kind)
         {
             if (result)
+            {
+                const int outer = curField_;
+                d_.fieldResults.push_back({{g.at, g.end}, s.ch});
+                curField_ = int(d_.fieldResults.size()) - 1;
                 walk(*result, s);
+                curField_ = outer;
+            }
             return;
         }
         std::string shown;
         if (result)
             plainText(*result, shown);
-        Run r{shown, s.ch, false};
-        r.field = kind;
-        para_.runs.push_back(std::move(r));
+        Run r{shown, s.ch, false, -1, kind, {}};
+        if (d_.hasSpans)
+            r.spans.push_back({g.at, g.end});
+        pushRun(std::move(r));
     }
 
     static void plainText(const RtfNode& g, std::string& out)
@@ -397,6 +681,8 @@ private:
             s.ch.font = d_.deff;
         for (const RtfNode& c : g.children)
         {
+            if (c.kind != RtfNode::Kind::Word)
+                defOpen_ = false;
             switch (c.kind)
             {
             case RtfNode::Kind::Group: {
@@ -408,12 +694,19 @@ private:
                     fontTable(c);
                 else if (f.isWord("colortbl"))
                     colorTable(c);
+                else if (f.isWord("stylesheet"))
+                    styleSheet(c);
                 else if (f.isWord("pict"))
-                    picture(c, s);
+                    picture(c, s, c);
                 else if (f.isWord("field"))
                     field(c, s);
                 else if (f.kind == RtfNode::Kind::Symbol && f.word == "*" && second && second->isWord("shppict"))
-                    walk(c, s);   // Word's picture; \nonshppict next to it is the same picture again
+                {
+                    // Word's picture; \nonshppict next to it is the same picture again
+                    for (const RtfNode& k : c.children)
+                        if (k.kind == RtfNode::Kind::Group && !k.children.empty() && k.children.front().isWord("pict"))
+                            picture(k, s, c);
+                }
                 else if (f.kind == RtfNode::Kind::Word && isStory(f.word) && depth_ == 0)
                 {
                     ++depth_;
@@ -432,28 +725,53 @@ private:
                 break;
             case RtfNode::Kind::Symbol:
                 if (c.word == "_")
-                    text("-", s);
+                {
+                    const std::vector<std::uint32_t> at{c.at, c.end};
+                    text("-", d_.hasSpans ? &at : nullptr, s);
+                }
                 break;
             case RtfNode::Kind::Text:
-                text(c.text, s);
+                text(c.text, d_.hasSpans ? &c.spans : nullptr, s);
                 break;
             case RtfNode::Kind::Binary:
                 break;
             }
+            if (&g == root_ && !headerDone_)
+            {
+                // The header tables end where the body's first paragraph or text begins.
+                if (c.kind == RtfNode::Kind::Group && (c.isDestination() || c.children.empty() ||
+                                                       c.children.front().isWord("fonttbl") ||
+                                                       c.children.front().isWord("colortbl")))
+                    d_.headerEnd = c.end;
+                else if (c.kind == RtfNode::Kind::Group || c.kind == RtfNode::Kind::Text)
+                    headerDone_ = true;
+            }
         }
-        // Paragraph properties outlive the group only through \par; keep the table state.
-        outer.par.intbl = outer.par.intbl || false;
+        defOpen_ = false;
     }
 
+public:
+    void setRoot(const RtfNode* r) { root_ = r; }
+
+private:
     Doc& d_;
     std::vector<Block>* out_ = &d_.blocks;
+    const RtfNode* root_ = nullptr;
+    bool headerDone_ = false;
     int depth_ = 0;   // inside a header or footer
     Para para_;
     Row rowDef_;
+    std::vector<Span> rowDefs_;   // the definitions of the row being read
+    bool defOpen_ = false;        // the last node read was a row definition's word
     int nextSides_ = 0;   // of the cell the next \cellx ends
     int lastSide_ = 0;    // the side the last \clbrdr named
+    std::string cellExtra_, cellSideWords_[4];
+    int lastParSide_ = -1;   // the paragraph border side the style words go to (4: all)
+    char borderOwner_ = 0;   // whose side the border style words style: 'p' paragraph, 'c' cell
+    char nextLeader_ = 0;
     std::vector<Cell> rowCells_;
     std::size_t cellIndex_ = 0;
+    int curField_ = -1;   // the field whose result is being read
 };
 
 }  // namespace
@@ -461,7 +779,10 @@ private:
 rtfmodel::Doc rtfmodel::Collect(const RtfDocument& doc)
 {
     Doc d;
-    Collector(d).run(doc.root());
+    d.hasSpans = !doc.source().empty();
+    Collector c(d);
+    c.setRoot(&doc.root());
+    c.run(doc.root());
     return d;
 }
 

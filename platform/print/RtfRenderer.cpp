@@ -342,6 +342,15 @@ public:
                     newPage();
                 y += mm(f.sb);
                 auto lines = lay_.lines(b.para, width_);
+                if (f.keep && newPage && y > top + 0.01)
+                {
+                    // kept together: to the next page whole when it fits there
+                    double h = 0;
+                    for (const Layout::Line& l : lines)
+                        h += l.height;
+                    if (y + h > bottom + 0.01 && h <= bottom - top)
+                        newPage();
+                }
                 const std::vector<PageItem>* firstList = items;
                 const std::size_t firstItem = items->size();
                 place(lines);

@@ -28,8 +28,10 @@
 #include "ui/SpinEdit.h"
 #include "ui/StatusBar.h"
 #include "ui/Screen.h"
+#include "ui/Button.h"
 #include "utils/ptr/Pattern.h"
 
+#include <algorithm>
 #include <cmath>
 
 VELMORA_FORM(TPrintWPTools);
@@ -54,6 +56,9 @@ constexpr ui::Color kColors[] = {
     ui::RGB(192, 192, 192), ui::RGB(255, 0, 0),   ui::RGB(0, 255, 0),   ui::RGB(255, 255, 0),
     ui::RGB(0, 0, 255),     ui::RGB(255, 0, 255), ui::RGB(0, 255, 255), ui::RGB(255, 255, 255)};
 constexpr int kColorCount = int(sizeof(kColors) / sizeof(kColors[0]));
+
+// Whether the tool bar's print icon writes the target file.
+bool printIconSaves = false;
 
 int colorItem(ui::Color c)
 {
@@ -100,6 +105,27 @@ TPrintWPTools::TPrintWPTools(ui::Component* owner)
         .member(cbFontSize, "cbFontSize")
         .member(cbColor, "cbColor")
         .member(cbBkColor, "cbBkColor")
+        .member(cbStyle, "cbStyle")
+        .member(cbParColor, "cbParColor")
+        .member(tbBold, "tbBold")
+        .member(tbItalic, "tbItalic")
+        .member(tbUnderline, "tbUnderline")
+        .member(tbLeft, "tbLeft")
+        .member(tbCenter, "tbCenter")
+        .member(tbRight, "tbRight")
+        .member(tbJustify, "tbJustify")
+        .member(tbBullets, "tbBullets")
+        .member(tbNumbers, "tbNumbers")
+        .member(tbProtect, "tbProtect")
+        .member(tbKeep, "tbKeep")
+        .handler("cbStyleChange", this, &TPrintWPTools::cbStyleChange)
+        .handler("cbParColorChange", this, &TPrintWPTools::cbParColorChange)
+        .handler("tbNormalClick", this, &TPrintWPTools::tbNormalClick)
+        .handler("tbBulletsClick", this, &TPrintWPTools::tbBulletsClick)
+        .handler("tbNumbersClick", this, &TPrintWPTools::tbNumbersClick)
+        .handler("tbLevelClick", this, &TPrintWPTools::tbLevelClick)
+        .handler("tbProtectClick", this, &TPrintWPTools::tbProtectClick)
+        .handler("tbKeepClick", this, &TPrintWPTools::tbKeepClick)
         .handler("tbFindClick", this, &TPrintWPTools::tbFindClick)
         .handler("tbReplaceClick", this, &TPrintWPTools::tbReplaceClick)
         .handler("tbZoomInClick", this, &TPrintWPTools::tbZoomInClick)
@@ -154,6 +180,7 @@ TPrintWPTools::TPrintWPTools(ui::Component* owner)
     WPRuler1->SetEditor(m_MainED);
     WPVertRuler1->SetEditor(m_MainED);
     cbFontName->SetItems(Printer::Fonts());
+    // The tool bar follows the cursor, also when a document has just been read.
     m_MainED->OnSelectionChange = [this](ui::Component*) { showFormatting(); };
     find_->Options.Down = true;
     find_->OnFind = [this](FindDialog& d) {
@@ -169,21 +196,33 @@ TPrintWPTools::TPrintWPTools(ui::Component* owner)
         if (all)
             searchFinished();
     };
+    listStyles();
     showFormatting();
 }
 
 TPrintWPTools::~TPrintWPTools() = default;
 
-void TPrintWPTools::clearDocument() { m_MainED->Clear(); }
+void TPrintWPTools::setPrintIconSaves(bool on) { printIconSaves = on; }
+
+void TPrintWPTools::clearDocument()
+{
+    m_MainED->Clear();
+    listStyles();
+}
 
 void TPrintWPTools::loadLines(const core::StringList& lines)
 {
-    m_MainED->LoadRtf(RtfDocument::parse(core::toCp1250(lines.text()), "dokument"));
+    m_MainED->LoadRtf(RtfDocument::parse(core::toCp1250(lines.text()), "dokument", true));
+    listStyles();
 }
 
 void TPrintWPTools::setModified(bool on) { m_MainED->SetModified(on); }
 
-void TPrintWPTools::loadFile(const std::string& path) { m_MainED->LoadRtf(RtfDocument::load(path)); }
+void TPrintWPTools::loadFile(const std::string& path)
+{
+    m_MainED->LoadRtf(RtfDocument::load(path, true));
+    listStyles();
+}
 
 void TPrintWPTools::setFileName(const std::string& path) { m_MainED->LastFileName = path; }
 
@@ -197,6 +236,7 @@ void TPrintWPTools::runPreview()
 {
     PreviewForm preview(m_MainED->Render(Caption()), this);
     preview.SetCaption(Caption());
+    preview.SetZoom(75);
     preview.ShowModal();
 }
 
@@ -254,6 +294,7 @@ void TPrintWPTools::FileNewClick(ui::Component*)
     if (!canClose())
         return;
     m_MainED->Clear();
+    listStyles();
     m_MainED->LastFileName = kNoFile;
     SetCaption("Nowy dokument");
 }
@@ -268,7 +309,8 @@ void TPrintWPTools::FileOpenClick(ui::Component*)
     dlg.DefaultExt = "rtf";
     if (!dlg.Execute())
         return;
-    m_MainED->LoadRtf(RtfDocument::load(dlg.FileName));
+    m_MainED->LoadRtf(RtfDocument::load(dlg.FileName, true));
+    listStyles();
     m_MainED->LastFileName = dlg.FileName;
     if (m_MainED->LastFileName != kNoFile)
         captionFromFile();
@@ -282,7 +324,7 @@ bool TPrintWPTools::saveAs()
     dlg.DefaultExt = "rtf";
     if (!dlg.Execute())
         return false;
-    m_MainED->Document().save(dlg.FileName);
+    core::writeFileBytes(dlg.FileName, m_MainED->Rtf());
     m_MainED->LastFileName = dlg.FileName;
     return true;
 }
@@ -295,7 +337,7 @@ void TPrintWPTools::FileSaveClick(ui::Component*)
             captionFromFile();
     }
     else
-        m_MainED->Document().save(m_MainED->LastFileName);
+        core::writeFileBytes(m_MainED->LastFileName, m_MainED->Rtf());
     m_MainED->SetModified(false);
 }
 
@@ -331,7 +373,7 @@ void TPrintWPTools::saveToTarget()
         return;
     try
     {
-        m_MainED->Document().save(targetFile_);
+        core::writeFileBytes(targetFile_, m_MainED->Rtf());
         saved_ = true;
     }
     catch (...)
@@ -357,7 +399,8 @@ void TPrintWPTools::tmiPrintClick(ui::Component*)
 
 void TPrintWPTools::tbPrintClick(ui::Component*)
 {
-    saveToTarget();
+    if (printIconSaves)
+        saveToTarget();
     printWithDialog();
 }
 
@@ -439,23 +482,80 @@ void TPrintWPTools::cbToolsChange(ui::Component*)
     m_MainED->Paste();
 }
 
-void TPrintWPTools::tbBoldClick(ui::Component*) { m_MainED->ToggleBold(); }
-void TPrintWPTools::tbItalicClick(ui::Component*) { m_MainED->ToggleItalic(); }
-void TPrintWPTools::tbUnderlineClick(ui::Component*) { m_MainED->ToggleUnderline(); }
-void TPrintWPTools::tbLeftClick(ui::Component*) { m_MainED->SetParagraphAlignment(ui::Alignment::Left); }
-void TPrintWPTools::tbCenterClick(ui::Component*) { m_MainED->SetParagraphAlignment(ui::Alignment::Center); }
-void TPrintWPTools::tbRightClick(ui::Component*) { m_MainED->SetParagraphAlignment(ui::Alignment::Right); }
-void TPrintWPTools::tbJustifyClick(ui::Component*) { m_MainED->SetParagraphAlignment(ui::Alignment::Left, true); }
+void TPrintWPTools::tbBoldClick(ui::Component*)
+{
+    m_MainED->ToggleBold();
+    showFormatting();
+}
+void TPrintWPTools::tbItalicClick(ui::Component*)
+{
+    m_MainED->ToggleItalic();
+    showFormatting();
+}
+void TPrintWPTools::tbUnderlineClick(ui::Component*)
+{
+    m_MainED->ToggleUnderline();
+    showFormatting();
+}
+void TPrintWPTools::tbLeftClick(ui::Component*)
+{
+    m_MainED->SetParagraphAlignment(ui::Alignment::Left);
+    showFormatting();
+}
+void TPrintWPTools::tbCenterClick(ui::Component*)
+{
+    m_MainED->SetParagraphAlignment(ui::Alignment::Center);
+    showFormatting();
+}
+void TPrintWPTools::tbRightClick(ui::Component*)
+{
+    m_MainED->SetParagraphAlignment(ui::Alignment::Right);
+    showFormatting();
+}
+void TPrintWPTools::tbJustifyClick(ui::Component*)
+{
+    m_MainED->SetParagraphAlignment(ui::Alignment::Left, true);
+    showFormatting();
+}
 
 // ---------------------------------------------------------------- tool bar
 
+void TPrintWPTools::listStyles()
+{
+    std::vector<std::string> names;
+    for (const auto& [number, name] : m_MainED->Styles())
+        names.push_back(name);
+    cbStyle->SetItems(names);
+    cbStyle->SetEnabled(!names.empty());
+    showFormatting();
+}
+
 void TPrintWPTools::showFormatting()
 {
+    if (!cbStyle)
+        return;   // the form is still being read
     cbFontName->SetCaption(m_MainED->FontName());
     cbFontSize->SetCaption(fontSizeText(m_MainED->FontSize()));
     cbColor->SetItemIndex(colorItem(m_MainED->TextColor()));
-    const std::optional<ui::Color> bg = m_MainED->TextBackground();
-    cbBkColor->SetItemIndex(bg ? (colorItem(*bg) < 0 ? -1 : colorItem(*bg) + 1) : 0);
+    auto colorList = [](std::optional<ui::Color> c) { return c ? (colorItem(*c) < 0 ? -1 : colorItem(*c) + 1) : 0; };
+    cbBkColor->SetItemIndex(colorList(m_MainED->TextBackground()));
+    cbParColor->SetItemIndex(colorList(m_MainED->ParagraphShading()));
+    const auto styles = m_MainED->Styles();
+    const auto style = std::find_if(styles.begin(), styles.end(),
+                                    [&](const auto& st) { return st.first == m_MainED->ParagraphStyle(); });
+    cbStyle->SetItemIndex(style == styles.end() ? -1 : int(style - styles.begin()));
+    tbBold->SetDown(m_MainED->Bold());
+    tbItalic->SetDown(m_MainED->Italic());
+    tbUnderline->SetDown(m_MainED->Underline());
+    const char align = m_MainED->ParagraphAlignment();
+    tbLeft->SetDown(align == 'l');
+    tbCenter->SetDown(align == 'c');
+    tbRight->SetDown(align == 'r');
+    tbJustify->SetDown(align == 'j');
+    tbBullets->SetDown(m_MainED->ListStyle() == 1);
+    tbNumbers->SetDown(m_MainED->ListStyle() == 2);
+    tbProtect->SetDown(m_MainED->ParagraphProtected());
+    tbKeep->SetDown(m_MainED->KeepTogether());
 }
 
 void TPrintWPTools::applyFontName()
@@ -466,8 +566,9 @@ void TPrintWPTools::applyFontName()
 
 void TPrintWPTools::applyFontSize()
 {
+    // Only a size that differs from the one shown: leaving the box changes nothing by itself.
     const double size = fontSizeOf(cbFontSize->Caption());
-    if (size > 0)
+    if (size > 0 && fontSizeText(size) != fontSizeText(m_MainED->FontSize()))
         m_MainED->SetFontSize(size);
     cbFontSize->SetCaption(fontSizeText(m_MainED->FontSize()));
 }
@@ -516,6 +617,48 @@ void TPrintWPTools::cbBkColorChange(ui::Component*)
         m_MainED->SetTextBackground(std::nullopt);
     else if (i > 0 && i <= kColorCount)
         m_MainED->SetTextBackground(kColors[i - 1]);
+}
+
+void TPrintWPTools::cbParColorChange(ui::Component*)
+{
+    const int i = cbParColor->ItemIndex();
+    if (i == 0)
+        m_MainED->SetParagraphShading(std::nullopt);
+    else if (i > 0 && i <= kColorCount)
+        m_MainED->SetParagraphShading(kColors[i - 1]);
+}
+
+void TPrintWPTools::cbStyleChange(ui::Component*)
+{
+    const auto styles = m_MainED->Styles();
+    const int i = cbStyle->ItemIndex();
+    if (i >= 0 && i < int(styles.size()))
+        m_MainED->ApplyStyle(styles[std::size_t(i)].first);
+    showFormatting();
+}
+
+void TPrintWPTools::tbNormalClick(ui::Component*) { m_MainED->SetNormal(); }
+
+// A list button takes its list away from paragraphs that have it, else gives it.
+void TPrintWPTools::tbBulletsClick(ui::Component*) { m_MainED->SetListStyle(m_MainED->ListStyle() == 1 ? 0 : 1); }
+void TPrintWPTools::tbNumbersClick(ui::Component*) { m_MainED->SetListStyle(m_MainED->ListStyle() == 2 ? 0 : 2); }
+
+void TPrintWPTools::tbLevelClick(ui::Component* sender)
+{
+    m_MainED->ChangeLevel(sender->Name() == "tbNextLevel" ? 1 : -1);
+    WPRuler1->Invalidate();
+}
+
+void TPrintWPTools::tbProtectClick(ui::Component*)
+{
+    m_MainED->SetParagraphProtected(!m_MainED->ParagraphProtected());
+    showFormatting();
+}
+
+void TPrintWPTools::tbKeepClick(ui::Component*)
+{
+    m_MainED->SetKeepTogether(!m_MainED->KeepTogether());
+    showFormatting();
 }
 
 void TPrintWPTools::searchFinished() { mng::showMessageDlg("Wyszukiwanie zakończone", "Informacja", 'I', 0); }

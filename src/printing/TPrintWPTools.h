@@ -15,6 +15,7 @@ namespace ui {
 class ComboBox;
 class MenuItem;
 class Panel;
+class SpeedButton;
 class SpinEdit;
 class StatusBar;
 }  // namespace ui
@@ -46,6 +47,9 @@ public:
     bool isSaved() const { return saved_; }
     // The second tool bar: the macro list shown (28 pixels high) or hidden (8 pixels).
     void arrangeTools(bool withMacros);
+    // The tool bar's print icon also writes the target file (the reduced edition binds it;
+    // in the full edition only the menu's print does).
+    static void setPrintIconSaves(bool on);
 
     RichEditor* m_MainED = nullptr;
     ui::Panel* WPToolBar2 = nullptr;
@@ -57,6 +61,11 @@ public:
     ui::ComboBox* cbFontSize = nullptr;
     ui::ComboBox* cbColor = nullptr;
     ui::ComboBox* cbBkColor = nullptr;
+    ui::ComboBox* cbStyle = nullptr;
+    ui::ComboBox* cbParColor = nullptr;
+    ui::SpeedButton *tbBold = nullptr, *tbItalic = nullptr, *tbUnderline = nullptr;
+    ui::SpeedButton *tbLeft = nullptr, *tbCenter = nullptr, *tbRight = nullptr, *tbJustify = nullptr;
+    ui::SpeedButton *tbBullets = nullptr, *tbNumbers = nullptr, *tbProtect = nullptr, *tbKeep = nullptr;
     ui::MenuItem* tmiLinijka = nullptr;
     ui::StatusBar* StatusBar = nullptr;
 
@@ -105,12 +114,22 @@ private:
     void cbFontKeyDown(ui::Component* sender, int& key, ui::ShiftState);
     void cbColorChange(ui::Component*);
     void cbBkColorChange(ui::Component*);
+    void cbStyleChange(ui::Component*);
+    void cbParColorChange(ui::Component*);
+    void tbNormalClick(ui::Component*);
+    void tbBulletsClick(ui::Component*);
+    void tbNumbersClick(ui::Component*);
+    void tbLevelClick(ui::Component* sender);
+    void tbProtectClick(ui::Component*);
+    void tbKeepClick(ui::Component*);
     void tbTableNewClick(ui::Component*);
     void tbTableClick(ui::Component* sender);
     void tbLinesClick(ui::Component* sender);
 
     // The tool bar shows the formatting at the cursor.
     void showFormatting();
+    // The document's styles in the style list.
+    void listStyles();
     void applyFontName();
     void applyFontSize();
     void setZoom(int percent);

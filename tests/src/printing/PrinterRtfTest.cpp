@@ -302,9 +302,9 @@ TEST_F(RtfWindow, SymbolsListsAndThePageGoIntoTheDocument)
 
 TEST_F(RtfWindow, ParagraphBordersAndShadingArePrintedAndReadBack)
 {
-    // the cursor stands in the last paragraph, the amount
     TPrintWPTools w;
     w.loadLines(confirmation());
+    ui::SendKey(*w.m_MainED, ui::VK_END, ui::ssCtrl);   // the last paragraph, the amount
     const std::string file = tmp.file("ramka.rtf");
     auto frame = [&](int shade, bool all) {
         hook.Answer([&](ui::Form& f) {
@@ -343,6 +343,7 @@ TEST_F(RtfWindow, ParagraphBordersAndShadingArePrintedAndReadBack)
     // read into the window again, the paragraph keeps its frame; "Brak" takes it away
     TPrintWPTools again;
     again.loadFile(file);
+    ui::SendKey(*again.m_MainED, ui::VK_END, ui::ssCtrl);
     EXPECT_EQ(again.m_MainED->ParagraphBorders(), 15);
     EXPECT_EQ(again.m_MainED->ParagraphShading(), ui::RGB(191, 191, 191));
     const RtfDocument plain = frame(0, false);
@@ -398,7 +399,7 @@ TEST_F(RtfWindow, AnEditedTemplateKeepsItsHeadersFootersTablesAndPictures)
 
     const RtfDocument saved = RtfDocument::load(file);
     const rtfmodel::Doc d = rtfmodel::Collect(saved);
-    EXPECT_NE(saved.plainText().find("Druga stronaZmieniony"), std::string::npos) << saved.plainText();
+    EXPECT_NE(saved.plainText().find("\nZmieniony Potwierdzenie"), std::string::npos) << saved.plainText();
     // headers and footers, with their font, colour and page fields
     ASSERT_EQ(d.stories.size(), 3u);
     EXPECT_TRUE(d.titlepg);
@@ -536,6 +537,7 @@ TEST_F(RtfWindow, FindAndReplaceKeepTheFormatting)
     w.Find<ui::SpeedButton>("tbReplace")->Click();
     EXPECT_EQ(hook.Shown().at(1).text, "Wyszukiwanie zakończone");
     // found upwards from the end: the match is selected, typing replaces it
+    ui::SendKey(*w.m_MainED, ui::VK_END, ui::ssCtrl);
     hook.Answer([](ui::Form& f) {
         f.Find<ui::Edit>("edFindText")->SetCaption("grzegorz");
         f.Find<ui::RadioGroup>("rgDirection")->SetItemIndex(0);
@@ -658,7 +660,7 @@ TEST_F(RtfWindow, ZoomRulersTabStopsAndPrinterSetup)
     EXPECT_NEAR(tabs[1].pos, 2835, 20);
     EXPECT_EQ(tabs[1].kind, 'c');
     const rtfmodel::Doc d = savedModel(w, tmp.file("tab.rtf"));
-    const auto& par = d.blocks.back().para.fmt;
+    const auto& par = d.blocks.front().para.fmt;
     ASSERT_EQ(par.tabs.size(), 2u);
     EXPECT_EQ(par.tabs[1].kind, 'c');
 
