@@ -3,6 +3,7 @@
 #include "ImportManager/ImportFact.h"
 #include "ImportManager/Wyciag.h"
 #include "ImportWycModel.h"
+#include "KsiegowanieWyciagu.h"
 #include "TPARAMS.h"
 #include "core/Files.h"
 #include "core/NumberFormat.h"
@@ -27,12 +28,16 @@ T_ImportWycFRM::T_ImportWycFRM(ui::Component* owner, bool reducedEdition)
         .member(btImportujWyciag, "btImportujWyciag")
         .member(cbPokazPomijane, "cbPokazPomijane")
         .member(cbStaDisp, "cbStaDisp")
+        .member(btKsiegujWyciag, "btKsiegujWyciag")
         .member(odWyciag, "odWyciag")
         .handler("FormActivate", this, &T_ImportWycFRM::FormActivate)
         .handler("btWybierzPlikClick", this, &T_ImportWycFRM::btWybierzPlikClick)
-        .handler("btImportujWyciagClick", this, &T_ImportWycFRM::btImportujWyciagClick);
+        .handler("btImportujWyciagClick", this, &T_ImportWycFRM::btImportujWyciagClick)
+        .handler("btKsiegujWyciagClick", this, &T_ImportWycFRM::btKsiegujWyciagClick);
     ui::LoadForm(*this, velmora_forms::T_ImportWycFRM, b);
     setViewOnly(true);
+    const wyciagi::Ksiegowanie* k = wyciagi::ksiegowanie();
+    btKsiegujWyciag->SetVisible(k && k->dostepne());
 }
 
 T_ImportWycFRM::~T_ImportWycFRM() = default;
@@ -89,9 +94,16 @@ void T_ImportWycFRM::importFile()
     mng::showInfo(text, "Rezultat");
     lbOpisWyciagu->SetCaption(mng::literalCaption(text));
     btImportujWyciag->SetEnabled(false);
+    btKsiegujWyciag->SetEnabled(wyciag_->begin() != wyciag_->end());
     if (mng::showQuestion("Usunąć zaimportowany plik z wyciagiem bankowym ?", "Pytanie") == 6 &&
         !core::DeleteFile(path_))
         mng::showError("Plik nie został usunięty!\n(sprawdź ustawienia atrybutów pliku)", "Niepowodzenie!");
+}
+
+void T_ImportWycFRM::btKsiegujWyciagClick(ui::Component*)
+{
+    const wyciagi::Ksiegowanie* k = wyciagi::ksiegowanie();
+    if (k && k->dostepne()) k->ksieguj(*wyciag_);
 }
 
 void T_ImportWycFRM::appendTransfers()

@@ -1,7 +1,10 @@
 #pragma once
 // Reads one statement or collector's file with the statement readers and appends a row
 // per credit line to the dataset its caller points it at (the cash-desk queue, whose
-// caller writes the rows when the window has closed). Controls: T_ImportWycFRM.form.
+// caller writes the rows when the window has closed); where the ledgers' booking is
+// installed (KsiegowanieWyciagu.h) and the operator may book, the read statement is
+// offered to it.
+// Controls: T_ImportWycFRM.form.
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,6 +46,7 @@ public:
     ui::Button* btImportujWyciag;
     ui::CheckBox* cbPokazPomijane;
     ui::CheckBox* cbStaDisp;
+    ui::Button* btKsiegujWyciag;
     ui::FileDialog* odWyciag;
     data::DataSource m_DS;
 
@@ -50,6 +54,7 @@ private:
     void FormActivate(ui::Component* sender);
     void btWybierzPlikClick(ui::Component* sender);
     void btImportujWyciagClick(ui::Component* sender);
+    void btKsiegujWyciagClick(ui::Component* sender);
 
     bool reduced_;
     bool activated_ = false;

@@ -14,12 +14,15 @@
 #include <set>
 
 #include "ImportManager/IImport.h"
+#include "ImportManager/Wyciag.h"
 #include "ImportManager/forms/T_Progress.h"
 #include "PROGMAIN/ImportWycModel.h"
+#include "PROGMAIN/KsiegowanieWyciagu.h"
 #include "PROGMAIN/T_ImportWycFRM.h"
 #include "PROGMAIN/T_ImportZKasyFRM.h"
 #include "QueueFixture.h"
 #include "core/NumberFormat.h"
+#include "core/Text.h"
 #include "ui/Button.h"
 #include "ui/Edit.h"
 #include "ui/Label.h"
@@ -143,6 +146,57 @@ TEST_F(StatementImport, OnlyCreditLinesBecomeStatementRowsOfTheQueue)
     EXPECT_EQ(rows[2], "datetime.date(2024, 3, 2)|'PRZEDSIEBIORSTWO USLUG KOMUNALNYCH SPOLKA Z O.O.UL. DLUGA 15 "
                        "LOK. 7 00-950'|'WARSZAWA'|17.0|None|'OPLATA 2'|'/WYC0301.STA'|7|'WB-AUTO'|''|'PRZELEW'")
         << rows[2];
+}
+
+// The booking of the read statement is offered only where it is installed and the operator
+// may book, after a read, and is handed the statement as read (every line, debits included).
+TEST_F(StatementImport, TheReadStatementIsOfferedToTheInstalledBooking)
+{
+    makeQueue({{core::EncodeDate(2024, 2, 28), "Jan Nowak", "Ełk", 10.00, "KASA1", "K/1"}});
+    const std::string file = (dir / "WYC0301.STA").string();
+    std::ofstream(file, std::ios::binary) << crlfJoined(kStatement);
+    {
+        T_ImportWycFRM plain;
+        EXPECT_FALSE(plain.btKsiegujWyciag->Visible());
+    }
+    std::vector<std::string> booked;
+    bool allowed = false;
+    wyciagi::ustawKsiegowanie({[&allowed] { return allowed; }, [&booked](const vxl::Wyciag& w) {
+                                   for (const vxl::Przelew& p : w)
+                                       booked.push_back(p.getZnacObc() + " " + core::Trim(p.getTytulem()));
+                               }});
+    {
+        T_ImportWycFRM notAllowed;
+        EXPECT_FALSE(notAllowed.btKsiegujWyciag->Visible());
+    }
+    allowed = true;
+    bool enabledBeforeRead = true;
+    hook.Answer([](ui::Form& f) {
+        static_cast<T_ImportZKasyFRM&>(f).btDopiszWyciag->Click();
+        f.SetModalResult(ui::mrOk);
+    });
+    hook.Answer([&enabledBeforeRead](ui::Form& f) {
+        auto& w = static_cast<T_ImportWycFRM&>(f);
+        EXPECT_TRUE(w.btKsiegujWyciag->Visible());
+        enabledBeforeRead = w.btKsiegujWyciag->Enabled();
+        w.btWybierzPlik->Click();
+        w.btImportujWyciag->Click();
+        w.btKsiegujWyciag->Click();
+        w.SetModalResult(ui::mrOk);
+    });
+    hook.AnswerPath(file);
+    hook.AnswerResult(ui::mrOk);
+    hook.AnswerResult(ui::mrNo);
+    {
+        T_ImportZKasyFRM queueWindow;
+        queueWindow.ShowModal();
+    }
+    wyciagi::ustawKsiegowanie({});
+    EXPECT_FALSE(enabledBeforeRead);
+    ASSERT_EQ(booked.size(), 6u);
+    EXPECT_EQ(booked[0], "C OPLATA SKARBOWA");
+    EXPECT_EQ(booked[1], "D DEBET");
+    EXPECT_EQ(wyciagi::ksiegowanie(), nullptr);
 }
 
 TEST_F(StatementImport, AnAccountOfBlanksTakesNoLineAndAFileWithoutAReaderAppendsNothing)
