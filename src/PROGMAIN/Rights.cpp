@@ -5,10 +5,12 @@
 
 namespace rights {
 
-bool has(std::string_view code)
+bool has(std::string_view code) { return has(Prawo{kSystem, code}); }
+
+bool has(const Prawo& prawo)
 {
     const mng::Manager& m = mng::Manager::getInstance();
-    return m.isInitialised() && m.isUserLogged() && m.hasSystemRight(mng::SysID(kSystem), std::string(code));
+    return m.isInitialised() && m.isUserLogged() && m.hasSystemRight(mng::SysID(prawo.system), std::string(prawo.kod));
 }
 
 }  // namespace rights

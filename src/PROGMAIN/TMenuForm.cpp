@@ -29,6 +29,28 @@ namespace {
 
 constexpr const char* kHelpFile = "HELP\\velmora.hlp";
 
+// The ledger's actions and the right code each needs.
+struct AkcjaKsiegowosci {
+    const char* nazwa;
+    rights::Prawo prawo;
+};
+constexpr AkcjaKsiegowosci kAkcjeKsiegowosci[] = {
+    {"acKsgKsieguj", rights::OBKSG},       {"acKsgUpomnienia", rights::OBUPT},  {"acKsgTytuly", rights::OBUPT},
+    {"acKsgNoweKonto", rights::OBKSG},     {"acKsgEdycjaKonta", rights::OBKSG}, {"acKsgWlasciciele", rights::OBKSG},
+    {"acKsgKontaKsg", rights::OBKSG},      {"acKsgHipoteki", rights::OBKSG},    {"acKsgKarta", rights::OBKSG},
+    {"acKsgKontaSystemow", rights::OBKSG}, {"acKsgKalkulator", rights::OBKSG},  {"acKsgStopy", rights::OBADM},
+    {"acKsgZobowiazania", rights::OBADM},  {"acKsgOkres", rights::OBADM},       {"acKsgPrzelewy", rights::PRZDO},
+    {"acKsgDekretacja", rights::TLTL},     {"acKsgKontrahenci", rights::TLKHE}, {"acKsgPlanKont", rights::TLTL},
+};
+
+const AkcjaKsiegowosci* akcjaKsiegowosci(const std::string& nazwa)
+{
+    for (const AkcjaKsiegowosci& a : kAkcjeKsiegowosci)
+        if (nazwa == a.nazwa)
+            return &a;
+    return nullptr;
+}
+
 }  // namespace
 
 TMenuForm::TMenuForm(ui::Component* owner) : ui::Form(owner)
@@ -45,6 +67,9 @@ TMenuForm::TMenuForm(ui::Component* owner) : ui::Form(owner)
         .member(acKopiaBazy, "acKopiaBazy")
         .member(SDIAppMenu, "SDIAppMenu")
         .member(miDaneZKasy, "miDaneZKasy")
+        .member(Ksiegowosc1, "Ksiegowosc1")
+        .member(KsgKonta1, "KsgKonta1")
+        .member(KsgBudzet1, "KsgBudzet1")
         .member(StatusBar, "StatusBar")
         .member(Panel1, "Panel1")
         .member(Panel2, "Panel2")
@@ -65,6 +90,7 @@ TMenuForm::TMenuForm(ui::Component* owner) : ui::Form(owner)
         .handler("acWykazKontrahentowExecute", this, &TMenuForm::acWykazKontrahentowExecute)
         .handler("acStatystykiExecute", this, &TMenuForm::acStatystykiExecute)
         .handler("acKopiaBazyExecute", this, &TMenuForm::acKopiaBazyExecute)
+        .handler("acKsgExecute", this, &TMenuForm::acKsgExecute)
         .handler("tbWczytajZKasyClick", this, &TMenuForm::tbWczytajZKasyClick)
         .handler("Ustawieniaprogramu1Click", this, &TMenuForm::Ustawieniaprogramu1Click)
         .handler("Ustawieniadrukarki1Click", this, &TMenuForm::Ustawieniadrukarki1Click)
@@ -147,6 +173,21 @@ void TMenuForm::applyRights()
     miDaneZKasy->SetVisible(queue && Parametry().ZapisDoKolejki);
     tbWczytajZKasy->SetVisible(queue && Parametry().ZapisDoKolejki);
     ToolButton12->SetVisible(queue);
+
+    // The ledger: an action whose function the program registered, to a holder of its right.
+    bool ksiegowosc = false;
+    for (const AkcjaKsiegowosci& a : kAkcjeKsiegowosci) {
+        const bool widoczna = menu::find(a.nazwa) && rights::has(a.prawo);
+        Find<ui::Action>(a.nazwa)->SetVisible(widoczna);
+        ksiegowosc = ksiegowosc || widoczna;
+    }
+    for (ui::MenuItem* podmenu : {KsgKonta1, KsgBudzet1}) {
+        bool cos = false;
+        for (ui::MenuItem* item : podmenu->Items())
+            cos = cos || (item->Visible() && (!item->GetAction() || item->GetAction()->Visible()));
+        podmenu->SetVisible(cos);
+    }
+    Ksiegowosc1->SetVisible(ksiegowosc);
 }
 
 void TMenuForm::open(const std::string& name, std::string_view right)
@@ -160,6 +201,23 @@ void TMenuForm::open(const std::string& name, std::string_view right)
         (*h)();
     else
         mng::showInfo("Funkcja nie jest dostępna w tej wersji programu.", "Informacja");
+}
+
+void TMenuForm::open(const std::string& name, const rights::Prawo& prawo)
+{
+    if (!rights::has(prawo)) {
+        mng::showWarning("Operator nie posiada uprawnień do tej funkcji.", "Uwaga");
+        return;
+    }
+    open(name);
+}
+
+void TMenuForm::acKsgExecute(ui::Component* sender)
+{
+    if (!sender)
+        return;
+    if (const AkcjaKsiegowosci* a = akcjaKsiegowosci(sender->Name()))
+        open(a->nazwa, a->prawo);
 }
 
 void TMenuForm::acRejestrujExecute(ui::Component*) { open("acRejestruj", rights::VMREJ); }

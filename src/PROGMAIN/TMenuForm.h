@@ -2,11 +2,14 @@
 // Velmora's main window: menu, tool bar and status bar. On every activation it ends the
 // program when the start-up failed, shows the register's actions by the operator's right
 // codes, re-reads the program settings and lets the news panel build its frame into
-// Panel1. Every action's handler checks its right again.
+// Panel1. The ledger's actions are shown where the program registered their functions
+// (the full edition) and the operator holds their right codes. Every action's handler
+// checks its right again.
 // Controls: TMenuForm.form.
 #include <string>
 #include <string_view>
 
+#include "Rights.h"
 #include "ui/Form.h"
 
 namespace ui {
@@ -39,6 +42,9 @@ public:
     ui::Action* acKopiaBazy;
     ui::MainMenu* SDIAppMenu;
     ui::MenuItem* miDaneZKasy;
+    ui::MenuItem* Ksiegowosc1;
+    ui::MenuItem* KsgKonta1;
+    ui::MenuItem* KsgBudzet1;
     ui::StatusBar* StatusBar;
     ui::Panel* Panel1;
     ui::Panel* Panel2;
@@ -62,6 +68,7 @@ private:
     void acWykazKontrahentowExecute(ui::Component* sender);
     void acStatystykiExecute(ui::Component* sender);
     void acKopiaBazyExecute(ui::Component* sender);
+    void acKsgExecute(ui::Component* sender);
     void tbWczytajZKasyClick(ui::Component* sender);
     void Ustawieniaprogramu1Click(ui::Component* sender);
     void Ustawieniadrukarki1Click(ui::Component* sender);
@@ -81,5 +88,6 @@ private:
     // Runs the registered function under the name when the operator holds the right code
     // (none: no right needed).
     void open(const std::string& name, std::string_view right = {});
+    void open(const std::string& name, const rights::Prawo& prawo);
     bool closing_ = false;
 };

@@ -36,6 +36,21 @@ std::string visibleActions(const TMenuForm& f)
     return s;
 }
 
+const char* const kLedgerActions[] = {
+    "acKsgKsieguj",   "acKsgUpomnienia",    "acKsgTytuly",     "acKsgNoweKonto", "acKsgEdycjaKonta", "acKsgWlasciciele",
+    "acKsgKontaKsg",  "acKsgHipoteki",      "acKsgKarta",      "acKsgKontaSystemow", "acKsgKalkulator", "acKsgStopy",
+    "acKsgZobowiazania", "acKsgOkres",      "acKsgPrzelewy",   "acKsgDekretacja", "acKsgKontrahenci", "acKsgPlanKont",
+};
+
+std::string visibleLedgerActions(TMenuForm& f)
+{
+    std::string s;
+    for (const char* name : kLedgerActions)
+        if (f.Find<ui::Action>(name)->Visible())
+            s += (s.empty() ? "" : " ") + std::string(name);
+    return s;
+}
+
 }  // namespace
 
 TEST_F(MainWindow, EachOperatorSeesTheFunctionsOfHisRightCodes)
@@ -90,6 +105,61 @@ TEST_F(MainWindow, AFunctionFiredWithoutItsRightDoesNotRun)
     f.applyRights();
     f.acRejestruj->Execute();
     EXPECT_EQ(runs, 1);
+}
+
+// The ledger's menu: an action the program registered (the full edition) shown to a holder
+// of its right code in its own system, the submenus and the menu only with something in
+// them; nothing of it where no function is registered (the reduced edition).
+TEST_F(MainWindow, TheLedgerShowsEachRegisteredFunctionToAHolderOfItsRightCode)
+{
+    TMenuForm f;
+    loginWith({{8, "OBKSG"}, {8, "OBUPT"}, {512, "OBADM"}, {27, "PRZDO"}, {128, "TLTL"}, {128, "TLKHE"}});
+    f.applyRights();
+    EXPECT_EQ(visibleLedgerActions(f), "");
+    EXPECT_FALSE(f.Ksiegowosc1->Visible());
+
+    std::vector<std::string> runs;
+    for (const char* name : kLedgerActions)
+        menu::set(name, [&runs, name] { runs.push_back(name); });
+    struct Case {
+        std::vector<std::pair<int, std::string>> rights;
+        std::string actions;
+        bool accounts, budget;
+    };
+    const Case cases[] = {
+        {{}, "", false, false},
+        {{{512, "OBKSG"}, {8, "PRZDO"}, {512, "TLTL"}, {8, "OBADM"}}, "", false, false},  // codes of other systems
+        {{{8, "OBKSG"}},
+         "acKsgKsieguj acKsgNoweKonto acKsgEdycjaKonta acKsgWlasciciele acKsgKontaKsg acKsgHipoteki acKsgKarta "
+         "acKsgKontaSystemow acKsgKalkulator",
+         true, false},
+        {{{8, "OBUPT"}}, "acKsgUpomnienia acKsgTytuly", false, false},
+        {{{512, "OBADM"}}, "acKsgStopy acKsgZobowiazania acKsgOkres", false, false},
+        {{{27, "PRZDO"}}, "acKsgPrzelewy", false, false},
+        {{{128, "TLTL"}}, "acKsgDekretacja acKsgPlanKont", false, true},
+        {{{128, "TLKHE"}}, "acKsgKontrahenci", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.actions);
+        loginWith(c.rights);
+        f.applyRights();
+        EXPECT_EQ(visibleLedgerActions(f), c.actions);
+        EXPECT_EQ(f.Ksiegowosc1->Visible(), !c.actions.empty());
+        EXPECT_EQ(f.KsgKonta1->Visible(), c.accounts);
+        EXPECT_EQ(f.KsgBudzet1->Visible(), c.budget);
+    }
+
+    // F6 and the tool button open the posting window; without the right nothing runs.
+    hook.AnswerResult(ui::mrOk);
+    f.Find<ui::Action>("acKsgKsieguj")->Execute();
+    EXPECT_TRUE(runs.empty());
+    EXPECT_EQ(hook.Shown().back().text, "Operator nie posiada uprawnień do tej funkcji.");
+    loginWith({{8, "OBKSG"}, {27, "PRZDO"}});
+    f.applyRights();
+    EXPECT_EQ(f.Find<ui::Action>("acKsgKsieguj")->GetShortCut(), ui::TextToShortCut("F6"));
+    f.Find<ui::SpeedButton>("tbKsgKsieguj")->Click();
+    f.Find<ui::Action>("acKsgPrzelewy")->Execute();
+    EXPECT_EQ(runs, (std::vector<std::string>{"acKsgKsieguj", "acKsgPrzelewy"}));
 }
 
 TEST_F(MainWindow, AFailedStartUpEndsTheProgramAtTheFirstActivation)
