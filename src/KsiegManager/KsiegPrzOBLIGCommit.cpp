@@ -16,6 +16,7 @@
 #include "data/Params.h"
 #include "konta/DBCounter.h"
 #include "rdk/KSGRDK/KsgRDK.h"
+#include "konta/PodzialKwoty.h"
 #include "konta/SLZOBDC/SlZob.h"
 #include "konta/TKsiegowanie.h"
 #include "konta/TLstKsg.h"
@@ -24,7 +25,6 @@
 #include "manager/db/QueryDB.h"
 #include "manager/db/TransactionDB.h"
 #include "manager/formatki/TMessageDlg.h"
-#include "utils/Varia.h"
 #include "utils/kyutils/TMyIni.h"
 
 namespace vxl {
@@ -265,19 +265,14 @@ void KsiegPrzOBLIGCommit::ksiegujOds(data::DataSet& ds) {
         core::Currency suma;
         for (const auto& [konto, kwota] : nal4Zobow_) suma += kwota;
         if (suma.isZero()) throw core::EDivByZero("Dzielenie przez zero");
-        core::Currency rozdzielone;
+        std::vector<konta::WagaOdsetek> wagi;
+        for (const auto& [konto, kwota] : nal4Zobow_)
+            wagi.push_back({kwota, fkdict::SlZob::instance().getZaokr(konto.getId1())});
+        const std::vector<core::Currency> udzialy = konta::podzielOdsetki(odsetki, wagi);
         par("TYP").SetAsString("D");
         std::size_t n = 0;
         for (const auto& [konto, kwota] : nal4Zobow_) {
-            const int cyfry = fkdict::SlZob::instance().getZaokr(konto.getId1());
-            const core::Currency iloraz =
-                core::Currency::fromRaw(static_cast<std::int64_t>(__int128(kwota.raw()) * 10000 / suma.raw()));
-            core::Currency udzial = varia::roundTo(iloraz * odsetki, cyfry);
-            // The last sub-account takes what is left, so the postings total the interest; a
-            // share rounded up past what is left takes only that, so none turns negative.
-            const core::Currency reszta = odsetki - rozdzielone;
-            if (++n == nal4Zobow_.size() || udzial.abs() > reszta.abs()) udzial = reszta;
-            rozdzielone += udzial;
+            const core::Currency udzial = udzialy[n++];
             if (udzial.isZero()) continue;
             par("ID_KSG").SetAsInteger(getIdKsg());
             par("ID_ZOBOW").SetAsInteger(konto.getId1());

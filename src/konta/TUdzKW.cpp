@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/Field.h"
+#include "konta/PodzialKwoty.h"
 
 namespace konta {
 
@@ -46,23 +47,6 @@ void TLstUdzKW::SprawdzUdzialy() const {
         if (u.UDZ_M == 0) throw EZlyUdzial(u);
 }
 
-namespace {
-
-// n / d rounded to the nearest whole, halves away from zero; d above 0.
-__int128 podzielZaokr(__int128 n, __int128 d) { return n >= 0 ? (2 * n + d) / (2 * d) : -((-2 * n + d) / (2 * d)); }
-
-// UDZ_L/UDZ_M of the amount, exactly, rounded to the grosz.
-core::Currency udzialKwoty(core::Currency kwota, long long licz, long long mian) {
-    if (mian < 0) {
-        licz = -licz;
-        mian = -mian;
-    }
-    const __int128 grosze = podzielZaokr(__int128(kwota.raw()) * licz, __int128(mian) * 100);
-    return core::Currency::fromRaw(static_cast<std::int64_t>(grosze * 100));
-}
-
-}  // namespace
-
 core::Currency TLstUdzKW::KwotaNaKK(const TIdKK& kk, core::TDateTime data, core::Currency kwota) const {
     SprawdzUdzialy();
     // Parts of the shares in force, each the exact fraction of the amount to the grosz.
@@ -73,7 +57,7 @@ core::Currency TLstUdzKW::KwotaNaKK(const TIdKK& kk, core::TDateTime data, core:
     for (std::size_t i = 0; i < size(); ++i) {
         const TUdzKW& u = (*this)[i];
         if (u.DATA_OD > data) continue;
-        czesci[i] = udzialKwoty(kwota, u.UDZ_L, u.UDZ_M);
+        czesci[i] = czescKwoty(kwota, u.UDZ_L, u.UDZ_M);
         wydane += czesci[i];
         wMocy.push_back(i);
         licz = licz * u.UDZ_M + static_cast<long long>(u.UDZ_L) * mian;
@@ -87,18 +71,7 @@ core::Currency TLstUdzKW::KwotaNaKK(const TIdKK& kk, core::TDateTime data, core:
     // The grosze that rounding left over, or handed out above the exact total of the
     // shares in force, go to (come back from) the last shares first, so that the parts
     // add up to that total: the whole amount when the shares make one.
-    if (!wMocy.empty()) {
-        const core::Currency grosz = core::Currency::fromRaw(100);
-        core::Currency reszta = udzialKwoty(kwota, licz, mian) - wydane;
-        const core::Currency krok = reszta > core::Currency() ? grosz : -grosz;
-        std::size_t j = wMocy.size();
-        while (reszta.abs() >= grosz) {
-            if (j == 0) j = wMocy.size();
-            --j;
-            czesci[wMocy[j]] += krok;
-            reszta -= krok;
-        }
-    }
+    if (!wMocy.empty()) rozdajReszte(czesci, wMocy, czescKwoty(kwota, licz, mian) - wydane);
     core::Currency wynik;
     for (std::size_t i : wMocy)
         if ((*this)[i].idKK == kk) wynik = czesci[i];

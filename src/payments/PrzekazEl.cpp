@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,6 +49,14 @@ namespace {
 constexpr const char* pelZnacznikKth = "@KTH#";
 constexpr const char* pelKoniecLinii = "\r\n";
 constexpr const char* pelPytajniki = "???";
+
+// A record's text in the code page of the settings.
+std::string pelStronaKodowa(const std::string& utf8)
+{
+    std::string bytes = core::PlConv::fromUtf8(utf8, core::PlConv::PL_WIN);
+    core::PlConv(core::PlConv::PL_WIN, ustawienia.stronaKodowaPel).convert(bytes.data(), bytes.size());
+    return bytes;
+}
 
 // Amount texts: base ("123,45"), grosze ("12345"), point ("123.45").
 struct PelKwota {
@@ -137,6 +146,46 @@ std::string pelNazwaJ(const TOsoba& o, std::string_view sep)
     return polaczLinie(35, o.getNazwaLinia(1), o.getNazwaLinia(2), o.getNazwaLinia(3), o.getNazwaLinia(4), sep);
 }
 
+// The order with every control character of its texts made a blank: a line break in a name
+// or a title would split the record.
+TPrzelew pelBezSterujacych(const TPrzelew& order)
+{
+    TPrzelew p = order;
+    for (TOsoba* o : {&p.wierzyciel, &p.dluznik})
+        for (std::string* t : {&o->nazwa, &o->bank, &o->nrBanku, &o->reszta, &o->lk, &o->identyfikator, &o->uwagi})
+            *t = bezZnakowSterujacych(*t);
+    p.tytul = bezZnakowSterujacych(p.tytul);
+    return p;
+}
+
+// The two lines of defCOM: the order and the contractor.
+std::pair<std::string, std::string> pelDefCom(const TPrzelew& p)
+{
+    const std::string acr = p.wierzyciel.getRachunek(true);
+    return {p.dataText("mm'/'dd'/'yy") + "|" + pelKwota(p.kwota).baza + "|" + p.dluznik.getRachunek(true) + "|" + acr +
+                "|" + polaczLinie(35, tytulPodatkowy(p), "", "", "", "|"),
+            pelNazwaJ(p.wierzyciel, "|") + "|" + acr + "|||||"};
+}
+
+// CityDirect's value lines: none may read as the closing line "-1" (a leading '-' becomes
+// '_', as name lines have it).
+std::string pelBezZamkniecia(const std::string& blok)
+{
+    std::string out;
+    std::size_t b = 0;
+    while (b < blok.size()) {
+        std::size_t e = blok.find('\n', b);
+        if (e == std::string::npos)
+            e = blok.size();
+        const std::string linia = blok.substr(b, e - b);
+        out += linia == "-1" ? "_1" : linia;
+        if (e < blok.size())
+            out += '\n';
+        b = e + 1;
+    }
+    return out;
+}
+
 std::string pelRekord(const TPrzelew& p, int format)
 {
     const TOsoba& cr = p.wierzyciel;
@@ -209,9 +258,10 @@ std::string pelRekord(const TPrzelew& p, int format)
         return kod + "," + d8 + "," + k.grosze + "," + dr.nrBanku + ",0," + pelQ(adr) + "," + pelQ(acr) + "," +
                pelQ(pelNazwaJ(dr, "|")) + "," + pelQ(pelNazwaJ(cr, "|")) + ",0," + cr.nrBanku + "," +
                pelQ(polaczLinie(35, t, "", "", "", "|")) + "," + pelQ("") + "," + pelQ("") + "," + pelQ(klasa);
-    case PEL_DEFCOM:
-        return p.dataText("mm'/'dd'/'yy") + "|" + k.baza + "|" + adr + "|" + acr + "|" +
-               polaczLinie(35, t, "", "", "", "|") + pelZnacznikKth + pelNazwaJ(cr, "|") + "|" + acr + "|||||";
+    case PEL_DEFCOM: {
+        const auto [zlecenie, kontrahent] = pelDefCom(p);
+        return zlecenie + pelZnacznikKth + kontrahent;
+    }
     case PEL_CITYDIRECT: {
         std::string r = "0\n11\n1\n" + std::to_string(p.id) + "\n2\n" + core::charRight(dr.reszta, 10) + "\n3\n" +
                         cr.nrBanku + "\n4\n" + acr + "\n6\n" +
@@ -222,7 +272,7 @@ std::string pelRekord(const TPrzelew& p, int format)
         // A fourth title line must not run into the closing line.
         if (!tytul.empty() && tytul.back() != '\n')
             r += "\n";
-        return r + "-1";
+        return pelBezZamkniecia(r) + "-1";
     }
     default:
         return "**??**";
@@ -233,6 +283,10 @@ std::string pelRekord(const TPrzelew& p, int format)
 
 std::string bladPrzekazuEl(const TPrzelew& order, int formatIndex)
 {
+    // CityDirect names the order by its register id: one not stored yet has none.
+    if (formatIndex == PEL_CITYDIRECT && order.id < 1)
+        return "Przelew nie ma jeszcze numeru w rejestrze przelewów, a format CityDirect go wymaga."
+               "\nPrzelew nie został zapisany w pliku.";
     long w[3];
     if (!pelSzerokosci(formatIndex, w))
         return {};
@@ -254,9 +308,7 @@ std::string rekordPrzekazuEl(const TPrzelew& order, int formatIndex)
     const std::string blad = bladPrzekazuEl(order, formatIndex);
     if (!blad.empty())
         throw core::Exception(blad);
-    std::string bytes = core::PlConv::fromUtf8(pelRekord(order, formatIndex), core::PlConv::PL_WIN);
-    core::PlConv(core::PlConv::PL_WIN, ustawienia.stronaKodowaPel).convert(bytes.data(), bytes.size());
-    return bytes;
+    return pelStronaKodowa(pelRekord(pelBezSterujacych(order), formatIndex));
 }
 
 namespace {
@@ -298,11 +350,13 @@ public:
         path_ = core::nativePath(name_);
         if (path_.empty())
             return false;
-        fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // Orders hold accounts and amounts: a new file is the operator's alone, and a link
+        // in the file's place is not followed.
+        fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd_ >= 0) {
             created_ = true;
         } else if (errno == EEXIST) {
-            fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+            fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
         }
         if (fd_ < 0)
             return false;
@@ -350,24 +404,27 @@ bool zapiszPrzekazEl(const TPrzelew& order)
         pelKomunikat("Nie wybrano formatu przelewów elektronicznych (Ustawienia).\nPrzelew nie został zapisany w pliku.");
         return false;
     }
+    const std::string bladKont = bladRachunkowZlecenia(order);
+    if (!bladKont.empty()) {
+        pelKomunikat(bladKont + "\nPrzelew nie został zapisany w pliku.");
+        return false;
+    }
     const std::string blad = bladPrzekazuEl(order, format);
     if (!blad.empty()) {
         pelKomunikat(blad);
         return false;
     }
-    const std::string rekord = rekordPrzekazuEl(order, format);
-    if (rekord.empty())
-        return true;
-
     const bool dwaPliki = format == PEL_DEFCOM;
-    std::string zlecenia = rekord;
-    std::string kontrahenci;
+    std::string zlecenia, kontrahenci;
     if (dwaPliki) {
-        const std::size_t at = rekord.find(pelZnacznikKth);
-        if (at != std::string::npos) {
-            zlecenia = rekord.substr(0, at);
-            kontrahenci = rekord.substr(at + std::string_view(pelZnacznikKth).size());
-        }
+        // The two lines as built: a marker typed into a title splits nothing.
+        const auto [z, k] = pelDefCom(pelBezSterujacych(order));
+        zlecenia = pelStronaKodowa(z);
+        kontrahenci = pelStronaKodowa(k);
+    } else {
+        zlecenia = rekordPrzekazuEl(order, format);
+        if (zlecenia.empty())
+            return true;
     }
 
     const std::string& nazwa = ustawienia.plikPel;

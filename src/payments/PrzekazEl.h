@@ -78,17 +78,21 @@ public:
 const FormatyPrzekEl& formatyPrzekEl();
 
 // Why the order cannot be written in the format without losing data ("" = it can): Zorba
-// and PKO take the creditor's account rest in three fixed fields.
+// and PKO take the creditor's account rest in three fixed fields; CityDirect needs the
+// order's register id.
 std::string bladPrzekazuEl(const TPrzelew& order, int formatIndex);
 
 // The record of one order, in the code page STRONA_KODOWA_PEL ("**??**" for an index
-// outside 1..14). Raises core::Exception where bladPrzekazuEl refuses the order.
+// outside 1..14); control characters of the order's texts become blanks. Raises
+// core::Exception where bladPrzekazuEl refuses the order.
 std::string rekordPrzekazuEl(const TPrzelew& order, int formatIndex);
 
 // Appends the order to the export file of the settings (FORMAT_PEL, PLIK_PEL); format 13
-// also to "kontrahenci_" + the file's name beside it, both or neither. Every failure (no
-// format, an account the format would cut, a file that cannot be opened or written) is
-// shown in a box captioned "Przelewy", writes nothing and gives false.
+// also to "kontrahenci_" + the file's name beside it, both or neither. A new file is made
+// readable by its owner alone; a link in a file's place is not followed. Every failure (no
+// format, an account that is not a valid NRB, one the format would cut, a file that cannot
+// be opened or written) is shown in a box captioned "Przelewy", writes nothing and gives
+// false.
 bool zapiszPrzekazEl(const TPrzelew& order);
 
 } // namespace przelewy

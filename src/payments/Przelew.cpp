@@ -1,6 +1,8 @@
 #include "payments/Przelew.h"
 
+#include "NOMARIS/RachunekBankowy.h"
 #include "core/DateTimeFormat.h"
+#include "core/NumberFormat.h"
 #include "core/Text.h"
 #include "core/Tokens.h"
 #include "payments/Params.h"
@@ -265,6 +267,48 @@ std::string polaczLinie(int width, std::string_view t1, std::string_view t2, std
     const std::u32string x = carry + core::toU32(t4);
     out += core::fromU32(std::u32string_view(x).substr(0, std::min(w, x.size())));
     return out;
+}
+
+bool maZnakiSterujace(std::string_view text)
+{
+    for (char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return true;
+    return false;
+}
+
+std::string bezZnakowSterujacych(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = ' ';
+    return out;
+}
+
+std::string bladRachunku(const TOsoba& party)
+{
+    const std::string konto = party.getRachunekBezSep(true);
+    if (nms::RachunekBankowy::normalize(konto).empty())
+        return {};
+    return nms::RachunekBankowy::errorText(nms::RachunekBankowy::check(konto, true, true));
+}
+
+std::string bladRachunkowZlecenia(const TPrzelew& order)
+{
+    for (const TOsoba* o : {&order.wierzyciel, &order.dluznik}) {
+        const std::string blad = bladRachunku(*o);
+        if (blad.empty())
+            continue;
+        std::string nazwa = "Przelew";
+        if (order.id > 0)
+            nazwa += " nr " + std::to_string(order.id);
+        nazwa += " dla \"" + bezZnakowSterujacych(order.wierzyciel.getNazwa()) + "\" na kwotę " +
+                 core::FormatFloat("0.00", order.kwota) + " zł";
+        return nazwa + ": " + blad + " (rachunek " + (o == &order.wierzyciel ? "wierzyciela" : "dłużnika") + " '" +
+               bezZnakowSterujacych(o->getRachunek(true)) + "').";
+    }
+    return {};
 }
 
 } // namespace przelewy

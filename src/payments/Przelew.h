@@ -105,6 +105,17 @@ bool hasTaxTags(std::string_view text);
 std::string tytulPodatkowy(const TPrzelew& order);
 // "D", "W" or "".
 std::string kodOsoby(int kind);
+
+// A control character (a line break, a tab) in a text would split a home-banking record.
+bool maZnakiSterujace(std::string_view text);
+// The text with every control character made a blank.
+std::string bezZnakowSterujacych(std::string_view text);
+// "" when the party's account (check digits and number) is empty or a valid NRB: 26 digits
+// whose check digits agree (mod 97-10); otherwise why it is not.
+std::string bladRachunku(const TOsoba& party);
+// "" when both accounts of the order are empty or valid; otherwise the reason, naming the
+// order (its number, payee and amount) and the account.
+std::string bladRachunkowZlecenia(const TPrzelew& order);
 // Yes/No box captioned "Drukowanie"; true for Yes.
 bool pytajDruk(const std::string& question);
 // The two tax-slip layouts of the form-type list.

@@ -306,10 +306,10 @@ bool TdmModul::zapiszOsobe(TOsoba& party) {
     return true;
 }
 
-bool TdmModul::zapiszPrzelew(TPrzelew& order, data::ClientDataSet* dataset) {
+bool TdmModul::zapiszPrzelew(TPrzelew& order, data::ClientDataSet* dataset, bool zId) {
     data::ClientDataSet& ds = dataset ? *dataset : *cdsRejestr_;
-    const bool nowy = order.id == -1;
-    if (nowy) {
+    const bool nowy = order.id == -1 || zId;
+    if (order.id == -1) {
         try {
             order.id = nowyIdPrzelewu();
         } catch (...) {

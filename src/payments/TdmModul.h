@@ -58,7 +58,8 @@ public:
     bool zapiszOsobe(TOsoba& party);
     // A new order (id -1) gets its id at once and a new row; another one is updated.
     // dataset: cdsRejestr when null.
-    bool zapiszPrzelew(TPrzelew& order, data::ClientDataSet* dataset = nullptr);
+    // zId: the order is new although it carries an id (one reserved with nowyIdPrzelewu).
+    bool zapiszPrzelew(TPrzelew& order, data::ClientDataSet* dataset = nullptr, bool zId = false);
     // Appends the order to the home-banking file of the settings.
     bool zapiszPrzekazEl(const TPrzelew& order);
 

@@ -67,11 +67,24 @@ void TfmEdOsoby::btAnulujClick(ui::Component*) {
 }
 
 void TfmEdOsoby::btWriteClick(ui::Component*) {
+    // A line break pasted into a field would split an exported record.
+    for (ui::Edit* pole : {edNazwa1, edBank, edRachunek, edLK, edUwagi}) {
+        if (!maZnakiSterujace(pole->Caption())) continue;
+        ui::ShowMessage("Pole nie może zawierać znaków sterujących (np. końca wiersza)!");
+        pole->SetFocus();
+        return;
+    }
     TOsoba zapisywana = osoba_;
     zapisywana.setNazwa(edNazwa1->Caption(), "", "", "");
     zapisywana.bank = core::Trim(edBank->Caption());
     zapisywana.uwagi = core::Trim(edUwagi->Caption());
     zapisywana.setRachunek(core::Trim(edLK->Caption()), core::Trim(edRachunek->Caption()));
+    const std::string blad = bladRachunku(zapisywana);
+    if (!blad.empty()) {
+        ui::ShowMessage(blad + "!");
+        edRachunek->SetFocus();
+        return;
+    }
     TdmModul* dm = dmModul();
     if (!dm || !dm->zapiszOsobe(zapisywana)) return;  // the data module has reported why
     osoba_ = zapisywana;

@@ -278,6 +278,30 @@ bool TfmPrzelew::sprawdz() {
         if (w.pole->Enabled()) w.pole->SetFocus();
         return false;
     }
+    // A line break pasted into a field would split an exported record.
+    for (ui::Control* pole : std::initializer_list<ui::Control*>{
+             edWrzNazwa1, edWrzRachunek, edWrzBank, edWrzLK, edDlzNazwa1, edDlzRachunek, edDlzBank, edDlzLK,
+             cbTytulem, edPodatID, edOkresRok, edOkresNr, edSymbol, edZobow}) {
+        if (!maZnakiSterujace(pole->Caption())) continue;
+        ui::ShowMessage("Pole nie może zawierać znaków sterujących (np. końca wiersza)!");
+        if (pole->Enabled() && pole->Visible()) pole->SetFocus();
+        return false;
+    }
+    // Both accounts with their check digits: a valid NRB or (the payer's of a deposit) none.
+    struct Konto {
+        const char* kogo;
+        ui::Edit* lk;
+        ui::Edit* rachunek;
+    };
+    for (const Konto& k : {Konto{"wierzyciela", edWrzLK, edWrzRachunek}, Konto{"dłużnika", edDlzLK, edDlzRachunek}}) {
+        TOsoba o;
+        o.setRachunek(core::Trim(k.lk->Caption()), core::Trim(k.rachunek->Caption()));
+        const std::string blad = bladRachunku(o);
+        if (blad.empty()) continue;
+        ui::ShowMessage(std::string("Numer rachunku ") + k.kogo + ": " + blad + "!");
+        if (k.rachunek->Enabled()) k.rachunek->SetFocus();
+        return false;
+    }
     return true;
 }
 
@@ -314,17 +338,32 @@ void TfmPrzelew::bbDrukujClick(ui::Component*) {
     if (podatkowy()) setTag(przelew_.tytul, TAG_TY, prefiksTytulu_ + getTag(przelew_.tytul, TAG_TY));
     else przelew_.tytul = prefiksTytulu_ + przelew_.tytul;
     bool zrobione = false;
+    bool zarezerwowany = false;
     const bool el = ckPrzekEl->Checked();
     if (pytajDruk(el ? "Czy zapisać przelew w postaci elektronicznej ?" : "Czy drukować przelew ?")) {
+        // An exported record carries the order's register id: it is reserved before the
+        // export and the order registered under it after.
+        if (el && wystawianie_ && przelew_.id < 0) {
+            TdmModul* dm = dmModul();
+            try {
+                if (dm) przelew_.id = dm->nowyIdPrzelewu();
+                zarezerwowany = dm != nullptr;
+            } catch (...) {
+                ui::ShowMessage("Błąd przy próbie określenia identyfikatora przelewu!");
+                odswiezStatystyki();
+                return;
+            }
+        }
         zrobione = el ? zapiszPrzekaz() : drukujPrzelew();
         if (zrobione) przelew_.status = "W";
     } else if (pytajDruk("Czy zapisać przelew do bazy ?")) {
         przelew_.status = "X";
         zrobione = true;
     }
+    if (zarezerwowany && !zrobione) przelew_.id = -1;
     if (zrobione && wystawianie_) {
         TdmModul* dm = dmModul();
-        if (dm && dm->zapiszPrzelew(przelew_, nullptr)) {
+        if (dm && dm->zapiszPrzelew(przelew_, nullptr, zarezerwowany)) {
             // Only an id the register stored goes back to the caller.
             if (pierwszyId_ < 0) pierwszyId_ = przelew_.id;
             ui::MessageBox("Przelew został zarejestrowany w bazie", "Przelewy", ui::MB_OK | ui::MB_ICONINFORMATION);

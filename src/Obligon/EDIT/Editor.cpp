@@ -46,10 +46,14 @@ Editor::~Editor() = default;
 bool Editor::wykonaj(bool (EditByPattern::*operacja)())
 {
     ++dokument_;
+    podglad_ = operacja == &EditByPattern::preview;
     try {
         (void)prepare();
-        return ((*pe_).*operacja)();
+        const bool wynik = ((*pe_).*operacja)();
+        podglad_ = false;
+        return wynik;
     } catch (const std::exception&) {
+        podglad_ = false;
         mng::Manager::getInstance().handleException(false);
         return false;
     }

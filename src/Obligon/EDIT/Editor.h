@@ -97,12 +97,15 @@ public:
     // Counts the outputs started: a value that one document shows in several places (a
     // number taken from a counter) is taken once per output.
     unsigned long numerDokumentu() const { return dokument_; }
+    // True while a preview is being made: it shows the document but numbers nothing.
+    bool podglad() const { return podglad_; }
 
 private:
     bool wykonaj(bool (EditByPattern::*operacja)());
 
     std::unique_ptr<EditByPattern> pe_;
     unsigned long dokument_ = 0;
+    bool podglad_ = false;
 };
 
 }  // namespace edit

@@ -29,6 +29,8 @@ std::string PostORoz::getIdSys() const { return core::IntToStr(idKW_.getId1()); 
 
 std::string PostORoz::numerPostanowienia()
 {
+    if (podglad())
+        return "_____";
     if (numerDla_ != 0 && numerDla_ == numerDokumentu())
         return numer_;
     hvtools::DBCounter licznik;

@@ -37,8 +37,9 @@ public:
     std::string getIdSys() const;
 
     // The decision number of the document being output, "00000": taken from counter
-    // "OBLPOR" of the booking date's year at its first use in an output and confirmed at once;
-    // every later use in the same output shows it again.
+    // "OBLPOR" of the booking date's year at its first use in a print or an edit and
+    // confirmed at once; every later use in the same output shows it again. Official
+    // numbers have no gaps: a preview takes none and shows "_____" in its place.
     std::string numerPostanowienia();
 
 private:

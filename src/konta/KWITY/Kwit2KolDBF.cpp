@@ -62,8 +62,11 @@ bool TDM_Kwit2KolBase::init() {
     const std::string path = ini.readString("KOLEJKA", "Path", "kolejka.dbf");
     try {
         if (path != preparedPath_ || !m_qKolejka->Prepared()) {
+            // The path goes into the statement as a quoted text: an apostrophe in it doubled.
+            std::string doSql;
+            for (char c : path) doSql += c == '\'' ? std::string("''") : std::string(1, c);
             std::string sql = templ_;
-            sql.replace(sql.find("%s"), 2, path);
+            sql.replace(sql.find("%s"), 2, doSql);
             m_qKolejka->SetSQL(sql);
         }
         preparedPath_.clear();

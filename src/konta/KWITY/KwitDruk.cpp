@@ -7,7 +7,8 @@ namespace kwity {
 
 std::string RataText(const TKwitPos& pos, int rataOd, int rataDo, bool biezaca, bool biezacyRok) {
     const bool zakres = rataOd > 0 || rataDo > 0;
-    if (zakres) {
+    // A refund names its instalment even without a range: 1 at least.
+    if (zakres || pos.Rodzaj == "R") {
         rataOd = std::max(rataOd, 1);
         rataDo = std::max(rataDo, 1);
     }

@@ -1,12 +1,12 @@
 #include "Ob2CxIBX.h"
 
-#include <cctype>
 #include <chrono>
 #include <exception>
 #include <thread>
 
 #include "core/Convert.h"
 #include "core/Exception.h"
+#include "core/Text.h"
 #include "data/DataSet.h"
 #include "data/Field.h"
 #include "data/Params.h"
@@ -33,13 +33,6 @@ const char* const kSqlRodzaj = "SELECT KOD_RODZ FROM CX_SLOW_RODZ WHERE DOS_RODZ
 const char* const kSqlOznacz =
     " UPDATE OB_KSIEG SET KASA ='P' WHERE ROK = :ROK AND ID_SYSTEMU = :ID_SYSTEMU AND ID_KONTA_W = :ID_KONTA_W "
     "AND NUMER_WPL =:NUMER_WPL ";
-
-std::string lower(std::string s) {
-    // ASCII letters only; the instalment texts are built of them and digits.
-    for (char& c : s)
-        if (static_cast<unsigned char>(c) < 0x80) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 [[noreturn]] void rethrowWith(const std::string& prefix, const std::exception& e) {
     throw core::Exception(prefix + "\n" + e.what());
@@ -96,7 +89,7 @@ void Ob2CxIBX::insKwity2Kol(const TKwity& kwity) {
         hvda::ParamFacade(insert_->paramByName("NAZWA")).setString(kwity.NazwaPlatnika);
         hvda::ParamFacade(insert_->paramByName("ADRES")).setString(kwity.AdresPlatnika);
         hvda::ParamFacade(insert_->paramByName("NIP")).setString(kwity.NipPlatnika);
-        hvda::ParamFacade(insert_->paramByName("RATA")).setString(lower(kwity.OpisRaty));
+        hvda::ParamFacade(insert_->paramByName("RATA")).setString(core::AnsiLowerCase(kwity.OpisRaty));
         for (const auto& [key, kwit] : kwity) static_cast<IOb2Cx&>(*this).insKwit2Kol(kwit);
     } catch (const std::exception& e) {
         rethrowWith("Błąd przy przesyłaniu wpłaty do kolejki WIN\nOb2CxIBX::insKwity2Kol(const TKwity & _Kwit)", e);

@@ -116,6 +116,9 @@ TEST_F(KsiegPrzCommit, InterestIsSplitByPrincipalTheLastSubAccountTakingTheRemai
         {"100 i 200", {{102, "200.00"}, {101, "100.00"}}, "10.00", 2, "14|333;20|667;"},
         {"jedno konto dwie raty", {{101, "100.00"}, {104, "200.00"}}, "10.00", 2, "14|1000;"},
         {"zaokrąglenie do złotych", {{101, "100.00"}, {102, "200.00"}}, "10.00", 0, "14|300;20|700;"},
+        // 1000.00 / 3 = 333.333...: the exact fraction, not a ratio cut to four decimals.
+        {"dokładny ułamek", {{103, "100.00"}, {101, "100.00"}, {102, "100.00"}}, "1000.00", 2,
+         "14|33333;20|33333;21|33334;"},
         // Every share rounds to zero: the last sub-account still takes the whole interest.
         {"grosz", {{101, "100.00"}, {102, "100.00"}, {103, "100.00"}}, "0.01", 2, "21|1;"},
         // Sub-account (5, 9) before (6, 1): the first takes the rounded-up half, the last

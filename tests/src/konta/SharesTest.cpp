@@ -1,7 +1,9 @@
-// Owner shares: an amount split over sub-accounts to the grosz; owners' roles.
+// Owner shares: an amount split over sub-accounts to the grosz; the interest of a payment
+// split over the liabilities it paid; owners' roles.
 #include <gtest/gtest.h>
 
 #include "KontaFixtures.h"
+#include "konta/PodzialKwoty.h"
 #include "konta/TUdzKW.h"
 #include "konta/TWlKont.h"
 
@@ -97,6 +99,44 @@ TEST(Shares, OnlySharesInForceCountAndAZeroDenominatorIsRefused) {
         FAIL();
     } catch (const EZlyUdzial& e) {
         EXPECT_NE(std::string(e.what()).find("mianownik równy zero"), std::string::npos) << e.what();
+    }
+}
+
+// Amounts in grosze, worked out by hand: interest x principal / total, rounded to the
+// liability's digits, capped by what is left, the rest handed out from the last back in
+// steps each liability can take.
+TEST(Shares, InterestSplitTotalsTheInterestWithNoShareAboveWhatIsLeftOrNegative) {
+    struct Case {
+        const char* name;
+        long long interest;
+        std::vector<std::pair<long long, int>> principal;  // grosze, digits
+        std::vector<long long> shares;
+    };
+    const std::vector<Case> cases{
+        {"three equal", 100000, {{1000, 2}, {1000, 2}, {1000, 2}}, {33333, 33333, 33334}},
+        {"100 and 200", 300000, {{10000, 2}, {20000, 2}}, {100000, 200000}},
+        {"100 and 300", 1000, {{10000, 2}, {30000, 2}}, {250, 750}},
+        {"ten grosze", 10, {{100, 2}, {100, 2}, {100, 2}}, {3, 3, 4}},
+        {"one grosz", 1, {{100, 2}, {100, 2}, {100, 2}}, {0, 0, 1}},
+        // Whole złoty: 0.5333 each rounds up to 1.00; the second takes the 0.60 left.
+        {"whole złoty rounded up", 160, {{1000, 0}, {1000, 0}, {1000, 0}}, {100, 60, 0}},
+        // 3.33 rounds to 3.00 in złoty, 6.67 to the grosz; the 0.33 left fits only the second.
+        {"złoty and grosze", 1000, {{10000, 0}, {20000, 2}}, {300, 700}},
+        // 0.40 each rounds to nothing; a złoty goes to the last, then no złoty fits.
+        {"whole złoty rounded down", 120, {{100, 0}, {100, 0}, {100, 0}}, {0, 0, 120}},
+        {"negative interest", -1000, {{10000, 2}, {30000, 2}}, {-250, -750}},
+        {"no principal", 1000, {{0, 2}, {0, 2}}, {0, 0}},
+        // A liability without principal takes no part, not even in the rest.
+        {"one without principal", 1, {{10000, 2}, {0, 2}}, {1, 0}},
+        {"tens of złoty", 2500, {{100, -1}, {100, 2}}, {1000, 1500}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<WagaOdsetek> wagi;
+        for (auto [grosze, cyfry] : c.principal) wagi.push_back({core::Currency::fromRaw(grosze * 100), cyfry});
+        const std::vector<core::Currency> u = podzielOdsetki(core::Currency::fromRaw(c.interest * 100), wagi);
+        ASSERT_EQ(u.size(), c.shares.size());
+        for (std::size_t i = 0; i < u.size(); ++i) EXPECT_EQ(u[i].raw(), c.shares[i] * 100) << "share " << i;
     }
 }
 

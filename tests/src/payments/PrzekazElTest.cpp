@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -51,7 +52,7 @@ TPrzelew zlecenie(int rodzaj)
     p.wierzyciel.rodzaj = przelewy::OSOBA_WIERZYCIEL;
     p.wierzyciel.nazwa = "Gmina Żółków, Urząd Gminy w Żółkowie ul. Świętej Jadwigi 12";
     p.wierzyciel.bank = "Bank Spółdzielczy w Łęczycy";
-    p.wierzyciel.setRachunek("", "83-10101270-0008241391-3000-00");
+    p.wierzyciel.setRachunek("", "09-10101270-0008241391-3000-00");
     p.dluznik.nazwa = "Jan Kowalski-Nowak, Łąkowa 7 Ćmielów";
     p.dluznik.bank = "PKO BP Łódź";
     p.dluznik.setRachunek("09", "1010 1270 0008 2413 9130 0000");
@@ -216,7 +217,8 @@ TEST_F(PrzekazElTest, RefusalsWriteNothing)
               "Nie wybrano formatu przelewów elektronicznych (Ustawienia).\nPrzelew nie został zapisany w pliku.");
     EXPECT_EQ(przelewy::rekordPrzekazuEl(zlecenie(0), 0), "**??**");
 
-    // Zorba and PKO: a rest whose pieces do not fit whole is refused, naming the account.
+    // Zorba and PKO: a rest whose pieces do not fit whole is refused, naming the account
+    // (every account a valid NRB, the same digits cut differently).
     struct Konto {
         const char* lk;
         const char* konto;
@@ -225,10 +227,10 @@ TEST_F(PrzekazElTest, RefusalsWriteNothing)
     const Konto konta[] = {
         {"", "61109010140000071219812874", false, false}, // 26 digits without '-'
         {"61", "10901014-0000071219812874", false, false},
-        {"", "10901014-000007121981-2874", true, false},  // 12 digits fit Zorba, not PKO's 10
-        {"", "10901014-0000071219-876543-1", false, true}, // 6 digits fit PKO's 8, not Zorba's 5
-        {"", "10901014-1-2-3-4", false, false},           // a fourth piece would be dropped
-        {"", "10901014-1-2-3-", true, true},
+        {"61", "10901014-000007121981-2874", true, false},  // 12 digits fit Zorba, not PKO's 10
+        {"32", "10901014-0000071219-876543", false, true},  // 6 digits fit PKO's 8, not Zorba's 5
+        {"61", "10901014-0000071-2-1981-2874", false, false}, // a fourth piece would be dropped
+        {"61", "10901014-0000071219-81-2874-", true, true},
     };
     for (const Konto& k : konta) {
         TPrzelew p = zlecenie(0);
@@ -316,6 +318,78 @@ TEST_F(PrzekazElTest, DefComWritesBothFilesOrNeither)
     }
 }
 
+// What a bank reads back: an account with wrong check digits is refused naming the order;
+// a line break pasted into a name splits no record; only the writer's own marker splits a
+// defCOM order; no CityDirect value line reads as the closing "-1", and an order without
+// its register id is refused; a new file is the operator's alone and a link is not followed.
+TEST_F(PrzekazElTest, WhatTheBankReadsBack)
+{
+    const fs::path plik = dir / "bank.txt";
+    przelewy::ustawienia.plikPel = plik.string();
+    przelewy::ustawienia.formatPel = 8;
+
+    TPrzelew zle = zlecenie(0);
+    zle.wierzyciel.setRachunek("", "83-10101270-0008241391-3000-00");  // 09 is due
+    hook.AnswerResult(ui::IDOK);
+    EXPECT_FALSE(przelewy::zapiszPrzekazEl(zle));
+    EXPECT_FALSE(fs::exists(plik));
+    ASSERT_EQ(hook.Shown().size(), 1u);
+    const std::string& t = hook.Shown().back().text;
+    EXPECT_EQ(t.rfind("Przelew nr 42 dla \"Gmina Żółków", 0), 0u) << t;
+    EXPECT_NE(t.find("Nieprawidłowa liczba kontrolna"), std::string::npos) << t;
+    EXPECT_NE(t.find("'8310101270-0008241391-3000-00'"), std::string::npos) << t;
+
+    TPrzelew linie = zlecenie(0);
+    linie.wierzyciel.nazwa = "Jan\r\nNowak";
+    linie.tytul = "czynsz\nmarzec";
+    ASSERT_TRUE(przelewy::zapiszPrzekazEl(linie));
+    const std::string elixir = czytajBajty(plik);
+    EXPECT_EQ(std::count(elixir.begin(), elixir.end(), '\n'), 1) << elixir;
+    EXPECT_EQ(std::count(elixir.begin(), elixir.end(), '\r'), 1) << elixir;
+    EXPECT_NE(elixir.find("\"Jan  Nowak|||\""), std::string::npos) << elixir;
+    EXPECT_NE(elixir.find("\"czynsz marzec|||\""), std::string::npos) << elixir;
+    // Created for the operator alone.
+    EXPECT_EQ(fs::status(plik).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    fs::remove(plik);
+
+    // A link in the file's place: refused, its target untouched.
+    const fs::path cel = dir / "cel.txt";
+    std::ofstream(cel) << "cel";
+    fs::create_symlink(cel, plik);
+    hook.AnswerResult(ui::IDOK);
+    EXPECT_FALSE(przelewy::zapiszPrzekazEl(zlecenie(0)));
+    EXPECT_EQ(hook.Shown().back().text,
+              "Błąd przy próbie otwarcia pliku do zapisu przelewów\n.Nazwa pliku: '" + plik.string() + "'");
+    EXPECT_EQ(czytajBajty(cel), "cel");
+    fs::remove(plik);
+
+    przelewy::ustawienia.formatPel = 13;
+    TPrzelew znacznik = zlecenie(0);
+    znacznik.tytul = "abc@KTH#def";
+    ASSERT_TRUE(przelewy::zapiszPrzekazEl(znacznik));
+    EXPECT_EQ(czytajBajty(plik),
+              core::PlConv::fromUtf8("Zlecenia\r\n03/01/11|123,45|09101012700008241391300000|0910101270-0008241391-"
+                                     "3000-00|abc@KTH#def|||\r\n",
+                                     core::PlConv::PL_WIN));
+    EXPECT_EQ(czytajBajty(dir / "kontrahenci_bank.txt"),
+              core::PlConv::fromUtf8("Kontrahenci\r\nGmina Żółków, Urząd Gminy w|Żółkowie ul. Świętej Jadwigi "
+                                     "12|||0910101270-0008241391-3000-00|||||\r\n",
+                                     core::PlConv::PL_WIN));
+    fs::remove(plik);
+
+    przelewy::ustawienia.formatPel = 14;
+    TPrzelew minus = zlecenie(0);
+    minus.tytul = "-1";
+    ASSERT_TRUE(przelewy::zapiszPrzekazEl(minus));
+    const std::string city = czytajBajty(plik);
+    EXPECT_EQ(city.substr(city.find("\n9\n")), "\n9\n_1\n\n\n-1\r\n");
+    minus.id = -1;
+    hook.AnswerResult(ui::IDOK);
+    EXPECT_FALSE(przelewy::zapiszPrzekazEl(minus));
+    EXPECT_EQ(czytajBajty(plik), city);
+    EXPECT_NE(hook.Shown().back().text.find("CityDirect"), std::string::npos);
+}
+
 TEST_F(PrzekazElTest, FieldDetails)
 {
     auto rekord = [](const TPrzelew& p, int f) { return przelewy::rekordPrzekazuEl(p, f); };
@@ -331,7 +405,7 @@ TEST_F(PrzekazElTest, FieldDetails)
     TPrzelew bez = p;
     bez.wierzyciel.setRachunek("", "10101270-0008241391-3000-00");
     EXPECT_EQ(rekord(bez, 10).substr(0, 45), core::padRight("AA10101270-0008241391-3000-00", 45));
-    EXPECT_EQ(rekord(p, 10).substr(0, 29), "8310101270-0008241391-3000-00");
+    EXPECT_EQ(rekord(p, 10).substr(0, 29), "0910101270-0008241391-3000-00");
 
     // CityDirect: a short debtor rest taken whole; a title of four lines ends before "-1".
     TPrzelew krotki = p;

@@ -12,6 +12,8 @@
 #include "data/Params.h"
 #include "konta/DBCounter.h"
 #include "rdk/KSGRDK/KsgRDK.h"
+#include "konta/PodzialKwoty.h"
+#include "konta/SLZOBDC/SlZob.h"
 #include "konta/TKsiegowanie.h"
 #include "manager/Manager.h"
 #include "manager/config/VKException.h"
@@ -77,6 +79,13 @@ void KsgZapis::rozpocznij() {
 }
 
 mng::QueryDB& KsgZapis::insert() { return *insert_; }
+
+std::vector<core::Currency> KsgZapis::udzialyOdsetek(core::Currency odsetki,
+                                                     const std::map<int, core::Currency>& nal4Zobow) {
+    std::vector<konta::WagaOdsetek> wagi;
+    for (const auto& [zobow, nal] : nal4Zobow) wagi.push_back({nal, fkdict::SlZob::instance().getZaokr(zobow)});
+    return konta::podzielOdsetki(odsetki, wagi);
+}
 
 data::Param& KsgZapis::par(const char* nazwa) { return insert_->paramByName(nazwa); }
 

@@ -4,6 +4,7 @@
 // transaction (a failing insert is tried again after a pause, 11 attempts in all), and
 // after the commit hands the written postings to the register and confirms the reserved
 // values; a failed write rolls back and gives every reserved value back.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +82,10 @@ protected:
     // the charge it settles; with zDataWyk the part's row carries the due's date. A due the
     // calculator does not hold raises.
     void ksiegujCzesciRaty(data::DataSet& wiersz, kalk::KalkKK& kalkKK, bool zDataWyk);
+    // The interest's shares of the liabilities, in the map's order, by the principal written
+    // to each (konta::podzielOdsetki with each liability's rounding digits).
+    static std::vector<core::Currency> udzialyOdsetek(core::Currency odsetki,
+                                                      const std::map<int, core::Currency>& nal4Zobow);
 
     // Commits the transaction; then the register hand-off and the confirmation of the
     // reserved values (ids first). What fails after the commit is reported alone: the

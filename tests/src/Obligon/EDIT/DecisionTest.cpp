@@ -110,6 +110,18 @@ TEST_F(Postanowienie, FiguresDatesLiabilityAndOneNumberPerDocumentInTheBookingYe
     EXPECT_TRUE(bledy.empty());
 }
 
+// Official numbers have no gaps: a preview takes none, the print after it takes the next.
+TEST_F(Postanowienie, APreviewTakesNoNumber)
+{
+    ini("POR EDITOR", "Pattern", wzorzec("por.dok", "@NrKol() @NrPost()"));
+    edit::PostORoz::instance().preview();
+    ASSERT_EQ(wyjscie.dokumenty.size(), 1u);
+    EXPECT_EQ(wyjscie.dokumenty[0].operacja, "podglad");
+    EXPECT_EQ(wyjscie.dokumenty[0].linie, (std::vector<std::string>{"_____ 8/123/_____/2011"}));
+    EXPECT_EQ(drukuj("@NrKol()"), (std::vector<std::string>{"00007"}));
+    EXPECT_TRUE(bledy.empty());
+}
+
 TEST_F(Postanowienie, JointLiabilityAndALiabilityWithoutARow)
 {
     edit::PostORoz::instance().setZobow(0);

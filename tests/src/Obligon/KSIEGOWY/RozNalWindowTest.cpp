@@ -198,6 +198,34 @@ TEST_F(OknoRozNal, EditsDisableKsiegujUntilTheNextSplit) {
     EXPECT_EQ(count("OB_KSIEG"), 2);
 }
 
+// Method 1 refuses as method 2 does: interest raised past the split would post 108.00 for a
+// payment of 100.00; raised costs past the payment likewise.
+TEST_F(OknoRozNal, Method1RefusesInterestOrCostsRaisedPastThePayment) {
+    przypis(1, "100.00", "2024-04-15", 1, 14);
+    ksg.SetKwota(zl("100.00"));
+    odpowiedz([&](ksiegowy::T_RozNalFRM& w) {
+        ASSERT_TRUE(w.bbWrite->Enabled());
+        w.m_NaOdsNE->SetCurValue(zl("8.00"));
+        EXPECT_EQ(w.m_NaNadplNE->GetCurValue(), zl("-8.00"));
+        hook.AnswerResult(ui::mrOk);
+        w.bbWrite->Click();
+        ASSERT_EQ(hook.Shown().size(), 2u);
+        EXPECT_EQ(hook.Shown()[1].caption, "BŁĄD DANYCH");
+        EXPECT_EQ(hook.Shown()[1].text, "Po edycji danych wymagana jest funkcja: 'Rozksięguj' ");
+        w.m_NaOdsNE->SetCurValue(zl("0"));
+        w.m_NaKosNE->SetCurValue(zl("101.00"));
+        hook.AnswerResult(ui::mrOk);
+        w.bbWrite->Click();
+        ASSERT_EQ(hook.Shown().size(), 3u);
+        EXPECT_EQ(hook.Shown()[2].text, "Suma odsetek i kosztów przewyższa kwotę wpłaty");
+        EXPECT_EQ(w.ModalResult(), 0);
+        w.bbCancel->Click();
+    });
+    EXPECT_EQ(otworz('R'), ui::mrCancel);
+    EXPECT_EQ(count("OB_KSIEG"), 1);
+    EXPECT_EQ(nastepny("OBNRWP", 2024), 7);
+}
+
 TEST_F(OknoRozNal, AmountZeroOpensOnTheAmountWithOneLiabilityShown) {
     exec("delete from OB_KONTA_W where ID_ZOBOW <> 14");
     przypis(1, "100.00", "2024-04-15", 1, 14);
@@ -344,8 +372,8 @@ TEST_F(OknoRozNal, Method2EditsNeedRozksiegujAndTheOverpaymentGoesToTheChosenLia
         w.bbWrite->Click();
     });
     EXPECT_EQ(otworz('K'), 1);
-    // Interest 2.00 over 30.00 and 40.00: 30 x 10000 / 70 = 4285, x 2.00 = 0.857 -> 0.86;
-    // the last liability takes the rest, 1.14.
+    // Interest 2.00 over 30.00 and 40.00: 2.00 x 30 / 70 = 0.857 -> 0.86, 2.00 x 40 / 70 =
+    // 1.143 -> 1.14.
     const char* const wiersze[] = {
         "TYP = 'W' and ID_ZOBOW = 14 and KWOTA = 30 and KONTRKSG = 1",
         "TYP = 'W' and ID_ZOBOW = 20 and KWOTA = 40 and KONTRKSG = 2",

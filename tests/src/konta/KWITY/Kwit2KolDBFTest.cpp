@@ -63,16 +63,23 @@ struct Queue : ::testing::Test {
         ini.writeString("KOLEJKA", "Path", table.string());
         ini.writeBool("KOLEJKA", "Bez numeru wpłaty", bezNumeru);
     }
+    // A path as one word of the shell, whatever it holds.
+    static std::string sh(const std::string& s) {
+        std::string q = "'";
+        for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return q + "'";
+    }
     fs::path make(const std::string& name, const char* codepage, const char* spec) {
         const fs::path p = folder / name;
-        run("/usr/bin/python3 '" + src("kolejka_make.py") + "' '" + p.string() + "' " + codepage + " '" + spec + "'");
+        fs::create_directories(p.parent_path());
+        run("/usr/bin/python3 " + sh(src("kolejka_make.py")) + " " + sh(p.string()) + " " + codepage + " '" + spec + "'");
         return p;
     }
     // Records as python3-dbfread reads them, one line each, values as repr().
     std::vector<std::string> rows(const fs::path& table) {
         const fs::path out = folder / "dump.txt";
-        run("/usr/bin/python3 '" + std::string(std::getenv("VELMORA_SOURCE_DIR")) +
-            "/tests/platform/dbf/dbfread_dump.py' '" + table.string() + "' '" + out.string() + "'");
+        run("/usr/bin/python3 " + sh(std::string(std::getenv("VELMORA_SOURCE_DIR")) + "/tests/platform/dbf/dbfread_dump.py") +
+            " " + sh(table.string()) + " " + sh(out.string()));
         std::ifstream in(out);
         std::vector<std::string> lines;
         std::string line;
@@ -83,7 +90,7 @@ struct Queue : ::testing::Test {
     // Records with raw texts in hex (python3-dbfread, raw).
     std::vector<std::vector<std::string>> rawRows(const fs::path& table) {
         const fs::path out = folder / "raw.txt";
-        run("/usr/bin/python3 '" + src("kolejka_raw.py") + "' '" + table.string() + "' '" + out.string() + "'");
+        run("/usr/bin/python3 " + sh(src("kolejka_raw.py")) + " " + sh(table.string()) + " " + sh(out.string()));
         std::ifstream in(out);
         std::vector<std::vector<std::string>> rows;
         for (std::string line; std::getline(in, line);) {
@@ -174,6 +181,17 @@ TEST_F(Queue, BasicLayoutOneRowPerReceiptInKeyOrderWithTheInstalmentCarried) {
             "|'16'|''|87.5|''|" + payer + "'107'|0.5|0.01|5.0|datetime.date(2026, 3, 7)|'2'|'5260001246'"};
         EXPECT_EQ(tail, want) << cp;
     }
+    EXPECT_TRUE(errors.empty());
+}
+
+// The settings' path goes into the statement quoted: a folder named kasa's is no error.
+TEST_F(Queue, APathWithAnApostropheReachesTheQueue) {
+    const fs::path t = make("kasa's/kolejka.dbf", "cp1250", kBasic);
+    settings(t);
+    TDM_Kwit2KolDBF dm;
+    ASSERT_TRUE(dm.init());
+    dm.insKwity2Kol(run3());
+    EXPECT_EQ(rows(t).size(), 3u);
     EXPECT_TRUE(errors.empty());
 }
 

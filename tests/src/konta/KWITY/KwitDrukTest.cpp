@@ -25,6 +25,7 @@ TEST(KwitDruk, InstalmentWording) {
         {&pelna, 0, 0, false, true, "PEŁNA SPŁATA ZALEGŁOŚCI  ZA BIEŻĄCY ROK "},
         {&zwrot, 2, 5, true, true, "2 - 5"},
         {&zwrot, 4, 4, true, true, "4"},
+        {&zwrot, 0, 0, true, true, "1"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RataText(*c.pos, c.od, c.d, c.biez, c.rok), c.want) << c.want;

@@ -113,10 +113,11 @@ TEST_F(TableLink, RowsContinueTheTableAndMarkBothPayments) {
     int pauses = 0;
     link.setPause([&](int) { ++pauses; });
     ASSERT_TRUE(link.init());
-    link.insKwity2Kol(run("RATA NR: 3"));
+    // Polish letters lower too.
+    link.insKwity2Kol(run("RATA NR: 3 ZA BIEŻĄCY ROK "));
     EXPECT_EQ(rows(),
-              "42|7|R|13.00|KW|12|rata nr: 3|8|8|12|12|2026|1234|A|G|Żaneta Łęcka\n"
-              "43|0|P|13.00|K103|13|rata nr: 3|8|8|13|13|2026|1234|A|G|Żaneta Łęcka\n");
+              "42|7|R|13.00|KW|12|rata nr: 3 za bieżący rok |8|8|12|12|2026|1234|A|G|Żaneta Łęcka\n"
+              "43|0|P|13.00|K103|13|rata nr: 3 za bieżący rok |8|8|13|13|2026|1234|A|G|Żaneta Łęcka\n");
     EXPECT_EQ(count("OB_KSIEG", "KASA = 'P'"), 3);
     EXPECT_EQ(count("OB_KSIEG", "KASA = 'P' and ID_KONTA_W = 99"), 0);
     EXPECT_EQ(pauses, 0);

@@ -6,7 +6,7 @@ hand; only padding is computed here. Run it from this folder when a table change
 CR_L1 = "Gmina Żółków, Urząd Gminy w"
 CR_L2 = "Żółkowie ul. Świętej Jadwigi 12"
 CR_BANKNAME = "Bank Spółdzielczy w Łęczycy"
-CR_A = "8310101270-0008241391-3000-00"
+CR_A = "0910101270-0008241391-3000-00"
 DR_L1 = "Jan Kowalski-Nowak, Łąkowa 7"
 DR_L2 = "Ćmielów"
 DR_BANKNAME = "PKO BP Łódź"

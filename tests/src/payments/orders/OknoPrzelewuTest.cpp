@@ -4,6 +4,7 @@
 
 #include "components/NumEdit.h"
 #include "core/DateTime.h"
+#include "core/Files.h"
 #include "core/IniFile.h"
 #include "data/ClientDataSet.h"
 #include "payments/Przelew.h"
@@ -50,9 +51,9 @@ protected:
     static TPrzelew zlecenie() {
         TPrzelew p;
         p.dluznik.setNazwa("Gmina Żółkiewka");
-        p.dluznik.setRachunek("12", "10203040-5555");
+        p.dluznik.setRachunek("61", "10901014-0000071219812874");
         p.wierzyciel.setNazwa("Urząd Skarbowy");
-        p.wierzyciel.setRachunek("09", "10101270-00082413");
+        p.wierzyciel.setRachunek("09", "10101270-0008241391300000");
         p.kwota = 123.45;
         p.tytul = "czynsz";
         p.data = core::Date();
@@ -388,5 +389,39 @@ TEST_F(Okno, ElectronicTransferAppendsToTheFileOrRegistersNothing) {
                   EXPECT_EQ(w.ModalResult(), ui::mrNone);
               }, nullptr, {ui::IDYES, ui::IDOK}),
               -1);
+    EXPECT_EQ(main_->scalar("select count(*) from PRZ_NREJPRZEL").toInt(), 1);
+}
+
+// The editor refuses check digits that do not agree with the account (NRB, mod 97-10) and a
+// line break pasted into a field; an export registers the order under the id its record
+// carries (CityDirect's is never the closing line's -1).
+TEST_F(Okno, WrongCheckDigitsOrALineBreakAreRefusedAndTheExportCarriesTheRegisteredId) {
+    const std::string plik = main_->folder() + "/city.txt";
+    std::filesystem::remove(plik);
+    przelewy::ustawienia.formatPel = przelewy::PEL_CITYDIRECT;
+    przelewy::ustawienia.plikPel = plik;
+    TPrzelew p = zlecenie();
+    EXPECT_EQ(wystaw(p,
+                     [](TfmPrzelew& w) {
+                         w.edWrzLK->SetCaption("83");
+                         w.bbDrukuj->Click();
+                         EXPECT_EQ(w.ActiveControl(), w.edWrzRachunek);
+                         w.edWrzLK->SetCaption("09");
+                         w.edDlzNazwa1->SetCaption("Gmina\r\nŻółkiewka");
+                         w.bbDrukuj->Click();
+                         EXPECT_EQ(w.ActiveControl(), w.edDlzNazwa1);
+                         EXPECT_EQ(w.ModalResult(), ui::mrNone);
+                         w.edDlzNazwa1->SetCaption("Gmina Żółkiewka");
+                         w.bbDrukuj->Click();
+                     },
+                     nullptr, {ui::IDOK, ui::IDOK, ui::IDYES, ui::IDOK}),
+              501);
+    const std::vector<std::string> t = teksty();
+    ASSERT_GE(t.size(), 2u);
+    EXPECT_EQ(t[0], "Numer rachunku wierzyciela: Nieprawidłowa liczba kontrolna w numerze rachunku bankowego!");
+    EXPECT_EQ(t[1], "Pole nie może zawierać znaków sterujących (np. końca wiersza)!");
+    const std::string rekord = core::readFileBytes(plik);
+    EXPECT_EQ(rekord.rfind("0\n11\n1\n501\n2\n", 0), 0u) << rekord;
+    EXPECT_EQ(text(*main_, "select STATUS from PRZ_NREJPRZEL where ID_PRZEL = 501"), "W");
     EXPECT_EQ(main_->scalar("select count(*) from PRZ_NREJPRZEL").toInt(), 1);
 }

@@ -59,7 +59,7 @@ protected:
             main_->exec(std::string("insert into PRZ_PRZELEWY (NUMER_DW, KOD, NAZWA, RACHUNEK, LK, BANK, NOTES, "
                                     "ID_OSOBY) values (") +
                         std::to_string(r.nr) + ", '" + r.kod + "', '" + r.nazwa +
-                        "', '10101270-00082413', '09', 'NBP', 'uw', 5)");
+                        "', '10101270-0008241391300000', '09', 'NBP', 'uw', 5)");
         manager_ = std::make_unique<przelewy::PrzelewyMng>();
     }
     void TearDown() override {
@@ -187,8 +187,8 @@ TEST_F(Strony, EditorAddsAndChangesAPartyAndRefusesToCloseUnsaved) {
         EXPECT_TRUE(e.bbWrite->Enabled());
         e.Close();
         EXPECT_TRUE(e.Visible());  // not closed while unsaved
-        e.edRachunek->SetCaption("1020 3040 5555");
-        e.edLK->SetCaption("77");
+        e.edRachunek->SetCaption("1090 1014 0000 0712 1981 2874");
+        e.edLK->SetCaption("61");
         e.bbWrite->Click();
     });
     hook.AnswerResult(ui::IDOK);
@@ -196,7 +196,7 @@ TEST_F(Strony, EditorAddsAndChangesAPartyAndRefusesToCloseUnsaved) {
         auto& e = dynamic_cast<TfmEdOsoby&>(f);
         EXPECT_EQ(e.edIdOsoby->Caption(), "21");
         EXPECT_EQ(e.edNazwa1->Caption(), "Zakład Wodny   ");
-        EXPECT_EQ(e.edRachunek->Caption(), "102030405555");
+        EXPECT_EQ(e.edRachunek->Caption(), "109010140000071219812874");
         e.edUwagi->SetCaption("stały");
         e.bbWrite->Click();
     });
@@ -207,8 +207,43 @@ TEST_F(Strony, EditorAddsAndChangesAPartyAndRefusesToCloseUnsaved) {
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "Dane zostały poprawnie zapisane"), 2);
     EXPECT_EQ(text(*main_, "select KOD || '|' || NAZWA || '|' || RACHUNEK || '|' || LK || '|' || NOTES from "
                            "PRZ_PRZELEWY where NUMER_DW = 21"),
-              "W|Zakład Wodny   |102030405555|77|stały");
+              "W|Zakład Wodny   |109010140000071219812874|61|stały");
     EXPECT_EQ(main_->scalar("select count(*) from PRZ_PRZELEWY").toInt(), 6);
+}
+
+// Check digits that do not agree with the account (NRB, mod 97-10) and a line break pasted
+// into a field are refused; the editor stays open until they are put right.
+TEST_F(Strony, EditorRefusesWrongCheckDigitsAndALineBreak) {
+    main_->exec("set generator PRZ_GEN_PRZELEWY_KH to 30");
+    ASSERT_TRUE(dm().filtrujOsoby(1, false, ""));
+    TOsoba o;
+    o.rodzaj = 1;
+    hook.Answer([&](ui::Form& f) {
+        auto& e = dynamic_cast<TfmEdOsoby&>(f);
+        e.edNazwa1->SetCaption("Zakład\nWodny");
+        e.edRachunek->SetCaption("1090 1014 0000 0712 1981 2874");
+        e.edLK->SetCaption("16");
+        e.bbWrite->Click();
+        EXPECT_EQ(e.ActiveControl(), e.edNazwa1);
+        e.edNazwa1->SetCaption("Zakład Wodny");
+        e.bbWrite->Click();
+        EXPECT_EQ(e.ActiveControl(), e.edRachunek);
+        EXPECT_TRUE(e.Visible());
+        e.edLK->SetCaption("61");
+        e.bbWrite->Click();
+    });
+    hook.AnswerResult(ui::IDOK);
+    hook.AnswerResult(ui::IDOK);
+    hook.AnswerResult(ui::IDOK);
+    TfmEdOsoby e(nullptr);
+    EXPECT_TRUE(e.edytuj(o));
+    std::vector<std::string> texts;
+    for (const auto& r : hook.Shown())
+        if (r.formName == "MessageDlg") texts.push_back(r.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Pole nie może zawierać znaków sterujących (np. końca wiersza)!",
+                                               "Nieprawidłowa liczba kontrolna w numerze rachunku bankowego!",
+                                               "Dane zostały poprawnie zapisane"}));
+    EXPECT_EQ(text(*main_, "select NAZWA || '|' || LK from PRZ_PRZELEWY where NUMER_DW = 31"), "Zakład Wodny   |61");
 }
 
 TEST_F(Strony, RegisterNameOnlyIntoTheEditorAndCancelKeepsTheFields) {
@@ -233,7 +268,7 @@ TEST_F(Strony, RegisterNameOnlyIntoTheEditorAndCancelKeepsTheFields) {
         e.bbVuv->Click();
         EXPECT_EQ(e.edNazwa1->Caption().rfind("Wiśniewski Piotr ", 0), 0u) << e.edNazwa1->Caption();
         EXPECT_NE(e.edNazwa1->Caption().find("Długa"), std::string::npos) << e.edNazwa1->Caption();
-        EXPECT_EQ(e.edRachunek->Caption(), "10101270-00082413");
+        EXPECT_EQ(e.edRachunek->Caption(), "10101270-0008241391300000");
         EXPECT_TRUE(e.bbWrite->Enabled());
         e.bbWrite->Click();
     });

@@ -6,11 +6,9 @@
 #include "data/Field.h"
 #include "data/Params.h"
 #include "rdk/KSGRDK/KsgRDK.h"
-#include "konta/SLZOBDC/SlZob.h"
 #include "manager/Manager.h"
 #include "manager/config/VKException.h"
 #include "manager/formatki/TMessageDlg.h"
-#include "utils/Varia.h"
 #include "utils/kyutils/TMyIni.h"
 
 namespace ksiegowy {
@@ -171,23 +169,13 @@ void RozNalCommit::ksiegujOds() {
         par("TYP").SetAsString("D");
         parNull("STAWKA_VAT");
         parNull("KWOTA_VAT");
-        core::Currency dotad;
+        const std::vector<core::Currency> udzialy = udzialyOdsetek(odsetki_, sumy_);
         std::size_t n = 0;
         for (const auto& [zobow, kwota] : sumy_) {
-            ++n;
-            const int cyfry = fkdict::SlZob::instance().getZaokr(zobow);
             par("ID_KSG").SetAsInteger(getIdKsg());
             par("ID_ZOBOW").SetAsInteger(zobow);
             par("ID_KONTA_K").SetAsInteger(kalk_->getIdKK(zobow).getId2());
-            core::Currency udzial;
-            if (n == sumy_.size()) {
-                udzial = odsetki_ - dotad;
-            } else {
-                const core::Currency stosunek = core::Currency::fromRaw(kwota.raw() * 10000 / suma.raw());
-                udzial = varia::roundTo(stosunek * odsetki_, cyfry);
-            }
-            dotad += udzial;
-            par("KWOTA").SetAsCurrency(udzial);
+            par("KWOTA").SetAsCurrency(udzialy[n++]);
             par("NUMER_WPL").SetAsInteger(getNumerWpl());
             par("KONTRKSG").SetAsInteger(0);
             send2DB();

@@ -11,6 +11,7 @@
 #include "konta/KalkOdsetekKsg.h"
 #include "konta/SLZOBDC/SlZob.h"
 #include "manager/config/VKException.h"
+#include "manager/formatki/TMessageDlg.h"
 #include "manager/db/StreamDB.h"
 #include "utils/Varia.h"
 #include "utils/kyutils/TMyIni.h"
@@ -42,6 +43,20 @@ core::Currency udzialOdsetek(core::Currency reszta, core::Currency f, int cyfry)
     if (mian.isZero()) return core::Currency();
     const core::Currency q = core::Currency::fromRaw(p.raw() * 10000 / mian.raw());
     return varia::roundTo(q, cyfry);
+}
+
+bool podzialZgodny(core::Currency kwota, core::Currency odsetki, core::Currency koszty, core::Currency naNal,
+                   core::Currency nadplata) {
+    const core::Currency reszta = kwota - odsetki - koszty;
+    if (reszta < core::Currency()) {
+        mng::showError("Suma odsetek i kosztów przewyższa kwotę wpłaty", "BŁĄD DANYCH");
+        return false;
+    }
+    if (reszta != naNal + nadplata.abs()) {
+        mng::showError("Po edycji danych wymagana jest funkcja: 'Rozksięguj' ", "BŁĄD DANYCH");
+        return false;
+    }
+    return true;
 }
 
 RozNalCtrl::RozNalCtrl() = default;

@@ -84,4 +84,10 @@ private:
 // scaled by reszta / (reszta + F), truncated in 1/10000, then rounded to the digits.
 core::Currency udzialOdsetek(core::Currency reszta, core::Currency f, int cyfry);
 
+// The check of "&Księguj" in both methods: the payment less interest and costs must not be
+// below 0 and must be what the dues and the overpayment take; otherwise an error box
+// titled "BŁĄD DANYCH" and false (an overpayment below 0 always asks for a new split).
+bool podzialZgodny(core::Currency kwota, core::Currency odsetki, core::Currency koszty, core::Currency naNal,
+                   core::Currency nadplata);
+
 }  // namespace ksiegowy

@@ -258,6 +258,12 @@ void T_RozNalFRM::m_RozKsgBBClick(ui::Component*) { rozksieguj(true); }
 void T_RozNalFRM::bbWriteClick(ui::Component*) {
     mng::guardAsDefault(rozNalFrmZrodlo, "T_RozNalFRM::bbWriteClick",
                         "void __fastcall T_RozNalFRM::bbWriteClick(TObject *Sender)", 287, [&] {
+                            // Interest or costs raised past what the split left would post
+                            // more than the payment.
+                            if (!podzialZgodny(m_RozNalNE->GetCurValue(), m_NaOdsNE->GetCurValue(),
+                                               m_NaKosNE->GetCurValue(), m_NaNalNE->GetCurValue(),
+                                               m_NaNadplNE->GetCurValue()))
+                                return;
                             commit_->setSumaNal(ctrl_->getSumaKwota());
                             commit_->setSumaNaNal(ctrl_->getSumaNalr());
                             ctrl_->setNotes(m_NotesTE->Text());

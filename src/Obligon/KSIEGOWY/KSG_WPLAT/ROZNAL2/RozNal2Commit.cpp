@@ -5,11 +5,9 @@
 #include "data/DataSet.h"
 #include "data/Field.h"
 #include "data/Params.h"
-#include "konta/SLZOBDC/SlZob.h"
 #include "manager/Manager.h"
 #include "manager/config/VKException.h"
 #include "manager/formatki/TMessageDlg.h"
-#include "utils/Varia.h"
 #include "utils/kyutils/TMyIni.h"
 
 namespace ksiegowy {
@@ -172,17 +170,10 @@ void RozNal2Commit::ksiegujOds() {
         if (suma.isZero()) return;
         par("TYP").SetAsString("D");
         bezVat();
-        core::Currency rozdzielone;
+        const std::vector<core::Currency> udzialy = udzialyOdsetek(odsetki_, nal4Zobow_);
         std::size_t n = 0;
         for (const auto& [zobow, nal] : nal4Zobow_) {
-            core::Currency udzial;
-            if (++n == nal4Zobow_.size()) {
-                udzial = odsetki_ - rozdzielone;
-            } else {
-                const core::Currency stosunek = core::Currency::fromRaw(nal.raw() * 10000 / suma.raw());
-                udzial = varia::roundTo(stosunek * odsetki_, fkdict::SlZob::instance().getZaokr(zobow));
-            }
-            rozdzielone += udzial;
+            const core::Currency udzial = udzialy[n++];
             if (udzial.isZero()) continue;
             par("ID_KSG").SetAsInteger(getIdKsg());
             par("ID_ZOBOW").SetAsInteger(zobow);

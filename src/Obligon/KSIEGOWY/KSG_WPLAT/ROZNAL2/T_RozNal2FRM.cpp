@@ -213,18 +213,10 @@ void T_RozNal2FRM::m_RozKsgBBClick(ui::Component*) {
 void T_RozNal2FRM::bbWriteClick(ui::Component*) {
     mng::guardAsDefault(rozNal2FrmZrodlo, "T_RozNal2FRM::bbWriteClick",
                         "void __fastcall T_RozNalFRM::bbWriteClick(TObject *Sender)", 287, [&] {
-                            const core::Currency reszta = m_WplKwotaNE->GetCurValue() - m_OdsetkiED->GetCurValue() -
-                                                          m_KosztyED->GetCurValue();
-                            if (reszta < core::Currency()) {
-                                mng::showError("Suma odsetek i kosztów przewyższa kwotę wpłaty", "BŁĄD DANYCH");
-                                return;
-                            }
                             const core::Currency nadplata = m_NaNadplNE->GetCurValue();
-                            const core::Currency modul = nadplata < core::Currency() ? core::Currency() - nadplata : nadplata;
-                            if (reszta != m_SumaNaNalED->GetCurValue() + modul) {
-                                mng::showError("Po edycji danych wymagana jest funkcja: 'Rozksięguj' ", "BŁĄD DANYCH");
+                            if (!podzialZgodny(m_WplKwotaNE->GetCurValue(), m_OdsetkiED->GetCurValue(),
+                                               m_KosztyED->GetCurValue(), m_SumaNaNalED->GetCurValue(), nadplata))
                                 return;
-                            }
                             commit_->setSumaNal(m_SumaNalED->GetCurValue());
                             commit_->setSumaNaNal(m_SumaNaNalED->GetCurValue());
                             commit_->setOdsetki(m_OdsetkiED->GetCurValue());

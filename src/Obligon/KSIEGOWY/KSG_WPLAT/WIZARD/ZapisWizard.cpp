@@ -7,12 +7,10 @@
 #include "data/Field.h"
 #include "data/Params.h"
 #include "rdk/KSGRDK/KsgRDK.h"
-#include "konta/SLZOBDC/SlZob.h"
 #include "manager/Manager.h"
 #include "manager/config/VKException.h"
 #include "manager/formatki/TMessageDlg.h"
 #include "manager/db/QueryDB.h"
-#include "utils/Varia.h"
 
 namespace ksiegowy {
 
@@ -141,22 +139,13 @@ void ZapisWizard::ksiegujOds() {
         if (suma.isZero()) return;
         par("TYP").SetAsString("D");
         bezVat();
-        core::Currency rozdzielone;
+        const std::vector<core::Currency> udzialy = udzialyOdsetek(ods, nal4Zobow_);
         std::size_t n = 0;
         for (const auto& [zobow, nal] : nal4Zobow_) {
-            const int cyfry = fkdict::SlZob::instance().getZaokr(zobow);
             par("ID_KSG").SetAsInteger(getIdKsg());
             par("ID_ZOBOW").SetAsInteger(zobow);
             par("ID_KONTA_K").SetAsInteger(okno_.kalkKK().getIdKK(zobow).getId2());
-            core::Currency udzial;
-            if (++n == nal4Zobow_.size()) {
-                udzial = ods - rozdzielone;
-            } else {
-                const core::Currency stosunek = core::Currency::fromRaw(nal.raw() * 10000 / suma.raw());
-                udzial = varia::roundTo(stosunek * ods, cyfry);
-            }
-            rozdzielone += udzial;
-            par("KWOTA").SetAsCurrency(udzial);
+            par("KWOTA").SetAsCurrency(udzialy[n++]);
             par("NUMER_WPL").SetAsInteger(getNumerWpl());
             par("KONTRKSG").SetAsInteger(0);
             send2DB();
