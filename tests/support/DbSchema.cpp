@@ -28,18 +28,22 @@ std::string buildSchema(TestDatabase& db) {
     return done.empty() ? std::string() : done.back();
 }
 
-mng::ConnectionInfo testLink(const TestDatabase& db, int kind) {
+mng::ConnectionInfo testLink(const TestDatabase& db, int kind) { return testLink(db.path(), kind); }
+
+mng::ConnectionInfo testLink(const std::string& path, int kind) {
     mng::ConnectionInfo ci;
     ci.setId("test");
     ci.setKind(kind);
-    ci.setAlias(db.path());
+    ci.setAlias(path);
     ci.setUser("SYSDBA");
     ci.setPassword("masterkey");
     return ci;
 }
 
-void connectManagerDB(const TestDatabase& db) {
+void connectManagerDB(const TestDatabase& db) { connectManagerDB(db.path()); }
+
+void connectManagerDB(const std::string& path) {
     auto& m = mng::ManagerDB::instance();
-    m.setConnectionInfo(testLink(db));
+    m.setConnectionInfo(testLink(path));
     m.connect();
 }

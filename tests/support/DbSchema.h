@@ -16,5 +16,8 @@ std::vector<std::string> schemaScripts();
 std::string buildSchema(TestDatabase& db);
 // The link of the test database as the programs name it (embedded, SYSDBA).
 mng::ConnectionInfo testLink(const TestDatabase& db, int kind = 3);
+// The same for a database named by its path (a test database's path() handed to a child).
+mng::ConnectionInfo testLink(const std::string& path, int kind = 3);
 // Opens ManagerDB's application connection on the test database.
 void connectManagerDB(const TestDatabase& db);
+void connectManagerDB(const std::string& path);

@@ -111,6 +111,18 @@ TEST(TrandorFolder, StartsFromAFolderPreparedAsTheReadmeSays)
         if (::waitpid(pid, &status, WNOHANG) == pid) FAIL() << "Trandor ended by itself: " << status;
     }
     EXPECT_EQ(state, "1/0/1") << "the start-up of the shown window reached the script";
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
+    // Ended as a logout ends it, not killed: a process of the embedded engine killed while
+    // it holds the databases' lock-table mutex would freeze this one.
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    bool ended = false;
+    for (int waited = 0; waited < 15000 && !ended; waited += 50) {
+        ended = ::waitpid(pid, &status, WNOHANG) == pid;
+        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!ended) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+    }
+    EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }

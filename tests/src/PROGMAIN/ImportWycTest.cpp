@@ -256,6 +256,7 @@ TEST(StatementImportChild, ImportsUntilKilled)
 
 TEST_F(StatementImport, AnImportKilledPartWayQueuesNoRowAndASecondImportQueuesEachOnce)
 {
+    VELMORA_SKIP_UNLESS_ON_SERVER();
     makeQueue({{core::EncodeDate(2024, 2, 28), "Jan Nowak", "Ełk", 10.00, "KASA1", "K/1"}});
     const std::string file = (dir / "WYC0301.STA").string();
     std::ofstream(file, std::ios::binary) << crlfJoined(kStatement);

@@ -225,6 +225,7 @@ TEST(QueueImportChild, RegistersUntilKilled)
 
 TEST_F(QueueImport, ARunKilledBetweenAStoredFeeAndItsRowLeavingTheQueueRegistersNothingTwiceWhenRunAgain)
 {
+    VELMORA_SKIP_UNLESS_ON_SERVER();
     makeQueue({{day(1), "Jan Nowak", "Ełk", 10.00, "KASA1", "K/1"},
                {day(2), "Ewa Kos", "Gołdap", 7.25, "KASA1", "K/2"},
                {day(3), "Ola Lis", "Olecko", 30.00, "KASA1", "K/3"}});

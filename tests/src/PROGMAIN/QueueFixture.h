@@ -4,8 +4,6 @@
 // the table read back with the independent dBase reader (python3-dbfread).
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,6 +16,7 @@
 #include <vector>
 
 #include "../../platform/dbf/DbfFixtures.h"
+#include "ChildTest.h"
 #include "PROGMAIN/TPARAMS.h"
 #include "VmDb.h"
 #include "core/DateTime.h"
@@ -32,44 +31,20 @@
 
 namespace fs = std::filesystem;
 
-extern char** environ;
-
 // A test of this program run in a child process on the database (and queue folder) of the
 // parent's test, which the child finds in its environment.
 inline const char* const kQueueChildDb = "VELMORA_KOLEJKA_DB";
 inline const char* const kQueueChildDir = "VELMORA_KOLEJKA_DIR";
 
 // Runs the test in a child process; returns its wait status. A child still running after
-// a minute is killed and the parent's test fails.
+// a minute is killed and the parent's test fails. A test that kills its child runs on the
+// tests' Firebird server (ChildTest.h).
 inline int runQueueChild(const std::string& test, const std::string& dbPath, const std::string& dir)
 {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    env.push_back(std::string(kQueueChildDb) + "=" + dbPath);
-    env.push_back(std::string(kQueueChildDir) + "=" + dir);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string self = fs::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=" + test;
-    char* argv[] = {self.data(), filter.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, envp.data()) != 0) {
-        ADD_FAILURE() << "the child test could not be started";
-        return -1;
-    }
-    int status = 0;
-    for (int i = 0; i < 600; ++i) {
-        if (::waitpid(pid, &status, WNOHANG) == pid) return status;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, &status, 0);
-    ADD_FAILURE() << "the child test did not end";
-    return status;
+    return childtest::run(test, {std::string(kQueueChildDb) + "=" + dbPath, std::string(kQueueChildDir) + "=" + dir});
 }
 
-inline bool killedBy(int status, int signal) { return WIFSIGNALED(status) && WTERMSIG(status) == signal; }
+inline bool killedBy(int status, int signal) { return childtest::killedBy(status, signal); }
 
 // In the child: the application connection on the parent's database with the parent's
 // operator logged in. False when the test does not run as a child.

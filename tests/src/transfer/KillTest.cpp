@@ -1,24 +1,18 @@
 // Each step killed (SIGKILL) part way in another process, then run again here: step 1
 // leaves no entity without its map row, steps 2 and 3 all rows or none, and the rerun
 // completes with no duplicate and no generator at or below a copied key. Steps 2 and 3
-// kill themselves once their bar has moved and before it is full, so no monitoring query
-// of the parent waits on the child's engine.
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+// kill themselves once their bar has moved and before it is full. The databases are on
+// the tests' Firebird server (transfer_kill_server_test), which a killed client cannot
+// freeze.
 #include <chrono>
 #include <cstdlib>
 #include <thread>
-#include <vector>
 
+#include "ChildTest.h"
 #include "TrandorFixture.h"
 #include "ui/ModalHook.h"
 #include "ui/StatusBar.h"
 #include "ui/Timer.h"
-
-extern char** environ;
 
 namespace {
 
@@ -82,22 +76,14 @@ SET TERM ;^
     // Starts the child on a step; kills it once `ready` holds, or, without `ready`, waits
     // for it to kill itself. Either way it must have ended by SIGKILL.
     void killDuring(int step, const std::function<bool()>& ready = {}) {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) env.emplace_back(*e);
-        env.push_back(std::string(kChildDir) + "=" + dir.string());
-        env.push_back(std::string(kChildStep) + "=" + std::to_string(step));
-        std::vector<char*> envp;
-        for (auto& s : env) envp.push_back(s.data());
-        envp.push_back(nullptr);
-        std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-        std::string filter = "--gtest_filter=TrandorChild.RunsOneStep";
-        char* argv[] = {self.data(), filter.data(), nullptr};
-        pid_t pid = 0;
-        ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+        const pid_t pid = childtest::start("TrandorChild.RunsOneStep",
+                                           {std::string(kChildDir) + "=" + dir.string(),
+                                            std::string(kChildStep) + "=" + std::to_string(step)});
+        ASSERT_GT(pid, 0);
         int status = 0;
         bool ended = false;
         for (int i = 0; i < 6000 && !ended; ++i) {
-            if (waitpid(pid, &status, WNOHANG) == pid) ended = true;
+            if (childtest::ended(pid, status)) ended = true;
             else if (ready && readyNow(ready)) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -105,8 +91,7 @@ SET TERM ;^
             ::kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
         }
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-            << "step " << step << " ended before it was killed";
+        EXPECT_TRUE(childtest::killedBy(status, SIGKILL)) << "step " << step << " ended before it was killed";
     }
 
     // Tables the child's start-up makes may not be there yet.
@@ -122,6 +107,7 @@ SET TERM ;^
 }  // namespace
 
 TEST_F(Kill, EveryStepSurvivesAKillAndARerun) {
+    VELMORA_SKIP_UNLESS_ON_SERVER();
     // Step 1: killed after some entities.
     killDuring(1, [&] { return count(*dst, "NM_MAIN_PRZENIES") >= 40; });
     EXPECT_EQ(count(*dst, "NM_MAIN", "ID_OSOBY > 1000 and not exists (select 1 from NM_MAIN_PRZENIES p "
