@@ -73,6 +73,20 @@ void DBCounter::addCode(int year, const mng::SysID& system, const std::string& c
     }
 }
 
+void DBCounter::wykonajPonawiajac(std::string* bledy) {
+    // Another workstation's reservation updates the counter's row at the same moment: the
+    // server refuses one of the two, and the next attempt finds the row free.
+    for (int n = 10;; --n) {
+        try {
+            proc_->execute();
+            return;
+        } catch (const core::Exception& e) {
+            if (bledy) *bledy += std::to_string(n) + "  -  " + core::StringReplaceAll(e.message(), "\n", " - ") + "\r";
+            if (n == 0) throw;
+        }
+    }
+}
+
 int DBCounter::getValue() {
     std::string blad = "Nie pobrano poprawnie wartości z licznika! - funkcja int  \"DBCounter::getValue(void)\"\r "
                        "Kod licznika : " + code_ + "\t" + "Kod systemu : " + std::to_string(system_.getID()) + "\n" +
@@ -80,14 +94,10 @@ int DBCounter::getValue() {
     try {
         przygotuj("LK_GET_VALUE", year_, system_, code_);
         proc_->prepare();
-        for (int n = 10;;) {
-            try {
-                proc_->execute();
-                break;
-            } catch (const core::Exception& e) {
-                blad += std::to_string(n) + "  -  " + core::StringReplaceAll(e.message(), "\n", " - ") + "\r";
-                if (--n < 0) throw core::EDatabaseError(blad);
-            }
+        try {
+            wykonajPonawiajac(&blad);
+        } catch (const core::Exception&) {
+            throw core::EDatabaseError(blad);
         }
         const core::Variant v = proc_->paramByName("WARTOSC").Value();
         if (v.isNull()) throw core::EDatabaseError(blad);
@@ -100,12 +110,21 @@ int DBCounter::getValue() {
     }
 }
 
-void DBCounter::apply(int value) { wykonaj("LK_APPLY_VALUE", year_, system_, code_, &value); }
+void DBCounter::wykonajPonawiajac(const char* procedura, int value) {
+    przygotuj(procedura, year_, system_, code_);
+    proc_->paramByName("WARTOSC").SetValue(core::Variant(value));
+    proc_->prepare();
+    wykonajPonawiajac(nullptr);
+}
+
+void DBCounter::apply(int value) { wykonajPonawiajac("LK_APPLY_VALUE", value); }
 
 void DBCounter::cancel(int value) { wykonaj("LK_CANCEL_VALUE", year_, system_, code_, &value); }
 
 void DBCounter::clearStack() { wykonaj("LK_CLEAR_STACK", year_, system_, code_, nullptr); }
 
 void DBCounter::setTo(int value) { wykonaj("LK_SET_TO", year_, system_, code_, &value); }
+
+void DBCounter::raiseTo(int value) { wykonajPonawiajac("LK_RAISE_TO", value); }
 
 }  // namespace hvtools

@@ -28,11 +28,18 @@ public:
     // Failures are logged and shown, not raised.
     void addCode(int year, const mng::SysID& system, const std::string& code, const std::string& name,
                  int initialValue);
+    // Reserves a value; a refused attempt is made again, 11 attempts in all.
     int getValue();
+    // Confirms a reserved value, with the attempts of getValue: a confirmation that meets
+    // another workstation's reservation does not fail. The 11th failure is raised.
     void apply(int value);
     void cancel(int value);
     void clearStack();
     void setTo(int value);
+    // The next value is at least `value`: a counter that is further on stays where it is
+    // (never moved down under another workstation's reservation); given-back values below
+    // it are dropped. Attempts as in apply.
+    void raiseTo(int value);
 
     const std::string& getCode() const { return code_; }
     mng::SysID getSystem() const { return system_; }
@@ -42,6 +49,11 @@ private:
     void przygotuj(const char* procedura, int year, const mng::SysID& system, const std::string& code);
     void wykonaj(const char* procedura, int year, const mng::SysID& system, const std::string& code,
                  const int* value);
+    // Executes the prepared procedure up to 11 times and raises the last failure again;
+    // `bledy` collects each failure's number (10 down to 0) and message.
+    void wykonajPonawiajac(std::string* bledy);
+    // The same for a procedure of the current counter given a value.
+    void wykonajPonawiajac(const char* procedura, int value);
 
     std::unique_ptr<mng::StoredProcDB> proc_;
     std::string code_;

@@ -49,13 +49,30 @@ Ob2CxIBX::Ob2CxIBX()
     oznacz_ = std::make_unique<mng::QueryDB>(*transakcja_, kSqlOznacz, nullptr);
     licznik_->setRethrow(1);
     licznik_->addCode(1, mng::SysID(256), "CXIDOP", "Generator CX_OERACJE IDOPER,0", 1);
+    podniesLicznik();
+}
+
+void Ob2CxIBX::podniesLicznik() {
     mng::QueryDB max("SELECT MAX(IDOPER) MAX_ID FROM CX_OPERACJE", nullptr);
     max.open();
     const int maxId = hvda::FieldFacade("MAX_ID", &max.dataSet()).asInteger();
     max.close();
-    licznik_->clearStack();
-    // The counter's next value is the one it is set to.
-    licznik_->setTo(maxId + 1);
+    // Only ever forward: another workstation may hold a reserved id whose row is not
+    // committed yet, which the largest id of the table does not show.
+    licznik_->raiseTo(maxId + 1);
+}
+
+bool Ob2CxIBX::idZajete(int id) {
+    try {
+        mng::QueryDB q("SELECT COUNT(*) ILE FROM CX_OPERACJE WHERE IDOPER = :IDOPER", nullptr);
+        hvda::ParamFacade(q.paramByName("IDOPER")).setInteger(id);
+        q.open();
+        const bool jest = hvda::FieldFacade("ILE", &q.dataSet()).asInteger() > 0;
+        q.close();
+        return jest;
+    } catch (const std::exception&) {
+        return true;  // unknown: a gap is harmless, an id given out twice is not
+    }
 }
 
 Ob2CxIBX::~Ob2CxIBX() {
@@ -145,8 +162,13 @@ void Ob2CxIBX::insKwit2Kol(const TKwit& kwit) {
                 } catch (const std::exception&) {
                 }
                 if (reserved) {
+                    // An id a row already holds goes back to no one: the counter moves past
+                    // the table instead.
                     try {
-                        licznik_->cancel(id);
+                        if (idZajete(id))
+                            podniesLicznik();
+                        else
+                            licznik_->cancel(id);
                     } catch (const std::exception&) {
                     }
                 }

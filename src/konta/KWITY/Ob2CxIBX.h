@@ -19,14 +19,15 @@ namespace kwity {
 
 class Ob2CxIBX : public IOb2Cx {
 public:
-    // Continues the counter "CXIDOP" from the largest IDOPER of the table; raises when the
-    // table cannot be read.
+    // Moves the counter "CXIDOP" past the largest IDOPER of the table, never back; raises
+    // when the table cannot be read.
     Ob2CxIBX();
     ~Ob2CxIBX() override;
 
     bool init() override;
     // One row and the mark of its postings, committed together; an attempt that fails is
-    // rolled back, its id given back, and tried again a second later, ten attempts in all.
+    // rolled back and tried again a second later, ten attempts in all. Its id is given back
+    // unless a row of the table holds it (the counter then moves past the table).
     void insKwit2Kol(const TKwit& kwit) override;
     void insKwity2Kol(const TKwity& kwity) override;
 
@@ -36,6 +37,8 @@ public:
 
 private:
     void markKsieg(const TKwit& kwit);
+    void podniesLicznik();
+    bool idZajete(int id);
 
     std::string status_ = "A";
     std::string kodKwitu_ = "K103";

@@ -147,6 +147,32 @@ TEST_F(Liczniki, TwoConnectionsReservingAtOnceNeverShareAValue) {
     EXPECT_GT(moj, 0);
 }
 
+// A confirmation made while another workstation's reservation of the same counter is not
+// committed waits for it, is refused by the server when it commits, and is made again.
+TEST_F(Liczniki, AConfirmationMeetingAnotherReservationStillConfirms) {
+    hvtools::DBCounter c;
+    c.setRethrow(1);
+    c.addCode(2026, mng::SysID(8), "OBNRWP", "Numery wpłat", 0);
+    const int moj = c.getValue();
+    sql::Transaction t(db_->db());
+    t.start();
+    sql::Statement s(db_->db(), t);
+    s.prepare("EXECUTE PROCEDURE LK_GET_VALUE(NULL, 2026, 'OBNRWP', 8)");
+    s.execute();
+    std::thread zatwierdz([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        t.commit();
+    });
+    try {
+        c.apply(moj);
+    } catch (const core::Exception& e) {
+        ADD_FAILURE() << e.message();
+    }
+    zatwierdz.join();
+    EXPECT_EQ(scalar("select ZATWIERDZONA from LK_LICZNIKI where KOD_LICZNIKA = 'OBNRWP' and ROK = 2026").toInt(), moj);
+    EXPECT_TRUE(bledy.empty());
+}
+
 TEST_F(Liczniki, ParametersAreSetOnlyWhenDeclared) {
     // A check procedure without the year: the counter of any year of the code counts.
     db_->runSql("SET TERM ^ ;\nCREATE OR ALTER PROCEDURE LK_CHECK_CODE (KODLICZNIKA VARCHAR(20), ID_SYSTEMU INTEGER) "

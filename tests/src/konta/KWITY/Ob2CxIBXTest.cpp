@@ -3,17 +3,23 @@
 // attempts refused by a trigger retried with new ids.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "../LedgerDb.h"
+#include "ChildTest.h"
 #include "core/DateTime.h"
 #include "core/Files.h"
 #include "konta/KWITY/Ob2CxIBX.h"
 #include "konta/SLREJESTRDC/SlRejestr.h"
 #include "manager/Manager.h"
+#include "manager/db/ManagerDB.h"
+#include "sql/Statement.h"
+#include "sql/Transaction.h"
 #include "utils/kyutils/TMyIni.h"
 
 namespace fs = std::filesystem;
@@ -21,6 +27,21 @@ using namespace kwity;
 using core::Currency;
 
 namespace {
+
+const char* const kProgramDb = "VELMORA_CX_PROGRAM_DB";
+
+// Another program started on the parent's database: the link made as at its start.
+TEST(TableLinkChild, StartsAProgram) {
+    const char* db = std::getenv(kProgramDb);
+    if (!db) GTEST_SKIP() << "run by the start test only";
+    mng::Manager& m = mng::Manager::getInstance();
+    m.init(512, 1, (fs::temp_directory_path() / ("cx_start_" + std::to_string(::getpid()) + ".xml")).string());
+    connectManagerDB(db);
+    { Ob2CxIBX link; }
+    while (m.isInitialised()) m.done();
+    auto& mdb = mng::ManagerDB::instance();
+    while (mdb.useCount() > 0) mdb.done();
+}
 
 class TableLink : public LedgerDb {
 protected:
@@ -196,4 +217,69 @@ TEST_F(TableLink, ARefusedMarkTakesItsRowBackAndFailsTheAttempt) {
     EXPECT_EQ(pauses, 10);
     EXPECT_EQ(count("CX_OPERACJE", "IDOPER > 41"), 0);
     EXPECT_EQ(count("OB_KSIEG", "KASA = 'P'"), 0);
+}
+
+// A program started while a receipt's row waits to be committed finds the table's largest
+// id below the counter: it leaves the counter where it is, and the next receipts go on.
+TEST_F(TableLink, AProgramStartedDuringAReceiptLeavesTheCounterWhereItIs) {
+    exec("CREATE TABLE CX_BRAMKA (ID INTEGER)");
+    exec("INSERT INTO CX_BRAMKA VALUES (1)");
+    exec("CREATE GENERATOR G_BRAMKA");
+    // The first row written waits on the gate row another connection holds.
+    db_->runSql("SET TERM ^ ;\nCREATE TRIGGER CX_BRAMKA_T FOR CX_OPERACJE BEFORE INSERT AS BEGIN "
+                "IF (GEN_ID(G_BRAMKA, 1) = 1) THEN UPDATE CX_BRAMKA SET ID = ID; END^\nSET TERM ; ^\n");
+    Ob2CxIBX link;
+    int pauses = 0;
+    link.setPause([&](int) { ++pauses; });
+    link.init();
+    sql::Transaction gate(db_->db());
+    gate.start();
+    sql::Statement hold(db_->db(), gate);
+    hold.prepare("UPDATE CX_BRAMKA SET ID = 2");
+    hold.execute();
+    int status = -1;
+    std::thread other([&] {
+        while (scalar("select gen_id(G_BRAMKA, 0) from RDB$DATABASE").toInt() < 1)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        status = childtest::run("TableLinkChild.StartsAProgram", {std::string(kProgramDb) + "=" + db_->path()});
+        gate.rollback();  // the waiting row goes on (a commit would refuse it)
+    });
+    TKwity first = run("");
+    first.erase(std::next(first.begin()));
+    try {
+        link.insKwity2Kol(first);
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+    }
+    other.join();
+    EXPECT_TRUE(childtest::exitedWith(status, 0)) << status;
+    TKwity second = run("");
+    second.erase(second.begin());
+    try {
+        link.insKwity2Kol(second);
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+    }
+    EXPECT_EQ(pauses, 0);
+    EXPECT_EQ(count("CX_OPERACJE", "IDOPER > 41"), 2);
+    EXPECT_EQ(scalar("select NR_KSG from CX_OPERACJE where IDOPER = 42").toInt(), 12);
+    EXPECT_EQ(scalar("select NR_KSG from CX_OPERACJE where IDOPER = 43").toInt(), 13);
+}
+
+// A counter behind the table (rows the cash-desk program wrote itself): the id a row holds
+// is not given back, the counter moves past the table, and the receipt gets the next id.
+TEST_F(TableLink, AnIdARowHoldsIsNotGivenBackAndTheCounterMovesPast) {
+    Ob2CxIBX link;
+    int pauses = 0;
+    link.setPause([&](int) { ++pauses; });
+    link.init();
+    exec("insert into CX_OPERACJE (IDOPER) values (42)");
+    exec("insert into CX_OPERACJE (IDOPER) values (43)");
+    TKwity k = run("");
+    k.erase(std::next(k.begin()));
+    link.insKwity2Kol(k);
+    EXPECT_EQ(pauses, 1);
+    EXPECT_EQ(scalar("select NR_KSG from CX_OPERACJE where IDOPER = 44").toInt(), 12);
+    EXPECT_EQ(count("LK_ODDANE", "KOD_LICZNIKA = 'CXIDOP'"), 0);
+    EXPECT_EQ(count("OB_KSIEG", "KASA = 'P'"), 2);
 }
