@@ -726,6 +726,7 @@ FileReplacement::FileReplacement(std::string_view path, unsigned newFileMode, bo
     // one by rename, so a crash leaves the old file or the new.
     tmp_ = folder_ + "/." + name + ".XXXXXX";
     fd_ = ::mkostemp(tmp_.data(), O_CLOEXEC);
+    pending_ = fd_ >= 0;
     if (fd_ < 0) {
         const int err = errno;
         fail(err);
@@ -744,18 +745,21 @@ FileReplacement::FileReplacement(std::string_view path, unsigned newFileMode, bo
 
 FileReplacement::~FileReplacement()
 {
-    if (fd_ >= 0) {
+    if (fd_ >= 0)
         ::close(fd_);
+    if (pending_)
         ::unlink(tmp_.c_str());
-    }
 }
 
 void FileReplacement::failWith(int err)
 {
     if (fd_ >= 0) {
         ::close(fd_);
-        ::unlink(tmp_.c_str());
         fd_ = -1;
+    }
+    if (pending_) {
+        ::unlink(tmp_.c_str());
+        pending_ = false;
     }
     fail(err);
     throw EInOutError("Nie można zapisać pliku '" + path_ + "': " + SysErrorMessage(err), err);
@@ -769,7 +773,7 @@ void FileReplacement::write(std::string_view bytes)
         failWith(errno);
 }
 
-void FileReplacement::commit()
+void FileReplacement::finish()
 {
     if (fd_ < 0)
         throw EInOutError("Nie można zapisać pliku '" + path_ + "': plik zamknięty", EBADF);
@@ -777,12 +781,19 @@ void FileReplacement::commit()
         failWith(errno);
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0 || ::rename(tmp_.c_str(), native_.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(tmp_.c_str());
-        fail(err);
-        throw EInOutError("Nie można zapisać pliku '" + path_ + "': " + SysErrorMessage(err), err);
-    }
+    if (::close(fd) != 0)
+        failWith(errno);
+}
+
+void FileReplacement::commit()
+{
+    if (fd_ >= 0)
+        finish();
+    if (!pending_)
+        throw EInOutError("Nie można zapisać pliku '" + path_ + "': plik zamknięty", EBADF);
+    if (::rename(tmp_.c_str(), native_.c_str()) != 0)
+        failWith(errno);
+    pending_ = false;
     // The rename itself is durable once the folder is flushed.
     const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {

@@ -149,6 +149,9 @@ public:
     FileReplacement& operator=(const FileReplacement&) = delete;
 
     void write(std::string_view bytes);
+    // Flushes the fresh file and closes it, still beside `path`: commit() then only renames
+    // it. Many files replaced together need not stay open until the last is written.
+    void finish();
     void commit();
 
 private:
@@ -159,6 +162,7 @@ private:
     std::string folder_;
     std::string tmp_;
     int fd_ = -1;
+    bool pending_ = false;  // the fresh file exists and is not renamed yet
 };
 
 } // namespace core

@@ -10,13 +10,17 @@
 #include "sql/Statement.h"
 #include "sql/Transaction.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <random>
 #include <set>
 
 namespace {
@@ -228,15 +232,65 @@ std::string joinColumns(const std::vector<std::string>& cols)
 // The last line of a table file: its row count, without a bar, so that a reader stopping at
 // the first line without one still reads the copy.
 const std::string kCopyTrailer = "#WIERSZY ";
+// The list a whole copy ends with: its id, then each table's file with its row count.
+const std::string kManifest = "KOPIA.TXT";
+const std::string kManifestHead = "#KOPIA ";
 
-bool trailerCount(const std::string& line, int64_t& n)
+// "#WIERSZY <n>", or "#WIERSZY <n> <copy id>" since copies are listed.
+bool trailerCount(const std::string& line, int64_t& n, std::string* copyId = nullptr)
 {
     if (line.size() <= kCopyTrailer.size() || line.compare(0, kCopyTrailer.size(), kCopyTrailer) != 0)
         return false;
     const char* b = line.data() + kCopyTrailer.size();
     const char* e = line.data() + line.size();
     const auto r = std::from_chars(b, e, n);
-    return r.ec == std::errc() && r.ptr == e && n >= 0;
+    if (r.ec != std::errc() || n < 0)
+        return false;
+    std::string id;
+    if (r.ptr != e) {
+        if (*r.ptr != ' ' || r.ptr + 1 == e)
+            return false;
+        id.assign(r.ptr + 1, e);
+        if (id.find(' ') != std::string::npos)
+            return false;
+    }
+    if (copyId)
+        *copyId = id;
+    return true;
+}
+
+// A new copy's id: its time and the process, and random bits against two copies in one second.
+std::string newCopyId()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm t{};
+    ::localtime_r(&now, &t);
+    char b[64];
+    std::snprintf(b, sizeof b, "%04d%02d%02d-%02d%02d%02d-%d-%08x", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+                  t.tm_hour, t.tm_min, t.tm_sec, static_cast<int>(::getpid()),
+                  static_cast<unsigned>(std::random_device{}()));
+    return b;
+}
+
+// The last line of a file without its line end, when it is short (a trailer is); empty
+// otherwise.
+std::string lastShortLine(const std::string& file)
+{
+    std::ifstream in(core::nativePath(file), std::ios::binary | std::ios::ate);
+    if (!in)
+        return {};
+    const std::streamoff size = in.tellg();
+    const std::streamoff take = std::min<std::streamoff>(size, 4096);
+    std::string tail(static_cast<std::size_t>(take), '\0');
+    in.seekg(size - take);
+    if (!in.read(tail.data(), take))
+        return {};
+    while (!tail.empty() && (tail.back() == '\n' || tail.back() == '\r'))
+        tail.pop_back();
+    const std::size_t nl = tail.rfind('\n');
+    if (nl == std::string::npos && take < size)
+        return {};
+    return nl == std::string::npos ? tail : tail.substr(nl + 1);
 }
 
 struct CopyPiece {
@@ -444,19 +498,21 @@ std::string TableCopy::decodeLine(const std::string& stored, bool decipher) cons
     return bytes;
 }
 
-bool TableCopy::copyTable(const std::string& table, const std::string& file, bool encipher, TableCopyCounts& counts)
+std::unique_ptr<core::FileReplacement> TableCopy::copyTable(const std::string& table, const std::string& file,
+                                                           bool encipher, const std::string& copyId,
+                                                           TableCopyCounts& counts, int64_t& written)
 {
-    // Written beside the file and renamed over it when whole: a failed copy keeps an earlier
-    // one. The rows are every user table in clear, password digests included: owner only.
+    // Written beside the file, renamed over it by copyData when the whole copy is written.
+    // The rows are every user table in clear, password digests included: owner only.
     std::unique_ptr<core::FileReplacement> out;
+    written = 0;
     try {
         out = std::make_unique<core::FileReplacement>(file, 0600, false);
     } catch (const std::exception&) {
         error("Nie można otworzyć pliku " + file, true);
         ++counts.failedTables;
-        return false;
+        return nullptr;
     }
-    int64_t written = 0;
     try {
         if (!plainName(table))
             throw core::Exception("Nazwa tabeli " + table + " nie jest zwykłym identyfikatorem.");
@@ -515,18 +571,19 @@ bool TableCopy::copyTable(const std::string& table, const std::string& file, boo
         }
         st.close();
         tr.commit();
-        buffer += encodeLine(kCopyTrailer + std::to_string(written), encipher);
+        buffer += encodeLine(kCopyTrailer + std::to_string(written) + " " + copyId, encipher);
         buffer += "\r\n";
         out->write(buffer);
-        out->commit();
+        out->finish();
         counts.rows += written;
         ++counts.tables;
+        return out;
     } catch (const std::exception& e) {
         // Nothing of this table's copy is kept.
         ++counts.failedTables;
         error(e.what(), false);
+        return nullptr;
     }
-    return true;
 }
 
 bool TableCopy::restoreTable(const std::string& table, const std::string& file, bool decipher, TableCopyCounts& counts)
@@ -719,48 +776,139 @@ void TableCopy::eachTable(const std::string& folder,
 
 TableCopyCounts TableCopy::copyData(const std::string& folder, bool encipher)
 {
+    // Every file of the copy is written under a name of its own first; only when all are
+    // whole do they replace the earlier copy's files, and the list of the copy, written last,
+    // tells a restore that they belong together. A copy that fails leaves the earlier one.
     TableCopyCounts counts;
+    const std::string id = newCopyId();
+    std::vector<std::unique_ptr<core::FileReplacement>> files;
+    std::string list = kManifestHead + id + "\r\n";
     eachTable(folder, [&](const std::string& table, const std::string& file) {
-        copyTable(table, file, encipher, counts);
+        int64_t rows = 0;
+        if (auto out = copyTable(table, file, encipher, id, counts, rows)) {
+            files.push_back(std::move(out));
+            list += table + " " + std::to_string(rows) + "\r\n";
+        }
     });
     const std::string genFile = folder + "GENERATR.SQL";
     std::string text;
     for (const auto& l : generatorLines())
         text += core::toCp1250(l) + "\r\n";
     try {
-        core::FileReplacement out(genFile, 0600, false);
-        out.write(text);
-        out.commit();
+        auto out = std::make_unique<core::FileReplacement>(genFile, 0600, false);
+        out->write(text);
+        out->finish();
+        files.push_back(std::move(out));
     } catch (const std::exception&) {
         error("Nie można zapisać pliku " + genFile, true);
         ++counts.failedTables;
     }
+    if (!counts.ok())
+        return counts;  // the fresh files go with `files`
+    const std::string manifest = folder + kManifest;
+    try {
+        // From the first rename on, the folder holds no listed copy until the new list is in.
+        if (::unlink(core::nativePath(manifest).c_str()) != 0 && errno != ENOENT)
+            throw core::EInOutError("Nie można usunąć pliku " + manifest + ": " + core::SysErrorMessage(errno), errno);
+        for (auto& f : files)
+            f->commit();
+        core::FileReplacement out(manifest, 0600, false);
+        out.write(list);
+        out.commit();
+        counts.kept = true;
+    } catch (const std::exception& e) {
+        ++counts.failedTables;
+        error(e.what(), true);
+    }
     return counts;
 }
+
+namespace {
+
+// What a restore learns of a folder before it appends anything.
+struct CopyFolder {
+    bool listed = false;  // the copy's list is there
+    std::string id;       // its copy id
+};
+
+CopyFolder readCopyList(const std::string& folder)
+{
+    CopyFolder c;
+    std::ifstream in(core::nativePath(folder + kManifest), std::ios::binary);
+    std::string line;
+    if (!in || !std::getline(in, line))
+        return c;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    if (line.compare(0, kManifestHead.size(), kManifestHead) != 0)
+        return c;
+    c.listed = true;
+    c.id = line.substr(kManifestHead.size());
+    return c;
+}
+
+}  // namespace
 
 TableCopyCounts TableCopy::restoreData(const std::string& folder, bool decipher)
 {
     TableCopyCounts counts;
-    // A first line that does not read stops the restore before anything is appended: the
-    // key or the "encrypted" box does not fit the copy.
+    const std::string refused = "Odtwarzanie danych nie zostało wykonane, nic nie dopisano.\n";
+    // Before anything is appended: a first line that does not read (the key or the
+    // "encrypted" box does not fit the copy), and files that are not of one whole copy.
+    const CopyFolder list = readCopyList(folder);
+    std::map<std::string, std::string> ids;  // table -> the copy id of its file's row count
+    std::set<std::string> counted;           // tables whose file ends with its row count
     std::vector<CopyPiece> pieces;
     for (const auto& table : userTables()) {
         const std::string file = folder + table;
         std::ifstream in(core::nativePath(file), std::ios::binary);
+        if (!in)
+            continue;
         std::string stored;
-        while (in && std::getline(in, stored)) {
+        while (std::getline(in, stored)) {
             if (!stored.empty() && stored.back() == '\r')
                 stored.pop_back();
             if (stored.empty())
                 continue;
             if (!readableLine(decodeLine(stored, decipher), pieces)) {
-                counts.refusal = "Odtwarzanie danych nie zostało wykonane, nic nie dopisano.\n" + keyMessage(file);
+                counts.refusal = refused + keyMessage(file);
                 return counts;
             }
             break;
         }
+        int64_t n = 0;
+        std::string id;
+        if (trailerCount(decodeLine(lastShortLine(file), decipher), n, &id)) {
+            counted.insert(table);
+            ids[table] = id;
+        }
+    }
+    std::set<std::string> failed;  // files restored as failed tables, their rows not appended
+    for (const auto& [table, id] : ids) {
+        if (list.listed ? id == list.id : id.empty())
+            continue;
+        counts.refusal = refused +
+                         (list.listed ? "Plik " + folder + table + " pochodzi z innej kopii niż lista kopii " +
+                                            folder + kManifest + ": pliki w folderze nie tworzą jednej kopii."
+                                      : "Kopia w folderze " + folder + " nie została dokończona (brak listy kopii " +
+                                            kManifest + ", którą kopia zapisuje na końcu): jej pliki mogą "
+                                            "pochodzić z różnych kopii.");
+        return counts;
+    }
+    for (const auto& table : userTables()) {
+        const std::string file = folder + table;
+        // Among files that end with their row count, one without it is cut short.
+        if (!counted.empty() && !counted.count(table) && std::ifstream(core::nativePath(file), std::ios::binary))
+            failed.insert(table);
     }
     eachTable(folder, [&](const std::string& table, const std::string& file) {
+        if (failed.count(table)) {
+            ++counts.failedTables;
+            error(table + ": plik " + file + " nie kończy się liczbą wierszy, jak pozostałe pliki kopii: "
+                          "jest niepełny i nie został odtworzony.",
+                  false);
+            return;
+        }
         restoreTable(table, file, decipher, counts);
     });
     return counts;
@@ -775,7 +923,8 @@ std::string TableCopy::resultText(bool restore, const TableCopyCounts& c)
             return "Kopia bazy danych została wykonana.";
         return "Kopia danych zakończona niepowodzeniem: tabele z błędami: " + std::to_string(c.failedTables) +
                ", wiersze z błędami: " + std::to_string(c.failedRows) + "; tabele bez błędów: " +
-               std::to_string(c.tables) + ", wiersze zapisane: " + std::to_string(c.rows) + ".";
+               std::to_string(c.tables) + ", wiersze zapisane: " + std::to_string(c.rows) + "." +
+               (c.kept ? "" : "\nŻaden plik tej kopii nie zastąpił plików poprzedniej kopii w folderze.");
     }
     std::string r = c.ok() ? "Bazy danych została odtworzona." : "Odtwarzanie danych zakończone niepowodzeniem.";
     r += "\nWiersze odtworzone: " + std::to_string(c.rows) + ", wiersze z błędami: " + std::to_string(c.failedRows) + ".";

@@ -9,9 +9,13 @@
 // row, and a first line that does not read (another key) stops it before anything is added.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+namespace core {
+class FileReplacement;
+}
 namespace sql {
 class Database;
 }
@@ -22,6 +26,7 @@ struct TableCopyCounts {
     int failedTables = 0;  // tables whose file could not be made or read, or whose copy broke off
     int64_t failedRows = 0;   // rows that could not be read or inserted, and rows missing from a file
     int untrailed = 0;        // files of an older copy, without their row count
+    bool kept = false;        // a copy's files replaced the folder's earlier copy
     std::string refusal;      // why a restore appended nothing
     bool ok() const { return refusal.empty() && failedTables == 0 && failedRows == 0; }
 };
@@ -42,10 +47,15 @@ public:
     std::vector<std::string> userTables();
 
     // `folder` is used as typed (a folder ends with a delimiter); "\" separates as "/".
+    // A copy replaces the folder's files only when every file of it is whole, and then writes
+    // the list of the copy, "KOPIA.TXT" (its id, each table's row count), last; each file's
+    // row count names the copy too. A failed copy leaves the earlier one as it was.
     TableCopyCounts copyData(const std::string& folder, bool encipher);
+    // Refused, with nothing appended, when the files are not of one whole copy: a file of
+    // another copy than the list names, or files of a listed copy without the list (a copy
+    // cut short). A file without its row count among files with one is a failed table.
     TableCopyCounts restoreData(const std::string& folder, bool decipher);
-    // False when the file could not be created or opened (nothing counted then).
-    bool copyTable(const std::string& table, const std::string& file, bool encipher, TableCopyCounts& counts);
+    // False when the file could not be opened (counted as a failed table).
     bool restoreTable(const std::string& table, const std::string& file, bool decipher, TableCopyCounts& counts);
 
     // Lines of "GENERATR.SQL": GEN_ID(name, 0) of every user generator; none moves.
@@ -65,6 +75,11 @@ public:
 
 private:
     void error(const std::string& message, bool fileError) const;
+    // The table's file written whole beside its name (not yet renamed) with its row count
+    // and the copy id; none when it failed (counted and reported).
+    std::unique_ptr<core::FileReplacement> copyTable(const std::string& table, const std::string& file,
+                                                     bool encipher, const std::string& copyId,
+                                                     TableCopyCounts& counts, int64_t& rows);
     // Each user table with its file in the folder, announced through onTable first.
     void eachTable(const std::string& folder,
                    const std::function<void(const std::string&, const std::string&)>& step);

@@ -178,7 +178,8 @@ TEST_F(BackupDialog, CopyUsesTheKeySettingAndAFailedCopyNamesTheCounts)
     EXPECT_EQ(shown[3].caption, "UWAGA");
     EXPECT_EQ(shown[4].caption, "Błąd");
     EXPECT_EQ(shown[4].text, "Kopia danych zakończona niepowodzeniem: tabele z błędami: 2, wiersze z błędami: 0; "
-                             "tabele bez błędów: 0, wiersze zapisane: 0.");
+                             "tabele bez błędów: 0, wiersze zapisane: 0.\nŻaden plik tej kopii nie zastąpił plików "
+                             "poprzedniej kopii w folderze.");
 
     std::ifstream in(t.folder() + "/DATABKP/T", std::ios::binary);
     std::string line;

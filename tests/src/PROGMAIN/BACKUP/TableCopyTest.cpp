@@ -4,19 +4,30 @@
 
 #include "PROGMAIN/TableCopy.h"
 #include "core/CodePage.h"
+#include "core/Files.h"
 #include "sql/Statement.h"
 #include "sql/Transaction.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
+#include <cerrno>
+#include <cstdlib>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
+
+extern char** environ;
 
 namespace {
 
@@ -88,9 +99,15 @@ TEST_P(TableCopyTest, RowsComeBackEqualInEmptyTables)
     std::set<std::string> files;
     for (const auto& e : std::filesystem::directory_iterator(folder))
         files.insert(e.path().filename().string());
-    EXPECT_EQ(files, (std::set<std::string>{"DOKUMENT", "GENERATR.SQL", "PRZYKLAD", "WLASCICIEL"}));
+    EXPECT_EQ(files, (std::set<std::string>{"DOKUMENT", "GENERATR.SQL", "KOPIA.TXT", "PRZYKLAD", "WLASCICIEL"}));
+    // The list names the copy and each table's rows; each file's row count names the copy.
+    const std::string list = slurp(folder + "KOPIA.TXT");
+    ASSERT_EQ(list.rfind("#KOPIA ", 0), 0u) << list;
+    const std::string id = list.substr(7, list.find("\r\n") - 7);
+    EXPECT_NE(list.find("\r\nWLASCICIEL 2\r\n"), std::string::npos) << list;
+    EXPECT_NE(list.find("\r\nDOKUMENT 4\r\n"), std::string::npos) << list;
     if (!encipher)
-        EXPECT_EQ(slurp(folder + "PRZYKLAD"), "\"ab\"|12|12.50| NULL |\r\n#WIERSZY 1\r\n");
+        EXPECT_EQ(slurp(folder + "PRZYKLAD"), "\"ab\"|12|12.50| NULL |\r\n#WIERSZY 1 " + id + "\r\n");
     else
         EXPECT_EQ(slurp(folder + "DOKUMENT").find("Łódź"), std::string::npos);
 
@@ -246,8 +263,6 @@ TEST(TableCopy, ARestoreSaysWhatItRestored)
          19, 1, false},
         {"rows 15 and 16 lost", false, false, "", [](auto& l) { l.erase(l.begin() + 14, l.begin() + 16); }, 18, 2,
          false},
-        {"an older copy without the row count", false, false, "", [](auto& l) { l.pop_back(); }, 20, 0, false,
-         true},
     };
     for (const RestoreCase& k : cases) {
         SCOPED_TRACE(k.name);
@@ -297,33 +312,38 @@ TEST(TableCopy, ARestoreSaysWhatItRestored)
     }
 }
 
-// A copy that breaks off in a table keeps the earlier copy's file whole and leaves nothing
-// else behind; the files are the owner's only.
-TEST(TableCopy, ABrokenCopyKeepsTheEarlierOneAndFilesAreTheOwners)
+// The schema with 20 owners and one sample row.
+void ownersAndASample(TestDatabase& t)
 {
-    TestDatabase t;
     t.runSql(kSchema);
     for (int i = 1; i <= 20; ++i)
         t.exec("INSERT INTO WLASCICIEL VALUES (" + std::to_string(i) + ", 'Właściciel " + std::to_string(i) + "')");
+    t.exec("INSERT INTO PRZYKLAD VALUES ('ab', 12, 12.50, NULL)");
+}
+
+// A copy that breaks off in a table replaces no file of the earlier copy and leaves nothing
+// else behind: the earlier copy restores whole. The files are the owner's only.
+TEST(TableCopy, ABrokenCopyKeepsTheEarlierOneAndFilesAreTheOwners)
+{
+    TestDatabase t, target;
+    ownersAndASample(t);
+    target.runSql(kSchema);
     const std::string folder = t.folder() + "/DATABKP/";
     std::filesystem::create_directories(folder);
     TableCopy copy(t.db());
     ASSERT_TRUE(copy.copyData(folder, false).ok());
-    struct stat st;
-    for (const char* f : {"WLASCICIEL", "DOKUMENT", "GENERATR.SQL"}) {
-        ASSERT_EQ(::stat((folder + f).c_str(), &st), 0) << f;
-        EXPECT_EQ(st.st_mode & 0777, 0600u) << f;
-    }
-    // An older copy's file left readable by all becomes the owner's at the next copy.
-    ::chmod((folder + "PRZYKLAD").c_str(), 0644);
-    const std::string before = slurp(folder + "WLASCICIEL");
+    std::map<std::string, std::string> earlier;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        earlier[e.path().filename().string()] = slurp(e.path().string());
+    EXPECT_EQ(earlier.size(), 5u);
 
     for (int i = 21; i <= 400; ++i)
         t.exec("INSERT INTO WLASCICIEL VALUES (" + std::to_string(i) + ", 'Właściciel " + std::to_string(i) + "')");
+    t.exec("INSERT INTO PRZYKLAD VALUES ('cd', 13, 1.50, NULL)");
     std::string table;
     copy.onTable = [&](const std::string& name, const std::string&) { table = name; };
     copy.onRow = [&](int64_t n) {
-        if (table == "WLASCICIEL" && n == 300)
+        if (table == "PRZYKLAD" && n == 1)
             throw std::runtime_error("przerwane");
     };
     std::vector<std::string> errors;
@@ -331,13 +351,196 @@ TEST(TableCopy, ABrokenCopyKeepsTheEarlierOneAndFilesAreTheOwners)
     const TableCopyCounts c = copy.copyData(folder, false);
     EXPECT_EQ(c.failedTables, 1);
     EXPECT_EQ(errors, (std::vector<std::string>{"przerwane"}));
-    EXPECT_EQ(slurp(folder + "WLASCICIEL"), before);
-    ASSERT_EQ(::stat((folder + "PRZYKLAD").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
-    std::set<std::string> files;
+    EXPECT_NE(TableCopy::resultText(false, c).find("\nŻaden plik tej kopii nie zastąpił plików poprzedniej kopii"),
+              std::string::npos);
+    std::map<std::string, std::string> after;
     for (const auto& e : std::filesystem::directory_iterator(folder))
-        files.insert(e.path().filename().string());
-    EXPECT_EQ(files, (std::set<std::string>{"DOKUMENT", "GENERATR.SQL", "PRZYKLAD", "WLASCICIEL"}));
+        after[e.path().filename().string()] = slurp(e.path().string());
+    EXPECT_EQ(after, earlier);  // WLASCICIEL, copied whole before the break, replaced nothing
+
+    TableCopy restore(target.db());
+    const TableCopyCounts r = restore.restoreData(folder, false);
+    EXPECT_TRUE(r.ok()) << TableCopy::resultText(true, r);
+    EXPECT_EQ(target.scalar("SELECT COUNT(*) FROM WLASCICIEL").toInt(), 20);
+    EXPECT_EQ(target.scalar("SELECT COUNT(*) FROM PRZYKLAD").toInt(), 1);
+
+    // An older copy's file left readable by all becomes the owner's at the next copy.
+    ::chmod((folder + "PRZYKLAD").c_str(), 0644);
+    copy.onRow = {};
+    ASSERT_TRUE(copy.copyData(folder, false).ok());
+    struct stat st;
+    for (const char* f : {"WLASCICIEL", "DOKUMENT", "PRZYKLAD", "GENERATR.SQL", "KOPIA.TXT"}) {
+        ASSERT_EQ(::stat((folder + f).c_str(), &st), 0) << f;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << f;
+    }
+}
+
+// Folders whose files are not of one whole copy: files of another copy than the list names,
+// a listed copy that never wrote its list, and a file that lost its row count among files
+// that kept theirs.
+TEST(TableCopy, FilesOfDifferentCopiesAreNotRestored)
+{
+    TestDatabase source, target;
+    ownersAndASample(source);
+    target.runSql(kSchema);
+    const std::string a = source.folder() + "/A/", b = source.folder() + "/B/";
+    std::filesystem::create_directories(a);
+    std::filesystem::create_directories(b);
+    TableCopy copy(source.db());
+    ASSERT_TRUE(copy.copyData(a, false).ok());
+    ASSERT_TRUE(copy.copyData(b, false).ok());
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& folder)> change;
+        const char* refusal;  // the start of the refusal's second line, or empty
+    };
+    const std::vector<Case> cases = {
+        {"a file of another copy", [&](const std::string& f) { std::filesystem::copy_file(b + "PRZYKLAD", f + "PRZYKLAD",
+                                                                     std::filesystem::copy_options::overwrite_existing); },
+         "Plik "},
+        {"no list", [](const std::string& f) { std::filesystem::remove(f + "KOPIA.TXT"); }, "Kopia w folderze "},
+        {"no list, a file of another copy",
+         [&](const std::string& f) {
+             std::filesystem::remove(f + "KOPIA.TXT");
+             std::filesystem::copy_file(b + "PRZYKLAD", f + "PRZYKLAD", std::filesystem::copy_options::overwrite_existing);
+         },
+         "Kopia w folderze "},
+        {"a file cut before its row count",
+         [](const std::string& f) {
+             std::string t = slurp(f + "WLASCICIEL");
+             t.erase(t.rfind("#WIERSZY"));
+             t.erase(t.size() / 2);
+             t.erase(t.rfind("\r\n") + 2);
+             std::ofstream(f + "WLASCICIEL", std::ios::binary | std::ios::trunc) << t;
+         },
+         ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const std::string folder = source.folder() + "/C/";
+        std::filesystem::remove_all(folder);
+        std::filesystem::copy(a, folder);
+        k.change(folder);
+        for (const char* t : {"DOKUMENT", "WLASCICIEL", "PRZYKLAD"})
+            target.exec(std::string("DELETE FROM ") + t);
+        TableCopy restore(target.db());
+        std::vector<std::string> errors;
+        restore.onError = [&](const std::string& m, bool) { errors.push_back(m); };
+        const TableCopyCounts c = restore.restoreData(folder, false);
+        EXPECT_FALSE(c.ok());
+        const std::string result = TableCopy::resultText(true, c);
+        if (*k.refusal) {
+            EXPECT_EQ(result.rfind("Odtwarzanie danych nie zostało wykonane, nic nie dopisano.\n" + std::string(k.refusal), 0),
+                      0u)
+                << result;
+            EXPECT_EQ(target.scalar("SELECT COUNT(*) FROM WLASCICIEL").toInt() +
+                          target.scalar("SELECT COUNT(*) FROM PRZYKLAD").toInt(),
+                      0);
+        } else {
+            // Not an older copy: a failed table, its rows not appended, the rest restored.
+            EXPECT_EQ(c.failedTables, 1);
+            EXPECT_EQ(c.untrailed, 0);
+            EXPECT_EQ(errors.size(), 1u);
+            EXPECT_EQ(target.scalar("SELECT COUNT(*) FROM WLASCICIEL").toInt(), 0);
+            EXPECT_EQ(target.scalar("SELECT COUNT(*) FROM PRZYKLAD").toInt(), 1);
+            EXPECT_NE(result.find("Odtwarzanie danych zakończone niepowodzeniem."), std::string::npos) << result;
+        }
+    }
+}
+
+const char* const kFullDiskFolder = "VELMORA_FULL_DISK_FOLDER";
+
+// Owners and documents of 1 000 characters each, `n` of both.
+void ownersAndDocuments(TestDatabase& db, int from, int to)
+{
+    db.runSql("SET TERM ^;\nEXECUTE BLOCK AS DECLARE i INTEGER = " + std::to_string(from) + "; BEGIN WHILE (i <= " +
+              std::to_string(to) + ") DO BEGIN INSERT INTO WLASCICIEL VALUES (:i, 'Właściciel ' || :i); "
+              "INSERT INTO DOKUMENT (ID, ID_WL, T) VALUES (:i, :i, LPAD('', 1000, 'x')); i = i + 1; END END^\n"
+              "SET TERM ;^\n");
+}
+
+// Run by the full-disk test in a mount namespace of its own, where the copy's folder is a
+// tmpfs of 1 MB: a copy of 300 owners and documents, then one of 900 that fills the disk
+// while its documents are written, then a restore of the folder.
+TEST(TableCopyChild, FillsTheDisk)
+{
+    const char* folderVar = std::getenv(kFullDiskFolder);
+    if (!folderVar) GTEST_SKIP() << "run by the full-disk test only";
+    const std::string folder = std::string(folderVar) + "/";
+    TestDatabase source, target;
+    source.runSql(kSchema);
+    target.runSql(kSchema);
+    ownersAndDocuments(source, 1, 300);
+    TableCopy copy(source.db());
+    ASSERT_TRUE(copy.copyData(folder, false).ok());
+    ownersAndDocuments(source, 301, 900);
+    std::vector<std::string> errors;
+    copy.onError = [&](const std::string& m, bool) { errors.push_back(m); };
+    const TableCopyCounts c = copy.copyData(folder, false);
+    ASSERT_FALSE(c.ok());
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.front().find(core::SysErrorMessage(ENOSPC)), std::string::npos) << errors.front();
+
+    TableCopy restore(target.db());
+    const TableCopyCounts r = restore.restoreData(folder, false);
+    const long long owners = target.scalar("SELECT COUNT(*) FROM WLASCICIEL").toInt64();
+    const long long documents = target.scalar("SELECT COUNT(*) FROM DOKUMENT").toInt64();
+    // A state that existed, restored as a success: the earlier copy whole.
+    EXPECT_TRUE(r.ok()) << TableCopy::resultText(true, r);
+    EXPECT_EQ(owners, 300);
+    EXPECT_EQ(documents, 300);
+}
+
+// A full disk during a copy, for real: a tmpfs mounted in a user and mount namespace of a
+// child process (no root needed), where the child test above runs.
+TEST(TableCopy, AFullDiskDuringACopyLeavesTheEarlierCopyWhole)
+{
+    const char* tmp = std::getenv("VELMORA_TEST_TMP");
+    std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/pelny-dysk-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    // The child's engine keeps its lock files apart: the shared folder may be reachable
+    // only through groups a user namespace drops.
+    const std::string lock = folder + "-blokady";
+    std::filesystem::create_directories(lock);
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string filter = "--gtest_filter=TableCopyChild.FillsTheDisk";
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    env.push_back(std::string(kFullDiskFolder) + "=" + folder);
+    env.push_back("FIREBIRD_LOCK=" + lock);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(self.c_str()), const_cast<char*>(filter.c_str()), nullptr};
+    const std::string uidMap = "0 " + std::to_string(::getuid()) + " 1";
+    const std::string gidMap = "0 " + std::to_string(::getgid()) + " 1";
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // Only system calls between fork and exec.
+        auto put = [](const char* file, const std::string& text) {
+            const int fd = ::open(file, O_WRONLY);
+            const bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+            if (fd >= 0) ::close(fd);
+            return ok;
+        };
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) ::_exit(77);
+        if (!put("/proc/self/setgroups", "deny") || !put("/proc/self/uid_map", uidMap) ||
+            !put("/proc/self/gid_map", gidMap))
+            ::_exit(77);
+        if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=1m,mode=0700") != 0)
+            ::_exit(77);
+        ::execve(self.c_str(), argv, envp.data());
+        ::_exit(78);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(lock);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "this kernel lets no user namespace mount a tmpfs";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child test failed: " << status;
 }
 
 }  // namespace
