@@ -40,6 +40,15 @@ std::string warunekKontr(const konta::TKsiegowanie& k) {
     }
 }
 
+// BILANS of the row a list shows: what the group still holds of it; a posting the group
+// does not hold is open in full while it waits (status 'O'), when the kind says so.
+core::Currency bilansWiersza(konta::TGrupyKsg& g, data::DataSet& w, bool pelnaKwotaOczekujacych) {
+    const konta::TKsiegowanie kopia = g.getKsg(w.FieldByName("ID_KSG").AsInteger());
+    if (kopia.getIdKsg() != -1) return kopia.GetKwota();
+    if (pelnaKwotaOczekujacych && w.FieldByName("STATUS").AsString() == "O") return w.FieldByName("KWOTA").AsCurrency();
+    return {};
+}
+
 }  // namespace
 
 // --- query kinds --------------------------------------------------------------------
@@ -148,12 +157,7 @@ void DKLista::open(const konta::TKsiegowanie& k, const int wybor) {
         widok_->SetFiltered(true);
         konta::TGrupyKsg& g = grupa();
         for (widok_->First(); !widok_->Eof(); widok_->Next()) {
-            const konta::TKsiegowanie kopia = g.getKsg(widok_->FieldByName("ID_KSG").AsInteger());
-            core::Currency bilans;
-            if (kopia.getIdKsg() != -1)
-                bilans = kopia.GetKwota();
-            else if (pelnaKwotaOczekujacych() && widok_->FieldByName("STATUS").AsString() == "O")
-                bilans = widok_->FieldByName("KWOTA").AsCurrency();
+            const core::Currency bilans = bilansWiersza(g, *widok_, pelnaKwotaOczekujacych());
             widok_->Edit();
             widok_->FieldByName("BILANS").SetAsCurrency(bilans);
             widok_->Post();
@@ -220,6 +224,23 @@ void DKLZal::bilansuj(const int wybor) {
 }
 
 void DKLZal::zamknijInne() { doDaty_->Close(); }
+
+std::map<int, core::Currency> otwarteNaleznosci(const konta::TKsiegowanie& k, const std::set<int>& ids) {
+    // A statement of its own, not the shared "AllKsg" kind the window's lists are views of.
+    DKAllKsg wszystkie;
+    wszystkie.open(k, 1);
+    data::DataSet& ds = wszystkie.dataSet();
+    konta::TKonto konto;
+    konto.WczytajKonto(&ds, "_");
+    konto.Bilansuj(true, true);
+    konto.UstawDate(k.GetDataWyk());
+    std::map<int, core::Currency> otwarte;
+    for (ds.First(); !ds.Eof(); ds.Next())
+        if (ids.count(ds.FieldByName("ID_KSG").AsInteger()))
+            otwarte[ds.FieldByName("ID_KSG").AsInteger()] = bilansWiersza(konto.m_Zaleglosc, ds, true);
+    wszystkie.close();
+    return otwarte;
+}
 
 // --- registry -----------------------------------------------------------------------
 

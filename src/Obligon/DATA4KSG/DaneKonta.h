@@ -6,7 +6,10 @@
 // one instance of each; opening a kind replaces its rows for every holder.
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+
+#include "core/Currency.h"
 
 namespace data {
 class ClientDataSet;
@@ -146,6 +149,11 @@ private:
     std::unique_ptr<data::ClientDataSet> doDaty_;
     std::unique_ptr<konta::TKonto> kontoNaDzien_;
 };
+
+// What is open now of the dues with the given ids (their charges' ID_KSG) on the posting's
+// assessment account: the account's postings of the year read afresh, committed ones only,
+// and balanced as "ListaNal" balances them. A due the account no longer holds is absent.
+std::map<int, core::Currency> otwarteNaleznosci(const konta::TKsiegowanie& ksg, const std::set<int>& ids);
 
 class DKFactory {
 public:

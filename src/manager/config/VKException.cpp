@@ -127,6 +127,10 @@ VKEDatabase::VKEDatabase(std::string message, std::string sourceFile, std::strin
     : VKException(std::move(message), std::move(sourceFile), std::move(function), line, cause),
       query_(std::move(query))
 {
+    if (const auto* ib = dynamic_cast<const sql::EIBInterBaseError*>(&cause))
+        iscCode_ = ib->iscCode();
+    else if (const auto* db = dynamic_cast<const VKEDatabase*>(&cause))
+        iscCode_ = db->iscCode();
 }
 
 std::string VKEDatabase::getDescription() const

@@ -1,5 +1,6 @@
 #pragma once
 // The framework's exception family and the error record built from any caught error.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -95,9 +96,12 @@ public:
     std::string getDescription() const override;
     void addXMLAttributes(xmlLib::XMLSequence& element) const override;
     const std::string& getQuery() const { return query_; }
+    // The engine's first status code when the cause was the engine's error, else 0.
+    int64_t iscCode() const { return iscCode_; }
 
 private:
     std::string query_;
+    int64_t iscCode_ = 0;
 };
 
 // The error record: what the error log stores and the error dialog shows.

@@ -34,6 +34,10 @@ public:
     std::string className() const override { return "VKEUnknownDB"; }
 };
 
+// A write the server refused because another transaction changed the row or holds it
+// (update conflict, lock conflict): the engine's error, or a database error wrapping it.
+bool concurrentUpdate(const std::exception& e);
+
 class VKEStreamDB : public VKEDatabase {
 public:
     using VKEDatabase::VKEDatabase;

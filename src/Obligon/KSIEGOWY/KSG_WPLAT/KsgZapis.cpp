@@ -4,9 +4,13 @@
 #include <cmath>
 #include <thread>
 
+#include <set>
+
+#include "Obligon/DATA4KSG/DaneKonta.h"
 #include "Obligon/KALK/KalkKK.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/Uslugi.h"
 #include "core/Exception.h"
+#include "core/NumberFormat.h"
 #include "data/DataSet.h"
 #include "data/Field.h"
 #include "data/Params.h"
@@ -17,8 +21,10 @@
 #include "konta/TKsiegowanie.h"
 #include "manager/Manager.h"
 #include "manager/config/VKException.h"
+#include "manager/db/DbErrors.h"
 #include "manager/db/QueryDB.h"
 #include "manager/db/TransactionDB.h"
+#include "manager/formatki/TMessageDlg.h"
 #include "manager/formatki/TfmError.h"
 #include "utils/Varia.h"
 
@@ -69,6 +75,8 @@ void KsgZapis::wybierzLiczniki(const konta::TKsiegowanie& naglowek) {
 void KsgZapis::rozpocznij() {
     ids_.clear();
     numery_.clear();
+    naleznosci_.clear();
+    zmienione_ = false;
     rdk_->clear();
     insert_.reset();
     transakcja_ = std::make_unique<mng::TransactionDB>();
@@ -200,6 +208,52 @@ void KsgZapis::exportRDK() {
     }
 }
 
+void KsgZapis::naleznosc(int idKsg, core::Currency otwarte) { naleznosci_.emplace(idKsg, otwarte); }
+
+void KsgZapis::sprawdzNaleznosci(const konta::TKsiegowanie& naglowek) {
+    if (naleznosci_.empty()) return;
+    const std::string naglowekBledu = "Należności konta zmieniły się od odczytania listy: ";
+    std::unique_ptr<mng::QueryDB> blokada = transakcja_->newQuery();
+    blokada->setSQL("SELECT ID_KSG FROM OB_KSIEG WHERE ID_SYSTEMU = :ID_SYSTEMU AND ROK = :ROK AND ID_KSG = :ID_KSG "
+                    "WITH LOCK");
+    blokada->prepare();
+    std::set<int> ids;
+    for (const auto& [id, kwota] : naleznosci_) {
+        blokada->paramByName("ID_SYSTEMU").SetAsInteger(naglowek.getIdKW().getId1());
+        blokada->paramByName("ROK").SetAsInteger(naglowek.GetRok());
+        blokada->paramByName("ID_KSG").SetAsInteger(id);
+        bool jest = false;
+        try {
+            blokada->open();
+            jest = !blokada->isEmpty();
+            blokada->close();
+        } catch (const core::Exception& e) {
+            if (!mng::concurrentUpdate(e)) throw;
+            throw NaleznosciZmienione(naglowekBledu + "należność (przypis " + std::to_string(id) +
+                                      ") była w tej chwili rozliczana na innym stanowisku.");
+        }
+        if (!jest)
+            throw NaleznosciZmienione(naglowekBledu + "należności (przypis " + std::to_string(id) + ") nie ma już na koncie.");
+        ids.insert(id);
+    }
+    const std::map<int, core::Currency> teraz = Data4Ksg::otwarteNaleznosci(naglowek, ids);
+    for (const auto& [id, kwota] : naleznosci_) {
+        const auto it = teraz.find(id);
+        const core::Currency otwarte = it == teraz.end() ? core::Currency() : it->second;
+        if (otwarte != kwota)
+            throw NaleznosciZmienione(naglowekBledu + "z należności (przypis " + std::to_string(id) +
+                                      ") do zapłaty pozostaje teraz " + core::FormatCurr("#,##0.00", otwarte) +
+                                      " zł zamiast " + core::FormatCurr("#,##0.00", kwota) + " zł.");
+    }
+}
+
+void KsgZapis::zglosZmienione(const NaleznosciZmienione& e) {
+    zmienione_ = true;
+    mng::showWarning(e.message() + "\nNic nie zostało zaksięgowane. Lista należności zostanie odczytana ponownie: "
+                                   "sprawdź ją i zaksięguj jeszcze raz.",
+                     "OSTRZEŻENIE");
+}
+
 void KsgZapis::zatwierdz() {
     transakcja_->commit();
     // The rows stand from here on: a failure is reported alone and no value they carry
@@ -231,6 +285,12 @@ void KsgZapis::wycofaj() {
         ids_.clear();
         numery_.clear();
     }
+}
+
+void KsgZapis::wycofaj(data::DataSet& lista, const data::Bookmark& poz) {
+    wycofaj();
+    if (poz.valid()) lista.GotoBookmark(poz);
+    lista.EnableControls();
 }
 
 void KsgZapis::acCounter(hvtools::DBCounter& licznik, std::vector<int>& bufor, bool zatwierdz) {
@@ -301,6 +361,7 @@ void KsgZapis::ksiegujCzesciRaty(data::DataSet& w, kalk::KalkKK& kalkKK, bool zD
     par("PROC_VAT").SetAsInteger(procentVat(litera));
     // The parts in ascending order of the charge they write off.
     for (const auto& [kontrKsg, czesc] : it->second.czesci) {
+        naleznosc(kontrKsg, czesc.getKwota());
         const int id = getIdKsg();
         par("ID_KSG").SetAsInteger(id);
         par("OLD_ID_KSG").SetAsInteger(id);

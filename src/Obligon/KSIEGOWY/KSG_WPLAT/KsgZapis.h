@@ -9,12 +9,16 @@
 #include <string>
 #include <vector>
 
+#include <map>
+
 #include "core/Currency.h"
 #include "core/DateTime.h"
+#include "core/Exception.h"
 
 namespace data {
 class DataSet;
 class Param;
+struct Bookmark;
 }  // namespace data
 namespace kalk {
 class KalkKK;
@@ -36,6 +40,13 @@ namespace ksiegowy {
 
 struct LiniaKwitu;
 
+// A write refused because a due it settles is no longer open as the window's list showed it.
+class NaleznosciZmienione : public core::Exception {
+public:
+    using core::Exception::Exception;
+    std::string className() const override { return "NaleznosciZmienione"; }
+};
+
 class KsgZapis {
 public:
     KsgZapis();
@@ -46,6 +57,9 @@ public:
     // The pause between two attempts of a failing insert (1000 ms; tests shorten it).
     static void setPauza(int ms);
     static int pauza();
+
+    // True after a write refused because its dues changed: the window reads its list again.
+    bool naleznosciZmienione() const { return zmienione_; }
 
     const std::vector<int>& idBufor() const { return ids_; }
     const std::vector<int>& nrBufor() const { return numery_; }
@@ -87,12 +101,27 @@ protected:
     static std::vector<core::Currency> udzialyOdsetek(core::Currency odsetki,
                                                       const std::map<int, core::Currency>& nal4Zobow);
 
+    // A due the write settles (its charge's ID_KSG) and what was open of it when the list
+    // was read.
+    void naleznosc(int idKsg, core::Currency otwarte);
+    // Before the commit, in the write's transaction: locks the charges of the dues noted and
+    // reads what is open of each now from the committed postings. Another workstation
+    // settling one of them meanwhile has committed (the amount differs) or holds its lock
+    // (the lock waits and the server refuses it when that commits). Raises
+    // NaleznosciZmienione when a due differs, is gone or is being settled elsewhere.
+    void sprawdzNaleznosci(const konta::TKsiegowanie& naglowek);
+    // In a writer's handler of NaleznosciZmienione, after wycofaj(): tells the operator that
+    // nothing was written and the list is read again.
+    void zglosZmienione(const NaleznosciZmienione& e);
+
     // Commits the transaction; then the register hand-off and the confirmation of the
     // reserved values (ids first). What fails after the commit is reported alone: the
     // rows stand and no value they carry is given back.
     void zatwierdz();
     // Drops the register buffer, rolls back and gives every reserved value back.
     void wycofaj();
+    // The same, and the window's list back at its row with its controls enabled.
+    void wycofaj(data::DataSet& lista, const data::Bookmark& poz);
 
     void applyCounters();
     void cancelCounters();
@@ -104,6 +133,8 @@ protected:
     std::unique_ptr<konta::KsgRDK> rdk_;
     std::vector<int> ids_;
     std::vector<int> numery_;
+    std::map<int, core::Currency> naleznosci_;
+    bool zmienione_ = false;
 
 private:
     void acCounter(hvtools::DBCounter& licznik, std::vector<int>& bufor, bool zatwierdz);

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "../../konta/LedgerDb.h"
+#include "ChildTest.h"
+#include "DbSchema.h"
 #include "ManagerTestLink.h"
 #include "Obligon/DATA4KSG/DaneKonta.h"
 #include "Obligon/KSIEGOWY/FRAMES/LISTANAL/ListaNalCtrl.h"
@@ -25,12 +29,29 @@
 #include "ui/Types.h"
 #include "manager/config/VKException.h"
 #include "rdk/Interface.h"
+#include "manager/db/ManagerDB.h"
 #include "rdk/Master.h"
+#include "sql/Statement.h"
+#include "sql/Transaction.h"
 #include "utils/kyutils/TMyIni.h"
 
 namespace {
 
 core::Currency zl(const char* t) { return core::Currency::parse(t); }
+
+// A payment on account 8/120 of 2024, at sub-account 14/7, on 15 March.
+konta::TKsiegowanie naglowek() {
+    konta::TKsiegowanie ksg;
+    ksg.setIdKW(konta::TIdKW(8, 120));
+    ksg.setIdKK(konta::TIdKK(14, 7));
+    ksg.SetRok(2024);
+    ksg.setBiezace(true);
+    ksg.setTyp('W');
+    ksg.setForma(" ");
+    ksg.SetDataKsg(core::EncodeDate(2024, 3, 15));
+    ksg.SetDataWyk(core::EncodeDate(2024, 3, 15));
+    return ksg;
+}
 
 class Rozksiegowanie : public LedgerDb {
 protected:
@@ -49,14 +70,7 @@ protected:
         hvtools::DBCounter c;
         c.addCode(1, mng::SysID(8), "OBIDKS", "Identyfikatory księgowań", 1000);
         c.addCode(2024, mng::SysID(8), "OBNRWP", "Numery wpłat", 50);
-        ksg.setIdKW(konta::TIdKW(8, 120));
-        ksg.setIdKK(konta::TIdKK(14, 7));
-        ksg.SetRok(2024);
-        ksg.setBiezace(true);
-        ksg.setTyp('W');
-        ksg.setForma(" ");
-        ksg.SetDataKsg(core::EncodeDate(2024, 3, 15));
-        ksg.SetDataWyk(core::EncodeDate(2024, 3, 15));
+        ksg = naglowek();
         mng::Manager::getInstance().setErrorDialog(
             [this](const mng::VKException::Info& info, const std::string*, const std::string*) {
                 bledy.push_back(info.getTitle());
@@ -333,6 +347,162 @@ TEST_F(Rozksiegowanie, WithNoDueWrittenCostsGoToTheOverpaymentsLiability) {
     hvtools::DBCounter id;
     id.setCode(1, mng::SysID(8), "OBIDKS");
     EXPECT_EQ(id.getValue(), 1002);
+}
+
+// The list of the window of workstation A is read; B settles one of its dues; A's write of
+// that due is refused with nothing written, and after A's list is read again its write goes.
+TEST_F(Rozksiegowanie, ADueSettledElsewhereSinceTheListWasReadIsRefusedAndTheListReadAgain) {
+    przypis(501, "100.00", 1, 14, 7);
+    przypis(502, "40.00", 2, 14, 7);
+    wypelnij();
+    {
+        ksiegowy::ListaNalCtrl listaB;
+        data::ClientDataSet tabelaB;
+        ksiegowy::ListaNalCtrl::utworzTabele(tabelaB);
+        listaB.fill(ksg, tabelaB, 1);
+        tabelaB.First();
+        tabelaB.Edit();
+        tabelaB.FieldByName("NALR").SetAsCurrency(zl("100.00"));
+        tabelaB.Post();
+        for (tabelaB.Next(); !tabelaB.Eof(); tabelaB.Next()) {
+            tabelaB.Edit();
+            tabelaB.FieldByName("WYBOR").SetAsString("N");
+            tabelaB.Post();
+        }
+        ksiegowy::RozNalCommit b;
+        b.setSumaNal(zl("100.00"));
+        konta::TKsiegowanie h = ksg;
+        h.SetKwota(core::Currency());
+        hook.AnswerResult(ui::mrOk);
+        ASSERT_EQ(b.commit(h, tabelaB, listaB.getKalkKK()), 1);
+    }
+    const int numerB = scalar("select NUMER_WPL from OB_KSIEG where KONTRKSG = 501").toInt();
+    ksiegowy::RozNalCommit a;
+    EXPECT_EQ(zapisz(a, "0", "0", "0"), 0);
+    EXPECT_TRUE(a.naleznosciZmienione());
+    ASSERT_EQ(hook.Shown().size(), 2u);
+    EXPECT_EQ(hook.Shown()[1].caption, "OSTRZEŻENIE");
+    EXPECT_EQ(hook.Shown()[1].text,
+              "Należności konta zmieniły się od odczytania listy: z należności (przypis 501) do zapłaty pozostaje "
+              "teraz 0,00 zł zamiast 100,00 zł.\nNic nie zostało zaksięgowane. Lista należności zostanie odczytana "
+              "ponownie: sprawdź ją i zaksięguj jeszcze raz.");
+    EXPECT_EQ(count("OB_KSIEG", "TYP = 'W' and KONTRKSG = 501"), 1);
+    EXPECT_EQ(count("OB_KSIEG", "TYP = 'W' and KONTRKSG = 502"), 0);
+    EXPECT_TRUE(a.idBufor().empty());
+    // The values A reserved went back: the next payment takes the number after B's.
+    hvtools::DBCounter nr;
+    nr.setCode(2024, mng::SysID(8), "OBNRWP");
+    EXPECT_EQ(nr.getValue(), numerB + 1);
+    nr.cancel(numerB + 1);
+
+    wypelnij();
+    ASSERT_EQ(tabela.RecordCount(), 1);
+    ksiegowy::RozNalCommit again;
+    EXPECT_EQ(zapisz(again, "0", "0", "0"), 1);
+    EXPECT_FALSE(again.naleznosciZmienione());
+    EXPECT_EQ(count("OB_KSIEG", "TYP = 'W' and KONTRKSG = 502"), 1);
+    EXPECT_EQ(count("OB_KSIEG", "TYP = 'W' and KONTRKSG = 501"), 1);
+    EXPECT_TRUE(bledy.empty());
+}
+
+// Another workstation settles the due at the same moment: its transaction holds the due's
+// row when A's write reaches it. A waits for it, and when it commits A is refused.
+TEST_F(Rozksiegowanie, ADueBeingSettledOnAnotherConnectionMakesTheWriteWaitAndRefuse) {
+    przypis(501, "100.00", 1, 14, 7);
+    wypelnij();
+    sql::Transaction inny(db_->db());
+    inny.start();
+    sql::Statement s(db_->db(), inny);
+    s.prepare("SELECT ID_KSG FROM OB_KSIEG WHERE ID_SYSTEMU = 8 AND ROK = 2024 AND ID_KSG = 501 WITH LOCK");
+    s.open();
+    ASSERT_TRUE(s.fetch());
+    s.close();
+    s.prepare("insert into OB_KSIEG (ID_KSG, ID_KONTA_K, ID_KONTA_W, ID_ZOBOW, ROK, TYP, RATA, KWOTA, DATA_KSG, "
+              "DATA_WYK, BIEZACE, STATUS, ID_SYSTEMU, KONTRKSG, ID_ZOBOW_W, ID_RATY) values (900, 7, 120, 14, 2024, "
+              "'W', 1, 100, '2024-03-15', '2024-03-15', 'T', 'N', 8, 501, 0, 0)");
+    s.execute();
+    std::thread zatwierdz([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        inny.commit();
+    });
+    ksiegowy::RozNalCommit a;
+    int wynik = -1;
+    try {
+        wynik = zapisz(a, "0", "0", "0");
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+    }
+    zatwierdz.join();
+    EXPECT_EQ(wynik, 0);
+    EXPECT_TRUE(a.naleznosciZmienione());
+    EXPECT_EQ(count("OB_KSIEG", "TYP = 'W' and KONTRKSG = 501"), 1);
+    ASSERT_EQ(hook.Shown().size(), 1u);
+    EXPECT_NE(hook.Shown()[0].text.find("\nNic nie zostało zaksięgowane."), std::string::npos) << hook.Shown()[0].text;
+}
+
+const char* const kRozNalDb = "VELMORA_ROZNAL_DB";
+const char* const kRozNalIle = "VELMORA_ROZNAL_ILE";
+
+// A workstation of the test below: settles the first due of its list, again and again; a
+// write refused because the due changed is made again on the list read anew.
+TEST(RozNalChild, SettlesTheFirstOpenDue) {
+    const char* baza = std::getenv(kRozNalDb);
+    const char* ile = std::getenv(kRozNalIle);
+    if (!baza || !ile) GTEST_SKIP() << "run by the two workstations' test only";
+    mng::Manager& m = mng::Manager::getInstance();
+    m.init(512, 1, (std::filesystem::temp_directory_path() / ("roznal_" + std::to_string(::getpid()) + ".xml")).string());
+    connectManagerDB(baza);
+    LedgerHook hook;
+    const konta::TKsiegowanie ksg = naglowek();
+    int zapisane = 0;
+    for (int proba = 0; proba < 200 && zapisane < std::atoi(ile); ++proba) {
+        ksiegowy::ListaNalCtrl lista;
+        data::ClientDataSet t;
+        ksiegowy::ListaNalCtrl::utworzTabele(t);
+        lista.fill(ksg, t, 1);
+        if (t.IsEmpty()) break;
+        core::Currency kwota;
+        for (t.First(); !t.Eof(); t.Next()) {
+            const bool pierwsza = kwota.isZero();
+            if (pierwsza) kwota = t.FieldByName("KWOTA").AsCurrency();
+            t.Edit();
+            t.FieldByName("WYBOR").SetAsString(pierwsza ? "T" : "N");
+            t.FieldByName("NALR").SetAsCurrency(pierwsza ? kwota : core::Currency());
+            t.Post();
+        }
+        ksiegowy::RozNalCommit c;
+        c.setSumaNal(kwota);
+        c.setSumaNaNal(kwota);
+        konta::TKsiegowanie h = ksg;
+        h.SetKwota(core::Currency());
+        hook.AnswerResult(ui::mrOk);  // the numbers, or the dues changed
+        const int wynik = c.commit(h, t, lista.getKalkKK());
+        if (wynik == 1) ++zapisane;
+        else EXPECT_TRUE(c.naleznosciZmienione());
+    }
+    EXPECT_EQ(zapisane, std::atoi(ile));
+    Data4Ksg::DKFactory::zwolnij();
+    fkdict::SlZob::zwolnij();
+    while (m.isInitialised()) m.done();
+    auto& mdb = mng::ManagerDB::instance();
+    while (mdb.useCount() > 0) mdb.done();
+}
+
+// Two workstations, each a process of its own, settle "the first open due" of one account
+// six times each: no due is paid twice and twelve are paid.
+TEST_F(Rozksiegowanie, TwoWorkstationsSettlingTheFirstOpenDueNeverPayOneTwice) {
+    for (int i = 1; i <= 20; ++i) przypis(500 + i, "10.00", i, 14, 7);
+    const std::vector<std::string> env = {std::string(kRozNalDb) + "=" + db_->path(), std::string(kRozNalIle) + "=6"};
+    const pid_t a = childtest::start("RozNalChild.SettlesTheFirstOpenDue", env);
+    const pid_t b = childtest::start("RozNalChild.SettlesTheFirstOpenDue", env);
+    const int sa = childtest::wait(a, 120), sb = childtest::wait(b, 120);
+    EXPECT_TRUE(childtest::exitedWith(sa, 0)) << sa;
+    EXPECT_TRUE(childtest::exitedWith(sb, 0)) << sb;
+    EXPECT_EQ(count("(select KONTRKSG from OB_KSIEG where TYP = 'W' and KONTRKSG > 0 group by KONTRKSG "
+                    "having count(*) > 1)"),
+              0);
+    EXPECT_EQ(count("OB_KSIEG", "TYP = 'W' and KONTRKSG > 0"), 12);
+    EXPECT_EQ(count("(select distinct NUMER_WPL from OB_KSIEG where TYP = 'W')"), 12);
 }
 
 }  // namespace

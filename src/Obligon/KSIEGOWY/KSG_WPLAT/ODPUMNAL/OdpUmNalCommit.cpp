@@ -28,11 +28,14 @@ bool OdpUmNalCommit::commit(const konta::TKsiegowanie& ksg, data::DataSet& lista
         rozpocznij();
         prepareSP();
         for (lista.First(); !lista.Eof(); lista.Next()) ksiegujRate(lista);
+        sprawdzNaleznosci(naglowek_);
         zatwierdz();
+    } catch (const NaleznosciZmienione& e) {
+        wycofaj(lista, poz);
+        zglosZmienione(e);
+        return false;
     } catch (const core::Exception&) {
-        wycofaj();
-        if (poz.valid()) lista.GotoBookmark(poz);
-        lista.EnableControls();
+        wycofaj(lista, poz);
         mng::rethrowAsDefault(odpUmNalZrodlo,
                               "bool  OdpUmNalCommit::commit(const konta::TKsiegowanie& _Ksg,                   "
                               "                      TDataSet * _WplCD , const kalk::KalkKK& _KalkKK )",

@@ -48,7 +48,12 @@ void OdpUmNalCtrl::write() {
     ksg_.SetDataKsg(okno_->getDataKsg());
     ksg_.SetDataWyk(okno_->getDataWyk());
     T_ListaNalFRA& lista = *okno_->m_ListaNalFRA;
-    if (commit_->commit(ksg_, lista.m_WplCD, lista.getKalkKK())) okno_->SetModalResult(ui::mrOk);
+    if (commit_->commit(ksg_, lista.m_WplCD, lista.getKalkKK())) {
+        okno_->SetModalResult(ui::mrOk);
+    } else if (commit_->naleznosciZmienione()) {
+        lista.fillDataSet(ksg_);
+        m_WplCDAfterPost(lista.m_WplCD);
+    }
 }
 
 }  // namespace ksiegowy

@@ -308,6 +308,14 @@ int T_FRozKsgWpl1::write() {
         });
     if (!dobre) return 0;
     const int wynik = zapis_->write();  // raises when nothing was committed
+    if (zapis_->naleznosciZmienione()) {
+        // Nothing written: the dues are read again and the payment spread over them anew.
+        kalkKK_->clear();
+        kalkKK_->open(ksg_);
+        fillIdKK();
+        changeEdits(nullptr);
+        return 0;
+    }
     zapisane_ = true;
     bbWrite->SetEnabled(false);
     return wynik;

@@ -50,7 +50,13 @@ int ZapisRozKsgWpl1::write() {
             ksieguj(idKK, 'W');
             ksieguj(idKK, 'D');
         }
+        sprawdzNaleznosci(okno_.ksg_);
         zatwierdz();
+    } catch (const NaleznosciZmienione& e) {
+        wycofaj();
+        linie_.clear();
+        zglosZmienione(e);
+        return 0;
     } catch (const core::Exception& e) {
         wycofaj();
         linie_.clear();
@@ -72,6 +78,14 @@ void ZapisRozKsgWpl1::prepareSP() {
 
 void ZapisRozKsgWpl1::ksieguj(const konta::TIdKK& idKK, char rodzaj) {
     if (!completeSP(idKK, rodzaj)) return;
+    // A payment of a tax settles every due of its sub-account the window shows.
+    if (rodzaj == 'W' && idKK.getId1() != T_FRozKsgWpl1::kKoszty) {
+        const konta::TIdKK c = cel(idKK);
+        for (const auto& [klucz, item] : okno_.kalkKK())
+            for (const auto& [kontrKsg, czesc] : item.czesci)
+                if (czesc.getId1() == c.getId1() && (c.getId2() <= 0 || czesc.getId2() == c.getId2()))
+                    naleznosc(kontrKsg, czesc.getKwota());
+    }
     send2DB();
     send2Printer();
 }

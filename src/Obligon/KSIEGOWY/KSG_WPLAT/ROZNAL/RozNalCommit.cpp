@@ -66,6 +66,16 @@ int RozNalCommit::commit(const konta::TKsiegowanie& h, data::DataSet& t, kalk::K
         ksiegujNadpl();
         ksiegujOds();
         ksiegujKoszty(zobow);
+        sprawdzNaleznosci(naglowek_);
+    } catch (const NaleznosciZmienione& e) {
+        wycofaj();
+        try {
+            t.GotoBookmark(znak);
+        } catch (...) {
+        }
+        if (wylaczone) t.EnableControls();
+        zglosZmienione(e);
+        return 0;
     } catch (...) {
         wycofaj();
         if (wylaczone) t.EnableControls();
@@ -114,6 +124,7 @@ int RozNalCommit::ksiegujRate(data::DataSet& t) {
             due.setWplata(reszta);
         }
         for (auto& [idKsg, czesc] : due.czesci) {
+            naleznosc(idKsg, czesc.getKwota());
             const int id = getIdKsg();
             par("ID_KSG").SetAsInteger(id);
             par("OLD_ID_KSG").SetAsInteger(id);

@@ -281,7 +281,14 @@ void T_RozNalFRM::bbWriteClick(ui::Component*) {
                             }
                             const int wynik =
                                 commit_->commit(naglowek, m_ListaNalFRA->m_WplCD, m_ListaNalFRA->getKalkKK());
-                            if (wynik != 0) SetModalResult(wynik);
+                            if (wynik != 0) {
+                                SetModalResult(wynik);
+                            } else if (commit_->naleznosciZmienione()) {
+                                m_ListaNalFRA->fillDataSet(ctrl_->getKsg());
+                                przelicz();
+                                refreshKwoty();
+                                rozksieguj(false);
+                            }
                         });
 }
 

@@ -60,11 +60,14 @@ int RozNal2Commit::commit(const konta::TKsiegowanie& ksg, data::DataSet& lista, 
         ksiegujOds();
         // With no due row written the costs go where the overpayment went.
         ksiegujKoszty(nal4Zobow_.empty() ? naglowek_.getIdKK().getId1() : zobow);
+        sprawdzNaleznosci(naglowek_);
         zatwierdz();
+    } catch (const NaleznosciZmienione& e) {
+        wycofaj(lista, poz);
+        zglosZmienione(e);
+        return 0;
     } catch (const core::Exception&) {
-        wycofaj();
-        if (poz.valid()) lista.GotoBookmark(poz);
-        lista.EnableControls();
+        wycofaj(lista, poz);
         mng::rethrowAsDefault(rozNal2Zrodlo,
                               "bool __fastcall RozNal2Commit::commit(const konta::TKsiegowanie& _Ksg,            "
                               "                             TDataSet * _WplCD , const kalk::KalkKK& _KalkKK )",
@@ -126,6 +129,7 @@ int RozNal2Commit::ksiegujRate(data::DataSet& w) {
         rataOd_ = std::min(rataOd_, k.getRata());
         rataDo_ = std::max(rataDo_, k.getRata());
         kalk::KalkKK::M_Item& item = it->second;
+        for (const auto& [kontrKsg, c] : item.czesci) naleznosc(kontrKsg, c.getKwota());
         if (w.FieldByName("KWOTA").AsCurrency() == naNal) {
             for (const auto& [kontrKsg, c] : item.czesci) zapiszCzesc(kontrKsg, c.getId1(), c.getId2(), c.getKwota(), litera, limit);
         } else {

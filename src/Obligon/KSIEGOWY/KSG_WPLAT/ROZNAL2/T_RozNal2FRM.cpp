@@ -232,7 +232,10 @@ void T_RozNal2FRM::bbWriteClick(ui::Component*) {
                             }
                             kopia.SetUwagi(m_NotesTE->Text());
                             const int wynik = commit_->commit(kopia, m_ListaNalFRA->m_WplCD, m_ListaNalFRA->getKalkKK());
-                            if (wynik != 0) SetModalResult(wynik);
+                            if (wynik != 0)
+                                SetModalResult(wynik);
+                            else if (commit_->naleznosciZmienione())
+                                refreshLista();
                         });
 }
 

@@ -69,6 +69,11 @@ bool UOdrNalCommit::commit(const konta::TKsiegowanie& odpis, data::DataSet& list
         uOdrNalPrzebieg(lista, [this](data::DataSet& w) { ksiegujRate(w); });
         prepareSP(przypis);
         uOdrNalPrzebieg(nowe, [this](data::DataSet& w) { ksiegujRate2(w); });
+        sprawdzNaleznosci(odpis);
+    } catch (const NaleznosciZmienione& e) {
+        wycofaj();
+        zglosZmienione(e);
+        return false;
     } catch (const core::Exception&) {
         wycofaj();
         mng::rethrowAsDefault(uOdrNalCommitZrodlo,

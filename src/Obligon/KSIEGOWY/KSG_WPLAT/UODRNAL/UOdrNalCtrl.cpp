@@ -108,6 +108,9 @@ void UOdrNalCtrl::commit() {
                 zapisano_ = true;
                 w.bbWrite->SetEnabled(false);
                 w.SetModalResult(ui::mrOk);
+            } else if (commit_->naleznosciZmienione()) {
+                lista.fillDataSet(ksg_);
+                m_WplCDAfterPost(lista.m_WplCD);
             }
         });
 }

@@ -205,7 +205,10 @@ void T_WizardWplForm::m_RozKsgWClick(ui::Component*) {
 
 void T_WizardWplForm::bbWriteClick(ui::Component*) {
     const int wynik = write();
-    if (wynik != 0) SetModalResult(wynik);
+    if (wynik != 0)
+        SetModalResult(wynik);
+    else if (zapis_->naleznosciZmienione())
+        wypelnij();
 }
 
 int T_WizardWplForm::write() { return zapis_->write(); }

@@ -56,11 +56,14 @@ int ZapisWizard::write() {
         for (lista.First(); !lista.Eof(); lista.Next()) zobow = ksiegujRate();
         ksiegujOds();
         ksiegujKoszty(zobow);
+        sprawdzNaleznosci(okno_.ksg_);
         zatwierdz();
+    } catch (const NaleznosciZmienione& e) {
+        wycofaj(lista, poz);
+        zglosZmienione(e);
+        return 0;
     } catch (const core::Exception&) {
-        wycofaj();
-        if (poz.valid()) lista.GotoBookmark(poz);
-        lista.EnableControls();
+        wycofaj(lista, poz);
         mng::rethrowAsDefault(zapisWizardZrodlo, "bool __fastcall T_FRozKsgWpl::on_write(void)", 225);
     }
     if (poz.valid()) lista.GotoBookmark(poz);
@@ -104,6 +107,7 @@ int ZapisWizard::ksiegujRate() {
             rataDo_ = std::max(rataDo_, k.getRata());
             const core::TDateTime limit = normalna ? k.getDataWyk() + 1 : zapisWizardBezLimitu;
             for (const auto& [kontrKsg, czesc] : it->second.czesci) {
+                naleznosc(kontrKsg, czesc.getKwota());
                 const int id = getIdKsg();
                 par("ID_KSG").SetAsInteger(id);
                 par("OLD_ID_KSG").SetAsInteger(id);
