@@ -22,6 +22,7 @@
 #include "konta/TLstKsg.h"
 #include "manager/Manager.h"
 #include "manager/config/VKException.h"
+#include "manager/db/DbErrors.h"
 #include "manager/db/QueryDB.h"
 #include "manager/db/TransactionDB.h"
 #include "manager/formatki/TMessageDlg.h"
@@ -115,6 +116,13 @@ bool KsiegPrzOBLIGCommit::commit(konta::TKsiegowanie& ksg, data::DataSet& ds, co
         wybierzLicznik(*licznikId_, 1, "OBIDKS");
         wybierzLicznik(*licznikNr_, core::YearOf(dataKsg), "OBNRWP");
         transakcja_->startTransaction();
+        if (!oznaczRozbicie()) {
+            transakcja_->rollback();
+            mng::showWarning("Ta linia wyciągu została już zaksięgowana albo jest właśnie księgowana na innym "
+                             "stanowisku. Nic nie zaksięgowano.",
+                             "Ksiegowanie Przelewu");
+            return false;
+        }
         prepareSP();
         clearCounters();
         ds.DisableControls();
@@ -169,6 +177,32 @@ bool KsiegPrzOBLIGCommit::commit(konta::TKsiegowanie& ksg, data::DataSet& ds, co
             mng::Manager::getInstance().handleExceptionMsg(tekst);
         }
     }
+    return true;
+}
+
+bool KsiegPrzOBLIGCommit::oznaczRozbicie() {
+    if (rozbicie_ <= 0) return true;
+    // Locked in the booking's transaction: a second booking of the line waits here and then
+    // finds it booked, or is refused by the server when the first one commits.
+    std::unique_ptr<mng::QueryDB> q = transakcja_->newQuery();
+    q->setSQL("SELECT KWOTAZAKS FROM VXL_PRZELEWDET WHERE ID_PRZELEWDET = :ID_PRZELEWDET WITH LOCK");
+    q->prepare();
+    q->paramByName("ID_PRZELEWDET").SetAsInteger(rozbicie_);
+    try {
+        q->open();
+    } catch (const core::Exception& e) {
+        if (mng::concurrentUpdate(e)) return false;
+        throw;
+    }
+    const bool jest = !q->isEmpty();
+    const bool zaksiegowane = jest && !q->fieldByName("KWOTAZAKS").AsCurrency().isZero();
+    q->close();
+    if (!jest) return true;  // a statement not stored: nothing to mark
+    if (zaksiegowane) return false;
+    q->setSQL("UPDATE VXL_PRZELEWDET SET KWOTAZAKS = KWOTA WHERE ID_PRZELEWDET = :ID_PRZELEWDET");
+    q->prepare();
+    q->paramByName("ID_PRZELEWDET").SetAsInteger(rozbicie_);
+    q->execute();
     return true;
 }
 

@@ -50,7 +50,14 @@ public:
     // dataset without rows. Once committed the booking stands: a later failure (register
     // hand-off, confirmation of the values, reminders) is shown with the payment number
     // and true is returned.
+    //
+    // With the statement line's split set, the split is marked booked (its KWOTAZAKS takes
+    // its amount) in the booking's transaction, and a split already booked, or being booked
+    // on another workstation, refuses the booking: a warning, nothing written, false.
     bool commit(konta::TKsiegowanie& ksg, data::DataSet& ds, core::TDateTime dataKsg);
+    // The split of the statement line the booking pays (ID_PRZELEWDET; 0 or less: none, or
+    // a statement not stored).
+    void setRozbicie(int idPrzelewDet) { rozbicie_ = idPrzelewDet; }
     // The payment number of the last committed call (0 before one).
     int numerWpl() const { return numerWpl_; }
 
@@ -63,6 +70,8 @@ public:
     static std::string sciezkaSladu();
 
 private:
+    // False when the split is booked already or is being booked elsewhere.
+    bool oznaczRozbicie();
     void prepareSP();
     void ksiegujRate(data::DataSet& ds);
     void ksiegujOds(data::DataSet& ds);
@@ -93,6 +102,7 @@ private:
     bool czyscForme_ = false;
     core::Currency koszty_;
     int numerWpl_ = 0;
+    int rozbicie_ = 0;
 };
 
 }  // namespace vxl

@@ -3,6 +3,7 @@
 #include "ImportManager/Wyciag.h"
 #include "ImportManager/forms/T_PrzelewDet.h"
 #include "KsiegManager/KsiegMng.h"
+#include "KsiegManager/KwotaLinii.h"
 #include "KsiegManager/KsiegPrzOBLIGCommit.h"
 #include "data/Params.h"
 #include "obgui/GUI/KsgFrm.h"
@@ -66,6 +67,8 @@ void KsiegPrzOBLIGCtrl::setRok(int rok) { ksg_->SetRok(rok); }
 
 bool KsiegPrzOBLIGCtrl::commit(data::DataSet& dues) {
     ksg_->setBiezace(biezace_ == "T");
+    const PrzelewDet* det = przelew_ ? detalOblig(*przelew_) : nullptr;
+    commit_->setRozbicie(det ? det->getId() : 0);
     return commit_->commit(*ksg_, dues, dataKsg_);
 }
 

@@ -4,10 +4,12 @@
 // commit, an empty list and the trace.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <tuple>
 
 #include "KsiegPrzDb.h"
@@ -19,6 +21,8 @@
 #include "konta/SLZOBDC/SlZob.h"
 #include "manager/Manager.h"
 #include "manager/config/VKException.h"
+#include "sql/Statement.h"
+#include "sql/Transaction.h"
 #include "ui/Types.h"
 #include "utils/kyutils/TMyIni.h"
 
@@ -346,6 +350,53 @@ TEST_F(KsiegPrzCommit, TheTraceIsOptInHoldsNoValuesAndNeverStopsABooking) {
     hook.AnswerResult(ui::mrOk);
     EXPECT_TRUE(ksieguj(3));
     EXPECT_EQ(count("OB_KSIEG", "TYP = 'W'"), 3);
+}
+
+// The statement line's split is marked booked with the postings: the same line booked again
+// is refused with nothing written, also when another workstation is booking it right then.
+TEST_F(KsiegPrzCommit, ALineIsBookedOnceEvenFromTwoWorkstations) {
+    exec("insert into VXL_WYCIAG (ID_WYCIAG) values (1)");
+    exec("insert into VXL_PRZELEW (ID_PRZELEW, ID_WYCIAG) values (1, 1)");
+    exec("insert into VXL_PRZELEWDET (ID_PRZELEWDET, ID_PRZELEW, KWOTA, KWOTAZAKS, ID_SYSTEMU) values (55, 1, 250, 0, 8)");
+    exec("insert into VXL_PRZELEWDET (ID_PRZELEWDET, ID_PRZELEW, KWOTA, KWOTAZAKS, ID_SYSTEMU) values (56, 1, 100, 0, 8)");
+    blankiet(1, "100.00");
+    pozycja(11, 1, 101, "100.00");
+    commit_.setRozbicie(55);
+    hook.AnswerResult(ui::mrOk);
+    ASSERT_TRUE(ksieguj(1));
+    EXPECT_EQ(scalar("select KWOTAZAKS from VXL_PRZELEWDET where ID_PRZELEWDET = 55").toCurrency(), zl("250.00"));
+    const int id = nastepny("OBIDKS", 1);
+    const int nr = nastepny("OBNRWP", 2024);
+    hook.AnswerResult(ui::mrOk);
+    EXPECT_FALSE(ksieguj(1));
+    EXPECT_EQ(count("OB_KSIEG", "TYP = 'W'"), 1);
+    ASSERT_EQ(hook.Shown().size(), 2u);
+    EXPECT_EQ(hook.Shown()[1].caption, "Ksiegowanie Przelewu");
+    EXPECT_EQ(hook.Shown()[1].text.rfind("Ta linia wyciągu została już zaksięgowana", 0), 0u) << hook.Shown()[1].text;
+    EXPECT_EQ(nastepny("OBIDKS", 1), id);
+    EXPECT_EQ(nastepny("OBNRWP", 2024), nr);
+
+    // Split 56: another workstation's booking holds it and commits while this one waits.
+    sql::Transaction inny(db_->db());
+    inny.start();
+    sql::Statement st(db_->db(), inny);
+    st.prepare("update VXL_PRZELEWDET set KWOTAZAKS = KWOTA where ID_PRZELEWDET = 56");
+    st.execute();
+    std::thread zatwierdz([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        inny.commit();
+    });
+    commit_.setRozbicie(56);
+    hook.AnswerResult(ui::mrOk);
+    bool wynik = true;
+    try {
+        wynik = ksieguj(1);
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+    }
+    zatwierdz.join();
+    EXPECT_FALSE(wynik);
+    EXPECT_EQ(count("OB_KSIEG", "TYP = 'W'"), 1);
 }
 
 }  // namespace
