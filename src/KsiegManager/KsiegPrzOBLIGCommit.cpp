@@ -84,12 +84,7 @@ KsiegPrzOBLIGCommit::~KsiegPrzOBLIGCommit() {
 }
 
 void KsiegPrzOBLIGCommit::wybierzLicznik(hvtools::DBCounter& licznik, int rok, const std::string& kod) {
-    const mng::SysID system(ksg_->getIdKW().getId1());
-    licznik.setCode(rok, system, kod);
-    // A counter not found keeps the code it had: no value may come from that one.
-    if (licznik.getCode() != kod || licznik.getYear() != rok || licznik.getSystem() != system)
-        throw core::Exception("Nie znaleziono licznika " + kod + " (system " + core::IntToStr(system.getID()) +
-                              ", rok " + core::IntToStr(rok) + ")");
+    licznik.selectCode(rok, mng::SysID(ksg_->getIdKW().getId1()), kod);
 }
 
 bool KsiegPrzOBLIGCommit::commit(konta::TKsiegowanie& ksg, data::DataSet& ds, core::TDateTime dataKsg) {

@@ -58,6 +58,13 @@ bool DBCounter::setCode(int year, const mng::SysID& system, const std::string& c
     return true;
 }
 
+void DBCounter::selectCode(int year, const mng::SysID& system, const std::string& code) {
+    setCode(year, system, code);
+    if (code_ != code || system_ != system || year_ != year)
+        throw core::Exception("Nie znaleziono licznika " + code + " (system " + std::to_string(system.getID()) +
+                              ", rok " + std::to_string(year) + ")");
+}
+
 void DBCounter::addCode(int year, const mng::SysID& system, const std::string& code, const std::string& name,
                         int initialValue) {
     try {

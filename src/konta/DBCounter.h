@@ -25,6 +25,9 @@ public:
     void setRethrow(const int& mode) { rethrow_ = mode; }
     bool checkCode(int year, const mng::SysID& system, const std::string& code);
     bool setCode(int year, const mng::SysID& system, const std::string& code);
+    // setCode that raises when the counter is not found (setCode has reported it then):
+    // a counter left on its previous code must give no value in this one's place.
+    void selectCode(int year, const mng::SysID& system, const std::string& code);
     // Failures are logged and shown, not raised.
     void addCode(int year, const mng::SysID& system, const std::string& code, const std::string& name,
                  int initialValue);

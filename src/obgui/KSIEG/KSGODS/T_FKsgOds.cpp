@@ -445,7 +445,10 @@ void T_FKsgOds::save2DB() {
 void T_FKsgOds::setCounters() {
     try {
         const mng::SysID sys(naglowek_->getIdKW().getId1() > 0 ? naglowek_->getIdKW().getId1() : idKW_.getId1());
-        licznik_->setCode(1, sys, "OBIDKS");
+        // Without a payment-number counter for the booking year the booking stops before
+        // any value is reserved: no number may come from the posting-id counter instead.
+        licznik_->selectCode(core::YearOf(dataKsg_), sys, "OBNRWP");
+        licznik_->selectCode(1, sys, "OBIDKS");
         // Values reserved by an earlier failed write stay reserved and are used again; the
         // id of a part that is 0 now goes back, so the ids held are those of the rows written.
         const struct {
@@ -462,7 +465,7 @@ void T_FKsgOds::setCounters() {
                 c.id = 0;
             }
         }
-        licznik_->setCode(core::YearOf(dataKsg_), sys, "OBNRWP");
+        licznik_->selectCode(core::YearOf(dataKsg_), sys, "OBNRWP");
         if (nrWpl_ == 0) nrWpl_ = licznik_->getValue();
     } catch (...) {
         enable(true);
@@ -577,6 +580,7 @@ int T_FKsgOds::printKwit() {
         p->rataBiezaca = naglowek_->getBiezace() && (dk == 0 || naglowek_->GetDataWyk() <= dk) &&
                          edKwotaOds->GetCurValue().isZero() && edKwotaK->GetCurValue().isZero();
         p->biezace = naglowek_->getBiezace();
+        p->typ = "W";
         p->setRataOd(kalkKK_->getMinRata(wszystkie));
         p->setRataDo(kalkKK_->getMaxRata(wszystkie));
         const struct {

@@ -271,6 +271,31 @@ TEST_F(KsgOds, AFailingCallIsTriedTenTimesAndTheErrorListsEveryParameter) {
     EXPECT_EQ(nastepny("OBIDKS", 1), 1001);
 }
 
+// Without a payment-number counter for the booking year the booking is refused: nothing is
+// written, no posting id is reserved and no number comes from another counter.
+TEST_F(KsgOds, WithoutAPaymentNumberCounterTheBookingIsRefusedAndNumbersNothing) {
+    przypis(1, "100.00", "2024-02-15", 1, 14);
+    exec("delete from LK_LICZNIKI where KOD_LICZNIKA = 'OBNRWP' and ROK = 2024");
+    obgui::T_FKsgOds o;
+    preset(o);
+    hook.Answer([&](ui::Form&) {
+        o.cbOds->SetChecked(false);
+        o.edKwotaWpl->SetCurValue(zl("60.00"));
+        hook.AnswerResult(ui::mrOk);  // the counter not found
+        o.bbWrite->Click();
+        EXPECT_EQ(o.ModalResult(), 0);
+        o.bbCancel->Click();
+    });
+    o.execute(ksg);
+    ASSERT_EQ(hook.Shown().size(), 2u);
+    EXPECT_NE(hook.Shown()[1].text.find("Kod: OBNRWP"), std::string::npos) << hook.Shown()[1].text;
+    ASSERT_EQ(bledy.size(), 1u);
+    EXPECT_NE(bledy[0].find("Nie znaleziono licznika OBNRWP"), std::string::npos) << bledy[0];
+    EXPECT_EQ(count("OB_KSIEG", "TYP <> 'P'"), 0);
+    EXPECT_EQ(nastepny("OBIDKS", 1), 1000);
+    EXPECT_TRUE(zapis->zdarzenia.empty());
+}
+
 // A failed write keeps its ids for the next one, but a part that is 0 by then gives its id
 // back: the register is handed only the postings written.
 TEST_F(KsgOds, APartDroppedAfterAFailedWriteHandsNoIdToTheRegister) {
