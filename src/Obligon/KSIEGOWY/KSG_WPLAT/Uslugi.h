@@ -51,7 +51,8 @@ public:
     core::Currency winien;
     std::string forma;
     bool rataBiezaca = false;
-    bool biezace = false;
+    bool biezace = false;  // the payment concerns the current year
+    std::string typ;       // the posting type the receipts name ("@NazZob"); empty: none
     int rataOd = 0;
     int rataDo = 0;
 };

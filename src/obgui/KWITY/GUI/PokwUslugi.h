@@ -51,7 +51,13 @@ public:
         okno_.m_Biezaca = rataBiezaca;
         okno_.AddKwit(p);
     }
-    int execute(int pokaz, int druk) override { return okno_.execute(pokaz != 0, druk != 0); }
+    int execute(int pokaz, int druk) override
+    {
+        // The year's wording and the posting type's name reach the printout and the queue.
+        okno_.m_BiezacyRok = biezace;
+        okno_.m_Typ = typ;
+        return okno_.execute(pokaz != 0, druk != 0);
+    }
 
     T_FPrintPokw& okno() { return okno_; }
 

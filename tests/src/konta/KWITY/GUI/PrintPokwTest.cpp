@@ -451,6 +451,33 @@ TEST_F(PrintPokw, CounterNumbersAreConfirmedOrGivenBackOnceAndNeverPrintedTwice)
     EXPECT_EQ(numery, "00001 00002 00003 00004 ");
 }
 
+// The writer's current-year flag and posting type reach the printout: a current payment
+// says "ZA BIEŻĄCY ROK", and "@NazZob" names the type before the liability.
+TEST_F(PrintPokw, TheWritersYearAndPostingTypeReachThePrintout)
+{
+    exec("insert into VK_ZOBOW (ID_ZOBOW, NAZWA, PELNANAZWA) values (14, 'PN', 'Podatek od nieruchomosci')");
+    writeAll(file("K103.DOK"), "@Rata(0)|@NazZob(0)\r\n");
+    kwity::PokwitowaniaOkno p;
+    p.setForma("D");
+    p.setRataOd(3);
+    p.setRataDo(3);
+    p.rataBiezaca = true;
+    p.biezace = true;
+    p.typ = "W";
+    ksiegowy::LiniaKwitu l;
+    l.numerWpl = 5;
+    l.idKW = konta::TIdKW(8, 1234);
+    l.idZobow = 14;
+    l.kwota = Currency::fromRaw(1000000);
+    p.AddKwit(l);
+    hook.Answer([](ui::Form& f) { przycisk(f, "bbPrint")->Click(); });
+    EXPECT_EQ(p.execute(1, 1), 1);
+    const std::string wydruk = readAll(file("wydruk.lpt"));
+    EXPECT_NE(wydruk.find("RATA NR: 3 ZA BIE"), std::string::npos) << wydruk;
+    EXPECT_NE(wydruk.find("ata - Podatek od nieruchomosci"), std::string::npos) << wydruk;
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(PrintPokw, TheSettlementWritersReceiptsReachTheWindowOnceInstalled)
 {
     // Without the installer the writers keep their receipts in memory and show nothing.
