@@ -6,10 +6,10 @@
 #include "core/Clock.h"
 #include "core/DateTimeFormat.h"
 #include "dbf/Query.h"
+#include "konta/KWITY/PLConv.h"
 #include "manager/Manager.h"
 #include "core/Exception.h"
 #include "core/Files.h"
-#include "core/PlConv.h"
 #include "core/Process.h"
 #include "manager/db/ManagerDB.h"
 #include "manager/db/User.h"
@@ -142,22 +142,17 @@ void TDM_Kwit2KolDBF1::insKwit2Kol(const TKwit& kwit) {
     }
 }
 
-TDM_Kwit2KolDBF2::TDM_Kwit2KolDBF2()
-    : TDM_Kwit2KolBase(kSqlDBF2, "\r"), strona_(kyutils::TMyIni().readInteger("KOLEJKA", "PAGE_CODE_WYS", 2)) {
+TDM_Kwit2KolDBF2::TDM_Kwit2KolDBF2() : TDM_Kwit2KolBase(kSqlDBF2, "\r"), conv_(std::make_unique<PLConv>()) {
     // The converted texts go to the file as they are, whatever code page the table is marked with.
     m_qKolejka->SetRawText(true);
 }
 
-std::string TDM_Kwit2KolDBF2::konwertuj(const std::string& text) const {
-    std::string b = core::PlConv::fromUtf8(text, strona_);
-    b.resize(250, ' ');
-    return b;
-}
+TDM_Kwit2KolDBF2::~TDM_Kwit2KolDBF2() = default;
 
 void TDM_Kwit2KolDBF2::insKwity2Kol(const TKwity& kwity) {
     auto& q = *m_qKolejka;
-    q.ParamByName("WLASC").SetAsString(konwertuj(kwity.NazwaPlatnika));
-    q.ParamByName("WADRES").SetAsString(konwertuj(kwity.AdresPlatnika));
+    conv_->setParam(kwity.NazwaPlatnika, q.ParamByName("WLASC"));
+    conv_->setParam(kwity.AdresPlatnika, q.ParamByName("WADRES"));
     q.ParamByName("NIP").SetAsString(kwity.NipPlatnika);
     for (const auto& [key, kwit] : kwity) insKwit2Kol(kwit);
 }
@@ -178,7 +173,7 @@ void TDM_Kwit2KolDBF2::insKwit2Kol(const TKwit& kwit) {
         q.ParamByName("RAZEM").SetAsFloat((zal + bie + ods + kos).toDouble());
         q.ParamByName("DATA").SetAsDateTime(p.Data);
         q.ParamByName("WPL_WYP").SetAsString("+");
-        q.ParamByName("UWAGI").SetAsString(konwertuj(konto + " Raty: " + p.NrRaty + "Uwagi: " + p.Uwagi + ", "));
+        conv_->setParam(konto + " Raty: " + p.NrRaty + "Uwagi: " + p.Uwagi + ", ", q.ParamByName("UWAGI"));
         q.ParamByName("NR_ID").SetAsString("");
         q.ExecSQL();
         uruchomCzytnik();

@@ -13,6 +13,8 @@ class Query;
 
 namespace kwity {
 
+class PLConv;
+
 // What the three queue layouts share: the statement prepared for the configured path.
 class TDM_Kwit2KolBase {
 public:
@@ -57,15 +59,14 @@ public:
 class TDM_Kwit2KolDBF2 : public TDM_Kwit2KolBase {
 public:
     TDM_Kwit2KolDBF2();
+    ~TDM_Kwit2KolDBF2() override;
     void insKwit2Kol(const TKwit& kwit) override;
     void insKwity2Kol(const TKwity& kwity) override;
 
 private:
-    // The text in the target code page, cut at 250 bytes and padded with blanks.
-    std::string konwertuj(const std::string& text) const;
     void uruchomCzytnik();
 
-    int strona_;
+    std::unique_ptr<PLConv> conv_;  // the texts' code page, read when the module is made
 };
 
 // A link that hands its work to its data module.

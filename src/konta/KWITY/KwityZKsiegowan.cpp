@@ -39,10 +39,14 @@ const data::Param& par(const data::Params& p, const char* name) {
 KwityZKsiegowan::KwityZKsiegowan() { ReadPaths(); }
 
 void KwityZKsiegowan::ReadPaths() {
-    const kyutils::TMyIni ini;
-    const std::string dir = core::ExcludeTrailingPathDelimiter(core::programFolder());
-    pathK103_ = ini.readString("WYDRUK", "K103 PATH", dir + "\\WZORCE" + "\\K103.DOK");
-    pathKW_ = ini.readString("WYDRUK", "KW PATH", dir + "\\WZORCE" + "\\KW.DOK");
+    try {
+        const kyutils::TMyIni ini;
+        const std::string dir = core::ExcludeTrailingPathDelimiter(core::programFolder());
+        pathK103_ = ini.readString("WYDRUK", "K103 PATH", dir + "\\WZORCE" + "\\K103.DOK");
+        pathKW_ = ini.readString("WYDRUK", "KW PATH", dir + "\\WZORCE" + "\\KW.DOK");
+    } catch (const std::exception& e) {
+        rethrow("Błąd przy inicjacji drukarki do druku kwitu\r", e);
+    }
 }
 
 TKwitKey KwityZKsiegowan::klucz(bool zwrot, int nr) const {

@@ -13,7 +13,7 @@ namespace data {
 class Param;
 }
 
-namespace obgui {
+namespace kwity {
 
 class PLConv {
 public:
@@ -34,4 +34,4 @@ private:
     std::array<char, kLength> buffer_{};
 };
 
-}  // namespace obgui
+}  // namespace kwity

@@ -8,7 +8,7 @@
 
 #include "core/Files.h"
 #include "data/Params.h"
-#include "obgui/GUI/PLConv.h"
+#include "konta/KWITY/PLConv.h"
 
 namespace fs = std::filesystem;
 
@@ -34,7 +34,7 @@ std::string bytesOf(const data::Param& p) { return p.Value().toString(); }
 
 TEST_F(QueueText, PolishLettersGoToCodePageTwoPaddedTo250)
 {
-    obgui::PLConv conv;
+    kwity::PLConv conv;
     EXPECT_EQ(conv.targetPage(), 2);
     data::Param p("NAZWA");
     conv.setParam("Łódź", p);
@@ -51,7 +51,7 @@ TEST_F(QueueText, PolishLettersGoToCodePageTwoPaddedTo250)
 TEST_F(QueueText, ALongTextIsCutAndAReusedBufferKeepsNothingOfTheLastText)
 {
     std::ofstream(folder / "VELMORA.INI") << "[KOLEJKA]\nPAGE_CODE_WYS=5\n";
-    obgui::PLConv conv;
+    kwity::PLConv conv;
     data::Param p("OPIS");
     p.SetDataType(data::FieldType::ftFixedChar);
     conv.setParam(std::string(249, 'a') + "ąb", p);
