@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "TfmNowaBaza.h"
+#include "TfmTworzenieBazy.h"
 #include "PROGMAIN/Platform.h"
 #include "PROGMAIN/Rights.h"
 #include "PROGMAIN/TBaseConfig.h"
@@ -138,7 +139,18 @@ bool ensureDatabase(const mng::ConnectionInfo& link)
     dialog.setDatabase(path);
     if (dialog.ShowModal() != ui::mrOk)
         return false;
-    mng::DatabaseCreator::create(path, scriptFolder(), dialog.password(), link.getUser());
+    TfmTworzenieBazy progress;
+    progress.start(path);
+    int scripts = 0, run = 0;
+    mng::DatabaseCreator::create(
+        path, scriptFolder(), dialog.password(), link.getUser(), {}, 512,
+        [&](const std::string&) {
+            if (++run == scripts) progress.finishing();
+        },
+        [&](const std::string& script, int number, int count) {
+            scripts = count;
+            progress.script(script, number, count);
+        });
     grantRegisterRights(path, link.getUser());
     return true;
 }

@@ -18,7 +18,7 @@ struct ConnectParams {
     std::string charset = "WIN1250";
     int dialect = 1;               // 1 or 3
     int pageSize = 0;              // create only; 0 = engine default
-    bool forcedWrites = true;      // create only; off for throw-away databases (tests)
+    bool forcedWrites = true;      // create only; off for throw-away databases and while a new one is built
 };
 
 // True when the path names a server ("host:path", "host/port:path"); a drive letter

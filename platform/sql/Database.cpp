@@ -334,6 +334,30 @@ void Database::create(const ConnectParams& params)
     registerAttached(this, true);
 }
 
+void Database::setForcedWrites(const ConnectParams& params, bool on)
+{
+    checkKind(params);
+    FbStatus st;
+    IXpbBuilder* dpb = buildDpb(st, params, false);
+    dpb->insertInt(&st, isc_dpb_force_write, on ? 1 : 0);
+    if (st.failed()) {
+        dpb->dispose();
+        st.check(nullptr);
+    }
+    const std::string path = core::toCp1250(params.database);
+    clearInterruptedCall();
+    IAttachment* att = fbProvider()->attachDatabase(&st, path.c_str(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+    dpb->dispose();
+    if (st.failed())
+        raiseAttachError(st, params);
+    clearInterruptedCall();
+    att->detach(&st);
+    if (st.failed()) {
+        att->release();
+        st.check(nullptr);
+    }
+}
+
 void DatabaseImpl::releaseChildren()
 {
     for (TransactionImpl* t : std::vector<TransactionImpl*>(transactions.begin(), transactions.end()))

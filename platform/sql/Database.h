@@ -41,6 +41,9 @@ public:
     // and stays attached to it.
     void create(const ConnectParams& params);
     void detach();
+    // Switches the synchronous writing of pages (forced writes) of a database on or off
+    // through an attachment of its own; it takes the database's owner or SYSDBA.
+    static void setForcedWrites(const ConnectParams& params, bool on);
     // Detaches and deletes the database file.
     void drop();
     bool isAttached() const;

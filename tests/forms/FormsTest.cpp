@@ -126,6 +126,7 @@
 #include "ManagerTestLink.h"
 #include "TestDatabase.h"
 #include "TfmNowaBaza.h"
+#include "TfmTworzenieBazy.h"
 #include "manager/config/Configuration.h"
 #include "manager/formatki/TExcDetailsDef.h"
 #include "manager/formatki/TMessageButtonsYesNoCancel.h"
@@ -176,6 +177,7 @@
 #include "ui/FontDialog.h"
 #include "ui/FormLoader.h"
 #include "ui/Frame.h"
+#include "ui/Label.h"
 
 #include "DbSchema.h"
 #include "TestDatabase.h"
@@ -413,6 +415,13 @@ const std::vector<Case>& cases()
         {"TfmSendingExc", [] { return std::unique_ptr<ui::Form>(std::make_unique<mng::TfmSendingExc>()); }},
         {"TfmOProgramie", [] { return std::unique_ptr<ui::Form>(std::make_unique<mng::TfmOProgramie>()); }},
         {"TfmNowaBaza", [] { return dialog<velmora::TfmNowaBaza>(); }},
+        {"TfmTworzenieBazy",
+         [] {
+             auto f = std::make_unique<velmora::TfmTworzenieBazy>();
+             f->laBaza->SetCaption("Tworzenie bazy danych /home/urzad/velmora/velmora.fdb");
+             f->script("/home/urzad/velmora/SPT/000033.spt", 12, 27);
+             return std::unique_ptr<ui::Form>(std::move(f));
+         }},
         {"TUpdaterDlg", [] { return std::unique_ptr<ui::Form>(std::make_unique<udb::TUpdaterDlg>()); }},
         {"TEditMacrosWin",
          [] {

@@ -60,7 +60,8 @@ bool DatabaseCreator::removeLeftover(const std::string& path) {
 std::string DatabaseCreator::create(const std::string& path, const std::string& scriptFolder,
                                     const std::string& adminPassword, const std::string& user,
                                     const std::string& serverPassword, int system,
-                                    const std::function<void(const std::string&)>& afterScript) {
+                                    const std::function<void(const std::string&)>& afterScript,
+                                    const std::function<void(const std::string&, int, int)>& beforeScript) {
     const std::string password = core::Trim(adminPassword);
     if (password.empty())
         throw VKEDefault(kCreatorTitle, "Hasło administratora nie zostało podane", kDatabaseCreatorSource, "DatabaseCreator::create",
@@ -82,13 +83,17 @@ std::string DatabaseCreator::create(const std::string& path, const std::string& 
     p.password = serverPassword;
     p.charset = "WIN1250";
     p.dialect = 1;
+    p.forcedWrites = false;  // on again before the rename
     sql::Database db;
     db.create(p);
     std::string version;
     try {
         {
             udb::DatabaseSession session(db);
-            for (const auto& f : files) {
+            const int count = static_cast<int>(files.size());
+            for (int i = 0; i < count; ++i) {
+                const std::string& f = files[static_cast<std::size_t>(i)];
+                if (beforeScript) beforeScript(f, i + 1, count);
                 std::vector<std::string> done;
                 if (!udb::runScripts(session, {f}, SysID(system), done))
                     throw VKEDefault(kCreatorTitle, "Skrypt '" + f + "' wymaga innej wersji bazy danych", kDatabaseCreatorSource,
@@ -106,6 +111,7 @@ std::string DatabaseCreator::create(const std::string& path, const std::string& 
         admin.execute();
         tx.commit();
         db.detach();
+        sql::Database::setForcedWrites(p, true);
         syncPath(temporary, false);
         // A link never replaces a file that appeared at the final name meanwhile.
         if (::link(temporary.c_str(), path.c_str()) != 0)

@@ -13,6 +13,9 @@
 #include "manager/db/UserReader.h"
 #include "manager/logExt/LogItem.h"
 #include "manager/logExt/LogWriter.h"
+#include "sql/Database.h"
+#include "sql/Statement.h"
+#include "sql/Transaction.h"
 
 using namespace mng;
 
@@ -72,8 +75,32 @@ TEST(DatabaseCreator, NewDatabaseHasTheSchemaAndTheChosenAdminPassword) {
     const std::string scripts = std::string(std::getenv("VELMORA_SOURCE_DIR")) + "/db/SPT";
     EXPECT_THROW(DatabaseCreator::create(path, scripts, "  "), VKEDefault);
     EXPECT_FALSE(std::filesystem::exists(path));
-    const std::string version = DatabaseCreator::create(path, scripts, "Start#2024");
+    std::vector<std::string> announced;
+    const std::string version = DatabaseCreator::create(
+        path, scripts, "Start#2024", "SYSDBA", {}, 512, {}, [&](const std::string& script, int number, int count) {
+            EXPECT_EQ(number, static_cast<int>(announced.size()) + 1);
+            EXPECT_EQ(count, static_cast<int>(schemaScripts().size()));
+            announced.push_back(std::filesystem::path(script).filename().string());
+        });
     EXPECT_EQ(version, schemaScripts().empty() ? "" : std::filesystem::path(schemaScripts().back()).stem().string());
+    std::vector<std::string> expected;
+    for (const auto& f : schemaScripts()) expected.push_back(std::filesystem::path(f).filename().string());
+    EXPECT_EQ(announced, expected);
+    {
+        // Built without forced writes, it is handed over with them on.
+        sql::ConnectParams p;
+        p.database = path;
+        p.user = "SYSDBA";
+        sql::Database db;
+        db.attach(p);
+        sql::Transaction tr(db);
+        tr.start();
+        sql::Statement st(db, tr);
+        st.prepare("select MON$FORCED_WRITES from MON$DATABASE");
+        st.execute();
+        EXPECT_EQ(st.value(std::size_t{0}).toInt(), 1);
+        tr.commit();
+    }
     auto& m = ManagerDB::instance();
     m.init(1);
     ConnectionInfo l = fx.link();
