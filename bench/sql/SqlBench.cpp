@@ -1,9 +1,11 @@
 // Inserting and reading 100 000 rows through the driver, against the same work done by
-// isql-fb (the engine's own tool) from a script on the same kind of embedded database.
+// isql-fb (the engine's own tool) from a script on the same kind of embedded database, and
+// the inserts beside the engine's own PSQL loop making the same rows.
 #include "TestDatabase.h"
 
 #include "core/Currency.h"
 #include "core/DateTime.h"
+#include "sql/BatchStatement.h"
 #include "sql/Statement.h"
 #include "sql/Transaction.h"
 
@@ -15,6 +17,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -24,12 +27,17 @@ const char* kTable =
 
 std::string nameOf(int i) { return "Płatnik nr " + std::to_string(i); }
 
-void insertRows(TestDatabase& t)
+const char* const kInsert =
+    "INSERT INTO BENCH (ID, NAZWA, KWOTA, DATA, STATUS) VALUES (:ID, :NAZWA, :KWOTA, :DATA, :STATUS)";
+
+// The rows through a statement of the driver: one call per row (sql::Statement) or one per
+// batch (sql::BatchStatement, 25 rows in one EXECUTE BLOCK).
+template <class S> void insertRowsWith(TestDatabase& t)
 {
     sql::Transaction tr(t.db());
     tr.start();
-    sql::Statement st(t.db(), tr);
-    st.prepare("INSERT INTO BENCH (ID, NAZWA, KWOTA, DATA, STATUS) VALUES (:ID, :NAZWA, :KWOTA, :DATA, :STATUS)");
+    S st(t.db(), tr);
+    st.prepare(kInsert);
     const double day = core::EncodeDate(2024, 1, 1);
     st.setParam("STATUS", core::Variant("A"));
     for (int i = 0; i < kRows; ++i) {
@@ -37,23 +45,53 @@ void insertRows(TestDatabase& t)
         st.setParam(std::size_t{1}, core::Variant(nameOf(i)));
         st.setParam(std::size_t{2}, core::Variant(core::Currency::fromRaw(int64_t{i} * 100 + 1234500)));
         st.setParam(std::size_t{3}, core::Variant::fromDateTime(day + i % 365));
-        st.execute();
+        if constexpr (std::is_same_v<S, sql::BatchStatement>)
+            st.add();
+        else
+            st.execute();
     }
+    if constexpr (std::is_same_v<S, sql::BatchStatement>)
+        st.flush();
     tr.commit();
 }
 
-void BM_DriverInsert(benchmark::State& state)
+void insertRows(TestDatabase& t) { insertRowsWith<sql::Statement>(t); }
+
+// The engine alone: the rows made by a PSQL loop inside the server, no client round trips.
+void insertLoop(TestDatabase& t)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
+    t.exec("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 100000) DO BEGIN "
+           "INSERT INTO BENCH (ID, NAZWA, KWOTA, DATA, STATUS) VALUES (:I, 'Płatnik nr ' || :I, "
+           "123.45 + :I, CAST('2024-01-01' AS DATE) + MOD(:I, 365), 'A'); I = I + 1; END END");
+}
+
+// One iteration times the three ways one after the other, each into a fresh table, in
+// turns: the PSQL loop, the driver one row a call, the driver in batches.
+void BM_InsertBesideLoop(benchmark::State& state)
+{
+    double loop = 0, row = 0, batch = 0;
+    auto timed = [](void (*work)(TestDatabase&)) {
         auto t = std::make_unique<TestDatabase>();
         t->exec(kTable);
-        state.ResumeTiming();
-        insertRows(*t);
-        state.PauseTiming();
+        const auto start = std::chrono::steady_clock::now();
+        work(*t);
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         t.reset();
-        state.ResumeTiming();
+        return s;
+    };
+    for (auto _ : state) {
+        loop += timed(insertLoop);
+        row += timed(insertRowsWith<sql::Statement>);
+        const double b = timed(insertRowsWith<sql::BatchStatement>);
+        batch += b;
+        state.SetIterationTime(b);
     }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["loop_ms"] = loop / n * 1000;
+    state.counters["row_ms"] = row / n * 1000;
+    state.counters["batch_ms"] = batch / n * 1000;
+    state.counters["row_ratio"] = row / loop;
+    state.counters["batch_ratio"] = batch / loop;
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
@@ -182,29 +220,10 @@ void BM_IsqlRead(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-// The engine alone: the rows made by a PSQL loop inside the server, no client round trips.
-void BM_EngineInsertLoop(benchmark::State& state)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto t = std::make_unique<TestDatabase>();
-        t->exec(kTable);
-        state.ResumeTiming();
-        t->exec("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 100000) DO BEGIN "
-                "INSERT INTO BENCH (ID, NAZWA, KWOTA, DATA, STATUS) VALUES (:I, 'Płatnik nr ' || :I, "
-                "123.45 + :I, CAST('2024-01-01' AS DATE) + MOD(:I, 365), 'A'); I = I + 1; END END");
-        state.PauseTiming();
-        t.reset();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * kRows);
-}
-
 }  // namespace
 
-BENCHMARK(BM_DriverInsert)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_InsertBesideLoop)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 BENCHMARK(BM_IsqlInsert)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
-BENCHMARK(BM_EngineInsertLoop)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_DriverRead)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_IsqlRead)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 

@@ -27,6 +27,7 @@ struct ColumnInfo {
     int subType = 0;
     int scale = 0;          // <= 0: minus the number of decimals
     int size = 0;           // characters for Char/VarChar, bytes for the others
+    int charset = 0;        // the engine's character set id of text and text blobs
     bool nullable = true;
     bool binary = false;    // text column of character set OCTETS, or binary blob: no conversion
 };

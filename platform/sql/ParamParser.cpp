@@ -123,6 +123,7 @@ ParsedSql parseParams(std::string_view sql)
         else if (c == ')')
             --depth;
         if (c == '?') {
+            out.markers.push_back(out.text.size());
             out.names.emplace_back();
             out.text.push_back('?');
             ++i;
@@ -135,6 +136,7 @@ ParsedSql parseParams(std::string_view sql)
                 while (e < sql.size() && identChar(sql[e]))
                     ++e;
                 out.names.emplace_back(sql.substr(i + 1, e - i - 1));
+                out.markers.push_back(out.text.size());
                 out.text.push_back('?');
                 i = e;
                 continue;
@@ -143,6 +145,7 @@ ParsedSql parseParams(std::string_view sql)
                 const std::size_t n = skipLength(sql, i + 1);
                 if (n >= 2) {
                     out.names.emplace_back(sql.substr(i + 2, n - 2));
+                    out.markers.push_back(out.text.size());
                     out.text.push_back('?');
                     i += 1 + n;
                     continue;

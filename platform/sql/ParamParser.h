@@ -10,6 +10,7 @@ namespace sql {
 struct ParsedSql {
     std::string text;
     std::vector<std::string> names;  // one per marker, in order; "" for a `?` already present
+    std::vector<std::size_t> markers;  // where each marker's `?` stands in `text`
 };
 
 // Turns `:NAME` markers into `?`, one parameter per occurrence. String literals, quoted

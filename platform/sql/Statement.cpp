@@ -298,6 +298,7 @@ void StatementImpl::buildInput(const std::vector<unsigned>& textLengths)
         s.info.type = fieldTypeOf(serverType, s.info.subType, s.info.scale);
         const unsigned len = serverIn->getLength(&st, i);
         s.info.size = static_cast<int>((serverType == SQL_TEXT || serverType == SQL_VARYING) ? len / bytesPerChar(s.charset) : len);
+        s.info.charset = static_cast<int>(s.charset);
         s.info.nullable = true;
         s.info.binary = (serverType == SQL_BLOB && s.info.subType != 1) || s.charset == 1;
         s.info.name = i < names.size() ? names[i] : std::string();
@@ -329,6 +330,7 @@ void StatementImpl::buildOutput()
         c.scale = outMeta->getScale(&st, i);
         c.type = fieldTypeOf(s.type, c.subType, c.scale);
         c.size = static_cast<int>((s.type == SQL_TEXT || s.type == SQL_VARYING) ? s.length / bytesPerChar(s.charset) : s.length);
+        c.charset = static_cast<int>(s.charset);
         c.nullable = outMeta->isNullable(&st, i);
         c.binary = (s.type == SQL_BLOB && c.subType != 1) || s.charset == 1;
         const char* alias = outMeta->getAlias(&st, i);
