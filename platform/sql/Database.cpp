@@ -296,20 +296,40 @@ void Database::detachAll()
     }
 }
 
+namespace {
+
+// Attaches to (or creates) the database of `params`; forceWrite 0 or 1 switches its forced
+// writes as it attaches.
+IAttachment* openAttachment(const ConnectParams& params, bool create, int forceWrite = -1)
+{
+    FbStatus st;
+    IXpbBuilder* dpb = buildDpb(st, params, create);
+    if (forceWrite >= 0) {
+        dpb->insertInt(&st, isc_dpb_force_write, forceWrite);
+        if (st.failed()) {
+            dpb->dispose();
+            st.check(nullptr);
+        }
+    }
+    const std::string path = core::toCp1250(params.database);
+    clearInterruptedCall();
+    IAttachment* att =
+        create ? fbProvider()->createDatabase(&st, path.c_str(), dpb->getBufferLength(&st), dpb->getBuffer(&st))
+               : fbProvider()->attachDatabase(&st, path.c_str(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+    dpb->dispose();
+    if (st.failed())
+        raiseAttachError(st, params);
+    return att;
+}
+
+}  // namespace
+
 void Database::attach(const ConnectParams& params)
 {
     checkKind(params);
     const bool convert = charsetConverts(params.charset);
     detach();
-    FbStatus st;
-    IXpbBuilder* dpb = buildDpb(st, params, false);
-    const std::string path = core::toCp1250(params.database);
-    clearInterruptedCall();
-    IAttachment* att = fbProvider()->attachDatabase(&st, path.c_str(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
-    dpb->dispose();
-    if (st.failed())
-        raiseAttachError(st, params);
-    impl_->att = att;
+    impl_->att = openAttachment(params, false);
     impl_->params = params;
     impl_->convert1250 = convert;
     registerAttached(this, true);
@@ -320,15 +340,7 @@ void Database::create(const ConnectParams& params)
     checkKind(params);
     const bool convert = charsetConverts(params.charset);
     detach();
-    FbStatus st;
-    IXpbBuilder* dpb = buildDpb(st, params, true);
-    const std::string path = core::toCp1250(params.database);
-    clearInterruptedCall();
-    IAttachment* att = fbProvider()->createDatabase(&st, path.c_str(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
-    dpb->dispose();
-    if (st.failed())
-        raiseAttachError(st, params);
-    impl_->att = att;
+    impl_->att = openAttachment(params, true);
     impl_->params = params;
     impl_->convert1250 = convert;
     registerAttached(this, true);
@@ -337,19 +349,8 @@ void Database::create(const ConnectParams& params)
 void Database::setForcedWrites(const ConnectParams& params, bool on)
 {
     checkKind(params);
+    IAttachment* att = openAttachment(params, false, on ? 1 : 0);
     FbStatus st;
-    IXpbBuilder* dpb = buildDpb(st, params, false);
-    dpb->insertInt(&st, isc_dpb_force_write, on ? 1 : 0);
-    if (st.failed()) {
-        dpb->dispose();
-        st.check(nullptr);
-    }
-    const std::string path = core::toCp1250(params.database);
-    clearInterruptedCall();
-    IAttachment* att = fbProvider()->attachDatabase(&st, path.c_str(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
-    dpb->dispose();
-    if (st.failed())
-        raiseAttachError(st, params);
     clearInterruptedCall();
     att->detach(&st);
     if (st.failed()) {
