@@ -13,9 +13,6 @@
 #include "manager/db/UserReader.h"
 #include "manager/logExt/LogItem.h"
 #include "manager/logExt/LogWriter.h"
-#include "sql/Database.h"
-#include "sql/Statement.h"
-#include "sql/Transaction.h"
 
 using namespace mng;
 
@@ -86,21 +83,6 @@ TEST(DatabaseCreator, NewDatabaseHasTheSchemaAndTheChosenAdminPassword) {
     std::vector<std::string> expected;
     for (const auto& f : schemaScripts()) expected.push_back(std::filesystem::path(f).filename().string());
     EXPECT_EQ(announced, expected);
-    {
-        // Built without forced writes, it is handed over with them on.
-        sql::ConnectParams p;
-        p.database = path;
-        p.user = "SYSDBA";
-        sql::Database db;
-        db.attach(p);
-        sql::Transaction tr(db);
-        tr.start();
-        sql::Statement st(db, tr);
-        st.prepare("select MON$FORCED_WRITES from MON$DATABASE");
-        st.execute();
-        EXPECT_EQ(st.value(std::size_t{0}).toInt(), 1);
-        tr.commit();
-    }
     auto& m = ManagerDB::instance();
     m.init(1);
     ConnectionInfo l = fx.link();
@@ -108,6 +90,13 @@ TEST(DatabaseCreator, NewDatabaseHasTheSchemaAndTheChosenAdminPassword) {
     m.setConnectionInfo(l);
     m.connect();
     EXPECT_EQ(m.getDBVersion(SysID(512)), version);
+    {
+        // Built without forced writes, it is handed over with them on.
+        QueryDB q;
+        q.openSQL("select MON$FORCED_WRITES as FW from MON$DATABASE");
+        EXPECT_EQ(q.fieldByName("FW").AsInteger(), 1);
+        q.close();
+    }
     EXPECT_FALSE(m.login(User("ADMIN", "masterkey")));
     EXPECT_TRUE(m.login(User("admin", "Start#2024")));
     EXPECT_TRUE(m.hasRight(SysID(1), "ADM"));
