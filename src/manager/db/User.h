@@ -39,7 +39,7 @@ public:
     const std::string& getExternalName() const { return externalName_; }
     const std::string& getShortCode() const { return shortCode_; }
     const std::string& getDepartment() const { return department_; }
-    // The transfer tool's operator text (column SID, when the table has it).
+    // The transfer tool's operator text (column SID as stored, when the table has it).
     const std::string& getSid() const { return sid_; }
     core::TDateTime getPasswordChanged() const { return passwordChanged_; }
     char getStatus() const { return status_; }

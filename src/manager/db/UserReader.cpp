@@ -14,9 +14,10 @@ namespace {
 
 std::string trimmedText(QueryDB& q, const char* name) { return core::Trim(q.fieldByName(name).AsString()); }
 
-std::string optionalText(QueryDB& q, const char* name) {
+std::string optionalText(QueryDB& q, const char* name, bool trimmed = true) {
     data::Field* f = q.findField(name);
-    return f ? core::Trim(f->AsString()) : std::string();
+    if (!f) return std::string();
+    return trimmed ? core::Trim(f->AsString()) : f->AsString();
 }
 
 void addRightsOf(QueryDB& q, User& user) {
@@ -53,7 +54,8 @@ User readUserRow(ConnectionDB& connection, QueryDB& row, bool withRights) {
     user.setStatus(User::statusOf(row.fieldByName("STATUS").AsString(), 'U'));
     user.setShortCode(optionalText(row, "KOD_SKROCONY"));
     user.setDepartment(optionalText(row, "KOD_WYDZIALU"));
-    if (User::readsSid()) user.setSid(optionalText(row, "SID"));
+    // SID as stored: nothing compares it, so no blank needs taking away.
+    if (User::readsSid()) user.setSid(optionalText(row, "SID", false));
     if (data::Field* f = row.findField("DATA_ZMH"); f && !f->IsNull()) user.setPasswordChanged(f->AsDateTime());
     if (withRights) readRights(connection, user);
     return user;

@@ -45,8 +45,8 @@ TEST(UserStorage, OwnAndGroupRightsAreReadOnceEach) {
     EXPECT_FALSE(UserLoader(db.connection()).readUser(kUndefinedUserID).isValid());
 }
 
-// The transfer tool's operators carry SID from their row (trimmed); the other programs and
-// a table without the column leave it empty.
+// The transfer tool's operators carry SID from their row as stored, blanks and all; the
+// other programs and a table without the column leave it empty.
 TEST(UserStorage, TheOperatorsSidIsReadWhereAsked) {
     UserDb db;
     db.addUser(10, "Operator1", "x");
@@ -57,10 +57,10 @@ TEST(UserStorage, TheOperatorsSidIsReadWhereAsked) {
     EXPECT_EQ(UserLoader(db.connection()).readUser(10).getSid(), "");   // no column yet
     db.exec("alter table OP_OPER add SID varchar(60)");
     db.exec("update OP_OPER set SID = '  S-1-5-21-1004  ' where KOD_OPER = 10");
-    EXPECT_EQ(UserLoader(db.connection()).readUser(10).getSid(), "S-1-5-21-1004");
+    EXPECT_EQ(UserLoader(db.connection()).readUser(10).getSid(), "  S-1-5-21-1004  ");
     bool listed = false;
     for (const User& u : UserLoader(db.connection()).readUsers(false, false))
-        if (u.getID() == 10) listed = u.getSid() == "S-1-5-21-1004";
+        if (u.getID() == 10) listed = u.getSid() == "  S-1-5-21-1004  ";
     EXPECT_TRUE(listed);
     User::setReadSid(false);
     EXPECT_EQ(UserLoader(db.connection()).readUser(10).getSid(), "");
