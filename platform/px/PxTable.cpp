@@ -4,6 +4,8 @@ extern "C" {
 #include <paradox.h>
 }
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -150,9 +152,86 @@ Table::Table(const std::string& fileName) : doc_(std::make_unique<Doc>())
         const pxfield_t& f = head->px_fields[i];
         fields_.push_back({f.px_fname ? toUtf8(f.px_fname, codePage_) : std::string(), kindOf(f.px_ftype), f.px_flen});
     }
+    if (keyFields_ > 0) {
+        IndexInfo primary;
+        for (int i = 0; i < keyFields_ && i < static_cast<int>(fields_.size()); ++i)
+            primary.fields.push_back(fields_[static_cast<std::size_t>(i)].name);
+        indexes_.push_back(std::move(primary));
+    }
+    readSecondaryIndexes(fileName);
 }
 
 Table::~Table() = default;
+
+// A secondary index on one field lives in "<table>.Xnn" (nn the field's number in
+// hexadecimal), one on several fields in "<table>.XGn", whose header names the index. Either
+// is a file of the table's format whose fields are the index's fields, then the primary
+// key's fields and a hint.
+void Table::readSecondaryIndexes(const std::string& fileName)
+{
+    namespace fs = std::filesystem;
+    const fs::path table(fileName);
+    const std::string stem = table.stem().string();
+    auto upper = [](std::string s) {
+        for (char& c : s)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return s;
+    };
+    std::vector<fs::path> files;
+    std::error_code ec;
+    const fs::path dir = table.has_parent_path() ? table.parent_path() : fs::path(".");
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        const std::string ext = upper(e.path().extension().string());
+        if (upper(e.path().stem().string()) == upper(stem) && ext.size() == 4 && ext[1] == 'X')
+            files.push_back(e.path());
+    }
+    std::sort(files.begin(), files.end(), [&](const fs::path& a, const fs::path& b) {
+        return upper(a.extension().string()) < upper(b.extension().string());
+    });
+    for (const fs::path& f : files) {
+        const std::string ext = upper(f.extension().string()).substr(2);
+        const bool group = ext[0] == 'G' && std::isdigit(static_cast<unsigned char>(ext[1]));
+        int single = -1;
+        if (!group && std::isxdigit(static_cast<unsigned char>(ext[0])) && std::isxdigit(static_cast<unsigned char>(ext[1])))
+            single = std::stoi(ext, nullptr, 16) - 1;
+        if (!group && (single < 0 || single >= static_cast<int>(fields_.size())))
+            continue;
+        std::string error;
+        pxdoc_t* px = PX_new2(collectError, nullptr, nullptr, nullptr);
+        if (!px)
+            continue;
+        px->errorhandler_user_data = &error;
+        if (PX_open_file(px, f.string().c_str()) == 0) {
+            const pxhead_t* head = px->px_head;
+            IndexInfo index;
+            if (group) {
+                const int count = head->px_numfields - keyFields_ - 1;
+                for (int i = 0; i < count; ++i)
+                    if (const char* name = head->px_fields[i].px_fname)
+                        index.fields.push_back(toUtf8(name, codePage_));
+                index.name = head->px_tablename ? toUtf8(head->px_tablename, codePage_) : std::string();
+            } else {
+                index.fields.push_back(fields_[static_cast<std::size_t>(single)].name);
+                index.name = index.fields.front();
+            }
+            if (!index.fields.empty())
+                indexes_.push_back(std::move(index));
+            PX_close(px);
+        }
+        PX_delete(px);
+    }
+}
+
+bool Table::indexed(int field) const
+{
+    if (field < 0 || field >= static_cast<int>(fields_.size()))
+        return false;
+    const std::string& name = fields_[static_cast<std::size_t>(field)].name;
+    for (const IndexInfo& i : indexes_)
+        if (std::find(i.fields.begin(), i.fields.end(), name) != i.fields.end())
+            return true;
+    return false;
+}
 
 std::vector<core::Variant> Table::record(int index)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // One Paradox table (".DB"), read only: the header's fields, record size and count, the
-// primary key's fields, and the records as values. What the file format keeps elsewhere
-// (required flags and defaults in ".VAL", secondary indexes in ".Xnn"/".Ynn") is not read.
+// primary key's fields, the secondary indexes (the ".Xnn" and ".XGn" files beside it), and
+// the records as values. Required flags and defaults (".VAL") are not read.
 #include "core/Exception.h"
 #include "core/Variant.h"
 
@@ -20,6 +20,12 @@ struct FieldInfo {
     std::string name;
     FieldKind kind = FieldKind::Unknown;
     int size = 0;  // bytes in the record (text length for Alpha)
+};
+
+// An index: the primary one has no name; a secondary index on one field is named after it.
+struct IndexInfo {
+    std::string name;
+    std::vector<std::string> fields;
 };
 
 // The message is for the operator (Polish, naming the file); reason() keeps the library's own
@@ -48,6 +54,11 @@ public:
     int recordCount() const { return recordCount_; }
     // The leading fields that make the primary key (0: no key).
     int primaryKeyFields() const { return keyFields_; }
+    // The primary index (when the table has a key), then the secondary ones by their files'
+    // names; a secondary index whose file cannot be read is left out.
+    const std::vector<IndexInfo>& indexes() const { return indexes_; }
+    // True when the field (from 0) belongs to an index.
+    bool indexed(int field) const;
     // Record `index` (from 0), one value per field: text (UTF-8) for Alpha, integers,
     // Boolean for Logical, double for Number, Currency, date-time for Date, Time (time of
     // day only) and Timestamp. Null for a null value; blobs and bytes are not read (Null too).
@@ -61,6 +72,9 @@ private:
     int recordCount_ = 0;
     int keyFields_ = 0;
     std::string codePage_;
+    std::vector<IndexInfo> indexes_;
+
+    void readSecondaryIndexes(const std::string& fileName);
 };
 
 }  // namespace px

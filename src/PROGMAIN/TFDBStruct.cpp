@@ -145,7 +145,7 @@ std::vector<std::string> TFDBStruct::listing(px::Table& table, const std::string
         std::string line = fixed(std::to_string(i + 1) + ": " + fields[i].name, 20);
         line += "  - ";   // required: kept in the validity file, not read
         line += "  -  ";  // a Paradox table has no calculated or lookup fields
-        line += static_cast<int>(i) < table.primaryKeyFields() ? "Idx " : "  - ";
+        line += table.indexed(static_cast<int>(i)) ? "Idx " : "  - ";
         line += typeWord(fields[i]);
         line += " ";  // the default expression: kept in the validity file, not read
         lines.push_back(line);
@@ -155,14 +155,13 @@ std::vector<std::string> TFDBStruct::listing(px::Table& table, const std::string
     lines.push_back(kDashes);
     lines.push_back("Name     Expression               Fields");
     lines.push_back("-------- ------------------------ ------");
-    if (table.primaryKeyFields() > 0) {
-        // The primary index has no name and no expression; secondary ones are not read.
+    for (const px::IndexInfo& index : table.indexes()) {
+        // A Paradox index has no expression.
         std::string keys;
-        for (int i = 0; i < table.primaryKeyFields() && i < static_cast<int>(fields.size()); ++i)
-            keys += (i ? ";" : "") + fields[static_cast<std::size_t>(i)].name;
-        const std::string name, expression;
-        std::string line = (name + std::string(11, ' ')).substr(0, 15);
-        line = (line + expression + "  ").substr(0, 35);
+        for (const std::string& f : index.fields)
+            keys += (keys.empty() ? "" : ";") + f;
+        const std::string expression;
+        const std::string line = core::charLeft(core::charLeft(index.name + std::string(11, ' '), 15) + expression + "  ", 35);
         lines.push_back(line + keys);
     }
     lines.push_back("[-]");

@@ -1,8 +1,8 @@
 #pragma once
 // The structure of one Paradox table: fields with number, name, flags, type and size, and
-// the indexes, next to the table's rows; the listing saves as <table>.STR. Controls:
-// TFDBStruct.form. What the table file cannot tell (required flags, defaults, secondary
-// indexes) shows as absent.
+// the indexes (primary and secondary), next to the table's rows; the listing saves as
+// <table>.STR. Controls: TFDBStruct.form. Required flags and defaults, kept in the table's
+// validity file, show as absent.
 #include "T_FBazowa.h"
 #include "data/ClientDataSet.h"
 #include "data/DataSource.h"

@@ -124,6 +124,24 @@ void makeTable(const fs::path& file, const std::vector<PxField>& defs, int keys,
     PX_delete(doc);  // frees the field array and its names
 }
 
+// A secondary index file: its fields (the index's, the key's and a hint) in the table format,
+// the index's name in its header.
+void makeIndexFile(const fs::path& file, const std::vector<PxField>& defs, int type, const std::string& name)
+{
+    pxdoc_t* doc = PX_new();
+    pxfield_t* owned = static_cast<pxfield_t*>(doc->malloc(doc, sizeof(pxfield_t) * defs.size(), "test"));
+    for (std::size_t i = 0; i < defs.size(); ++i) {
+        owned[i].px_fname = strdup(defs[i].name.c_str());
+        owned[i].px_ftype = defs[i].type;
+        owned[i].px_flen = defs[i].len;
+        owned[i].px_fdc = 0;
+    }
+    ASSERT_EQ(PX_create_file(doc, owned, static_cast<int>(defs.size()), file.c_str(), type), 0);
+    PX_set_parameter(doc, "tablename", name.c_str());
+    PX_close(doc);
+    PX_delete(doc);
+}
+
 struct DBStruct : ::testing::Test {
     DBStruct()
     {
@@ -217,6 +235,39 @@ TEST_F(DBStruct, ListingOfATableWithAKeyAndOfOneWithout)
             EXPECT_GT(e.reason().size(), path.size() + 2) << e.reason();
         }
     }
+}
+
+// The secondary indexes beside the table: one on a field (".X03", the file named in any
+// case), one on two fields with its own name (".XG0"); a damaged index file is left out.
+TEST_F(DBStruct, SecondaryIndexesMarkTheirFieldsAndAreListed)
+{
+    const fs::path dir = folder / "tabele";
+    makeIndexFile(dir / "klienci.x03", {{"MIASTO", pxfAlpha, 20}, {"ID", pxfLong, 4}, {"Hint", pxfShort, 2}},
+                  pxfFileTypIncSecIndex, "KLIENCI");
+    makeIndexFile(dir / "KLIENCI.XG0",
+                  {{"NAZWA_KLIENTA_PELNA_DLUGA", pxfAlpha, 30}, {"DATA_WPISU", pxfDate, 4}, {"ID", pxfLong, 4},
+                   {"Hint", pxfShort, 2}},
+                  pxfFileTypIncSecIndexG, "PoNazwieIDacieWpisu");
+    std::ofstream(dir / "KLIENCI.XG1") << "uszkodzony indeks";
+    px::Table klienci((dir / "KLIENCI.DB").string());
+    const auto lines = TFDBStruct::listing(klienci, "KLIENCI", "/dane");
+    ASSERT_GE(lines.size(), 13u);
+    auto idx = [&](int field) { return lines[std::size_t(2 + field)].substr(20 + 4 + 5, 4); };
+    EXPECT_EQ(idx(1), "Idx ") << "the key";
+    EXPECT_EQ(idx(2), "Idx ") << "in the named index";
+    EXPECT_EQ(idx(3), "Idx ") << "its own index";
+    EXPECT_EQ(idx(4), "  - ");
+    EXPECT_EQ(idx(5), "Idx ");
+    const std::vector<std::string> tail(lines.end() - 7, lines.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{
+                        "Name     Expression               Fields",
+                        "-------- ------------------------ ------",
+                        std::string(13, ' ') + "ID",
+                        "MIASTO           MIASTO",
+                        "PoNazwieIDacieW  NAZWA_KLIENTA_PELNA_DLUGA;DATA_WPISU",
+                        "[-]",
+                        "",
+                    }));
 }
 
 TEST_F(DBStruct, TheWindowListsATableAndSavesTheListing)
