@@ -26,10 +26,12 @@ public:
             onPopup();
         QComboBox::showPopup();
     }
+    // Qt also calls this when the box itself is hidden: only a list that was open closes up.
     void hidePopup() override
     {
+        const bool otwarta = view() && view()->window() != window() && view()->window()->isVisible();
         QComboBox::hidePopup();
-        if (onHide)
+        if (otwarta && onHide)
             onHide();
     }
 };

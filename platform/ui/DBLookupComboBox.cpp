@@ -36,10 +36,12 @@ public:
 class LookupWidget : public QComboBox {
 public:
     std::function<void()> onHide;
+    // Qt also calls this when the box itself is hidden: only a list that was open closes up.
     void hidePopup() override
     {
+        const bool otwarta = view() && view()->window() != window() && view()->window()->isVisible();
         QComboBox::hidePopup();
-        if (onHide)
+        if (otwarta && onHide)
             onHide();
     }
 };

@@ -59,11 +59,12 @@ protected:
     void setFocusControl(ui::Control* control) { focusControl_ = control; }
     // Enter moves to the next control (the account-number frame chooses with it).
     virtual void FormKeyPress(ui::Component* sender, char32_t& key);
+    // Number entry, and the account the window was shown for loaded at once.
+    void FormActivate(ui::Component* sender);
+    void FormDeactivate(ui::Component* sender);
 
 private:
     void build();
-    void FormActivate(ui::Component* sender);
-    void FormDeactivate(ui::Component* sender);
 
     int currentSystem_ = 0;
     int currentAccount_ = -1;

@@ -7,6 +7,7 @@
 #include "Obligon/DATA4KSG/SumatorKosztow.h"
 #include "baseforms/CustomPars.h"
 #include "obgui/EDYCJA/CTRL/SzukajKWCtrl.h"
+#include "obgui/EDYCJA/VIEW/T_ListHip4KWFRM.h"
 #include "obgui/EDYCJA/VIEW/T_NotesForm.h"
 #include "obgui/GUI/WydrSerCtrl.h"
 #include "obgui/GUI/WydrSerHD.h"
@@ -18,6 +19,7 @@
 #include "core/DateTimeFormat.h"
 #include "core/Exception.h"
 #include "core/Format.h"
+#include "core/Text.h"
 #include "utils/Varia.h"
 #include "ui/Canvas.h"
 #include "core/NumberFormat.h"
@@ -33,8 +35,13 @@
 #include "Obligon/KALK/KalkKK.h"
 #include "konta/ObKernel.h"
 #include "konta/Obmm.h"
+#include "konta/BIEZACEOBDC/BiezaceOBDC.h"
+#include "konta/FORMYOBDC/FormyOBDC.h"
 #include "konta/KORSALDAOBDC/KorsaldaOBDC.h"
+#include "konta/SLOWPODC/SlowPO.h"
 #include "konta/SLZOBDC/SlZob.h"
+#include "konta/STATUSOBDC/StatusOBDC.h"
+#include "konta/TYPYOBDC/TypyOBDC.h"
 #include "konta/TKonto.h"
 #include "konta/TKsiegowanie.h"
 #include "konta/TObConfig.h"
@@ -60,6 +67,7 @@
 #include "ui/Panel.h"
 #include "ui/RadioGroup.h"
 #include "ui/StringGrid.h"
+#include "ui/UserInput.h"
 
 VELMORA_FORM(TFKsieguj);
 
@@ -112,6 +120,23 @@ bool ksiegujEdytowany(data::DataSet& ds)
     return ds.State() == data::DataSetState::dsEdit || ds.State() == data::DataSetState::dsInsert;
 }
 
+// The payment form's row of the dictionary, or null for a form it does not list.
+data::DataSet* ksiegujForma(const std::string& forma)
+{
+    data::DataSet& formy = fkdict::FormyOBDC::instance().dataSet();
+    if (forma.empty() || !formy.Active() || !formy.Locate("FORMA", core::Variant(forma)))
+        return nullptr;
+    return &formy;
+}
+
+// The letter of the correction chosen in the combo, 0 when none is.
+char ksiegujKorekta(const ui::DBLookupComboBox& cb)
+{
+    const core::Variant k = cb.KeyValue();
+    const std::string t = k.isNull() ? std::string() : k.toString();
+    return t.empty() ? '\0' : t[0];
+}
+
 // Opens a client dataset of the data module through its query, as the module's own
 // openers do.
 void ksiegujOtworz(mng::QueryDB& q, data::ClientDataSet& ds)
@@ -124,15 +149,15 @@ void ksiegujOtworz(mng::QueryDB& q, data::ClientDataSet& ds)
 
 }  // namespace
 
-TFKsieguj::TFKsieguj(ui::Component* owner) : T_FWbKonta(owner)
+TFKsieguj::TFKsieguj(ui::Component* owner) : T_FEdKsg(owner)
 {
     ui::FormBinder b;
     b.member(m_KontoHeaderPA, "m_KontoHeaderPA")
+        .member(paEdycja, "paEdycja")
         .member(paRaty, "paRaty")
         .member(paKsg, "paKsg")
         .member(paZal, "paZal")
         .member(paUpom, "paUpom")
-        .member(paWpis, "paWpis")
         .member(paRatyNagl, "paRatyNagl")
         .member(edOpisKonta, "edOpisKonta")
         .member(edNazStatus, "edNazStatus")
@@ -148,20 +173,13 @@ TFKsieguj::TFKsieguj(ui::Component* owner) : T_FWbKonta(owner)
         .member(bbRefresh, "bbRefresh")
         .member(m_WymiarSB, "m_WymiarSB")
         .member(m_EdKWSB, "m_EdKWSB")
-        .member(btKsieguj, "btKsieguj")
         .member(bbKsgOds, "bbKsgOds")
         .member(cbTyp, "cbTyp")
+        .member(lbKorSalda, "lbKorSalda")
         .member(cbKorSalda, "cbKorSalda")
-        .member(cbWymiar, "cbWymiar")
-        .member(cbForma, "cbForma")
-        .member(cbKontrKsg, "cbKontrKsg")
-        .member(edKwota, "edKwota")
-        .member(edRata, "edRata")
-        .member(edDataKsieg, "edDataKsieg")
-        .member(edDataWyk, "edDataWyk")
-        .member(edNotes, "edNotes")
         .member(tNagl, "tNagl")
         .member(tRaty, "tRaty")
+        .member(gOsoby, "gOsoby")
         .member(gKsg, "gKsg")
         .member(gZal, "gZal")
         .member(gUpom, "gUpom")
@@ -201,11 +219,32 @@ TFKsieguj::TFKsieguj(ui::Component* owner) : T_FWbKonta(owner)
         .member(lbSaldoDnia, "lbSaldoDnia")
         .member(lbSaldoKon, "lbSaldoKon")
         .source("dsKsieg", &dsKsieg)
+        .source("dsTypy", &dsTypy)
+        .source("dsKorSalda", &dsKorSalda)
+        .source("dsListaOsob", &dsListaOsob)
         .source("dsCaleKsieg", &dsCaleKsieg)
         .source("dsZal", &dsZal)
         .source("dsUpom", &dsUpom)
         .source("dsTyt", &dsTyt)
         .handler("FormShow", this, &TFKsieguj::FormShow)
+        .handler("FormActivate", this, &TFKsieguj::FormActivate)
+        .handler("FormDeactivate", this, &TFKsieguj::FormDeactivate)
+        .handler("FormClose", this, &TFKsieguj::FormClose)
+        .handler("SetLastControl", this, &TFKsieguj::SetLastControl)
+        .handler("SetLastParams", this, &TFKsieguj::SetLastParams)
+        .handler("SprPoprSetCtrl", this, &TFKsieguj::SprPoprSetCtrl)
+        .handler("ComboDown", this, &TFKsieguj::ComboDown)
+        .handler("edDataKsiegExit", this, &TFKsieguj::edDataKsiegExit)
+        .handler("edKwotaChange", this, &TFKsieguj::edKwotaChange)
+        .handler("edKwotaVatExit", this, &TFKsieguj::edKwotaVatExit)
+        .handler("edRataKeyUp", this, &TFKsieguj::edRataKeyUp)
+        .handler("cbWymiarExit", this, &TFKsieguj::cbWymiarExit)
+        .handler("cbTypExit", this, &TFKsieguj::cbTypExit)
+        .handler("cbTypKeyUp", this, &TFKsieguj::cbTypKeyUp)
+        .handler("cbKorSaldaCloseUp", this, &TFKsieguj::cbKorSaldaCloseUp)
+        .handler("cbKorSaldaKeyUp", this, &TFKsieguj::cbKorSaldaKeyUp)
+        .handler("cbKorSaldaExit", this, &TFKsieguj::cbKorSaldaExit)
+        .handler("m_ChangeKontoClick", this, &TFKsieguj::m_ChangeKontoClick)
         .handler("btRatyClick", this, &TFKsieguj::btRatyClick)
         .handler("btKsgClick", this, &TFKsieguj::btKsgClick)
         .handler("btZalClick", this, &TFKsieguj::btZalClick)
@@ -256,42 +295,37 @@ TFKsieguj::TFKsieguj(ui::Component* owner) : T_FWbKonta(owner)
         .handler("rgUpTytClick", this, &TFKsieguj::rgUpTytClick);
     ui::LoadForm(*this, velmora_forms::TFKsieguj, b);
 
+    // The edit form's panel enters the new posting: its sub-account list starts with "Brak"
+    // and the kind shift of its fields is 0.
+    zPustym_ = true;
+    przesuniecie_ = 0;
     m_Konto = std::make_unique<konta::TKonto>();
     kalkOds_ = std::make_unique<kalk::KalkOdsetekKsg>();
+    naleznosci_ = std::make_unique<kalk::KalkKK>();
+    osoby_ = std::make_unique<konta::OsobyDS>();
     cntIdKsg_ = std::make_unique<hvtools::DBCounter>();
     cntNrWpl_ = std::make_unique<hvtools::DBCounter>();
     cntNrZw_ = std::make_unique<hvtools::DBCounter>();
-    kk2kw_ = std::make_unique<konta::KK2KWDAO>();
+    // A counter passes its errors on: the road reports each once.
+    for (hvtools::DBCounter* licznik : {cntIdKsg_.get(), cntNrWpl_.get(), cntNrZw_.get()})
+        licznik->setRethrow(1);
     listaTyt_ = std::make_unique<konta::ListaTyt>();
+    hipoteki_ = std::make_unique<T_ListHip4KWFRM>();
     dsTyt.SetDataSet(&listaTyt_->dataSet());
+    dsListaOsob.SetDataSet(osoby_->getDataSet());
 
     TDM_INTF& dm = dataModule();
     dsKsieg.SetDataSet(dm.getQuKsieg());
     dsCaleKsieg.SetDataSet(dm.getQuCaleKsieg());
     dsZal.SetDataSet(dm.getCZal());
     dsUpom.SetDataSet(dm.getCdUpom());
-    dsTypy.SetDataSet(dm.getQuTypy());
-    dsKorSalda.SetDataSet(&fkdict::KorsaldaOBDC::instance().dataSet());
-    dsFormy.SetDataSet(dm.getQuFormy());
-    dsKK2KW.SetDataSet(&kk2kw_->DataSet());
-    dsKontrKsg.SetDataSet(dm.getQuKontrKsg());
 
-    cbTyp->SetListSource(&dsTypy);
-    cbTyp->SetKeyField("TYP");
-    cbTyp->SetListField("TYP;NAZWA");
-    cbKorSalda->SetListSource(&dsKorSalda);
-    cbKorSalda->SetKeyField("TYP");
-    cbKorSalda->SetListField("TYP;NAZWA");
     cbKorSalda->SetDropDownWidth(120);
-    cbForma->SetListSource(&dsFormy);
-    cbForma->SetKeyField("FORMA");
-    cbForma->SetListField("NAZWA");
-    cbKontrKsg->SetListSource(&dsKontrKsg);
-    cbKontrKsg->SetKeyField("ID_KSG");
     cbKontrKsg->SetListField("NAZWA;TYP;RATA;BILANS;DATA_WYK;NOTES;ID_KSG");
     cbKontrKsg->SetListFieldIndex(2);
     cbKontrKsg->SetDropDownRows(12);
     cbKontrKsg->SetDropDownWidth(600);
+    UstawListeKont(*this, true);
 
     gKsg->DefaultDrawing = false;
     gKsg->OnDrawColumnCell = [this](ui::Component* s, const ui::Rect& r, int c, ui::Column& col,
@@ -300,15 +334,6 @@ TFKsieguj::TFKsieguj(ui::Component* owner) : T_FWbKonta(owner)
     gUpom->OnDrawColumnCell = [this](ui::Component* s, const ui::Rect& r, int c, ui::Column& col,
                                      ui::GridDrawState st) { gUpomDraw(s, r, c, col, st); };
     bbWrite->OnClick = [this](ui::Component* s) { bbWriteClick(s); };
-    // A box or dialog of the window activates it again when it closes: a loaded account
-    // keeps its view and entry row instead of going back to number entry.
-    ui::NotifyEvent aktywacja = OnActivate;
-    OnActivate = [this, aktywacja](ui::Component* s) {
-        if (kontoZaladowane_ && paMain->Visible())
-            return;
-        if (aktywacja)
-            aktywacja(s);
-    };
 
     tNagl->SetRowCount(1);
     tNagl->SetColCount(11);
@@ -325,8 +350,11 @@ TFKsieguj::TFKsieguj(ui::Component* owner) : T_FWbKonta(owner)
 
 TFKsieguj::~TFKsieguj()
 {
-    for (data::DataSource* ds : {&dsKsieg, &dsCaleKsieg, &dsZal, &dsUpom, &dsTypy, &dsKorSalda, &dsFormy,
-                                 &dsKK2KW, &dsKontrKsg, &dsTyt})
+    // The base unbinds the entry row: no VAT is recomputed by a window going away.
+    edKwota->OnChange = nullptr;
+    if (data::ClientDataSet* k = dataModule().getQuKontrKsg())
+        k->OnCalcFields = nullptr;
+    for (data::DataSource* ds : {&dsCaleKsieg, &dsZal, &dsUpom, &dsTyt, &dsListaOsob})
         ds->SetDataSet(nullptr);
 }
 
@@ -372,18 +400,56 @@ int TFKsieguj::ShowModal()
 void TFKsieguj::FormShow(ui::Component*)
 {
     UstalRok();
-    FormActivate(this);
+    wejscieNumeru();
     rgUpTyt->SetItemIndex(0);
 }
 
-void TFKsieguj::FormActivate(ui::Component*)
+void TFKsieguj::wejscieNumeru()
 {
     m_KontoHeaderPA->SetVisible(false);
+    edOpisKonta->SetVisible(false);
     wlaczPolecenia(false);
     pokazWidok(paRaty, nullptr, 175);
-    dsKontrKsg.GetDataSet();
+    paTop->SetVisible(true);
+    showNumberEntry();
     if (data::ClientDataSet* k = dataModule().getQuKontrKsg())
         k->OnCalcFields = [this](data::DataSet& ds) { kontrKsgCalcFields(ds); };
+}
+
+void TFKsieguj::FormActivate(ui::Component* sender)
+{
+    // A box or dialog of the window activates it again when it closes: a loaded account
+    // keeps its view and entry row instead of going back to number entry.
+    if (kontoZaladowane_ && paMain->Visible())
+        return;
+    wejscieNumeru();
+    T_FWbKonta::FormActivate(sender);
+}
+
+void TFKsieguj::FormDeactivate(ui::Component* sender)
+{
+    T_FWbKonta::FormDeactivate(sender);
+    T_FEdKsg::FormDeactivate(sender);
+}
+
+void TFKsieguj::FormClose(ui::Component* sender, ui::CloseAction& action)
+{
+    paMain->SetVisible(false);
+    m_KontoHeaderPA->SetVisible(false);
+    paEdycja->SetVisible(false);
+    mListaKK->SetVisible(false);
+    edOpisKonta->SetVisible(false);
+    if (data::DataSet* konto = dataModule().getQuKonta(); konto && konto->Active())
+        konto->Close();
+    osoby_->close();
+    if (data::DataSet* upom = dataModule().getCdUpom(); upom && upom->Active())
+        upom->Close();
+    if (data::ClientDataSet* k = dataModule().getQuKontrKsg())
+        k->OnCalcFields = nullptr;
+    cbKontrKsg->SetKeyValue(core::Variant(0));
+    FormDeactivate(sender);
+    T_FEdKsg::FormClose(sender, action);
+    kontoZaladowane_ = false;
 }
 
 void TFKsieguj::wlaczPolecenia(bool konto)
@@ -396,6 +462,7 @@ void TFKsieguj::wlaczPolecenia(bool konto)
     m_WymiarSB->SetEnabled(konto);
     m_EdKWSB->SetEnabled(konto);
     bbNotes->SetEnabled(konto);
+    bbEdit->SetEnabled(konto);
     btKsg->SetEnabled(konto && m.hasSystemRight(mng::SysID(kKsiegSystem), "OBKSG"));
     btUpom->SetEnabled(konto && m.hasSystemRight(mng::SysID(kKsiegSystem), "OBUPT"));
 }
@@ -407,6 +474,7 @@ void TFKsieguj::NoweKonto()
     m_KontoHeaderPA->SetVisible(false);
     kontoZaladowane_ = false;
     wlaczPolecenia(false);
+    paTop->SetVisible(true);
     showNumberEntry();
     bbWrite->OnClick = [this](ui::Component* s) { bbWriteClick(s); };
 }
@@ -424,6 +492,16 @@ void TFKsieguj::OpenDataSets()
     std::string etap;
     try {
         TDM_INTF& dm = dataModule();
+        // The dictionaries of the entry panel, built anew.
+        fkdict::FormyOBDC::instance().close();
+        fkdict::FormyOBDC::instance().open();
+        fkdict::TypyOBDC::instance().close();
+        fkdict::TypyOBDC::instance().open();
+        fkdict::StatusOBDC::instance().close();
+        fkdict::StatusOBDC::instance().open();
+        fkdict::BiezaceOBDC::instance().close();
+        fkdict::BiezaceOBDC::instance().open();
+        const konta::TIdKW konto(currentSystem(), currentAccount());
         etap = "konta";
         {
             mng::QueryDB& q = *dm.getQuKontaQuery();
@@ -432,6 +510,9 @@ void TFKsieguj::OpenDataSets()
             q.paramByName("ID_KONTA").SetAsInteger(currentAccount());
             ksiegujOtworz(q, *dm.getQuKonta());
         }
+        etap = "wlasciciele konta";
+        osoby_->close();
+        osoby_->open(konto, "GIP");
         etap = "księgowania";
         {
             data::ClientDataSet& ks = ksieg();
@@ -445,26 +526,24 @@ void TFKsieguj::OpenDataSets()
             ksiegujOtworz(q, ks);
         }
         etap = "Konta księgowe przy wyborze wielu";
-        kk2kw_->Zamknij();
-        kk2kw_->Otworz(konta::TIdKW(currentSystem(), currentAccount()), true);
+        kontaKK().Zamknij();
+        kontaKK().Otworz(konto, zPustym_);
         etap = "Korekty salda";
         fkdict::KorsaldaOBDC::instance().open();
-        if (!dm.getQuTypy()->Active())
-            dm.getQuTypy()->Open();
-        if (!dm.getQuFormy()->Active())
-            dm.getQuFormy()->Open();
+        etap = "Słownik przypisów odpisów";
+        fkdict::SlowPO::instance().openFiltered(true, mng::SysID(currentSystem()));
         etap = "Ustawienie kodów liczników";
         const core::TDateTime dataKsg = CustomPars::instance().getDataKsg();
         zarejestrujLiczniki(dataKsg > 0 ? core::YearOf(dataKsg) : core::YearOf(core::Date()), 1);
         etap = "Koszty upomnień";
-        Data4Ksg::SumatorKosztow::instance().oblicz(PROK, konta::TIdKW(currentSystem(), currentAccount()));
+        Data4Ksg::SumatorKosztow::instance().oblicz(PROK, konto);
         etap = "Upomnienia parametry: KCZYW: W";
         ZnacznikTytulu();
         etap = "STATUS KONTA";
-        data::DataSet& konto = *dm.getQuKonta();
-        const std::string status = ksiegujTekst(konto, "STATUS");
-        edOpisKonta->SetText(ksiegujTekst(konto, "OPIS"));
-        edNazStatus->SetText(ksiegujTekst(konto, "NAZ_STATUS").empty() ? status : ksiegujTekst(konto, "NAZ_STATUS"));
+        data::DataSet& dane = *dm.getQuKonta();
+        const std::string status = ksiegujTekst(dane, "STATUS");
+        edOpisKonta->SetText(ksiegujTekst(dane, "OPIS"));
+        edNazStatus->SetText(ksiegujTekst(dane, "NAZ_STATUS").empty() ? status : ksiegujTekst(dane, "NAZ_STATUS"));
         ui::Font f = edNazStatus->GetFont();
         f.Color = status == "A" ? ui::clBlack : ui::clRed;
         edNazStatus->SetFont(f);
@@ -491,6 +570,9 @@ void TFKsieguj::onSelect(const mng::EntityID& id)
     }
     T_FWbKonta::onSelect(id);
     paDaneKonta->SetVisible(przelaczKsiegowania_);
+    // Shown only now: the entry begins at the type.
+    if (kontoZaladowane_ && cbTyp->CanFocus())
+        cbTyp->SetFocus();
 }
 
 bool TFKsieguj::isSameAccount()
@@ -498,7 +580,7 @@ bool TFKsieguj::isSameAccount()
     if (!paMain->Visible())
         return true;
     ui::Control* a = ActiveControl();
-    if (!a || a == bbWrite || a == bbRefresh)
+    if (!a || a == bbWrite || a == bbEdit || a == bbRefresh)
         return true;
     const konta::TIdKW kw = m_WyborKontaFR->getIdKW();
     return kw.getId1() == currentSystem() && kw.getId2() == currentAccount();
@@ -524,8 +606,12 @@ void TFKsieguj::accountLoaded()
     try {
         UstalRok();
         UstalStanKonta();
+        // The number entry gives way to the account's header above the entry panel.
+        paTop->SetVisible(false);
         m_KontoHeaderPA->SetVisible(true);
         UstawWyborKK();
+        edOpisKonta->SetVisible(true);
+        mListaKK->SetVisible(true);
         btKsieguj->SetEnabled(false);
         wlaczPolecenia(true);
         kontoZaladowane_ = true;
@@ -535,6 +621,10 @@ void TFKsieguj::accountLoaded()
             mng::messageBox("Na koncie zarejstrowane są zarówno wpłaty jak i przypisy lub odpisy oczekujące!\nProszę "
                             "sprawdzić potwierdzenie odbioru w wymiarze.",
                             "OSTRZEZENIE", kBoxWarning);
+        // Shown only when the account has linked mortgage accounts.
+        hipoteki_->setIdKW(konta::TIdKW(currentSystem(), currentAccount()));
+        hipoteki_->ShowModal();
+        kyutils::TMyIni().writeInteger("ksg", "numer", currentAccount());
         if (cbTyp->CanFocus())
             cbTyp->SetFocus();
         if (przelaczInneKonto_)
@@ -684,12 +774,34 @@ void TFKsieguj::PokazListeKK()
 
 void TFKsieguj::UstawWyborKK()
 {
+    cbWymiar->SetListSource(nullptr);
     PokazListeKK();
     cbWymiar->SetEnabled(subAccounts().size() > 1);
-    cbWymiar->SetListSource(&dsKK2KW);
-    cbWymiar->SetKeyField("ID_ZOBOW");
-    cbWymiar->SetListField("CALEKONTO;NAZWA");
-    cbWymiar->SetDropDownWidth(200);
+    UstawListeKont(*this, true);
+}
+
+void TFKsieguj::UstawListeKont(T_FEdKsg& forma, bool kontaK)
+{
+    ui::DBLookupComboBox& cb = *forma.cbWymiar;
+    cb.SetListSource(nullptr);
+    cb.SetDataField("");
+    cb.SetKeyField("");
+    cb.SetListField("");
+    if (kontaK) {
+        cb.SetListSource(&dsKK2KW);
+        cb.SetDataField("ID_ZOBOW");
+        cb.SetKeyField("ID_ZOBOW");
+        cb.SetListField("CALEKONTO;NAZWA");
+        cb.SetDropDownWidth(200);
+        forma.lbWymiar->SetCaption("Konto księgowe");
+    } else {
+        cb.SetListSource(&forma.dsKontaW);
+        cb.SetDataField("ID_KONTA_W");
+        cb.SetKeyField("ID_KONTA_W");
+        cb.SetListField("ID_KONTA_W;NAZWA;OPIS");
+        cb.SetDropDownWidth(500);
+        forma.lbWymiar->SetCaption("Konto wymiarowe");
+    }
 }
 
 bool TFKsieguj::czyLaczne(core::TDateTime data) const
@@ -723,8 +835,7 @@ void TFKsieguj::NoweKsieg()
         ks.FieldByName("DATA_RLZ").SetAsDateTime(p.getDataRlz());
     ustaw("TYP", core::Variant(std::string(1, p.getTyp() ? p.getTyp() : 'W')));
     const std::string forma = p.getForma() ? std::string(1, p.getForma()) : std::string();
-    data::DataSet* formy = dataModule().getQuFormy();
-    if (!forma.empty() && formy && formy->Active() && formy->Locate("FORMA", core::Variant(forma)))
+    if (ksiegujForma(forma))
         ustaw("FORMA", core::Variant(forma));
     ustaw("RATA", core::Variant(0));
     ks.FieldByName("KWOTA").SetAsCurrency(p.getKwota() > core::Currency() ? p.getKwota() : p.getOstatniaKwota());
@@ -748,43 +859,213 @@ void TFKsieguj::NoweKsieg()
     ustaw("RAZEM", core::Variant(std::string(czyLaczne(biezacaData()) ? "L" : " ")));
     ustaw("NOTES", core::Variant(p.getNotes()));
     ustaw("STAWKA_VAT", core::Variant(std::string("N")));
+    paVAT->SetVisible(fkdict::SlZob::instance().czyVat(ksiegujInt(ks, "ID_ZOBOW")));
     UstawTyp(p.getTyp() ? p.getTyp() : 'W', true);
+    pokazStawke();
 }
 
 void TFKsieguj::UstawTyp(char typ, bool reset)
 {
-    if (reset) {
-        cbKorSalda->SetVisible(false);
-        if (ui::Control* l = static_cast<ui::Control*>(FindComponent("lbKorSalda")))
-            l->SetVisible(false);
-    }
-    if (typ == 'S') {
-        cbKorSalda->SetVisible(true);
-        if (ui::Control* l = static_cast<ui::Control*>(FindComponent("lbKorSalda")))
-            l->SetVisible(true);
-        const char k = CustomPars::instance().getKorekta();
-        cbKorSalda->SetKeyValue(k ? core::Variant(std::string(1, k)) : core::Variant());
-    }
-    data::ClientDataSet& ks = ksieg();
-    if (typ == 'W' && reset && ksiegujEdytowany(ks)) {
+    try {
+        if (reset) {
+            cbForma->SetVisible(false);
+            cbPrzOdp->SetVisible(false);
+            cbKorSalda->SetVisible(false);
+            lbKorSalda->SetVisible(false);
+            cbTyp->SetWidth(85);
+            cbTyp->SetListFieldIndex(1);
+        }
+        data::ClientDataSet& ks = ksieg();
         const CustomPars& p = CustomPars::instance();
-        ks.FieldByName("KWOTA").SetAsCurrency(p.getKwota() > core::Currency() ? p.getKwota() : p.getOstatniaKwota());
+        switch (typ) {
+        case 'F': case 'G': case 'M': case 'O': case 'P': case 'R':
+            UstawForme(true, true);
+            lbForma->SetCaption(typ == 'O' || typ == 'G' ? "Typ odpisu" : "Typ przypisu");
+            break;
+        case 'S': {
+            // Through "~" so that the combo shows the remembered correction again.
+            cbKorSalda->SetKeyValue(core::Variant(std::string("~")));
+            const char k = p.getKorekta();
+            cbKorSalda->SetKeyValue(k ? core::Variant(std::string(1, k)) : core::Variant());
+            cbKorSalda->SetVisible(true);
+            lbKorSalda->SetVisible(true);
+            cbTyp->SetWidth(37);
+            cbTyp->SetListFieldIndex(0);
+            UstawForme(k == 'P' || k == 'O', true);
+            break;
+        }
+        case 'W':
+            if (reset && ksiegujEdytowany(ks))
+                ks.FieldByName("KWOTA").SetAsCurrency(p.getKwota() > core::Currency() ? p.getKwota()
+                                                                                        : p.getOstatniaKwota());
+            UstawForme(false, true);
+            break;
+        case 'Z':
+            UstawForme(false, true);
+            if (p.getKwota() > core::Currency())
+                ks.FieldByName("KWOTA").SetAsCurrency(p.getKwota());
+            else if (ksiegujEdytowany(ks) && m_Konto->WplatyBiezace() > core::Currency())
+                ks.FieldByName("KWOTA").SetAsCurrency(m_Konto->m_WplatyBiez.SumaRaty(p.getRataEd()));
+            break;
+        default:
+            UstawForme(false, true);
+            break;
+        }
+    } catch (const EZlaKorSalda&) {
+        mng::Manager::getInstance().handleException(false);
+        if (kontrolkaFocus_ && kontrolkaFocus_->CanFocus())
+            kontrolkaFocus_->SetFocus();
     }
-    if (typ == 'Z' && ksiegujEdytowany(ks)) {
-        const CustomPars& p = CustomPars::instance();
-        if (p.getKwota() > core::Currency())
-            ks.FieldByName("KWOTA").SetAsCurrency(p.getKwota());
-        else if (m_Konto->WplatyBiezace() > core::Currency())
-            ks.FieldByName("KWOTA").SetAsCurrency(m_Konto->m_WplatyBiez.SumaRaty(p.getRataEd()));
+}
+
+void TFKsieguj::TypWybrany(ui::Component* combo, bool reset)
+{
+    char typ = 'W';
+    if (auto* cb = dynamic_cast<ui::DBLookupComboBox*>(combo)) {
+        const core::Variant k = cb->KeyValue();
+        const std::string t = k.isNull() ? std::string() : k.toString();
+        if (!t.empty())
+            typ = t[0];
     }
+    UstawTyp(typ, reset);
+    ksiegowanie_.setTyp(typ);
+}
+
+void TFKsieguj::TypKlawisz(int& key)
+{
+    if (key == ui::VK_RETURN) {
+        key = 0;
+        return;
+    }
+    UstawTyp(static_cast<char>(std::toupper(static_cast<unsigned char>(key))), true);
 }
 
 void TFKsieguj::cbTypCloseUp(ui::Component*)
 {
     const std::string t = ksiegujTekst(ksieg(), "TYP");
-    const char typ = t.empty() ? 'W' : t[0];
-    UstawTyp(typ, true);
-    MalujGrid(typ != 'S');
+    const bool zwykle = t.empty() || t[0] != 'S';
+    TypWybrany(cbTyp, true);
+    MalujGrid(zwykle);
+}
+
+void TFKsieguj::cbTypKeyUp(ui::Component*, int&, ui::ShiftState)
+{
+    if (!cbTyp->ListVisible())
+        cbTypCloseUp(cbTyp);
+}
+
+void TFKsieguj::cbTypExit(ui::Component* sender)
+{
+    SetLastParams(sender);
+    data::ClientDataSet& ks = ksieg();
+    data::DataSet& typy = fkdict::TypyOBDC::instance().dataSet();
+    if (!typy.Active() || !ks.Active() || !ksiegujEdytowany(ks))
+        return;
+    const std::string typ = ksiegujTekst(ks, "TYP");
+    if (typ.empty() || !typy.Locate("TYP", core::Variant(typ)))
+        return;
+    const std::string strona = ksiegujTekst(typy, "WINIEN_MA");
+    if (strona == "W")
+        ks.FieldByName("FORMA").Clear();
+    else if (strona == "M")
+        ks.FieldByName("RODZAJ_PO").Clear();
+}
+
+void TFKsieguj::cbKorSaldaCloseUp(ui::Component*)
+{
+    const char k = ksiegujKorekta(*cbKorSalda);
+    const char litera = k ? k : 'W';
+    if (std::strchr("FGMOP", litera)) {
+        UstawForme(true, true);
+        lbForma->SetCaption(litera == 'P' ? "Rodzaj przypisu" : "Rodzaj odpisu");
+    } else {
+        UstawForme(false, true);
+    }
+}
+
+void TFKsieguj::cbKorSaldaKeyUp(ui::Component*, int&, ui::ShiftState) { cbKorSaldaCloseUp(cbKorSalda); }
+
+void TFKsieguj::cbKorSaldaExit(ui::Component* sender)
+{
+    SetLastParams(sender);
+    const char k = ksiegujKorekta(*cbKorSalda);
+    data::ClientDataSet& ks = ksieg();
+    if (!k || !ksiegujEdytowany(ks))
+        return;
+    if (std::strchr("POMTY", k)) {
+        ks.FieldByName("FORMA").Clear();
+    } else if (k == 'W') {
+        // Repayment of arrears: what is left of the earlier years' balance and charges.
+        const core::Currency preset = CustomPars::instance().getKwota();
+        const konta::TGrupyKsg& zal = m_Konto->m_Zaleglosc;
+        const core::Currency reszta = zal.Sumuj(false, 0, 'S', 0, 0) + zal.Sumuj(false, 0, 'P', 0, 0);
+        ks.FieldByName("KWOTA").SetAsCurrency(preset > core::Currency() ? preset : reszta);
+    }
+}
+
+void TFKsieguj::SetLastControl(ui::Component* sender)
+{
+    if (auto* c = dynamic_cast<ui::Control*>(sender); c && c->CanFocus())
+        ostatnia_ = c;
+}
+
+void TFKsieguj::SetLastParams(ui::Component* sender)
+{
+    data::ClientDataSet& ks = ksieg();
+    if (!dynamic_cast<ui::Control*>(sender) || !ks.Active())
+        return;
+    CustomPars& p = CustomPars::instance();
+    const core::TDateTime dataKsg = ks.FieldByName("DATA_KSG").AsDateTime();
+    if (obmng::OkresMng::instance().czyOtwarty(mng::SysID(currentSystem()), dataKsg)) {
+        p.setDataKsg(dataKsg);
+    } else if (edDataKsieg->CanFocus()) {
+        mng::showError("Data księgowania spoza aktywnego okresu sprawozdawczego", "BŁĄD");
+        edDataKsieg->SetFocus();
+        edDataKsieg->SelectAll();
+    }
+    if (const char t = ksiegujLitera(ks, "TYP"))
+        p.setTyp(t);
+    if (cbKorSalda->Visible() && fkdict::KorsaldaOBDC::instance().dataSet().Active())
+        if (const char k = ksiegujKorekta(*cbKorSalda))
+            p.setKorekta(k);
+    if (cbForma->Visible())
+        if (const char f = ksiegujLitera(ks, "FORMA"))
+            p.setForma(f);
+    if (cbPrzOdp->Visible() && !ks.FieldByName("RODZAJ_PO").IsNull() && ksiegujInt(ks, "RODZAJ_PO") != 0)
+        p.setPrzOdp(ksiegujInt(ks, "RODZAJ_PO"));
+    if (const int rata = ksiegujInt(ks, "RATA"))
+        p.setRata(rata);
+    p.setDataWyk(ks.FieldByName("DATA_WYK").AsDateTime());
+}
+
+void TFKsieguj::SprPoprSetCtrl(ui::Component* sender)
+{
+    SprawdzPoprawnosc();
+    SetLastParams(sender);
+}
+
+void TFKsieguj::edKwotaVatExit(ui::Component*) { SprawdzPoprawnosc(); }
+
+void TFKsieguj::edKwotaChange(ui::Component* sender)
+{
+    data::ClientDataSet& ks = ksieg();
+    if (ks.Active() && ks.State() != data::DataSetState::dsBrowse)
+        edProcVatCloseUp(sender);
+}
+
+void TFKsieguj::edRataKeyUp(ui::Component*, int&, ui::ShiftState) { PodpowiedzKwote(); }
+
+void TFKsieguj::edDataKsiegExit(ui::Component* sender)
+{
+    const core::TDateTime dataKsg = ksieg().FieldByName("DATA_KSG").AsDateTime();
+    zarejestrujLiczniki(dataKsg > 0 ? core::YearOf(dataKsg) : core::YearOf(core::Date()), 0);
+    SetLastParams(sender);
+}
+
+void TFKsieguj::cbWymiarExit(ui::Component* sender)
+{
+    T_FEdKsg::cbWymiarExit(sender);
+    SetLastControl(sender);
 }
 
 // --- entry: counter-posting ----------------------------------------------------------------
@@ -794,40 +1075,48 @@ void TFKsieguj::cbKontrKsgEnter(ui::Component*)
     data::ClientDataSet& ks = ksieg();
     const std::string typ = ksiegujTekst(ks, "TYP");
     if (typ != "S") {
-        char32_t litera = typ.empty() ? U'+' : static_cast<char32_t>(typ[0]);
-        dataModule().openKontrKsg(litera, true, ksiegujTekst(ks, "BIEZACE") == "T", &ks);
+        OpenKontrKsg(typ.empty() ? '+' : typ[0], ksiegujTekst(ks, "BIEZACE") == "T");
     } else {
-        const core::Variant k = cbKorSalda->KeyValue();
-        if (k.isNull() || k.toString().empty()) {
+        const char k = ksiegujKorekta(*cbKorSalda);
+        if (!k) {
             mng::messageBox("Należy ustawić korektę salda", "BŁĄD", kBoxStop);
             if (cbKorSalda->CanFocus())
                 cbKorSalda->SetFocus();
             return;
         }
-        char32_t litera = static_cast<char32_t>(k.toString()[0]);
-        dataModule().openKontrKsg(litera, true, false, &ks);
+        OpenKontrKsg(k, false);
     }
     data::ClientDataSet& kontr = *dataModule().getQuKontrKsg();
     if (kontr.RecordCount() == 1 && ksiegujEdytowany(ks))
         ks.FieldByName("KONTRKSG").SetAsInteger(ksiegujInt(kontr, "ID_KSG"));
-    // The suggested amount without a counter-posting.
-    const char t0 = typ.empty() ? '\0' : typ[0];
-    if (t0 != 'P' && t0 != 'O' && ksiegujInt(ks, "KONTRKSG") == 0 && ksiegujEdytowany(ks)) {
-        const int r = ksiegujInt(ks, "RATA");
-        const int z = ksiegujInt(ks, "ID_ZOBOW");
-        core::Currency suma;
-        data::Bookmark bm = kontr.GetBookmark();
-        for (kontr.First(); !kontr.Eof(); kontr.Next()) {
-            const char kt = ksiegujLitera(kontr, "TYP");
-            if ((r == 0 || ksiegujInt(kontr, "RATA") == r) && (z == 0 || ksiegujInt(kontr, "ID_ZOBOW") == z) &&
-                (kt == 'P' || (kt == 'S' && kontr.FieldByName("KWOTA").AsCurrency() < core::Currency())))
-                suma += kontr.FieldByName("BILANS").AsCurrency();
-        }
-        if (kontr.BookmarkValid(bm))
-            kontr.GotoBookmark(bm);
-        const core::Currency preset = CustomPars::instance().getKwota();
-        ks.FieldByName("KWOTA").SetAsCurrency(preset > core::Currency() ? preset : suma);
+    PodpowiedzKwote();
+}
+
+void TFKsieguj::PodpowiedzKwote()
+{
+    data::ClientDataSet& ks = ksieg();
+    const char t = ksiegujLitera(ks, "TYP");
+    if (t == 'P' || t == 'O' || ksiegujInt(ks, "KONTRKSG") != 0 || !ksiegujEdytowany(ks))
+        return;
+    int r = 0;
+    if (!core::TryStrToInt(core::Trim(edRata->Text()), r))
+        r = 0;
+    const int z = ksiegujInt(ks, "ID_ZOBOW");
+    data::ClientDataSet& kontr = *dataModule().getQuKontrKsg();
+    if (!kontr.Active())
+        cbKontrKsgEnter(cbKontrKsg);
+    core::Currency suma;
+    data::Bookmark bm = kontr.GetBookmark();
+    for (kontr.First(); !kontr.Eof(); kontr.Next()) {
+        const char kt = ksiegujLitera(kontr, "TYP");
+        if ((r == 0 || ksiegujInt(kontr, "RATA") == r) && (z == 0 || ksiegujInt(kontr, "ID_ZOBOW") == z) &&
+            (kt == 'P' || (kt == 'S' && kontr.FieldByName("KWOTA").AsCurrency() < core::Currency())))
+            suma += kontr.FieldByName("BILANS").AsCurrency();
     }
+    if (kontr.BookmarkValid(bm))
+        kontr.GotoBookmark(bm);
+    const core::Currency preset = CustomPars::instance().getKwota();
+    ks.FieldByName("KWOTA").SetAsCurrency(preset > core::Currency() ? preset : suma);
 }
 
 void TFKsieguj::kontrKsgCalcFields(data::DataSet& ds)
@@ -849,7 +1138,7 @@ void TFKsieguj::kontrKsgCalcFields(data::DataSet& ds)
             kalkOds_->getOdsetki(bilans, start, biezacaData(), ksiegujInt(ds, "ID_ZOBOW"), 0, false).getKwota());
 }
 
-void TFKsieguj::cbKontrKsgExit(ui::Component*)
+void TFKsieguj::cbKontrKsgExit(ui::Component* sender)
 {
     data::ClientDataSet& ks = ksieg();
     const int kontr = ksiegujInt(ks, "KONTRKSG");
@@ -860,8 +1149,7 @@ void TFKsieguj::cbKontrKsgExit(ui::Component*)
         return;
     const char t = ksiegujLitera(ks, "TYP");
     const char k = ksiegujLitera(kand, "TYP");
-    const std::string kor = cbKorSalda->KeyValue().isNull() ? std::string() : cbKorSalda->KeyValue().toString();
-    const char c = kor.empty() ? '\0' : kor[0];
+    const char c = ksiegujKorekta(*cbKorSalda);
     ks.FieldByName("ID_ZOBOW").SetAsInteger(ksiegujInt(kand, "ID_ZOBOW"));
     ks.FieldByName("ID_ZOBOW_W").SetAsInteger(ksiegujInt(kand, "ID_ZOBOW"));
     ks.FieldByName("ID_KONTA_K").SetAsInteger(ksiegujInt(kand, "ID_KONTA_K"));
@@ -874,8 +1162,14 @@ void TFKsieguj::cbKontrKsgExit(ui::Component*)
         ks.FieldByName("KWOTA").SetAsCurrency(bilans);
     if (t == 'P' || t == 'O' || t == 'M' || (t == 'S' && (c == 'P' || c == 'O' || c == 'M')))
         ks.FieldByName("DATA_WYK").SetAsDateTime(kand.FieldByName("DATA_WYK").AsDateTime());
-    for (const char* pole : {"STAWKA_VAT", "PROC_VAT", "KWOTA_VAT"})
-        ks.FieldByName(pole).SetValue(kand.FieldByName(pole).Value());
+    // The counter-posting's rate; its VAT amount belongs to its own amount, so the posting's is
+    // computed anew from what it pays.
+    ks.FieldByName("STAWKA_VAT").SetValue(kand.FieldByName("STAWKA_VAT").Value());
+    ks.FieldByName("PROC_VAT").SetValue(kand.FieldByName("PROC_VAT").Value());
+    pokazStawke();
+    edProcVatCloseUp(sender);
+    paVAT->SetVisible(fkdict::SlZob::instance().czyVat(ksiegujInt(ks, "ID_ZOBOW")));
+    SetLastControl(sender);
 }
 
 // --- the posting road ----------------------------------------------------------------------
@@ -904,6 +1198,14 @@ void TFKsieguj::btKsiegujClick(ui::Component*)
 
 bool TFKsieguj::SprawdzKsg()
 {
+    // Nothing is posted into a closed reporting period, whichever road the posting takes.
+    if (!obmng::OkresMng::instance().czyOtwarty(mng::SysID(currentSystem()),
+                                                ksieg().FieldByName("DATA_KSG").AsDateTime())) {
+        mng::showError("Data księgowania spoza aktywnego okresu sprawozdawczego", "BŁĄD");
+        if (edDataKsieg->CanFocus())
+            edDataKsieg->SetFocus();
+        return false;
+    }
     if (ksiegujInt(ksieg(), "ID_ZOBOW") <= 0 && !SprawdzKontoKsg())
         return false;
     return SprawdzZnak();
@@ -913,14 +1215,11 @@ bool TFKsieguj::SprawdzKontoKsg()
 {
     data::ClientDataSet& ks = ksieg();
     const bool laczne = czyLaczne(ks.FieldByName("DATA_KSG").AsDateTime());
-    std::string wizard;
-    data::DataSet* formy = dataModule().getQuFormy();
-    const std::string forma = ksiegujTekst(ks, "FORMA");
-    if (formy && formy->Active() && !forma.empty() && formy->Locate("FORMA", core::Variant(forma)))
-        wizard = ksiegujTekst(*formy, "WIZARD");
-    const std::string kor = cbKorSalda->KeyValue().isNull() ? std::string() : cbKorSalda->KeyValue().toString();
-    const std::string typ = ksiegujTekst(ks, "TYP");
-    if ((typ == "W" || (typ == "S" && kor == "W")) && ksiegujInt(ks, "KONTRKSG") <= 0 && (laczne || wizard != "O"))
+    data::DataSet* forma = ksiegujForma(ksiegujTekst(ks, "FORMA"));
+    const std::string wizard = forma ? ksiegujTekst(*forma, "WIZARD") : std::string();
+    const char typ = ksiegujLitera(ks, "TYP");
+    if ((typ == 'W' || (typ == 'S' && ksiegujKorekta(*cbKorSalda) == 'W')) && ksiegujInt(ks, "KONTRKSG") <= 0 &&
+        (laczne || wizard != "O"))
         return true;
     mng::messageBox("Należy podać konto księgowe", "BŁĄD", kBoxStop);
     if (cbWymiar->CanFocus())
@@ -973,8 +1272,8 @@ void TFKsieguj::Uzupelnij_Dane()
     if (!ksiegujEdytowany(ks))
         ks.Edit();
     ks.FieldByName("BIEZACE").SetAsString("N");
-    const core::Variant k = cbKorSalda->KeyValue();
-    ks.FieldByName("TYP").SetAsString(k.isNull() ? std::string() : k.toString());
+    const char k = ksiegujKorekta(*cbKorSalda);
+    ks.FieldByName("TYP").SetAsString(k ? std::string(1, k) : std::string());
 }
 
 int TFKsieguj::RozksiegujNaKK()
@@ -982,6 +1281,13 @@ int TFKsieguj::RozksiegujNaKK()
     data::ClientDataSet& ks = ksieg();
     if (ksiegujTekst(ks, "TYP") != "W" || ksiegujInt(ks, "ID_ZOBOW") > 0 || ksiegujInt(ks, "ID_KONTA_K") > 0)
         return 0;
+    if (data::ClientDataSet* kand = dataModule().getQuKontrKsg(); kand && !kand->Active()) {
+        // The candidates as the counter-posting combo opens them; the amount stays the typed one.
+        const core::Currency kwota = ks.FieldByName("KWOTA").AsCurrency();
+        cbKontrKsgEnter(cbKontrKsg);
+        const core::Currency preset = CustomPars::instance().getKwota();
+        ks.FieldByName("KWOTA").SetAsCurrency(preset > core::Currency() ? preset : kwota);
+    }
     konta::TKsiegowanie k(ks);
     k.setRazem(czyLaczne(ks.FieldByName("DATA_KSG").AsDateTime()) ? "L" : " ");
     return ksiegujUslugi().rozksieguj(k, ' ', *m_Konto, *kalkOds_);
@@ -1028,37 +1334,30 @@ int TFKsieguj::RozksiegujNaKontrKsg()
 int TFKsieguj::RozksiegujNaRate()
 {
     data::ClientDataSet& ks = ksieg();
-    if (ksiegujInt(ks, "KONTRKSG") != 0 || ksiegujTekst(ks, "TYP") != "W")
-        return 0;
     const bool biezace = ksiegujTekst(ks, "BIEZACE") == "T";
     const int rata = ksiegujInt(ks, "RATA");
     const int zob = ksiegujInt(ks, "ID_ZOBOW");
     const core::TDateTime wyk = ks.FieldByName("DATA_WYK").AsDateTime();
-    // Interest on the charges due before the payment's date.
-    core::Currency odsetki;
-    core::TDateTime najwczesniej = core::EncodeDate(9999, 12, 31);
-    for (const auto& [klucz, p] : m_Konto->m_Zaleglosc) {
-        if (p.getBiezace() != biezace)
-            continue;
-        if (p.getTyp() != 'P' && !(!biezace && p.getTyp() == 'S'))
-            continue;
-        if (rata != 0 && p.GetRata() != rata)
-            continue;
-        if (zob != 0 && p.getIdKK().getId1() != zob)
-            continue;
-        if (p.GetRata() == rata || rata == 0)
-            najwczesniej = std::min(najwczesniej, p.GetDataWyk());
-        if (p.GetDataWyk() >= wyk)
-            continue;
-        if (p.getStatus() == "N")
-            odsetki += kalkOds_->getOdsetki(p.GetKwota().abs(), p.GetDataWyk() + 1, wyk, p.getIdKK().getId1(), 0,
-                                            false)
-                           .getKwota();
-    }
-    if (rata != 0 && najwczesniej >= wyk && odsetki <= core::Currency() && kosztyUpomnien() <= core::Currency())
+    // Interest on the charges of the instalment and liability due before the payment's date.
+    core::Currency kapital, odsetki;
+    m_Konto->m_Zaleglosc.SumujOds(kapital, odsetki, *kalkOds_, wyk, biezace, rata, 'P', zob);
+    if (!biezace)
+        m_Konto->m_Zaleglosc.SumujOds(kapital, odsetki, *kalkOds_, wyk, biezace, rata, 'S', zob);
+    struct Czysc {
+        kalk::KalkKK& k;
+        ~Czysc() { k.clear(); }
+    } czysc{*naleznosci_};
+    naleznosci_->clear();
+    naleznosci_->open(konta::TKsiegowanie(ks));
+    const konta::TIdKK kk(zob, ksiegujInt(ks, "ID_KONTA_K"));
+    naleznosci_->load(kk, rata, rata);
+    if (ksiegujInt(ks, "KONTRKSG") != 0 || ksiegujTekst(ks, "TYP") != "W")
         return 0;
-    konta::TKsiegowanie k(ks);
-    return ksiegujUslugi().rozksieguj(k, ' ', *m_Konto, *kalkOds_);
+    // Nothing of the instalment due before the payment, no interest and no costs: written directly.
+    if (rata != 0 && naleznosci_->getMinDataWyk(kk) >= wyk && odsetki <= core::Currency() &&
+        kosztyUpomnien() <= core::Currency())
+        return 0;
+    return ksiegujUslugi().rozksieguj(konta::TKsiegowanie(ks), ' ', *m_Konto, *kalkOds_);
 }
 
 int TFKsieguj::NajnizszaRata()
@@ -1093,7 +1392,6 @@ int TFKsieguj::ZapiszKsiegowanie()
     int nrWpl = 0;
     int nrZw = 0;
     int idKsg = 0;
-    bool zapisany = false;
     try {
         const core::TDateTime dataKsg = ks.FieldByName("DATA_KSG").AsDateTime();
         zarejestrujLiczniki(core::YearOf(dataKsg), 0);
@@ -1114,65 +1412,68 @@ int TFKsieguj::ZapiszKsiegowanie()
             throw core::Exception(bledy.empty() ? std::string("Błąd podczas utrwalania zmian w bazie danych")
                                                 : bledy.front());
         }
-        zapisany = true;
-        cntIdKsg_->apply(idKsg);
-        if (nrWpl)
-            cntNrWpl_->apply(nrWpl);
-        if (nrZw)
-            cntNrZw_->apply(nrZw);
-    } catch (const std::exception& e) {
-        if (!zapisany) {
-            // The row stays for correction, without the numbers it was given.
-            try {
-                if (!ksiegujEdytowany(ks))
-                    ks.Edit();
-                ks.FieldByName("ID_KSG").SetAsInteger(-1);
-                ks.FieldByName("NUMER_WPL").Clear();
-                ks.FieldByName("RATA").SetAsInteger(rata);
-            } catch (const std::exception&) {
-            }
-            odrzucony_ = true;
-            for (auto [licznik, nr] : {std::pair{cntIdKsg_.get(), idKsg}, std::pair{cntNrWpl_.get(), nrWpl},
-                                       std::pair{cntNrZw_.get(), nrZw}})
-                if (nr != 0) {
-                    try {
-                        licznik->cancel(nr);
-                    } catch (const std::exception&) {
-                    }
-                }
+    } catch (const std::exception&) {
+        // The row stays for correction, without the numbers it was given.
+        try {
+            if (!ksiegujEdytowany(ks))
+                ks.Edit();
+            ks.FieldByName("ID_KSG").SetAsInteger(-1);
+            ks.FieldByName("NUMER_WPL").Clear();
+            ks.FieldByName("RATA").SetAsInteger(rata);
+        } catch (const std::exception&) {
         }
+        odrzucony_ = true;
+        for (auto [licznik, nr] : {std::pair{cntIdKsg_.get(), idKsg}, std::pair{cntNrWpl_.get(), nrWpl},
+                                   std::pair{cntNrZw_.get(), nrZw}})
+            if (nr != 0) {
+                try {
+                    licznik->cancel(nr);
+                } catch (const std::exception&) {
+                }
+            }
         ksiegujUslugi().rdkWyczysc();
-        (void)e;
+        // Once: the counters pass their errors on.
         mng::Manager::getInstance().handleException(true);
         return 0;
     }
-    try {
+    // The row is stored: it keeps its numbers whatever fails below, each step on its own.
+    poZapisie([&] {
         EksportujDoRDK();
         ksiegujUslugi().rdkWyslij();
-        if (wplata) {
-            mng::messageBox("Wpłata otrzymała nr: " + core::IntToStr(nrWpl) + "/" +
-                                core::IntToStr(core::YearOf(ks.FieldByName("DATA_KSG").AsDateTime())),
-                            "Informacja", 64);
+    });
+    poZapisie([&] { cntIdKsg_->apply(idKsg); });
+    if (wplata) {
+        mng::messageBox("Wpłata otrzymała nr: " + core::IntToStr(nrWpl) + "/" +
+                            core::IntToStr(core::YearOf(ks.FieldByName("DATA_KSG").AsDateTime())),
+                        "Informacja", 64);
+        poZapisie([&] { cntNrWpl_->apply(nrWpl); });
+        // The receipt and the write-back see the instalment as entered.
+        poZapisie([&] {
             ks.Edit();
             ks.FieldByName("RATA").SetAsInteger(rata);
             ks.Post();
-            wynik = printKwit();
-            AktualizujWymiar();
-            ks.CancelUpdates();
-        }
-        if (zwrot) {
-            mng::messageBox("Zwrot otrzymał nr: " + core::IntToStr(nrZw) + "/" + core::IntToStr(rok), "Informacja", 64);
-            wynik = printKwit();
-        }
-        if (typ == 'K')
-            SprawdzUpomnienia();
-    } catch (const std::exception& e) {
-        ks.CancelUpdates();
-        ksiegujUslugi().rdkWyczysc();
-        (void)e;
+        });
+        wynik = printKwit();
+        poZapisie([&] { AktualizujWymiar(); });
+        poZapisie([&] { ks.CancelUpdates(); });
+    }
+    if (zwrot) {
+        mng::messageBox("Zwrot otrzymał nr: " + core::IntToStr(nrZw) + "/" + core::IntToStr(rok), "Informacja", 64);
+        poZapisie([&] { cntNrZw_->apply(nrZw); });
+        wynik = printKwit();
+    }
+    if (typ == 'K')
+        poZapisie([&] { SprawdzUpomnienia(); });
+    return wynik;
+}
+
+void TFKsieguj::poZapisie(const std::function<void()>& krok)
+{
+    try {
+        krok();
+    } catch (const std::exception&) {
         mng::Manager::getInstance().handleException(true);
     }
-    return wynik;
 }
 
 void TFKsieguj::EksportujDoRDK()
@@ -1190,12 +1491,8 @@ int TFKsieguj::printKwit()
 {
     data::ClientDataSet& ks = ksieg();
     try {
-        bool drukuj = true;
         const std::string forma = ksiegujTekst(ks, "FORMA");
-        data::DataSet* formy = dataModule().getQuFormy();
-        if (formy && formy->Active() && !forma.empty() && formy->Locate("FORMA", core::Variant(forma)))
-            drukuj = ksiegujTekst(*formy, "KWIT") != "N";
-        if (!drukuj)
+        if (data::DataSet* wiersz = ksiegujForma(forma); wiersz && ksiegujTekst(*wiersz, "KWIT") == "N")
             return 1;
         KwitDane d;
         d.forma = forma;
@@ -1244,7 +1541,8 @@ void TFKsieguj::pokazWidok(ui::Panel* widok, ui::Button* przycisk, int)
 {
     for (ui::Panel* p : {paRaty, paKsg, paZal, paUpom})
         p->SetVisible(p == widok);
-    paWpis->SetVisible(widok == paRaty);
+    // The entry panel belongs to the instalments view.
+    paEdycja->SetVisible(widok == paRaty && przelaczKsiegowania_);
     if (przycisk)
         biezacyWidok_ = przycisk;
 }
@@ -1254,9 +1552,13 @@ void TFKsieguj::btRatyClick(ui::Component*)
     pokazWidok(paRaty, btRaty, 175);
     NoweKsieg();
     caleKsieg().Close();
-    rgWybZal->SetItemIndex(0);
-    if (cbTyp->CanFocus())
+    if (data::DataSet* oper = dataModule().getQuOper(); oper && oper->Active())
+        oper->Close();
+    if (ostatnia_ && ostatnia_->CanFocus())
+        ostatnia_->SetFocus();
+    else if (cbTyp->CanFocus())
         cbTyp->SetFocus();
+    rgWybZal->SetItemIndex(0);
 }
 
 void TFKsieguj::SortujKsg(const std::string& order)
@@ -1275,10 +1577,10 @@ void TFKsieguj::SortujKsg(const std::string& order)
 
 void TFKsieguj::btKsgClick(ui::Component*)
 {
-    if (!btKsg->Enabled())
-        return;
     pokazWidok(paKsg, btKsg, 85);
     caleKsieg().Close();
+    if (data::DataSet* oper = dataModule().getQuOper(); oper && oper->Active())
+        oper->Close();
     SortujKsg("order by KK.BIEZACE,KK.TYP,KK.RATA,KK.DATA_KSG,KK.DATA_WYK");
     if (ksieg().State() != data::DataSetState::dsBrowse)
         ksieg().Cancel();
@@ -1309,8 +1611,6 @@ void TFKsieguj::btZalClick(ui::Component*)
 
 void TFKsieguj::btUpomClick(ui::Component*)
 {
-    if (!btUpom->Enabled())
-        return;
     pokazWidok(paUpom, btUpom, 85);
     rgUpTytClick(rgUpTyt);
 }
@@ -1320,6 +1620,8 @@ void TFKsieguj::bbRefreshClick(ui::Component*)
     UstalStanKonta();
     NoweKsieg();
     NoweKonto();
+    if (biezacyWidok_ && biezacyWidok_->OnClick)
+        biezacyWidok_->OnClick(biezacyWidok_);
     m_WyborKontaFR->focusInput();
 }
 
@@ -1520,7 +1822,7 @@ void TFKsieguj::m_StornoKsgTMIClick(ui::Component*)
     UstalStanKonta();
     SortujKsg("order by KK.BIEZACE,KK.TYP,KK.RATA,KK.DATA_KSG,KK.DATA_WYK");
     c.Locate("ID_KSG", core::Variant(id));
-    LogStorno();
+    LogKsg();
     if (gKsg->CanFocus())
         gKsg->SetFocus();
 }
@@ -1590,13 +1892,7 @@ void TFKsieguj::m_EdKsgTMIClick(ui::Component*)
         return;
     T_FEdKsg edycja(&dataModule());
     // The assessment-account chooser becomes the sub-account chooser of this account.
-    edycja.cbWymiar->SetDataField("ID_ZOBOW");
-    edycja.cbWymiar->SetListSource(&dsKK2KW);
-    edycja.cbWymiar->SetKeyField("ID_ZOBOW");
-    edycja.cbWymiar->SetListField("CALEKONTO;NAZWA");
-    edycja.cbWymiar->SetDropDownWidth(200);
-    if (auto* l = dynamic_cast<ui::Label*>(edycja.FindComponent("lbWymiar")))
-        l->SetCaption("Konto księgowe");
+    UstawListeKont(edycja, true);
     edycja.setKonto(m_Konto.get());
     edycja.setSysId(currentSystem());
     EdytujWierszKsg([&] { return edycja.ShowModal(); }, true, [&] { return edycja.zastosujZmiany(); });
@@ -1639,8 +1935,8 @@ void TFKsieguj::bbKalkClick(ui::Component*)
     const core::TDateTime od =
         ks.Active() && !ks.FieldByName("DATA_WYK").IsNull() ? ks.FieldByName("DATA_WYK").AsDateTime() + 1 : biezacaData();
     ksiegujUslugi().kalkulator(core::Currency(), od, biezacaData());
-    if (cbTyp->CanFocus())
-        cbTyp->SetFocus();
+    if (ostatnia_ && ostatnia_->CanFocus())
+        ostatnia_->SetFocus();
 }
 
 void TFKsieguj::bbNotesClick(ui::Component*)
@@ -1687,16 +1983,6 @@ void TFKsieguj::m_EdKWSBClick(ui::Component*)
     UstawWyborKK();
     OpenDataSets();
     NoweKsieg();
-}
-
-void TFKsieguj::FormKeyPress(ui::Component* sender, char32_t& key)
-{
-    ui::Control* a = ActiveControl();
-    if (key == U'\r' && a && a->Name() != "edIdent" && !m_WyborKontaFR->ContainsFocus() && !sprawdzPoleEnter(a)) {
-        key = 0;
-        return;
-    }
-    T_FWbKonta::FormKeyPress(sender, key);
 }
 
 void TFKsieguj::FormKeyDown(ui::Component*, int& key, ui::ShiftState)
@@ -1782,8 +2068,8 @@ void TFKsieguj::runWizardWpl(bool biezace)
 {
     try {
         const konta::TKsiegowanie k = naglowek(biezace);
-        data::DataSet* formy = dataModule().getQuFormy();
-        const std::string nazwa = formy && formy->Active() && !formy->IsEmpty() ? ksiegujTekst(*formy, "NAZWA") : "";
+        data::DataSet* forma = ksiegujForma(ksiegujTekst(ksieg(), "FORMA"));
+        const std::string nazwa = forma ? ksiegujTekst(*forma, "NAZWA") : "";
         poDialogu(ksiegujUslugi().wizardWplat(k, nazwa));
     } catch (const std::exception& e) {
         const std::string t = ksiegujSzczegoly(e) + "\rvoid __fastcall runWizardWpl(const bool _Biezace)";
@@ -1932,7 +2218,7 @@ void TFKsieguj::PokazTytuly(bool tytuly)
     m_OpUpBT->SetVisible(!tytuly);
 }
 
-void TFKsieguj::LogStorno() { ::zapiszDoLogu(::ObLogDelKsg(&caleKsieg())); }
+void TFKsieguj::LogKsg() { ::zapiszDoLogu(::ObLogDelKsg(&caleKsieg())); }
 
 void TFKsieguj::gKsgDraw(ui::Component*, const ui::Rect& rect, int dataCol, ui::Column& column, unsigned state)
 {

@@ -1,7 +1,8 @@
 #pragma once
 // The posting window: one assessment account chosen by its number, its sums, instalments,
-// postings, arrears and reminders, and the new posting written with its posting id and its
-// yearly payment or refund number. Controls: TFKsieguj.form.
+// postings, arrears and reminders, and the new posting entered in the posting edit form's panel
+// and written with its posting id and its yearly payment or refund number. The entries the
+// operator makes are remembered as the next posting's defaults. Controls: TFKsieguj.form.
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,7 +10,7 @@
 #include "core/Currency.h"
 #include "core/DateTime.h"
 #include "data/DataSource.h"
-#include "obgui/GUI/T_FWbKonta.h"
+#include "obgui/KSIEG/T_FEdKsg.h"
 #include "konta/TIdK.h"
 
 namespace data {
@@ -17,11 +18,9 @@ class ClientDataSet;
 class DataSet;
 }
 namespace konta {
-class TKonto;
-}
-namespace konta {
-class KK2KWDAO;
 class ListaTyt;
+class OsobyDS;
+class TKonto;
 class TKsiegowanie;
 }
 namespace hvtools {
@@ -51,10 +50,11 @@ class StringGrid;
 namespace obgui {
 class OknoPrzeksiegowania;
 }
+class T_ListHip4KWFRM;
 
 namespace obgui {
 
-class TFKsieguj : public T_FWbKonta {
+class TFKsieguj : public T_FEdKsg {
 public:
     explicit TFKsieguj(ui::Component* owner = nullptr);
     ~TFKsieguj() override;
@@ -69,7 +69,7 @@ public:
 
     void OpenDataSets();
     void NoweKonto();
-    void UstalRok();
+    virtual void UstalRok();
     void UstalStanKonta();
     void Bilans();
     void WalidujKonto(bool biezace);
@@ -80,9 +80,26 @@ public:
 
     // The posting road.
     void btKsiegujClick(ui::Component* sender);
-    bool SprawdzKsg();
+    bool SprawdzKsg() override;
     int Ksieguj();
     int ZapiszKsiegowanie();
+    // The storno of the postings list's current row to the change log.
+    void LogKsg() override;
+
+    // The entry panel.
+    virtual void UstawTyp(char typ, bool reset);
+    virtual void TypWybrany(ui::Component* combo, bool reset);
+    virtual void TypKlawisz(int& key);
+    // The amount of the charges left to pay (of the typed instalment and liability).
+    void PodpowiedzKwote();
+    // The control the instalments view and the calculator give the focus back to.
+    void SetLastControl(ui::Component* sender);
+    ui::Control* ostatniaKontrolka() const { return ostatnia_; }
+    // The entries as the next posting's defaults (the booking date only inside the open
+    // period).
+    void SetLastParams(ui::Component* sender);
+    // The chooser of a posting form as this account's sub-accounts (or the assessment accounts).
+    void UstawListeKont(T_FEdKsg& forma, bool kontaK);
 
     // Commands.
     void btRatyClick(ui::Component* sender);
@@ -151,11 +168,11 @@ public:
     data::ClientDataSet& zal();
 
     ui::Panel* m_KontoHeaderPA;
+    ui::Panel* paEdycja;
     ui::Panel* paRaty;
     ui::Panel* paKsg;
     ui::Panel* paZal;
     ui::Panel* paUpom;
-    ui::Panel* paWpis;
     ui::Panel* paRatyNagl;
     ui::Edit* edOpisKonta;
     ui::Edit* edNazStatus;
@@ -171,20 +188,13 @@ public:
     ui::Button* bbRefresh;
     ui::Button* m_WymiarSB;
     ui::Button* m_EdKWSB;
-    ui::Button* btKsieguj;
     ui::Button* bbKsgOds;
     ui::DBLookupComboBox* cbTyp;
+    ui::Label* lbKorSalda;
     ui::DBLookupComboBox* cbKorSalda;
-    ui::DBLookupComboBox* cbWymiar;
-    ui::DBLookupComboBox* cbForma;
-    ui::DBLookupComboBox* cbKontrKsg;
-    ui::DBEdit* edKwota;
-    ui::DBEdit* edRata;
-    ui::DBEdit* edDataKsieg;
-    ui::DBEdit* edDataWyk;
-    ui::DBEdit* edNotes;
     ui::StringGrid* tNagl;
     ui::StringGrid* tRaty;
+    ui::DBGrid* gOsoby;
     ui::DBGrid* gKsg;
     ui::DBGrid* gZal;
     ui::DBGrid* gUpom;
@@ -224,28 +234,34 @@ public:
     ui::Label* lbSaldoDnia;
     ui::Label* lbSaldoKon;
 
-    data::DataSource dsKsieg;
     data::DataSource dsCaleKsieg;
     data::DataSource dsZal;
     data::DataSource dsUpom;
-    data::DataSource dsTypy;
-    data::DataSource dsKorSalda;
-    data::DataSource dsFormy;
-    data::DataSource dsKK2KW;
-    data::DataSource dsKontrKsg;
     data::DataSource dsTyt;
-
-protected:
-    void FormKeyPress(ui::Component* sender, char32_t& key) override;
+    data::DataSource dsListaOsob;
 
 private:
     void FormShow(ui::Component* sender);
     void FormActivate(ui::Component* sender);
+    void FormDeactivate(ui::Component* sender);
+    void FormClose(ui::Component* sender, ui::CloseAction& action);
+    void wejscieNumeru();
     void bbWriteClick(ui::Component* sender);
     void m_ChangeKontoClick(ui::Component* sender);
     void cbTypCloseUp(ui::Component* sender);
+    void cbTypKeyUp(ui::Component* sender, int& key, ui::ShiftState shift);
+    void cbTypExit(ui::Component* sender);
+    void cbKorSaldaCloseUp(ui::Component* sender);
+    void cbKorSaldaKeyUp(ui::Component* sender, int& key, ui::ShiftState shift);
+    void cbKorSaldaExit(ui::Component* sender);
     void cbKontrKsgEnter(ui::Component* sender);
     void cbKontrKsgExit(ui::Component* sender);
+    void cbWymiarExit(ui::Component* sender);
+    void edDataKsiegExit(ui::Component* sender);
+    void edKwotaChange(ui::Component* sender);
+    void edKwotaVatExit(ui::Component* sender);
+    void edRataKeyUp(ui::Component* sender, int& key, ui::ShiftState shift);
+    void SprPoprSetCtrl(ui::Component* sender);
     void dtpBiezDataChange(ui::Component* sender);
     void tmiTypClick(ui::Component* sender);
     void RataClick(ui::Component* sender);
@@ -257,7 +273,6 @@ private:
     void wlaczPolecenia(bool konto);
     void PokazListeKK();
     void UstawWyborKK();
-    void UstawTyp(char typ, bool reset);
     bool SprawdzKontoKsg();
     bool SprawdzZnak();
     void Uzupelnij_Dane();
@@ -269,7 +284,8 @@ private:
     void AktualizujWymiar();
     void EksportujDoRDK();
     void SprawdzUpomnienia();
-    void LogStorno();
+    // One step after the posting is stored: its failure is reported alone.
+    void poZapisie(const std::function<void()>& krok);
     konta::TKsiegowanie naglowek(bool biezace);
     // After a menu's dialog: a written one recomputes the account; the remembered type and
     // the focus come back in every case.
@@ -287,14 +303,16 @@ private:
     bool kontoZaladowane_ = false;
     bool odrzucony_ = false;
     ui::Button* biezacyWidok_ = nullptr;
-    std::string korekta_;
+    ui::Control* ostatnia_ = nullptr;
     std::unique_ptr<konta::TKonto> m_Konto;
     std::unique_ptr<kalk::KalkOdsetekKsg> kalkOds_;
+    std::unique_ptr<kalk::KalkKK> naleznosci_;
+    std::unique_ptr<konta::OsobyDS> osoby_;
     std::unique_ptr<hvtools::DBCounter> cntIdKsg_;
     std::unique_ptr<hvtools::DBCounter> cntNrWpl_;
     std::unique_ptr<hvtools::DBCounter> cntNrZw_;
-    std::unique_ptr<konta::KK2KWDAO> kk2kw_;
     std::unique_ptr<konta::ListaTyt> listaTyt_;
+    std::unique_ptr<T_ListHip4KWFRM> hipoteki_;
 };
 
 }  // namespace obgui

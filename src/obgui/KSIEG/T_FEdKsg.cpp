@@ -79,6 +79,7 @@ void T_FEdKsg::zbuduj(TDM_INTF* dm)
     b.member(paDane, "paDane").member(paVAT, "paVAT").member(paForma, "paForma").member(paWymiar, "paWymiar");
     b.member(paKontrKsg, "paKontrKsg").member(paStatus, "paStatus");
     b.member(lbForma, "lbForma").member(lbRata, "lbRata").member(lbDataWyk, "lbDataWyk").member(lbDataRlz, "lbDataRlz");
+    b.member(lbWymiar, "lbWymiar");
     b.member(edDataKsieg, "edDataKsieg").member(edTyp, "edTyp").member(edKwota, "edKwota");
     b.member(edKwotaVat, "edKwotaVat").member(edForma, "edForma").member(edRata, "edRata");
     b.member(edDataWyk, "edDataWyk").member(edDataRlz, "edDataRlz").member(edWymiar, "edWymiar");
@@ -165,8 +166,7 @@ void T_FEdKsg::FormActivate(ui::Component*)
         kontrolkaFocus_->SetFocus();
     else if (kontrolkaFocus_)
         SelectNext(kontrolkaFocus_);
-    *stawka_ = Data4Ksg::StawkaVAT(d.FieldByName("STAWKA_VAT").AsString());
-    vat_->combo.setStawka(static_cast<char>(stawka_->getStawka()));
+    pokazStawke();
     paVAT->SetVisible(fkdict::SlZob::instance().czyVat(d.FieldByName("ID_ZOBOW").AsInteger()));
     kontrStream_->close();
     kontrStream_->paramByName("ID_SYSTEMU").SetAsInteger(d.FieldByName("ID_SYSTEMU").AsInteger());
@@ -178,6 +178,12 @@ void T_FEdKsg::FormActivate(ui::Component*)
 }
 
 void T_FEdKsg::FormDeactivate(ui::Component*) {}
+
+void T_FEdKsg::pokazStawke()
+{
+    *stawka_ = Data4Ksg::StawkaVAT(ksieg().FieldByName("STAWKA_VAT").AsString());
+    vat_->combo.setStawka(static_cast<char>(stawka_->getStawka()));
+}
 
 void T_FEdKsg::FormClose(ui::Component*, ui::CloseAction&)
 {
@@ -390,6 +396,17 @@ void T_FEdKsg::FormKeyPress(ui::Component* sender, char32_t& key)
     ui::Control* a = ActiveControl();
     if (key == U'\r' && a && a->Name() != "edIdent" && !m_WyborKontaFR->ContainsFocus() && !sprawdzPoleEnter(a)) {
         key = 0;
+        return;
+    }
+    // A form with a cancel button ("Anuluj" of the edit form) is cancelled by Esc from any field.
+    if (key == U'\x1b' && !CancelButton()) {
+        // Back one field; from the booking date (or with nothing active) the form is left.
+        if (a && a != edDataKsieg && a->Name() != "cbSystem") {
+            SelectNext(a, false, true);
+            return;
+        }
+        key = 0;
+        bbWrite->Click();
         return;
     }
     T_FWbKonta::FormKeyPress(sender, key);

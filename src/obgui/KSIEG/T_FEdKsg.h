@@ -78,7 +78,7 @@ public:
     const std::optional<mng::LogItem>& oczekujacyLog() const { return log_; }
 
     ui::Panel *paDane, *paVAT, *paForma, *paWymiar, *paKontrKsg, *paStatus;
-    ui::Label *lbForma, *lbRata, *lbDataWyk, *lbDataRlz;
+    ui::Label *lbForma, *lbRata, *lbDataWyk, *lbDataRlz, *lbWymiar;
     ui::DBEdit *edDataKsieg, *edTyp, *edKwota, *edKwotaVat, *edForma, *edRata, *edDataWyk, *edDataRlz, *edWymiar,
         *edKontrKsg, *edStat, *edNotes;
     ui::ComboBox* edProcVat;
@@ -95,9 +95,18 @@ protected:
     void FormKeyPress(ui::Component* sender, char32_t& key) override;
     void bbWriteClick(ui::Component* sender) override;
     void bbCancelClick(ui::Component* sender) override;
+    void FormDeactivate(ui::Component*);
+    void FormClose(ui::Component*, ui::CloseAction& action);
+    void cbWymiarExit(ui::Component*);
+    void edProcVatCloseUp(ui::Component*);
+    // Down opens a lookup's list; Delete empties the choice and its field.
+    void ComboDown(ui::Component* sender, int& key, ui::ShiftState);
     void UstawForme(bool naleznosc, bool edycja);
     void SprawdzPoprawnosc();
+    // The rate combo shows the posting's STAWKA_VAT (no line for a code it does not list).
+    void pokazStawke();
     data::DataSet& ksieg();
+    konta::KK2KWDAO& kontaKK() { return *kk2kw_; }
 
     konta::TKonto* konto_ = nullptr;
     mng::SysID sysId_{0};
@@ -109,18 +118,13 @@ protected:
 private:
     void zbuduj(TDM_INTF* dm);
     void FormActivate(ui::Component*);
-    void FormDeactivate(ui::Component*);
-    void FormClose(ui::Component*, ui::CloseAction& action);
     void edDataKsiegExit(ui::Component*);
     void edRataExit(ui::Component*);
-    void cbWymiarExit(ui::Component*);
     void cbPrzOdpExit(ui::Component*);
     void cbKontrKsgEnter(ui::Component*);
     void edNotesExit(ui::Component*);
     void edNotesKeyDown(ui::Component*, int& key, ui::ShiftState);
-    void edProcVatCloseUp(ui::Component*);
     void edProcVatKeyUp(ui::Component*, int& key, ui::ShiftState);
-    void ComboDown(ui::Component* sender, int& key, ui::ShiftState);
     void ustawVat();
 
     TDM_INTF* dm_ = nullptr;

@@ -7,6 +7,7 @@
 #include "ui/ComboBox.h"
 #include "ui/DBCheckBox.h"
 #include "ui/DBComboBox.h"
+#include "ui/DBLookupComboBox.h"
 #include "ui/DBNavigator.h"
 #include "ui/DBGrid.h"
 #include "ui/DateTimePicker.h"
@@ -181,6 +182,34 @@ TEST(DataControls, CheckBoxComboAndNavigatorFollowTheDataset)
     delete cb;
     delete combo;
     delete nav;
+    f.Hide();
+}
+
+TEST(ComboBoxes, CloseUpOnlyWhenAnOpenListCloses)
+{
+    auto fees = makeFees(3);
+    data::DataSource src("ds", fees.get());
+    Form f;
+    auto* panel = new Panel(&f, &f);
+    auto* combo = new ComboBox(&f, panel);
+    combo->SetItems({"a", "b"});
+    auto* lookup = new DBLookupComboBox(&f, panel);
+    lookup->SetListSource(&src);
+    lookup->SetKeyField("NAZWA");
+    lookup->SetListField("NAZWA");
+    int zamkniecia = 0;
+    combo->OnCloseUp = [&](Component*) { ++zamkniecia; };
+    lookup->OnCloseUp = [&](Component*) { ++zamkniecia; };
+    f.Show();
+    // Hiding the boxes (their panel) closes no list.
+    panel->SetVisible(false);
+    panel->SetVisible(true);
+    EXPECT_EQ(zamkniecia, 0);
+    combo->DropDown();
+    combo->CloseUp();
+    lookup->DropDown();
+    lookup->CloseUp();
+    EXPECT_EQ(zamkniecia, 2);
     f.Hide();
 }
 
