@@ -6,6 +6,7 @@
 #include "core/DateTime.h"
 #include "core/Exception.h"
 #include "core/Files.h"
+#include "sql/BatchStatement.h"
 #include "sql/Database.h"
 #include "sql/Statement.h"
 #include "sql/Transaction.h"
@@ -603,11 +604,27 @@ bool TableCopy::restoreTable(const std::string& table, const std::string& file, 
         for (const auto& c : cols)
             if (!plainName(c))
                 throw core::Exception("Nazwa kolumny " + table + "." + c + " nie jest zwykłym identyfikatorem.");
-        sql::Statement st(db_, tr);
+        // Rows go to the server in batches; a row the server refuses is reported with its line
+        // and undone alone, the rows around it stay.
+        sql::BatchStatement st(db_, tr);
         std::string marks;
         for (std::size_t i = 0; i < cols.size(); ++i)
             marks += i ? ", ?" : "?";
         st.prepare("INSERT INTO " + table + " (" + joinColumns(cols) + ") VALUES (" + marks + ")");
+        st.onRowError = [&](int64_t line, const std::exception& e) {
+            ++counts.failedRows;
+            error(table + ", wiersz " + std::to_string(line) + ": " + e.what(), false);
+        };
+        int64_t counted = 0;
+        auto commit = [&](bool retaining) {
+            st.flush();
+            if (retaining)
+                tr.commitRetaining();
+            else
+                tr.commit();
+            counts.rows += st.written() - counted;
+            counted = st.written();
+        };
 
         // Line by line to the end of the file: a blank line holds no row and ends nothing.
         int64_t lineNo = 0, rowsInFile = 0, trailer = -1;
@@ -701,11 +718,9 @@ bool TableCopy::restoreTable(const std::string& table, const std::string& file, 
                     if (!good)
                         throw core::Exception("niepoprawna wartość kolumny " + cols[c] + ": " + p);
                 }
-                // A failing statement is undone alone by the server; the rows before it stay.
-                st.execute();
-                ++counts.rows;
+                st.add(lineNo);
                 if (++pending >= commitEvery_) {
-                    tr.commitRetaining();
+                    commit(true);
                     pending = 0;
                 }
             } catch (const std::exception& e) {
@@ -715,7 +730,7 @@ bool TableCopy::restoreTable(const std::string& table, const std::string& file, 
         }
         if (in.bad())
             throw core::Exception("Błąd odczytu pliku " + file);
-        tr.commit();
+        commit(false);
         if (trailer < 0) {
             ++counts.untrailed;  // an older copy: its row count cannot be checked
             ++counts.tables;

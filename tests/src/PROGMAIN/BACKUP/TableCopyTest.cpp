@@ -168,6 +168,25 @@ TEST(TableCopy, FailedRowsAreCountedAndTheOthersStay)
     EXPECT_EQ(c.rows, 0);
     EXPECT_EQ(c.failedRows, 5);
     EXPECT_FALSE(c.ok());
+
+    // Rows the server refuses among many (they travel several in one call): each is
+    // reported with its line, the others are restored, the commits fall between calls.
+    t.exec("DELETE FROM WLASCICIEL");
+    std::string rows;
+    for (int line = 1; line <= 70; ++line)
+        rows += std::to_string(line == 30 ? 5 : line == 66 ? 7 : line) + "|\"nr " + std::to_string(line) + "\"|\r\n";
+    std::ofstream(folder + "WLASCICIEL", std::ios::binary) << rows;
+    restore.setCommitEvery(40);
+    errors.clear();
+    c = TableCopyCounts{};
+    restore.restoreTable("WLASCICIEL", folder + "WLASCICIEL", false, c);
+    EXPECT_EQ(c.rows, 68);
+    EXPECT_EQ(c.failedRows, 2);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].rfind("WLASCICIEL, wiersz 30: ", 0), 0u) << errors[0];
+    EXPECT_EQ(errors[1].rfind("WLASCICIEL, wiersz 66: ", 0), 0u) << errors[1];
+    EXPECT_EQ(t.scalar("SELECT COUNT(*) FROM WLASCICIEL").toInt(), 68);
+    EXPECT_EQ(t.scalar("SELECT NAZWA FROM WLASCICIEL WHERE ID = 5").toString(), "nr 5");
 }
 
 TEST(TableCopy, EncipheredLinesCarryEveryByte)
