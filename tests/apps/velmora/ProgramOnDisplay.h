@@ -1,0 +1,285 @@
+#pragma once
+// The real program on a virtual X display (Xvfb), driven with xdotool: an installation (a
+// database made from the update scripts, the administrator's rights), the program started
+// on it and logged in, its windows found by title.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "manager/db/DatabaseCreator.h"
+#include "sql/Database.h"
+#include "sql/Statement.h"
+#include "sql/Transaction.h"
+
+extern char** environ;
+
+namespace velmora_display {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+inline const char* const kPassword = "Start2026";
+inline const char* const kLoginTitle = "^Logowanie do systemu";
+inline const char* const kMainTitle = "^Rejestr Velmora$";
+
+inline pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, int outFd)
+{
+    std::vector<char*> argv;
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const auto& e : env)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+    if (outFd >= 0) {
+        posix_spawn_file_actions_adddup2(&fa, outFd, 1);
+        posix_spawn_file_actions_adddup2(&fa, outFd, 2);
+    }
+    pid_t pid = -1;
+    const int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&fa);
+    return rc == 0 ? pid : -1;
+}
+
+// The exit status, 1000 + signal when a signal ended it, -1 when still running after `wait`
+// (it is then killed).
+inline int waitExit(pid_t pid, std::chrono::milliseconds wait)
+{
+    const auto end = std::chrono::steady_clock::now() + wait;
+    do {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+        std::this_thread::sleep_for(20ms);
+    } while (std::chrono::steady_clock::now() < end);
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+// An X server of its own on a free display number.
+class VirtualDisplay {
+public:
+    VirtualDisplay()
+    {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return;
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+            env.emplace_back(*e);
+        pid_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp", "-screen", "0",
+                      "1280x1024x24"},
+                     env, -1);
+        ::close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        while (pid_ > 0 && ::poll(&p, 1, 10000) > 0) {
+            char c;
+            if (::read(fds[0], &c, 1) != 1 || c == '\n')
+                break;
+            number += c;
+        }
+        ::close(fds[0]);
+        if (!number.empty())
+            name_ = ":" + number;
+    }
+    ~VirtualDisplay()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& name() const { return name_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+// An installation in `folder`: the database "velmora.fdb" made from the update scripts and
+// the administrator (operator 1) given the rights (system, code).
+inline void makeInstallation(const fs::path& folder, const std::vector<std::pair<int, std::string>>& rights)
+{
+    fs::remove_all(folder);
+    fs::create_directories(folder / "config");
+    const std::string database = (folder / "velmora.fdb").string();
+    mng::DatabaseCreator::create(database, (fs::path(std::getenv("VELMORA_SOURCE_DIR")) / "db" / "SPT").string(),
+                                 kPassword);
+    sql::ConnectParams p;
+    p.database = database;
+    p.user = "SYSDBA";
+    p.charset = "WIN1250";
+    sql::Database db;
+    db.attach(p);
+    sql::Transaction tx(db);
+    tx.start();
+    for (const auto& [system, code] : rights) {
+        sql::Statement st(db, tx);
+        st.prepare("insert into OP_OPFUN (KOD_OPER, KOD_SYSTEMU, KOD_FUNSYS) values (1, " + std::to_string(system) +
+                   ", '" + code + "')");
+        st.execute();
+    }
+    tx.commit();
+    db.detach();
+}
+
+// Programs started on one installation and one display; those still running at the end are
+// killed.
+class Driver {
+public:
+    explicit Driver(fs::path folder) : folder_(std::move(folder)) {}
+    ~Driver()
+    {
+        for (pid_t pid : programs_)
+            waitExit(pid, 0ms);
+    }
+    const VirtualDisplay& display() const { return display_; }
+    const fs::path& folder() const { return folder_; }
+
+    // A started program's exit status (see waitExit).
+    int ended(pid_t pid, std::chrono::milliseconds wait)
+    {
+        std::erase(programs_, pid);
+        return waitExit(pid, wait);
+    }
+
+    // xdotool's output on the display, waiting at most `seconds`.
+    std::string xdotool(const std::string& args, int seconds = 10)
+    {
+        const std::string command = "DISPLAY=" + display_.name() + " timeout " + std::to_string(seconds) +
+                                    " xdotool " + args + " 2>/dev/null";
+        std::string out;
+        if (FILE* f = ::popen(command.c_str(), "r")) {
+            char buf[256];
+            while (std::fgets(buf, sizeof buf, f))
+                out += buf;
+            ::pclose(f);
+        }
+        return out;
+    }
+    // The first visible window of the program whose title matches; waiting for it at most
+    // `seconds` when asked to wait.
+    std::string window(pid_t pid, const std::string& title, bool wait, int seconds = 60)
+    {
+        const std::string found = xdotool(std::string("search ") + (wait ? "--sync " : "") + "--all --onlyvisible --pid " +
+                                              std::to_string(pid) + " --name '" + title + "'",
+                                          wait ? seconds : 10);
+        return found.substr(0, found.find('\n'));
+    }
+    // The titles of the program's visible windows, one a line (for messages).
+    std::string titles(pid_t pid)
+    {
+        return xdotool("search --all --onlyvisible --pid " + std::to_string(pid) + " --name . getwindowname %@");
+    }
+    // Keys to the window after making it the focused one.
+    void keys(const std::string& window, const std::string& keys)
+    {
+        xdotool("windowfocus --sync " + window);
+        std::this_thread::sleep_for(200ms);
+        xdotool("key --delay 60 " + keys);
+    }
+    void type(const std::string& window, const std::string& text)
+    {
+        xdotool("windowfocus --sync " + window);
+        std::this_thread::sleep_for(100ms);
+        xdotool("type --delay 20 '" + text + "'");
+    }
+    // A click in the window, `x` and `y` pixels from its left and top edge, or from its right
+    // and bottom edge when negative.
+    void click(const std::string& window, int x, int y)
+    {
+        int width = 0, height = 0;
+        const std::string g = xdotool("getwindowgeometry --shell " + window);
+        for (const char* key : {"WIDTH=", "HEIGHT="})
+            if (const std::size_t at = g.find(key); at != std::string::npos)
+                (key[0] == 'W' ? width : height) = std::atoi(g.c_str() + at + std::strlen(key));
+        xdotool("windowfocus --sync " + window);
+        xdotool("mousemove --window " + window + " " + std::to_string(x < 0 ? width + x : x) + " " +
+                std::to_string(y < 0 ? height + y : y) + " click 1");
+        std::this_thread::sleep_for(300ms);
+    }
+
+    // A copy of the program in the installation's folder "program", beside its engine root and
+    // update scripts: its settings file (VELMORA.INI) and error log are the installation's own.
+    std::string install(const std::string& program)
+    {
+        const fs::path from = fs::path(program).parent_path(), to = folder_ / "program";
+        fs::create_directories(to);
+        const fs::path copy = to / fs::path(program).filename();
+        fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
+        if (!fs::exists(to / "firebird"))
+            fs::copy(from / "firebird", to / "firebird", fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        if (!fs::exists(to / "SPT"))
+            fs::create_directory_symlink(from / "SPT", to / "SPT");
+        return copy.string();
+    }
+
+    // Starts the program on the installation's configuration and logs the administrator in;
+    // its main window is then the only one open. -1 when it did not get that far.
+    pid_t start(const std::string& program)
+    {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string v = *e;
+            if (v.rfind("QT_QPA_PLATFORM=", 0) != 0 && v.rfind("DISPLAY=", 0) != 0 &&
+                v.rfind("XDG_CONFIG_HOME=", 0) != 0)
+                env.push_back(v);
+        }
+        env.push_back("DISPLAY=" + display_.name());
+        env.push_back("XDG_CONFIG_HOME=" + (folder_ / "config").string());
+        const std::string log = (folder_ / ("program" + std::to_string(programs_.size()) + ".log")).string();
+        const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const pid_t pid = spawn({program, (folder_ / "velmora.xml").string()}, env, out);
+        ::close(out);
+        if (pid < 0)
+            return pid;
+        programs_.push_back(pid);
+        const std::string login = window(pid, kLoginTitle, true);
+        if (login.empty())
+            return -1;
+        // The dialog takes keys once it is active: typed again until it closes.
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            std::this_thread::sleep_for(300ms);
+            xdotool("windowfocus --sync " + login);
+            std::this_thread::sleep_for(200ms);
+            xdotool("key ctrl+a");
+            xdotool(std::string("type --delay 5 ") + kPassword);
+            xdotool("key Return");
+            for (int i = 0; i < 30; ++i) {
+                std::this_thread::sleep_for(100ms);
+                if (window(pid, kLoginTitle, false).empty() && !window(pid, kMainTitle, false).empty())
+                    return pid;
+            }
+        }
+        return -1;
+    }
+
+private:
+    fs::path folder_;
+    VirtualDisplay display_;
+    std::vector<pid_t> programs_;
+};
+
+}  // namespace velmora_display

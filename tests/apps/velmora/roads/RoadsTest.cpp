@@ -1,0 +1,197 @@
+// Roads through several windows of the real programs on a virtual X display: reading a
+// bank statement shows the readers' progress window in both editions (installed when the
+// program starts), and the reduced edition asks before saving a legal person whose NIP is
+// already in the register.
+#include "../ProgramOnDisplay.h"
+#include "PROGMAIN/Rights.h"
+
+#include <fstream>
+
+using namespace velmora_display;
+
+namespace {
+
+// What the program's own first start grants the administrator.
+std::vector<std::pair<int, std::string>> firstStartRights()
+{
+    return {{512, std::string(rights::VMREJ)}, {512, std::string(rights::VMSLW)}, {512, std::string(rights::VMZST)},
+            {512, std::string(rights::VMKOP)}, {9999, "$NMIF"}, {9999, "$NMAD"}, {9999, "$NMOS"}};
+}
+
+// Waits until no visible window of the program has the title.
+bool gone(Driver& d, pid_t pid, const std::string& title)
+{
+    for (int i = 0; i < 50; ++i) {
+        if (d.window(pid, title, false).empty())
+            return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    return false;
+}
+
+// One installation for the suite: the database, the cash-desk queue (an empty table of its
+// fields) that the settings file points at, and a statement.
+struct Installation {
+    static void make()
+    {
+        const char* tmp = std::getenv("VELMORA_TEST_TMP");
+        folder = fs::path(tmp ? tmp : "/tmp") / "velmora_drogi";
+        makeInstallation(folder, firstStartRights());
+        const fs::path queue = folder / "kolejka";
+        fs::create_directories(queue);
+        writeQueue(queue / "VM_KOL.DBF");
+        fs::create_directories(folder / "program");
+        std::ofstream(folder / "program" / "VELMORA.INI")
+            << "[PLIKI]\r\nSciezkaBazyDanych=" << queue.string() << "/\r\nZapisDoKolejki=TAK\r\n";
+        // One credit and many debits: the debits are read and passed over, so reading takes
+        // a while and the queue gets one line.
+        statement = (queue / "WYCIAG.STA").string();
+        std::ofstream out(statement, std::ios::binary);
+        out << ":20:1\r\n:25:/PL61109010140000071219812874\r\n:28C:1/1\r\n:60F:C240301PLN100000,00\r\n";
+        out << ":61:2403010301C17,00NTRFNONREF//X0\r\n:86:^00PRZELEW^20OPLATA^32FIRMA^6300-001 WARSZAWA\r\n";
+        for (int i = 1; i <= 30000; ++i)
+            out << ":61:2403010301D1,00NTRF//B" << i << "\r\n:86:^00OBCIAZENIE^20DEBET " << i << "^32BANK\r\n";
+        out << ":62F:C240301PLN70017,00\r\n-\r\n";
+    }
+    // An empty dBase III table of the cash-desk queue's fields.
+    static void writeQueue(const fs::path& file)
+    {
+        struct F {
+            const char* name;
+            char type;
+            int len, dec;
+        };
+        const F fields[] = {{"DATA", 'D', 8, 0},      {"NAZWA", 'C', 80, 0},    {"ADRES", 'C', 80, 0},
+                            {"KWOTA", 'N', 12, 2},    {"ODSETKI", 'N', 12, 2},  {"OPIS", 'C', 80, 0},
+                            {"NUMERDOK", 'C', 20, 0}, {"ID_OPLATY", 'N', 6, 0}, {"OPERATOR", 'C', 10, 0},
+                            {"NIP", 'C', 13, 0},      {"DOKUMENT", 'C', 80, 0}};
+        std::string header(32, '\0');
+        int record = 1;
+        for (const F& f : fields)
+            record += f.len;
+        const int headerSize = 32 + 32 * int(std::size(fields)) + 1;
+        header[0] = 3;
+        header[1] = 126;
+        header[2] = 1;
+        header[3] = 1;
+        header[8] = char(headerSize & 0xFF);
+        header[9] = char(headerSize >> 8);
+        header[10] = char(record & 0xFF);
+        header[11] = char(record >> 8);
+        for (const F& f : fields) {
+            std::string d(32, '\0');
+            d.replace(0, std::strlen(f.name), f.name);
+            d[11] = f.type;
+            d[16] = char(f.len);
+            d[17] = char(f.dec);
+            header += d;
+        }
+        std::ofstream(file, std::ios::binary) << header << '\r' << '\x1a';
+    }
+    static inline fs::path folder;
+    static inline std::string statement;
+};
+
+struct Roads : ::testing::Test {
+    static void SetUpTestSuite() { Installation::make(); }
+    static void TearDownTestSuite() { fs::remove_all(Installation::folder); }
+    void readStatement(const std::string& edition);
+};
+
+// The cash-desk queue's window, its "Wyciąg", a statement picked in the file dialog and
+// "Wczytaj": the progress window of the readers appears.
+void Roads::readStatement(const std::string& edition)
+{
+    Driver d(Installation::folder);
+    ASSERT_FALSE(d.display().name().empty()) << "Xvfb did not start";
+    const std::string program = d.install(edition);
+    const std::string statement = Installation::statement;
+
+    const pid_t pid = d.start(program);
+    ASSERT_GT(pid, 0) << "the program did not reach its main window";
+    // "Rejestr opłaty" > "Pobieranie danych z TORV", the second with the queue switched on
+    d.keys(d.window(pid, kMainTitle, false), "alt+k Right Down Return");
+    const std::string torv = d.window(pid, "^Rejestrowanie opłat z systemu TORV", true, 20);
+    ASSERT_FALSE(torv.empty()) << "the queue's window did not open";
+    d.click(torv, -58, -21);   // "Wyciąg"
+    const std::string reading = d.window(pid, "^Wczytywanie wyciągów bankowych", true, 20);
+    ASSERT_FALSE(reading.empty()) << "the statement window did not open";
+    d.click(reading, -66, 64);   // "Szukaj"
+    const std::string open = d.window(pid, "^Open", true, 20);
+    ASSERT_FALSE(open.empty()) << "the file dialog did not open";
+    d.type(open, statement);
+    d.keys(open, "Return");
+    ASSERT_TRUE(gone(d, pid, "^Open"));
+    d.click(reading, -66, 148);   // "Wczytaj"
+    bool shown = false;
+    for (int i = 0; i < 300 && !shown; ++i) {
+        shown = !d.window(pid, "^_Progress", false).empty();
+        std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_TRUE(shown) << "no progress window while the statement was read";
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(d.ended(pid, 20s), 0);
+}
+
+TEST_F(Roads, TheFullEditionShowsTheProgressOfAStatementBeingRead) { readStatement(VELMORA_PROGRAM); }
+TEST_F(Roads, TheReducedEditionShowsTheProgressOfAStatementBeingRead) { readStatement(VELMORA_REDUCED_PROGRAM); }
+
+// The register opened as the payers' list; two legal persons with the same NIP (typed
+// differently) added from "Dodaj": the second is saved after the question is answered "Tak".
+TEST_F(Roads, TheReducedEditionAsksBeforeSavingALegalPersonWithARepeatedNip)
+{
+    const fs::path folder = Installation::folder;
+    Driver d(folder);
+    ASSERT_FALSE(d.display().name().empty()) << "Xvfb did not start";
+    const pid_t pid = d.start(d.install(VELMORA_REDUCED_PROGRAM));
+    ASSERT_GT(pid, 0) << "the program did not reach its main window";
+    // "Rejestr opłaty" > "Wykaz stałych płatników", the last but one
+    d.keys(d.window(pid, kMainTitle, false), "alt+k Right Up Up Return");
+    const std::string list = d.window(pid, "^Modyfikowanie zawartości Nomaris", true, 20);
+    ASSERT_FALSE(list.empty()) << "the register did not open";
+    d.keys(list, "Return");   // the search: every person
+    auto add = [&](const std::string& name, const std::string& shortName, const std::string& nip) {
+        d.click(list, -305, -21);   // "Dodaj"
+        d.keys(list, "Down Down Return");   // "Dodanie osoby prawnej"
+        const std::string editor = d.window(pid, "^Edycja danych osoby prawnej", true, 20);
+        if (editor.empty())
+            return editor;
+        d.type(editor, name);
+        d.keys(editor, "Tab");
+        d.type(editor, shortName);
+        d.keys(editor, "Tab Tab");
+        d.type(editor, nip);
+        d.keys(editor, "Tab Tab");
+        d.type(editor, "Krakow");
+        d.click(editor, -49, -26);   // "Zapisz"
+        return editor;
+    };
+    ASSERT_FALSE(add("Firma Pierwsza", "Pierwsza", "1234563218").empty()) << "no editor";
+    ASSERT_TRUE(gone(d, pid, "^Edycja danych osoby prawnej")) << "the first person was not saved";
+    ASSERT_FALSE(add("Firma Druga", "Druga", "123-456-32-18").empty()) << "no editor";
+    const std::string question = d.window(pid, "^Kontrola poprawności danych[^ ]*$", true, 20);
+    ASSERT_FALSE(question.empty()) << "no question about the repeated NIP; open: " << d.titles(pid);
+    d.keys(question, "Left space");   // "Tak"
+    EXPECT_TRUE(gone(d, pid, "^Edycja danych osoby prawnej")) << "the second person was not saved";
+    ::kill(pid, SIGTERM);
+    ASSERT_EQ(d.ended(pid, 20s), 0);
+
+    sql::ConnectParams p;
+    p.database = (folder / "velmora.fdb").string();
+    p.user = "SYSDBA";
+    p.charset = "WIN1250";
+    sql::Database db;
+    db.attach(p);
+    sql::Transaction tx(db);
+    tx.start();
+    sql::Statement st(db, tx);
+    st.prepare("select count(*) from NM_MAIN where NIP in ('1234563218', '123-456-32-18')");
+    st.open();
+    ASSERT_TRUE(st.fetch());
+    EXPECT_EQ(st.value(0).toInt(), 2);
+    st.close();
+    tx.commit();
+    db.detach();
+}
+
+}  // namespace
