@@ -475,6 +475,39 @@ void fill(QTextDocument& qd, const Doc& d)
         }
 }
 
+// The cells of a table's row as written: a combined cell is one cell as wide as its
+// columns; a cell combined downwards is written in its first row only. `right` is the cell's
+// right edge in twips, `sides` its sides with a line.
+struct RowCell {
+    QTextTableCell cell;
+    int right = 0;
+    int sides = 0;
+};
+
+std::vector<RowCell> rowCells(QTextTable* t, int r)
+{
+    const QTextTableFormat tf = t->format();
+    const QList<QTextLength> widths = tf.columnWidthConstraints();
+    auto width = [&](int c) {
+        return twips(c < widths.size() && widths[c].type() == QTextLength::FixedLength ? widths[c].rawValue()
+                                                                                      : 9638.0 / 15 / t->columns());
+    };
+    std::vector<RowCell> out;
+    int right = twips(tf.leftMargin());
+    for (int c = 0; c < t->columns();)
+    {
+        const QTextTableCell cell = t->cellAt(r, c);
+        const int span = std::max(1, cell.column() + cell.columnSpan() - c);
+        for (int k = c; k < c + span; ++k)
+            right += width(k);
+        c += span;
+        if (cell.row() != r)
+            continue;
+        out.push_back({cell, right, cell.format().hasProperty(kCellSides) ? sidesOf(cell) : tf.border() > 0 ? 15 : 0});
+    }
+    return out;
+}
+
 // ---------------------------------------------------------------- what the editor shows, as units
 
 class Units {
@@ -615,30 +648,16 @@ private:
         const QTextTableFormat tf = t->format();
         if (tf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
             out.push_back(mark(Unit::Kind::PageBreak));
-        const QList<QTextLength> widths = tf.columnWidthConstraints();
-        auto width = [&](int c) {
-            return twips(c < widths.size() && widths[c].type() == QTextLength::FixedLength
-                             ? widths[c].rawValue()
-                             : 9638.0 / 15 / t->columns());
-        };
         for (int r = 0; r < t->rows(); ++r)
         {
             Unit row = mark(Unit::Kind::RowEnd);
             row.cell = true;
             row.row.left = twips(tf.leftMargin());
             row.row.gap = twips(tf.cellPadding());
-            int right = row.row.left;
-            for (int c = 0; c < t->columns();)
+            for (const RowCell& rc : rowCells(t, r))
             {
-                const QTextTableCell cell = t->cellAt(r, c);
-                const int span = std::max(1, cell.column() + cell.columnSpan() - c);
-                for (int k = c; k < c + span; ++k)
-                    right += width(k);
-                c += span;
-                if (cell.row() != r)
-                    continue;   // under a cell combined downwards: not written again
-                const int sides = cell.format().hasProperty(kCellSides) ? sidesOf(cell) : tf.border() > 0 ? 15 : 0;
-                row.row.cells.push_back({right, sides});
+                const QTextTableCell& cell = rc.cell;
+                row.row.cells.push_back({rc.right, rc.sides});
                 std::vector<QTextBlock> blocks;
                 for (auto it = cell.begin(); !it.atEnd(); ++it)
                     if (it.currentBlock().isValid())
@@ -723,38 +742,24 @@ private:
     void writeTable(QTextTable* t, std::string& out)
     {
         const QTextTableFormat tf = t->format();
-        const QList<QTextLength> widths = tf.columnWidthConstraints();
         if (tf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
             out += "\\page\r\n";
-        auto width = [&](int c) {
-            return twips(c < widths.size() && widths[c].type() == QTextLength::FixedLength
-                             ? widths[c].rawValue()
-                             : 9638.0 / 15 / t->columns());
-        };
         for (int r = 0; r < t->rows(); ++r)
         {
-            int right = twips(tf.leftMargin());
+            const int left = twips(tf.leftMargin());
             out += "\\trowd\\trgaph" + std::to_string(twips(tf.cellPadding()));
-            if (right)
-                out += "\\trleft" + std::to_string(right);
-            // A combined cell is one cell as wide as its columns.
+            if (left)
+                out += "\\trleft" + std::to_string(left);
             std::vector<QTextTableCell> cells;
-            for (int c = 0; c < t->columns();)
+            for (const RowCell& rc : rowCells(t, r))
             {
-                const QTextTableCell cell = t->cellAt(r, c);
-                const int span = std::max(1, cell.column() + cell.columnSpan() - c);
-                for (int k = c; k < c + span; ++k)
-                    right += width(k);
-                c += span;
-                if (cell.row() != r)
-                    continue;   // under a cell combined downwards: not written again
-                const int sides = cell.format().hasProperty(kCellSides) ? sidesOf(cell) : tf.border() > 0 ? 15 : 0;
+                const int sides = rc.sides;
                 for (auto [side, word] : {std::pair{ParFmt::Top, "\\clbrdrt"}, std::pair{ParFmt::Left, "\\clbrdrl"},
                                           std::pair{ParFmt::Bottom, "\\clbrdrb"}, std::pair{ParFmt::Right, "\\clbrdrr"}})
                     if (sides & side)
                         out += std::string(word) + "\\brdrs\\brdrw10";
-                out += "\\cellx" + std::to_string(right);
-                cells.push_back(cell);
+                out += "\\cellx" + std::to_string(rc.right);
+                cells.push_back(rc.cell);
             }
             out += "\r\n";
             for (const QTextTableCell& cell : cells)
