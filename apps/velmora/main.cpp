@@ -90,6 +90,10 @@ int main(int argc, char** argv)
             prn::TPrintWPTools::setPrintIconSaves(true);
 #endif
             Platform::getInstance().initialize(true);
+#ifndef VELMORA_REDUCED
+            if (Platform::getInstance().isInitialised())
+                obgui::dokonczPrzekazaniaDoRejestru();
+#endif
             TMenuForm mainForm;
             app.SetMainForm(&mainForm);
             result = app.Run();

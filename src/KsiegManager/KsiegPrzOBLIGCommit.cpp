@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <exception>
 #include <thread>
 
 #include "KsiegManager/ListaPrzCtrl.h"
@@ -91,6 +92,7 @@ bool KsiegPrzOBLIGCommit::commit(konta::TKsiegowanie& ksg, data::DataSet& ds, co
     const char* const deklaracja =
         "bool __fastcall KsiegPrzOBLIGCommit::commit(const TKsiegowanie& _Ksg, TDataSet* _DS, TDateTime _DataKsg)";
     bool wylaczone = false;
+    std::exception_ptr rejestr;
     data::Bookmark zakladka;
     auto przywroc = [&] {
         if (!wylaczone) return;
@@ -129,6 +131,12 @@ bool KsiegPrzOBLIGCommit::commit(konta::TKsiegowanie& ksg, data::DataSet& ds, co
         ksiegujOds(ds);
         ds.First();
         ksiegujKoszty(ds);
+        // The register hand-off noted with the postings; its failure is shown once they stand.
+        try {
+            rdk_->przekaz(*transakcja_);
+        } catch (const core::Exception&) {
+            rejestr = std::current_exception();
+        }
         transakcja_->commit();
     } catch (...) {
         rdk_->clear();
@@ -150,6 +158,11 @@ bool KsiegPrzOBLIGCommit::commit(konta::TKsiegowanie& ksg, data::DataSet& ds, co
     numerWpl_ = numeryWpl_.empty() ? 0 : numeryWpl_.back();
     const std::string tekst =
         "Wpłata otrzymała nr: " + core::IntToStr(numerWpl_) + "/" + core::IntToStr(core::YearOf(dataKsg));
+    try {
+        if (rejestr) std::rethrow_exception(rejestr);
+    } catch (...) {
+        mng::Manager::getInstance().handleExceptionMsg(tekst);
+    }
     try {
         rdk_->send();
     } catch (...) {

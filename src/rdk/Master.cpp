@@ -141,6 +141,16 @@ int Master::addLink(RLink& link, bool commit) {
     return link.getIdLink();
 }
 
+int Master::addLink(RLink& link, mng::TransactionDB& transaction) {
+    link.setIdDok(ID_DOK);
+    if (ID_DOK <= 0) throw core::Exception("Brak dokumentu w bazie");
+    link.setIdLink(-1);
+    RLink written = link;
+    insertLink(transaction, written);
+    link = written;
+    return link.getIdLink();
+}
+
 #endif
 
 CurrentMaster::CurrentMaster() : master_(std::make_unique<Master>()) {}

@@ -7,6 +7,10 @@
 
 #include "rdk/Detail.h"
 
+namespace mng {
+class TransactionDB;
+}
+
 namespace rdk {
 
 class Master {
@@ -28,6 +32,9 @@ public:
     // Writes the link for the holder's document and returns its new ID_LINK; raises on
     // failure (the link keeps ID_LINK -1).
     int addLink(RLink& link, bool commit);
+    // The same in the caller's transaction, which must be on the register's database (the
+    // application's connection when the register keeps its tables there); nothing committed.
+    int addLink(RLink& link, mng::TransactionDB& transaction);
 #endif
 
 private:

@@ -27,6 +27,7 @@
 #include "obgui/KWITY/GUI/PokwUslugi.h"
 #include "obgui/UPOM/UpomUslugi.h"
 #include "konta/TLstKsg.h"
+#include "manager/Manager.h"
 #include "swm/Ksiegowanie.h"
 #include "swm/Wymiar.h"
 #include "utils/kyutils/TMyIni.h"
@@ -183,6 +184,7 @@ class OknoPrzeksiegowaniaProgramu : public OknoPrzeksiegowania {
 public:
     explicit OknoPrzeksiegowaniaProgramu(TDM_INTF& dm) : okno(dm) {}
     int pokaz() override { return okno.ShowModal(); }
+    void wTransakcji(mng::TransactionDB& transakcja) override { okno.wTransakcji(transakcja); }
     void poZapisie() override { okno.poZapisie(); }
     void odrzuc() override { okno.odrzuc(); }
     Okno okno;
@@ -232,6 +234,15 @@ void instalujKsiegowanie()
     // The settlement windows split payments with the costs the posting window computed.
     ksiegowy::kosztyUpomnien() = [] { return Data4Ksg::SumatorKosztow::instance().getKoszty(); };
     ustawKsiegujUslugi(std::make_shared<KsiegujUslugiProgramu>());
+}
+
+void dokonczPrzekazaniaDoRejestru()
+{
+    try {
+        konta::KsgRDK::dokonczZalegle();
+    } catch (const std::exception&) {
+        mng::Manager::getInstance().handleException(true);
+    }
 }
 
 }  // namespace obgui

@@ -57,4 +57,9 @@ private:
 // settlement writers' services, and the services above.
 void instalujKsiegowanie();
 
+// At the start, once the program is connected and logged in: hands the postings that a
+// program ending before it could left noted to the document register. A failure is logged
+// and shown; the notes wait for the next start.
+void dokonczPrzekazaniaDoRejestru();
+
 }  // namespace obgui

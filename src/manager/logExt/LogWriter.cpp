@@ -8,6 +8,7 @@
 #include "manager/db/ConnectionMan.h"
 #include "manager/db/ManagerDB.h"
 #include "manager/db/QueryDB.h"
+#include "manager/db/TransactionDB.h"
 #include "manager/db/User.h"
 #include "manager/logExt/LogItem.h"
 
@@ -22,11 +23,20 @@ LogWriter::Notifier& notifier() {
 
 void LogWriter::setFailureNotifier(Notifier n) { notifier() = std::move(n); }
 
-LogWriter::LogWriter()
-    : query_(std::make_unique<QueryDB>(
-          "INSERT INTO LZ_LOG(DATA,KOD_OPERATORA,ID_DANYCH,OPIS,ID_SYSTEMU,KOD_OPERACJI) "
-          "VALUES(:DATA,:KOD_OPERATORA,:ID_DANYCH,:OPIS,:ID_SYSTEMU,:KOD_OPERACJI)",
-          nullptr)) {
+namespace {
+const char* const logWriterInsert =
+    "INSERT INTO LZ_LOG(DATA,KOD_OPERATORA,ID_DANYCH,OPIS,ID_SYSTEMU,KOD_OPERACJI) "
+    "VALUES(:DATA,:KOD_OPERATORA,:ID_DANYCH,:OPIS,:ID_SYSTEMU,:KOD_OPERACJI)";
+}  // namespace
+
+LogWriter::LogWriter() : query_(std::make_unique<QueryDB>(logWriterInsert, nullptr)) { typyParametrow(); }
+
+LogWriter::LogWriter(TransactionDB& transaction)
+    : query_(std::make_unique<QueryDB>(transaction, logWriterInsert, nullptr)) {
+    typyParametrow();
+}
+
+void LogWriter::typyParametrow() {
     ConnectionMan* man = ManagerDB::instance().getConnectionMan();
     if (!man) return;
     man->setParamType(fkTimeStamp, &query_->paramByName("DATA"));

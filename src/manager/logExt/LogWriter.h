@@ -9,11 +9,15 @@ namespace mng {
 
 class LogItem;
 class QueryDB;
+class TransactionDB;
 
 class LogWriter {
 public:
     // Prepares the insert on the application connection; errors here reach the caller.
     LogWriter();
+    // The same in the caller's transaction: the entry is committed (or rolled back) with the
+    // change it records.
+    explicit LogWriter(TransactionDB& transaction);
     ~LogWriter();
     LogWriter(const LogWriter&) = delete;
     LogWriter& operator=(const LogWriter&) = delete;
@@ -26,6 +30,8 @@ public:
     static void setFailureNotifier(Notifier notifier);
 
 private:
+    void typyParametrow();
+
     std::unique_ptr<QueryDB> query_;
 };
 

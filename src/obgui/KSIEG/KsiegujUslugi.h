@@ -15,6 +15,9 @@ class TDM_INTF;
 namespace data {
 class DataSet;
 }
+namespace mng {
+class TransactionDB;
+}
 namespace konta {
 class TKonto;
 class TKsiegowanie;
@@ -85,12 +88,14 @@ struct RozKsgZobDane {
 };
 
 // A re-booking window over the postings list: shown modally (1 when it appended postings);
-// after the posting window stored them it calls poZapisie (ids confirmed, register hand-off,
-// change log), and odrzuc when they were not stored.
+// the posting window stores them and calls wTransakcji in their transaction (the register's
+// notes, the change-log row), then poZapisie once committed (ids confirmed, register
+// hand-off), and odrzuc when they were not stored.
 class OknoPrzeksiegowania {
 public:
     virtual ~OknoPrzeksiegowania() = default;
     virtual int pokaz() = 0;
+    virtual void wTransakcji(mng::TransactionDB& transakcja) = 0;
     virtual void poZapisie() = 0;
     virtual void odrzuc() = 0;
 };

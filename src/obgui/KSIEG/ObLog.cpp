@@ -1,7 +1,10 @@
 #include "obgui/KSIEG/ObLog.h"
 
 #include "core/DateTimeFormat.h"
+#include "data/ClientDataSet.h"
 #include "data/DataSet.h"
+#include "konta/EDYCJA/MODEL/TDM_INTF.h"
+#include "manager/db/TransactionDB.h"
 #include "data/Field.h"
 #include "manager/logExt/LogWriter.h"
 #include "manager/logExt/forms/TLogInfoDlg.h"
@@ -98,6 +101,38 @@ void zapiszDoLogu(const IObLogItemFactory& item)
 {
     const mng::LogItem li = item.create();
     mng::LogWriter().write(li);
+}
+
+void zapiszDoLogu(const IObLogItemFactory& item, mng::TransactionDB& transakcja)
+{
+    const mng::LogItem li = item.create();
+    mng::LogWriter(transakcja).write(li);
+}
+
+bool zastosujRazem(TDM_INTF& dm, data::ClientDataSet& ksiegowania,
+                   const std::function<void(mng::TransactionDB&)>& razem)
+{
+    mng::TransactionDB& t = *dm.getTransaction();
+    // Started here, the apply writes under a savepoint of it and commits nothing itself.
+    if (!t.isActive())
+        t.startTransaction();
+    try {
+        if (ksiegowania.ApplyUpdates(0) > 0) {
+            t.rollback();
+            return false;
+        }
+        if (razem)
+            razem(t);
+        t.commit();
+        return true;
+    } catch (...) {
+        try {
+            if (t.isActive())
+                t.rollback();
+        } catch (...) {
+        }
+        throw;
+    }
 }
 
 void pokazZmianyKsiegowan(int idKonta)

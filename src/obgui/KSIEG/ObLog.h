@@ -1,7 +1,9 @@
 #pragma once
 // Change-log items of postings: each builds one LZ_LOG entry of the ledger (system 8) for
-// the account, with a readable description of the change; one function writes an item, one
-// opens the log viewer on an account's posting changes.
+// the account, with a readable description of the change; one function writes an item (in
+// the change's transaction), one applies a change of the postings with its entry, one opens
+// the log viewer on an account's posting changes.
+#include <functional>
 #include <string>
 
 #include "core/Currency.h"
@@ -9,8 +11,13 @@
 #include "manager/logExt/LogItem.h"
 
 namespace data {
+class ClientDataSet;
 class DataSet;
+}  // namespace data
+namespace mng {
+class TransactionDB;
 }
+class TDM_INTF;
 
 class IObLogItemFactory {
 public:
@@ -76,6 +83,15 @@ private:
 
 // Writes the item's entry (a failed write is told to the operator, never raised).
 void zapiszDoLogu(const IObLogItemFactory& item);
+// The same in the transaction of the change it records.
+void zapiszDoLogu(const IObLogItemFactory& item, mng::TransactionDB& transakcja);
+
+// Applies the postings dataset's changes in the data module's transaction together with
+// what goes with them (`razem`: the change-log row, the register's notes), committed as one.
+// A row the server refuses rolls all of it back and gives false (the data module's handler
+// has shown the refusal; the dataset keeps its changes).
+bool zastosujRazem(TDM_INTF& dm, data::ClientDataSet& ksiegowania,
+                   const std::function<void(mng::TransactionDB&)>& razem);
 // The log viewer on the posting changes (operations 1 and 2) of the account; all of the
 // log for 0.
 void pokazZmianyKsiegowan(int idKonta);

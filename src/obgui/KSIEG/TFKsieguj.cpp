@@ -1801,16 +1801,17 @@ void TFKsieguj::m_StornoKsgTMIClick(ui::Component*)
         c.Edit();
     c.FieldByName("STATUS").SetAsString("S");
     c.Post();
-    int odrzucone = 0;
+    // The storno and its change-log row are committed together.
+    bool zapisane = false;
     try {
-        odrzucone = c.ApplyUpdates(0);
+        zapisane = zastosujRazem(dataModule(), c, [&](mng::TransactionDB& t) { LogKsg(t); });
     } catch (const std::exception& e) {
         c.CancelUpdates();
         (void)e;
         mng::Manager::getInstance().handleException(true);
         return;
     }
-    if (odrzucone != 0) {
+    if (!zapisane) {
         const auto& bledy = c.LastApplyErrors();
         mng::showError(bledy.empty() ? std::string("Błąd podczas utrwalania zmian w bazie danych") : bledy.front(),
                        "BŁĄD");
@@ -1822,7 +1823,6 @@ void TFKsieguj::m_StornoKsgTMIClick(ui::Component*)
     UstalStanKonta();
     SortujKsg("order by KK.BIEZACE,KK.TYP,KK.RATA,KK.DATA_KSG,KK.DATA_WYK");
     c.Locate("ID_KSG", core::Variant(id));
-    LogKsg();
     if (gKsg->CanFocus())
         gKsg->SetFocus();
 }
@@ -1871,13 +1871,14 @@ void TFKsieguj::Przeksieguj(std::unique_ptr<OknoPrzeksiegowania> okno)
         data::ClientDataSet& c = caleKsieg();
         if (ksiegujEdytowany(c))
             c.Post();
-        // A refusal is shown by the data module's update-error handler.
-        if (c.ApplyUpdates(0) > 0) {
+        // The rows, their register notes and their change-log row in one transaction; a
+        // refusal is shown by the data module's update-error handler.
+        if (!zastosujRazem(dataModule(), c, [&](mng::TransactionDB& t) { okno->wTransakcji(t); })) {
             c.CancelUpdates();
             return false;
         }
         zapisane = true;
-        // The rows stand: only now do they go to the register and the change log.
+        // The rows stand: now the ids are confirmed and the postings handed over.
         okno->poZapisie();
         return true;
     });
@@ -2219,6 +2220,11 @@ void TFKsieguj::PokazTytuly(bool tytuly)
 }
 
 void TFKsieguj::LogKsg() { ::zapiszDoLogu(::ObLogDelKsg(&caleKsieg())); }
+
+void TFKsieguj::LogKsg(mng::TransactionDB& transakcja)
+{
+    ::zapiszDoLogu(::ObLogDelKsg(&caleKsieg()), transakcja);
+}
 
 void TFKsieguj::gKsgDraw(ui::Component*, const ui::Rect& rect, int dataCol, ui::Column& column, unsigned state)
 {

@@ -26,6 +26,9 @@ class TKsiegowanie;
 namespace hvtools {
 class DBCounter;
 }
+namespace mng {
+class TransactionDB;
+}
 namespace kalk {
 class KalkOdsetekKsg;
 class KalkKK;
@@ -83,8 +86,10 @@ public:
     bool SprawdzKsg() override;
     int Ksieguj();
     int ZapiszKsiegowanie();
-    // The storno of the postings list's current row to the change log.
+    // The storno of the postings list's current row to the change log, in a transaction of
+    // its own; with a transaction, in the storno's.
     void LogKsg() override;
+    void LogKsg(mng::TransactionDB& transakcja);
 
     // The entry panel.
     virtual void UstawTyp(char typ, bool reset);

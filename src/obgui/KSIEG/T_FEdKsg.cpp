@@ -306,15 +306,14 @@ bool T_FEdKsg::zastosujZmiany()
 {
     data::ClientDataSet* cale = dm_->getQuCaleKsieg();
     if (cale->State() == data::DataSetState::dsEdit || cale->State() == data::DataSetState::dsInsert) cale->Post();
-    // A refusal is shown by the data module's update-error handler.
-    if (cale->ApplyUpdates(0) > 0) {
+    // The edit and its change-log row are committed together; a refusal is shown by the
+    // data module's update-error handler.
+    const std::optional<mng::LogItem> log = std::exchange(log_, std::nullopt);
+    if (!zastosujRazem(*dm_, *cale, [&](mng::TransactionDB& t) {
+            if (log) mng::LogWriter(t).write(*log);
+        })) {
         cale->CancelUpdates();
-        log_.reset();
         return false;
-    }
-    if (log_) {
-        mng::LogWriter().write(*log_);
-        log_.reset();
     }
     return true;
 }

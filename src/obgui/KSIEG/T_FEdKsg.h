@@ -2,8 +2,8 @@
 // "Edycja księgowań": one stored posting of an account corrected in its fields, within the
 // edit restrictions (automatic postings, closed periods, the rights OBNED and OBNET leave
 // only the notes; F12 in the notes with OBADM unlocks everything). The form writes nothing:
-// the caller applies the row's changes with zastosujZmiany, which logs the edit only once
-// the change is stored. Controls: T_FEdKsg.form.
+// the caller applies the row's changes with zastosujZmiany, which writes the edit's
+// change-log row in the change's own transaction. Controls: T_FEdKsg.form.
 #include <memory>
 #include <optional>
 
@@ -64,14 +64,14 @@ public:
 
     virtual void OpenKontrKsg(char typ, bool biezace);
     // Builds the change-log item of the edited row (while its old values are there); it is
-    // written by zastosujZmiany once the apply stored the change.
+    // written by zastosujZmiany with the change.
     virtual void LogKsg();
     virtual void UstawEdycje();
     virtual bool SprawdzKsg();
 
-    // Applies the cached changes of the posting rows; stored: writes the pending log item,
-    // true. Refused (the data module has shown the server's message): drops the changes and
-    // the item, false.
+    // Applies the cached changes of the posting rows with the pending log item in one
+    // transaction: true. Refused (the data module has shown the server's message): neither
+    // is stored, the changes and the item are dropped, false.
     bool zastosujZmiany();
     // 1: everything editable; 4: only the notes.
     int poziomEdycji() const { return poziom_; }

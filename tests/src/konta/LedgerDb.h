@@ -3,6 +3,7 @@
 // stamp-duty system on it, and the modal hook that answers the ledger's dialogs.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,15 @@ protected:
     long long count(const std::string& table, const std::string& where = {});
     // The current year of the register (the script sets it for every system).
     int rok();
+    // Runs `zmiana` with its first row of `tabela` held at a gate (a trigger waiting on a row
+    // another transaction holds) while that other side reads `zapytanie` (the first column
+    // of its first row, committed work only); returns what it read, "-" when no row reached
+    // the gate.
+    std::string przyWstrzymanymZapisie(const std::string& tabela, const std::function<void()>& zmiana,
+                                       const std::string& zapytanie);
+    std::string przyWstrzymanymLogu(const std::function<void()>& zmiana, const std::string& zapytanie) {
+        return przyWstrzymanymZapisie("LZ_LOG", zmiana, zapytanie);
+    }
 
     std::unique_ptr<TestDatabase> db_;
     LedgerHook hook;

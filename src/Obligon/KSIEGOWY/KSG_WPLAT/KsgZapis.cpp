@@ -1,6 +1,7 @@
 #include "Obligon/KSIEGOWY/KSG_WPLAT/KsgZapis.h"
 
 #include <chrono>
+#include <exception>
 #include <cmath>
 #include <thread>
 
@@ -255,9 +256,22 @@ void KsgZapis::zglosZmienione(const NaleznosciZmienione& e) {
 }
 
 void KsgZapis::zatwierdz() {
+    // The register hand-off is noted with the rows (on the register's own database done
+    // with them); what fails of it is reported once the rows stand.
+    std::exception_ptr rejestr;
+    try {
+        rdk_->przekaz(*transakcja_);
+    } catch (const core::Exception&) {
+        rejestr = std::current_exception();
+    }
     transakcja_->commit();
     // The rows stand from here on: a failure is reported alone and no value they carry
     // is given back.
+    try {
+        if (rejestr) std::rethrow_exception(rejestr);
+    } catch (const core::Exception&) {
+        ksgZapisZglos("Bląd eksportu do RDK!");
+    }
     try {
         rdk_->send();
     } catch (const core::Exception&) {

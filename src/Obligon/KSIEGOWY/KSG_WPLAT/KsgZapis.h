@@ -1,9 +1,10 @@
 #pragma once
 // The skeleton every settlement writer stands on: it reserves posting ids and one payment
 // number as rows are written, writes each row through the shared posting-row insert in one
-// transaction (a failing insert is tried again after a pause, 11 attempts in all), and
-// after the commit hands the written postings to the register and confirms the reserved
-// values; a failed write rolls back and gives every reserved value back.
+// transaction (a failing insert is tried again after a pause, 11 attempts in all), notes
+// the written postings for the register in that transaction, and after the commit hands
+// them over and confirms the reserved values; a failed write rolls back and gives every
+// reserved value back.
 #include <map>
 #include <memory>
 #include <string>
@@ -114,8 +115,8 @@ protected:
     // nothing was written and the list is read again.
     void zglosZmienione(const NaleznosciZmienione& e);
 
-    // Commits the transaction; then the register hand-off and the confirmation of the
-    // reserved values (ids first). What fails after the commit is reported alone: the
+    // Notes the register hand-off in the transaction and commits it; then the hand-off and
+    // the confirmation of the reserved values (ids first). What fails after the commit is reported alone: the
     // rows stand and no value they carry is given back.
     void zatwierdz();
     // Drops the register buffer, rolls back and gives every reserved value back.

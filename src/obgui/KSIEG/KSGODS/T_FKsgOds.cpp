@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <thread>
+#include <utility>
 
 #include "Obligon/DATA4KSG/StawkaVAT.h"
 #include "kalk/GUI/KalkOdsetekGUI.h"
@@ -24,6 +26,7 @@
 #include "manager/Manager.h"
 #include "manager/config/VKException.h"
 #include "manager/db/StoredProcDB.h"
+#include "manager/db/TransactionDB.h"
 #include "manager/formatki/TMessageDlg.h"
 #include "manager/formatki/TfmError.h"
 #include "ui/Application.h"
@@ -88,7 +91,8 @@ void T_FKsgOds::setPauza(int ms) { fKsgOdsPauza = ms; }
 T_FKsgOds::T_FKsgOds(ui::Component* owner)
     : T_FEDITONE(owner),
       naglowek_(std::make_unique<konta::TKsiegowanie>()),
-      proc_(std::make_unique<mng::StoredProcDB>()),
+      transakcja_(std::make_unique<mng::TransactionDB>()),
+      proc_(transakcja_->newStoredProc()),
       licznik_(std::make_unique<hvtools::DBCounter>()),
       rdk_(std::make_unique<konta::KsgRDK>()),
       kalkOds_(std::make_unique<kalk::KalkOdsetekKsg>()),
@@ -513,16 +517,27 @@ void T_FKsgOds::setCustomSPParams() {
 }
 
 void T_FKsgOds::execProc() {
+    rejestr_ = nullptr;
     try {
         for (int proba = 1;; ++proba) {
             try {
-                if (!proc_->inTransaction()) proc_->startTransaction();
+                if (!transakcja_->isActive()) transakcja_->startTransaction();
                 proc_->execute();
-                proc_->commit();
+                // The register hand-off is noted with the postings; its failure is shown
+                // once they stand.
+                rdk_->clear();
+                rdk_->add(zapisane());
+                try {
+                    rdk_->przekaz(*transakcja_);
+                } catch (const core::Exception&) {
+                    rejestr_ = std::current_exception();
+                }
+                transakcja_->commit();
                 break;
             } catch (const core::Exception&) {
+                rejestr_ = nullptr;
                 try {
-                    if (proc_->inTransaction()) proc_->rollback();
+                    if (transakcja_->isActive()) transakcja_->rollback();
                 } catch (...) {
                 }
                 if (proba >= fKsgOdsProby) throw;
@@ -542,18 +557,22 @@ void T_FKsgOds::execProc() {
     exportRDK();
 }
 
+konta::TLstKsg T_FKsgOds::zapisane() const {
+    konta::TLstKsg lista;
+    for (int id : {idKsgW_, idKsgO_, idKsgK_}) {
+        if (id <= 0) continue;
+        konta::TKsiegowanie k;
+        k.SetRok(naglowek_->GetRok());
+        k.setIdKW(konta::TIdKW(naglowek_->getIdKW().getId1(), naglowek_->getIdKW().getId2()));
+        k.setIdKsg(id);
+        lista.push_back(k);
+    }
+    return lista;
+}
+
 void T_FKsgOds::exportRDK() {
     try {
-        konta::TLstKsg lista;
-        for (int id : {idKsgW_, idKsgO_, idKsgK_}) {
-            if (id <= 0) continue;
-            konta::TKsiegowanie k;
-            k.SetRok(naglowek_->GetRok());
-            k.setIdKW(konta::TIdKW(naglowek_->getIdKW().getId1(), naglowek_->getIdKW().getId2()));
-            k.setIdKsg(id);
-            lista.push_back(k);
-        }
-        rdk_->add(lista);
+        if (rejestr_) std::rethrow_exception(std::exchange(rejestr_, nullptr));
         rdk_->send();
     } catch (const core::Exception& e) {
         try {

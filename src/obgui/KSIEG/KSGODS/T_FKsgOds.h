@@ -3,8 +3,10 @@
 // into principal, interest and reminder costs and written by one call of the procedure
 // OB_KSGODS in one transaction. Around the call the window reserves and confirms the
 // posting ids and the payment number, announces the number, prints the receipt, offers the
-// decision on the split, checks the reminders and hands the postings to the register.
+// decision on the split, checks the reminders and hands the postings to the register
+// (noted in the procedure's transaction, handed over after it).
 // Controls: T_FKsgOds.form.
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "core/DateTime.h"
 #include "konta/TIdK.h"
 #include "konta/TKsiegowanie.h"
+#include "konta/TLstKsg.h"
 
 class TNumEdit;
 namespace data {
@@ -29,6 +32,7 @@ class Panel;
 }  // namespace ui
 namespace mng {
 class StoredProcDB;
+class TransactionDB;
 }
 namespace hvtools {
 class DBCounter;
@@ -106,12 +110,15 @@ protected:
     virtual void recalc();
     virtual void enable(bool wlacz);
     virtual void save2DB();
+    // After the commit: the register hand-off of the postings execProc noted with them.
     virtual void exportRDK();
     virtual void prepareSP();
     virtual void setCounters();
     virtual void setCommonSPParams();
     virtual void setCustomSPParams();
     virtual void execProc();
+    // The postings of the payment (ids above 0), for the register.
+    konta::TLstKsg zapisane() const;
     virtual void message();
     virtual int printKwit();
     virtual void applyCounters();
@@ -134,9 +141,12 @@ protected:
     std::string razem() const;
 
     std::unique_ptr<konta::TKsiegowanie> naglowek_;
+    // The procedure's transaction: its postings and their register notes commit together.
+    std::unique_ptr<mng::TransactionDB> transakcja_;
     std::unique_ptr<mng::StoredProcDB> proc_;
     std::unique_ptr<hvtools::DBCounter> licznik_;
     std::unique_ptr<konta::KsgRDK> rdk_;
+    std::exception_ptr rejestr_;  // the hand-off's failure in the procedure's transaction
     std::unique_ptr<kalk::KalkOdsetekKsg> kalkOds_;
     std::unique_ptr<kalk::KalkKK> kalkKK_;
     std::unique_ptr<kyutils::TMyIni> ini_;

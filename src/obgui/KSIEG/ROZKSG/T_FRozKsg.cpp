@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "kalk/GUI/KalkOdsetekGUI.h"
 #include "components/NumEdit.h"
@@ -318,6 +319,21 @@ bool T_FRozKsg::save()
     return true;
 }
 
+void T_FRozKsg::wTransakcji(mng::TransactionDB& transakcja)
+{
+    rejestr_ = nullptr;
+    if (lista_.empty())
+        return;
+    rdk_->clear();
+    rdk_->add(lista_);
+    try {
+        rdk_->przekaz(transakcja);
+    } catch (const core::Exception&) {
+        rejestr_ = std::current_exception();
+    }
+    zapiszLog(transakcja);
+}
+
 void T_FRozKsg::poZapisie()
 {
     // The rows stand: their ids are used whatever follows.
@@ -332,10 +348,9 @@ void T_FRozKsg::poZapisie()
     if (lista_.empty())
         return;
     exportRDK();
-    zapiszLog();
 }
 
-void T_FRozKsg::zapiszLog()
+void T_FRozKsg::zapiszLog(mng::TransactionDB& transakcja)
 {
     ObLogPrzSal log;
     log.setDataKsg(naglowek_.GetDataKsg());
@@ -345,13 +360,14 @@ void T_FRozKsg::zapiszLog()
     log.setWplata(logWplata_);
     log.setOdsetki(logOdsetki_);
     log.setKoszty(logKoszty_);
-    zapiszDoLogu(log);
+    zapiszDoLogu(log, transakcja);
 }
 
 void T_FRozKsg::exportRDK()
 {
     try {
-        rdk_->add(lista_);
+        if (rejestr_)
+            std::rethrow_exception(std::exchange(rejestr_, nullptr));
         rdk_->send();
     } catch (const std::exception& e) {
         rdk_->clear();

@@ -3,9 +3,11 @@
 // row of the data module's all-postings dataset) reversed and booked again, with its interest
 // and costs, against a chosen counter-posting on the balance or on the current postings.
 // The window only appends the postings to that dataset; the opener stores them (applies the
-// dataset) and then calls poZapisie, which confirms the posting ids, hands the postings to the
-// register and writes the change-log item; odrzuc gives the ids back when nothing was stored.
+// dataset) and calls wTransakcji in that transaction, which notes the postings for the register
+// and writes the change-log item with them, and once committed poZapisie, which confirms the
+// posting ids and hands the postings over; odrzuc gives the ids back when nothing was stored.
 // Controls: T_FRozKsg.form.
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -28,6 +30,9 @@ class KalkOdsetekKsg;
 }
 namespace konta {
 class KsgRDK;
+}
+namespace mng {
+class TransactionDB;
 }
 namespace ui {
 class Button;
@@ -57,7 +62,10 @@ public:
     void setPoKoncie(int poKoncie) { poKoncie_ = poKoncie; }
 
     bool save() override;
-    // The appended postings are stored: ids confirmed, register hand-off, change log.
+    // In the transaction that stores the appended postings: their register notes and the
+    // change-log item.
+    void wTransakcji(mng::TransactionDB& transakcja);
+    // The appended postings are stored: ids confirmed, register hand-off.
     void poZapisie();
     // The appended postings were not stored: the ids go back.
     void odrzuc();
@@ -95,7 +103,7 @@ protected:
     // The list appended to the all-postings dataset; on a failure nothing stays appended.
     void dolaczDoZbioru();
     void exportRDK();
-    virtual void zapiszLog();
+    virtual void zapiszLog(mng::TransactionDB& transakcja);
     data::ClientDataSet& caleKsieg();
 
     TDM_INTF* dm_;
@@ -107,6 +115,7 @@ protected:
     std::vector<int> ids_;
     std::unique_ptr<kalk::KalkOdsetekKsg> kalkOds_;
     std::unique_ptr<konta::KsgRDK> rdk_;
+    std::exception_ptr rejestr_;  // the register notes' failure in the storing transaction
     std::unique_ptr<hvtools::DBCounter> licznikId_;
     data::DataSource dsKontrKsg;
 

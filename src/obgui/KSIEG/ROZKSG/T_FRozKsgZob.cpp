@@ -203,7 +203,7 @@ void T_FRozKsgZob::ksiegujKorekte(int idZobow, int idKontaK, core::Currency kwot
     lista_.push_back(k);
 }
 
-void T_FRozKsgZob::zapiszLog()
+void T_FRozKsgZob::zapiszLog(mng::TransactionDB& transakcja)
 {
     ObLogPrzZob log;
     log.setData(naglowek_.GetDataKsg());
@@ -211,5 +211,5 @@ void T_FRozKsgZob::zapiszLog()
     log.setRolny(logRolny_);
     log.setLesny(logLesny_);
     log.setIdDanych(naglowek_.getIdKW().getId2());
-    zapiszDoLogu(log);
+    zapiszDoLogu(log, transakcja);
 }

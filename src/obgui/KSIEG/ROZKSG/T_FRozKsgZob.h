@@ -32,7 +32,7 @@ public:
 protected:
     void FormShow(ui::Component* sender) override;
     void cbDotyczyChange(ui::Component* sender) override;
-    void zapiszLog() override;
+    void zapiszLog(mng::TransactionDB& transakcja) override;
 
 private:
     void wiazZob(ui::FormBinder& b);

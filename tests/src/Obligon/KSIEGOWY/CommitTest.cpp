@@ -2,6 +2,8 @@
 // interest spread over the liabilities paid, retried inserts, a failed write that gives
 // every reserved value back, and the hand-off to the register's current document.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -503,6 +505,111 @@ TEST_F(Rozksiegowanie, TwoWorkstationsSettlingTheFirstOpenDueNeverPayOneTwice) {
               0);
     EXPECT_EQ(count("OB_KSIEG", "TYP = 'W' and KONTRKSG > 0"), 12);
     EXPECT_EQ(count("(select distinct NUMER_WPL from OB_KSIEG where TYP = 'W')"), 12);
+}
+
+const char* const kRejestrDb = "VELMORA_ROZNAL_REJESTR";
+
+// The register connection on a database of the tests (document 7 current).
+void otworzRejestr(const std::string& sciezka) {
+    mng::Configuration::Link link;
+    link.setId("R1");
+    mng::ConnectionInfo ci = link.getConnectionInfo();
+    ci.setKind(3);
+    ci.setAlias(sciezka);
+    ci.setUser("SYSDBA");
+    ci.setPassword("masterkey");
+    ASSERT_TRUE(rdk::openConnection(ci));
+    rdk::CurrentMaster::instance().get().setIdDok(7);
+}
+
+// The workstation of the kill test below: pays due 501 with the register open; it is
+// killed while the register's link waits.
+TEST(RozNalChild, PaysWithTheRegisterOpen) {
+    const char* baza = std::getenv(kRozNalDb);
+    const char* rejestr = std::getenv(kRejestrDb);
+    if (!baza || !rejestr) GTEST_SKIP() << "run by the kill test only";
+    mng::Manager::getInstance().init(
+        512, 1, (std::filesystem::temp_directory_path() / ("roznal_" + std::to_string(::getpid()) + ".xml")).string());
+    connectManagerDB(baza);
+    otworzRejestr(rejestr);
+    LedgerHook hook;
+    hook.AnswerResult(ui::mrOk);
+    const konta::TKsiegowanie ksg = naglowek();
+    ksiegowy::ListaNalCtrl lista;
+    data::ClientDataSet t;
+    ksiegowy::ListaNalCtrl::utworzTabele(t);
+    lista.fill(ksg, t, 1);
+    t.First();
+    t.Edit();
+    t.FieldByName("NALR").SetAsCurrency(t.FieldByName("KWOTA").AsCurrency());
+    t.Post();
+    ksiegowy::RozNalCommit c;
+    c.setSumaNal(t.FieldByName("KWOTA").AsCurrency());
+    konta::TKsiegowanie h = ksg;
+    h.SetKwota(core::Currency());
+    c.commit(h, t, lista.getKalkKK());
+    ADD_FAILURE() << "not killed";
+}
+
+// A program killed while the register's link of a payment waits (a trigger holds it). With
+// the register on another database the payment stands, noted for the register, and the next
+// start hands it over; on this database the payment and its link are one transaction and
+// neither stands.
+TEST_F(Rozksiegowanie, AKillWhileTheRegisterLinkWaitsLosesNoHandOff) {
+    VELMORA_SKIP_UNLESS_ON_SERVER();
+    for (const bool innaBaza : {true, false}) {
+        SCOPED_TRACE(innaBaza ? "the register on another database" : "the register on this database");
+        exec("delete from OB_KSIEG");
+        exec("delete from OB_RDK_ZALEGLE");
+        przypis(501, "100.00", 1, 14, 7);
+        std::unique_ptr<TestDatabase> inna;
+        if (innaBaza) {
+            inna = std::make_unique<TestDatabase>();
+            buildSchema(*inna);
+        }
+        TestDatabase& rejestr = innaBaza ? *inna : *db_;
+        rejestr.exec("CREATE TABLE RD_BRAMKA (ID INTEGER)");
+        rejestr.exec("INSERT INTO RD_BRAMKA VALUES (1)");
+        rejestr.exec("CREATE GENERATOR G_RD_BRAMKA");
+        rejestr.runSql("SET TERM ^ ;\nCREATE TRIGGER RD_LINK_BRAMKA FOR RD_LINK BEFORE INSERT AS BEGIN "
+                       "IF (GEN_ID(G_RD_BRAMKA, 1) = 1) THEN UPDATE RD_BRAMKA SET ID = ID; END^\nSET TERM ; ^\n");
+        sql::Transaction bramka(rejestr.db());
+        bramka.start();
+        sql::Statement trzymaj(rejestr.db(), bramka);
+        trzymaj.prepare("UPDATE RD_BRAMKA SET ID = 2");
+        trzymaj.execute();
+        const pid_t pid = childtest::start("RozNalChild.PaysWithTheRegisterOpen",
+                                           {std::string(kRozNalDb) + "=" + db_->path(),
+                                            std::string(kRejestrDb) + "=" + rejestr.path()});
+        int status = 0;
+        bool skonczyl = false;
+        for (int i = 0; i < 3000 && !skonczyl; ++i) {
+            if (rejestr.scalar("select gen_id(G_RD_BRAMKA, 0) from RDB$DATABASE").toInt() >= 1) break;
+            skonczyl = childtest::ended(pid, status);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_FALSE(skonczyl) << "the payment never reached the register: " << status;
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        bramka.rollback();
+        rejestr.exec("DROP TRIGGER RD_LINK_BRAMKA");
+        if (innaBaza) {
+            EXPECT_EQ(count("OB_KSIEG", "TYP = 'W' and KONTRKSG = 501 and BUDZET = 'N'"), 1);
+            EXPECT_EQ(count("OB_RDK_ZALEGLE", "ID_DOK = 7"), 1);
+            // The next start.
+            otworzRejestr(rejestr.path());
+            EXPECT_EQ(konta::KsgRDK::dokonczZalegle(), 1);
+            rdk::resetConnection();
+            EXPECT_EQ(rejestr.scalar("select count(*) from RD_LINK where ID_DOK = 7 and ID_SYSTEMU = 8").toInt(), 1);
+            EXPECT_EQ(count("OB_KSIEG", "TYP = 'W' and KONTRKSG = 501 and BUDZET = 'P' and ID_SESJI = 7"), 1);
+            EXPECT_EQ(count("OB_RDK_ZALEGLE"), 0);
+        } else {
+            EXPECT_EQ(count("OB_KSIEG", "TYP = 'W'"), 0);
+            EXPECT_EQ(count("RD_LINK"), 0);
+            EXPECT_EQ(count("OB_RDK_ZALEGLE"), 0);
+        }
+        rdk::LinkBufor::instance().clear();
+    }
 }
 
 }  // namespace

@@ -277,3 +277,22 @@ TEST_F(PostingEdit, EnterOnAWrongValueWarnsAndKeepsTheField)
     EXPECT_NE(przed, 2);
     EXPECT_EQ(rata, 2);
 }
+
+// The edit and its change-log row are one commit: while the row waits, the old amount stands.
+TEST_F(PostingEdit, AnEditAndItsLogRowAreCommittedTogether)
+{
+    prawa({});
+    auto f = forma(3);
+    hook.Answer([&](ui::Form&) {
+        cale().FieldByName("KWOTA").SetAsCurrency(core::Currency::parse("31"));
+        f->bbWrite->Click();
+    });
+    ASSERT_EQ(f->ShowModal(), ui::mrOk);
+    bool zapisane = false;
+    EXPECT_EQ(przyWstrzymanymLogu([&] { zapisane = f->zastosujZmiany(); },
+                                  "select cast(KWOTA as integer) from OB_KSIEG where ID_KSG = 3"),
+              "30");
+    EXPECT_TRUE(zapisane);
+    EXPECT_EQ(scalar("select KWOTA from OB_KSIEG where ID_KSG = 3").toDouble(), 31.0);
+    EXPECT_EQ(count("LZ_LOG", "KOD_OPERACJI = 2 and ID_DANYCH = 77 and ID_SYSTEMU = 8"), 1);
+}

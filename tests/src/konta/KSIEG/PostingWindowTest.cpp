@@ -654,6 +654,24 @@ TEST_F(PostingWindow, StornoAsksTwiceMarksTheRowAndLogsIt)
     EXPECT_EQ(hook.Shown().size(), przed);
 }
 
+// The storno and its change-log row are one commit: while the row waits, nothing of the
+// storno is seen.
+TEST_F(PostingWindow, AStornoAndItsLogRowAreCommittedTogether)
+{
+    login(true);
+    ksieguj(906, 'W', 12, 1, "5000", "2011-02-01");
+    otworz();
+    w->btKsgClick(w->btKsg);
+    ASSERT_TRUE(w->caleKsieg().Locate("ID_KSG", core::Variant(906)));
+    hook.AnswerResult(kYes);
+    hook.AnswerResult(kYes);
+    EXPECT_EQ(przyWstrzymanymLogu([&] { w->m_StornoKsgTMIClick(nullptr); },
+                                  "select STATUS from OB_KSIEG where ID_KSG = 906"),
+              "N");
+    EXPECT_EQ(scalar("select STATUS from OB_KSIEG where ID_KSG = 906").toString(), "S");
+    EXPECT_EQ(count("LZ_LOG", "KOD_OPERACJI = 1 AND ID_DANYCH = 77 AND ID_SYSTEMU = 8"), 1);
+}
+
 TEST_F(PostingWindow, ArrearsFilterAndTheJointLiability)
 {
     otworz();

@@ -430,3 +430,19 @@ TEST_F(TrzyPodatki, OnTheCurrentPostingsEachTaxCountsItsOverpaymentsOfEarlierYea
     EXPECT_EQ(hook.Pending(), 0u);
     EXPECT_EQ(count("OB_KSIEG", "FORMA = '+'"), 0);
 }
+
+// The re-booked rows, their register links (the register is on this database) and their
+// change-log row are one commit: while the row waits, none of them is seen.
+TEST_F(SaldoBiezace, TheRowsTheirLinksAndTheirLogRowAreCommittedTogether)
+{
+    otworz(906);
+    wypelnij(10000, 500, 300);
+    EXPECT_EQ(przyWstrzymanymLogu([&] { w->m_RozKsgZalBiezClick(nullptr); },
+                                  "select (select count(*) from OB_KSIEG where FORMA = '+') || '/' || "
+                                  "(select count(*) from RD_LINK) from RDB$DATABASE"),
+              "0/0");
+    EXPECT_EQ(count("OB_KSIEG", "FORMA = '+' and BUDZET = 'P'"), 4);
+    EXPECT_EQ(count("RD_LINK", "ID_DOK = 7"), 4);
+    EXPECT_EQ(count("OB_RDK_ZALEGLE"), 0);
+    EXPECT_EQ(count("LZ_LOG", "ID_SYSTEMU = 8"), 1);
+}

@@ -186,6 +186,25 @@ TEST_F(KsgOds, WritesThePartsThroughTheProcedureUnderOneNumberWithTheJointMark) 
               3);
 }
 
+// With the register on this database the payment's rows and their links are one commit:
+// while a link waits, no row of the payment is seen.
+TEST_F(KsgOds, ThePaymentAndItsRegisterLinksAreCommittedTogether) {
+    przypis(1, "100.00", "2024-02-15", 1, 14);
+    rejestr();
+    obgui::T_FKsgOds o;
+    preset(o);
+    hook.Answer([&](ui::Form&) {
+        o.edKwotaWpl->SetCurValue(zl("100.00"));
+        hook.AnswerResult(ui::mrOk);
+        o.bbWrite->Click();
+    });
+    EXPECT_EQ(przyWstrzymanymZapisie("RD_LINK", [&] { EXPECT_EQ(o.execute(ksg), 1); },
+                                     "select count(*) from OB_KSIEG where ID_KSG >= 1000"),
+              "0");
+    EXPECT_EQ(count("OB_KSIEG k join RD_LINK l on l.ID_LINK2 = k.ID_KSG", "k.ID_KSG >= 1000 and k.BUDZET = 'P'"), 1);
+    EXPECT_EQ(count("OB_RDK_ZALEGLE"), 0);
+}
+
 // Interest is suggested only on an open charge; a payment covering the arrears gets the whole
 // interest due as its suggestion.
 TEST_F(KsgOds, InterestIsSuggestedOnlyOnAnOpenCharge) {
