@@ -55,6 +55,23 @@ konta::TKsiegowanie naglowek() {
     return ksg;
 }
 
+// The list of dues of the payment with only its first due chosen and paid in full; that
+// due's amount (0 for an empty list).
+core::Currency pierwszaNaleznosc(ksiegowy::ListaNalCtrl& lista, data::ClientDataSet& t, const konta::TKsiegowanie& ksg) {
+    ksiegowy::ListaNalCtrl::utworzTabele(t);
+    lista.fill(ksg, t, 1);
+    core::Currency kwota;
+    for (t.First(); !t.Eof(); t.Next()) {
+        const bool pierwsza = kwota.isZero();
+        if (pierwsza) kwota = t.FieldByName("KWOTA").AsCurrency();
+        t.Edit();
+        t.FieldByName("WYBOR").SetAsString(pierwsza ? "T" : "N");
+        t.FieldByName("NALR").SetAsCurrency(pierwsza ? kwota : core::Currency());
+        t.Post();
+    }
+    return kwota;
+}
+
 class Rozksiegowanie : public LedgerDb {
 protected:
     Rozksiegowanie() {
@@ -360,17 +377,7 @@ TEST_F(Rozksiegowanie, ADueSettledElsewhereSinceTheListWasReadIsRefusedAndTheLis
     {
         ksiegowy::ListaNalCtrl listaB;
         data::ClientDataSet tabelaB;
-        ksiegowy::ListaNalCtrl::utworzTabele(tabelaB);
-        listaB.fill(ksg, tabelaB, 1);
-        tabelaB.First();
-        tabelaB.Edit();
-        tabelaB.FieldByName("NALR").SetAsCurrency(zl("100.00"));
-        tabelaB.Post();
-        for (tabelaB.Next(); !tabelaB.Eof(); tabelaB.Next()) {
-            tabelaB.Edit();
-            tabelaB.FieldByName("WYBOR").SetAsString("N");
-            tabelaB.Post();
-        }
+        ASSERT_EQ(pierwszaNaleznosc(listaB, tabelaB, ksg), zl("100.00"));
         ksiegowy::RozNalCommit b;
         b.setSumaNal(zl("100.00"));
         konta::TKsiegowanie h = ksg;
@@ -460,18 +467,8 @@ TEST(RozNalChild, SettlesTheFirstOpenDue) {
     for (int proba = 0; proba < 200 && zapisane < std::atoi(ile); ++proba) {
         ksiegowy::ListaNalCtrl lista;
         data::ClientDataSet t;
-        ksiegowy::ListaNalCtrl::utworzTabele(t);
-        lista.fill(ksg, t, 1);
-        if (t.IsEmpty()) break;
-        core::Currency kwota;
-        for (t.First(); !t.Eof(); t.Next()) {
-            const bool pierwsza = kwota.isZero();
-            if (pierwsza) kwota = t.FieldByName("KWOTA").AsCurrency();
-            t.Edit();
-            t.FieldByName("WYBOR").SetAsString(pierwsza ? "T" : "N");
-            t.FieldByName("NALR").SetAsCurrency(pierwsza ? kwota : core::Currency());
-            t.Post();
-        }
+        const core::Currency kwota = pierwszaNaleznosc(lista, t, ksg);
+        if (kwota.isZero()) break;
         ksiegowy::RozNalCommit c;
         c.setSumaNal(kwota);
         c.setSumaNaNal(kwota);
@@ -537,14 +534,9 @@ TEST(RozNalChild, PaysWithTheRegisterOpen) {
     const konta::TKsiegowanie ksg = naglowek();
     ksiegowy::ListaNalCtrl lista;
     data::ClientDataSet t;
-    ksiegowy::ListaNalCtrl::utworzTabele(t);
-    lista.fill(ksg, t, 1);
-    t.First();
-    t.Edit();
-    t.FieldByName("NALR").SetAsCurrency(t.FieldByName("KWOTA").AsCurrency());
-    t.Post();
+    const core::Currency kwota = pierwszaNaleznosc(lista, t, ksg);
     ksiegowy::RozNalCommit c;
-    c.setSumaNal(t.FieldByName("KWOTA").AsCurrency());
+    c.setSumaNal(kwota);
     konta::TKsiegowanie h = ksg;
     h.SetKwota(core::Currency());
     c.commit(h, t, lista.getKalkKK());
