@@ -45,8 +45,6 @@ std::string tripleToWords(std::string_view digits, int group)
     if (!out.empty() && group > 0 && group <= 4) {
         const bool one = !digit(h) && !digit(t) && u == '1';
         const bool few = t != '1' && (u == '2' || u == '3' || u == '4');
-        if (one)
-            out.clear(); // "tysiąc", not "jeden tysiąc"
         out += kGroups[group][one ? 0 : few ? 1 : 2];
     }
     return out;

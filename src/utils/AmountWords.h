@@ -1,6 +1,7 @@
 #pragma once
 // Amounts in Polish words as payment slips print them: "sto jeden tysięcy zł zero gr",
-// "tysiąc dwieście zł zero gr" (a group of exactly one says only its group word).
+// "jeden tysiąc dwieście zł zero gr" (a group of exactly one says "jeden" before its
+// group word).
 #include <string>
 #include <string_view>
 

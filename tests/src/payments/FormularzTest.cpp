@@ -268,6 +268,7 @@ TEST(Formularz, DepositCrossWordsAndZeroAmount)
     };
     const Case cases[] = {{16.00, "szesnaście zł zero gr"},
                           {31000.00, "trzydzieści jeden tysięcy zł zero gr"},
+                          {1234.56, "jeden tysiąc dwieście trzydzieści cztery zł pięćdziesiąt sześć gr"},
                           {0.0, ""}};
     for (const Case& c : cases) {
         Druk d;

@@ -1,4 +1,5 @@
-// Amounts in Polish words: group words by grammatical number, teens, empty groups, grosze;
+// Amounts in Polish words: "jeden" before a group of exactly one, group words by
+// grammatical number, teens, empty groups, grosze;
 // the złoty words checked against an independent speller (python3-num2words, lang "pl").
 #include "utils/AmountWords.h"
 
@@ -17,6 +18,18 @@ using kyutils::amountToWords;
 
 namespace {
 Currency zl(const char* text) { return Currency::parse(text); }
+
+// "jeden tysiąc" as num2words says it: "tysiąc" (only a group of exactly one takes the
+// singular group word).
+std::string withoutOneBeforeGroup(std::string words)
+{
+    for (const char* group : {"tysiąc ", "milion ", "miliard ", "bilion "}) {
+        const std::string one = std::string("jeden ") + group;
+        for (std::size_t p; (p = words.find(one)) != std::string::npos;)
+            words.erase(p, 6);
+    }
+    return words;
+}
 } // namespace
 
 TEST(AmountWords, Cases)
@@ -29,15 +42,15 @@ TEST(AmountWords, Cases)
         {"10", "dziesięć zł zero gr"},
         {"11", "jedenaście zł zero gr"},
         {"20,01", "dwadzieścia zł jeden gr"},
-        {"1000", "tysiąc zł zero gr"},
+        {"1000", "jeden tysiąc zł zero gr"},
         {"2000", "dwa tysiące zł zero gr"},
         {"5000", "pięć tysięcy zł zero gr"},
         {"12000", "dwanaście tysięcy zł zero gr"},
         {"22000", "dwadzieścia dwa tysiące zł zero gr"},
         {"101000", "sto jeden tysięcy zł zero gr"},
-        {"1000000", "milion zł zero gr"},
-        {"1001000", "milion tysiąc zł zero gr"},
-        {"1234,56", "tysiąc dwieście trzydzieści cztery zł pięćdziesiąt sześć gr"},
+        {"1000000", "jeden milion zł zero gr"},
+        {"1001000", "jeden milion jeden tysiąc zł zero gr"},
+        {"1234,56", "jeden tysiąc dwieście trzydzieści cztery zł pięćdziesiąt sześć gr"},
         {"-15,20", "piętnaście zł dwadzieścia gr"},
         {"3000000000", "trzy miliardy zł zero gr"},
         {"5000000000000", "pięć bilionów zł zero gr"},
@@ -46,7 +59,7 @@ TEST(AmountWords, Cases)
         {"16", "szesnaście zł zero gr"},
         {"31000", "trzydzieści jeden tysięcy zł zero gr"},
         {"90", "dziewięćdziesiąt zł zero gr"},
-        {"1001001001001", "bilion miliard milion tysiąc jeden zł zero gr"},
+        {"1001001001001", "jeden bilion jeden miliard jeden milion jeden tysiąc jeden zł zero gr"},
         {"2001,01", "dwa tysiące jeden zł jeden gr"},
     };
     for (const auto& [amount, words] : cases)
@@ -55,8 +68,8 @@ TEST(AmountWords, Cases)
 
 TEST(AmountWords, TripleGroupForms)
 {
-    EXPECT_EQ(kyutils::tripleToWords("  1", 1), "tysiąc ");
-    EXPECT_EQ(kyutils::tripleToWords("001", 2), "milion ");
+    EXPECT_EQ(kyutils::tripleToWords("  1", 1), "jeden tysiąc ");
+    EXPECT_EQ(kyutils::tripleToWords("001", 2), "jeden milion ");
     EXPECT_EQ(kyutils::tripleToWords("  1", 0), "jeden ");
     EXPECT_EQ(kyutils::tripleToWords("101", 1), "sto jeden tysięcy ");
     EXPECT_EQ(kyutils::tripleToWords(" 13", 1), "trzynaście tysięcy ");
@@ -68,7 +81,8 @@ TEST(AmountWords, TripleGroupForms)
 // Every złoty amount of a table (all of 0 to 2 100 and a spread up to the largest amount
 // of core::Currency) spelt by
 // num2words: its words followed by " zł zero gr". num2words writes 90 "dziewięćdzisiąt";
-// our word list keeps "dziewięćdziesiąt".
+// our word list keeps "dziewięćdziesiąt". num2words says a group of exactly one by its group
+// word alone ("tysiąc"); our words put "jeden" before it, which the comparison drops.
 TEST(AmountWords, AgreesWithNum2words)
 {
     std::vector<std::int64_t> amounts;
@@ -110,7 +124,7 @@ TEST(AmountWords, AgreesWithNum2words)
         for (std::size_t p; (p = words.find("dziewięćdzisiąt")) != std::string::npos;)
             words.replace(p, std::string("dziewięćdzisiąt").size(), "dziewięćdziesiąt");
         const std::string expected = words + " zł zero gr";
-        EXPECT_EQ(amountToWords(Currency::fromInt(amounts[i])), expected) << amounts[i];
+        EXPECT_EQ(withoutOneBeforeGroup(amountToWords(Currency::fromInt(amounts[i]))), expected) << amounts[i];
     }
     EXPECT_EQ(i, amounts.size());
 }
