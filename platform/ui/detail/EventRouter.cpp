@@ -13,8 +13,11 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTranslator>
 #include <QWheelEvent>
 
 namespace ui::detail {
@@ -218,9 +221,14 @@ bool EventRouter::eventFilter(QObject* obj, QEvent* ev)
         return false;
     }
     case QEvent::Enter:
+        // The hint of the control under the mouse, or of its nearest parent that has one;
+        // none at all clears the last one (a window opened later shows no earlier hint).
         if (Control* c = controlOf(w))
-            if (!c->Hint().empty())
-                Application::instance().SetHint(c->Hint());
+        {
+            while (c && c->Hint().empty())
+                c = c->Parent();
+            Application::instance().SetHint(c ? c->Hint() : std::string());
+        }
         return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -308,6 +316,12 @@ void ensureRouter()
     static EventRouter* router = nullptr;
     if (router || !qApp)
         return;
+    // The programs speak Polish: so do Qt's own dialogs and menus (file dialog, the edit
+    // boxes' context menu, standard buttons), whatever the desktop's language.
+    static QTranslator qtPolish;
+    if (qtPolish.load(QLocale(QLocale::Polish, QLocale::Poland), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtPolish);
     // Arial is served by Liberation Sans: the same text widths as the forms were laid
     // out with.
     QApplication::setFont(QFont(QStringLiteral("Arial"), 8));

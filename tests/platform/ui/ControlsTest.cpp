@@ -1,3 +1,5 @@
+#include <QCoreApplication>
+
 #include "DemoData.h"
 #include "TestHook.h"
 
@@ -117,6 +119,16 @@ TEST(PageControl, PagesHideActivateAndReportChanges)
     delete b;
     EXPECT_EQ(pc->PageCount(), 1);
     f.Hide();
+}
+
+// Qt's own texts (the file dialog's, the standard buttons', the edit boxes' menu) are
+// Polish, whatever the desktop's language.
+TEST(Application, QtOwnTextsArePolish)
+{
+    ui::Form f;  // the window layer is up
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "&Open").toStdString(), "&Otwórz");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "Anuluj");
+    EXPECT_EQ(QCoreApplication::translate("QWidgetTextControl", "Select All").toStdString(), "Zaznacz wszystko");
 }
 
 TEST(FileDialog, AnsweredByTheHook)
@@ -385,7 +397,20 @@ TEST(Application, HintsOfControlsReachTheHintHandler)
     f.Show();
     MoveMouseOver(*b);
     EXPECT_EQ(shown, "Wielokrotne rejestrowanie tej samej opłaty");
+    // A control without a hint (in a window opened after the button's) clears it; one
+    // inside a panel with a hint shows the panel's.
+    Form other;
+    auto* plain = new Edit(&other, &other);
+    auto* panel = new Panel(&other, &other);
+    panel->SetHint("Dane opłaty");
+    auto* inner = new Edit(&other, panel);
+    other.Show();
+    MoveMouseOver(*plain);
+    EXPECT_EQ(shown, "");
+    MoveMouseOver(*inner);
+    EXPECT_EQ(shown, "Dane opłaty");
     Application::instance().OnHint = nullptr;
+    other.Hide();
     f.Hide();
 }
 
