@@ -5,7 +5,9 @@
 
 #include "core/Text.h"
 
+#include <QFocusEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTimer>
 
 namespace ui {
@@ -13,11 +15,61 @@ namespace ui {
 using detail::qs;
 using detail::ss;
 
+namespace {
+
+// A line edit whose focusing click may select the whole text: the press, any drag and the
+// release of that click leave the selection alone.
+class EditLine : public QLineEdit {
+public:
+    bool selectOnMouseEntry = false;
+
+protected:
+    void focusInEvent(QFocusEvent* e) override
+    {
+        QLineEdit::focusInEvent(e);
+        entryClick_ = selectOnMouseEntry && e->reason() == Qt::MouseFocusReason;
+    }
+    void focusOutEvent(QFocusEvent* e) override
+    {
+        entryClick_ = false;
+        QLineEdit::focusOutEvent(e);
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (entryClick_ && e->button() == Qt::LeftButton)
+        {
+            selectAll();
+            return;
+        }
+        entryClick_ = false;
+        QLineEdit::mousePressEvent(e);
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        if (!entryClick_)
+            QLineEdit::mouseMoveEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (entryClick_)
+        {
+            entryClick_ = false;
+            return;
+        }
+        QLineEdit::mouseReleaseEvent(e);
+    }
+
+private:
+    bool entryClick_ = false;
+};
+
+}  // namespace
+
 static QLineEdit* le(const Control* c) { return static_cast<QLineEdit*>(detail::widgetOf(c)); }
 
 Edit::Edit(Component* owner, Control* parent) : Control(owner)
 {
-    auto* e = new QLineEdit;
+    auto* e = new EditLine;
     e->setFocusPolicy(Qt::StrongFocus);
     detail::ControlAccess::setWidget(*this, e);
     impl()->clickFromMouse = true;
@@ -78,6 +130,12 @@ void Edit::SetCharCase(CharCase c)
     charCase_ = c;
     if (c != CharCase::Normal)
         SetCaption(Caption());
+}
+
+void Edit::SetSelectOnMouseEntry(bool on)
+{
+    if (auto* e = dynamic_cast<EditLine*>(le(this)))
+        e->selectOnMouseEntry = on;
 }
 
 bool Edit::ReadOnly() const { return le(this)->isReadOnly(); }

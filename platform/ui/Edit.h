@@ -22,6 +22,9 @@ public:
     void SetFlat(bool flat);
     void SetAlignment(Alignment a);
     bool AutoSelect = true;
+    // The click that brings the focus selects the whole text (as Tab does) instead of
+    // placing the caret; later clicks place it.
+    void SetSelectOnMouseEntry(bool on);
 
     // Selection in characters.
     int SelStart() const;

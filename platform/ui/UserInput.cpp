@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWindow>
 
 namespace ui {
 
@@ -99,6 +100,21 @@ void ClickMouse(Control& target)
     QApplication::sendEvent(w, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, p, g, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &release);
+    QApplication::sendPostedEvents();
+}
+
+void ClickMouseAt(Control& target, int x, int y)
+{
+    QWidget* w = detail::widgetOf(&target);
+    QWindow* window = w ? w->window()->windowHandle() : nullptr;
+    if (!window)
+        return;
+    const QPointF local = QPointF(w->mapTo(w->window(), QPoint(x, y)));
+    const QPointF global = QPointF(w->mapToGlobal(QPoint(x, y)));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &release);
     QApplication::sendPostedEvents();
 }
 

@@ -19,6 +19,9 @@ void TypeText(Control& target, const std::string& text);
 void TypeText(Form& form, const std::string& text);
 // A left click in the middle of the control.
 void ClickMouse(Control& target);
+// A left click at a point of the control (its own pixels), given to its window as the
+// window system gives it: the control takes the focus as a person's click gives it.
+void ClickMouseAt(Control& target, int x, int y);
 // The mouse entering the control (its hint goes to the application's hint).
 void MoveMouseOver(Control& target);
 

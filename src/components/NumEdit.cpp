@@ -15,6 +15,8 @@
 
 TNumEdit::TNumEdit(ui::Component* owner, ui::Control* parent) : ui::Edit(owner, parent)
 {
+    // Entered by a click as by Tab: the whole text selected, so what is typed replaces it.
+    SetSelectOnMouseEntry(true);
     SetMaxLength(18);
     SetAlignment(alignment_);
     ValueToText();
@@ -193,7 +195,8 @@ void TNumEdit::doKeyPress(char32_t& key)
     const int decPos = found == std::u32string::npos ? 0 : int(found) + 1;
     const int selStart = SelStart();
     bool refuse = false;
-    if (key == 0 || key == 8 || key == 13)
+    // Ctrl+A (1) is the edit box's select-all.
+    if (key == 0 || key == 1 || key == 8 || key == 13)
         return;
     if (key == 27)
     {
@@ -205,9 +208,27 @@ void TNumEdit::doKeyPress(char32_t& key)
         refuse = !text.empty() && selStart != 0;
     else if (key == U',' || key == U'.')
     {
-        refuse = decLength_ == 0 || decPos != 0;
+        refuse = decLength_ == 0;
         if (!refuse)
             key = dec;
+        const bool inSelection = decPos > selStart && decPos <= selStart + SelLength();
+        if (!refuse && decPos != 0 && !inSelection)
+        {
+            // Typed where the caret stands: the fraction starts there, so the separator
+            // already in the text and what follows the caret give way.
+            std::u32string head = text.substr(0, std::size_t(selStart));
+            std::erase(head, dec);
+            refuse = int(head.size()) > IntDigitsNum();
+            if (!refuse)
+            {
+                head += dec;
+                SetCaption(core::fromU32(head));
+                SetSelStart(int(head.size()));
+                SetModified(true);
+                key = 0;
+                return;
+            }
+        }
     }
     else if (key >= U'0' && key <= U'9')
     {

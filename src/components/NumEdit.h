@@ -1,9 +1,11 @@
 #pragma once
 // TNumEdit: a one-line edit of one number. Focused it shows the plain text the user types
 // (no grouping, no symbol); unfocused the formatted text (grouping, currency symbol or
-// " %"), right-aligned. Keys that cannot make a number are refused with a beep; the value
-// follows every change of the text; leaving the field with an edited value outside the
-// range reports it and keeps the focus.
+// " %"), right-aligned. Entered by Tab or by a click, its whole text is selected. Keys that
+// cannot make a number are refused with a beep; the decimal separator (either "," or ".")
+// is taken wherever the caret stands, the fraction starting there; the value follows every
+// change of the text; leaving the field with an edited value outside the range reports it
+// and keeps the focus.
 #include "core/Currency.h"
 #include "ui/Edit.h"
 

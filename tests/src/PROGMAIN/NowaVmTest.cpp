@@ -32,6 +32,7 @@
 #include "ui/ModalHook.h"
 #include "ui/Panel.h"
 #include "ui/SpinEdit.h"
+#include "ui/UserInput.h"
 #include "TestHelpers.h"
 
 namespace fs = std::filesystem;
@@ -118,6 +119,21 @@ TEST_F(NewFee, SaveStoresTheRowWithItsNumbers)
     ASSERT_EQ(hook.Shown().size(), 2u);
     EXPECT_TRUE(isMissingTemplateWarning(hook.Shown()[0]) && isMissingTemplateWarning(hook.Shown()[1]));
     EXPECT_TRUE(printed.empty());
+}
+
+// The operator clicks into the amount (which shows the kind's 17,00 zł), types 14,50 and
+// clicks "Zapisz": the fee is 14,50 zł, not 1 450 or 14 500.
+TEST_F(NewFee, AnAmountTypedAfterAClickIsStoredAsTyped)
+{
+    NowaVmCtrl c;
+    fill(c, "Pełnomocnictwo");
+    T_NowaVmFRM& f = c.form();
+    f.Show();
+    ui::ClickMouseAt(*f.m_KwotaNE, 3, f.m_KwotaNE->Height() / 2);
+    ui::TypeText(*f.m_KwotaNE, "14,50");
+    ui::ClickMouseAt(*f.m_ZapiszBB, f.m_ZapiszBB->Width() / 2, f.m_ZapiszBB->Height() / 2);
+    ASSERT_EQ(vm.count("VM_REJESTR"), 1);
+    EXPECT_EQ(vm.scalar("select KWOTA from VM_REJESTR").toCurrency(), zl(1450));
 }
 
 TEST_F(NewFee, KindOutsideAutomaticSettlementStaysUnsettled)

@@ -8,6 +8,8 @@
 #include "ui/UserInput.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -201,7 +203,12 @@ TEST(NumEdit, KeyFilterRefusesWithABeep)
     EXPECT_EQ(typed("", 0, "+4"), std::make_pair(std::string("+4"), 0));
     EXPECT_DOUBLE_EQ(e->GetNumValue(), 4);
     EXPECT_EQ(typed("12", 2, "."), std::make_pair(std::string("12,"), 0));  // either key types the separator
-    EXPECT_EQ(typed("12,34", 5, "5,a "), std::make_pair(std::string("12,34"), 4));
+    EXPECT_EQ(typed("12,34", 5, "5a "), std::make_pair(std::string("12,34"), 3));
+    // The separator is taken wherever the caret stands: the fraction starts there.
+    EXPECT_EQ(typed("0,00", 0, "14,50"), std::make_pair(std::string("14,50"), 0));
+    EXPECT_EQ(typed("1450,00", 2, ","), std::make_pair(std::string("14,"), 0));
+    EXPECT_EQ(typed("12,34", 5, "."), std::make_pair(std::string("1234,"), 0));
+    EXPECT_EQ(typed("-7,25", 2, ",5"), std::make_pair(std::string("-7,5"), 0));
     EXPECT_EQ(typed("12,34", 1, "9"), std::make_pair(std::string("192,34"), 0));
     EXPECT_EQ(typed("123456789012,00", 12, "3"), std::make_pair(std::string("123456789012,00"), 1));
     EXPECT_EQ(typed("123456789012345", 15, "6"), std::make_pair(std::string("123456789012345"), 0));  // only the length limit
@@ -220,6 +227,33 @@ TEST(NumEdit, KeyFilterRefusesWithABeep)
     settle();
     EXPECT_EQ(f.edDni->Caption(), "36");
     EXPECT_EQ(ui::BeepCount() - before, 2);
+}
+
+// A click into the field selects its text as Tab does, so what is typed after it is the
+// value; Ctrl+A selects the whole text too.
+TEST(NumEdit, AClickSelectsTheTextAndCtrlASelectsAll)
+{
+    Probe f;
+    f.Show();
+    f.edZwykle->SetFocus();
+    settle();
+    ui::ClickMouseAt(*f.edKwota, 4, 5);  // at the text's start
+    settle();
+    ASSERT_EQ(f.ActiveControl(), f.edKwota);
+    EXPECT_EQ(f.edKwota->SelText(), "1234567,50");
+    ui::TypeText(*f.edKwota, "14,50");
+    settle();
+    EXPECT_EQ(f.edKwota->Caption(), "14,50");
+    EXPECT_EQ(f.edKwota->GetCurValue(), core::Currency::fromRaw(145000));
+
+    ui::ClickMouseAt(*f.edKwota, 4, 5);  // focused already: the click places the caret
+    settle();
+    EXPECT_EQ(f.edKwota->SelLength(), 0);
+    // Ctrl+A as a keyboard gives it, with its control character.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+    QApplication::sendEvent(QApplication::focusWidget(), &press);
+    settle();
+    EXPECT_EQ(f.edKwota->SelText(), "14,50");
 }
 
 TEST(NumEdit, EscapeRewritesThePlainText)
