@@ -11,6 +11,8 @@ Locale::Locale()
                       "lip", "sie", "wrz", "paź", "lis", "gru"},
       longMonthNames{"styczeń",  "luty",     "marzec",      "kwiecień", "maj",      "czerwiec",
                      "lipiec",   "sierpień", "wrzesień",    "październik", "listopad", "grudzień"},
+      genitiveMonthNames{"stycznia", "lutego",   "marca",       "kwietnia", "maja",     "czerwca",
+                         "lipca",    "sierpnia", "września",    "października", "listopada", "grudnia"},
       shortDayNames{"N", "Pn", "Wt", "Śr", "Cz", "Pt", "So"},
       longDayNames{"niedziela", "poniedziałek", "wtorek", "środa", "czwartek", "piątek", "sobota"}
 {

@@ -38,6 +38,8 @@ public:
     // Index 0 = January.
     std::array<std::string, 12> shortMonthNames;
     std::array<std::string, 12> longMonthNames;
+    // The month as a date says it after the day's number ("18 grudnia").
+    std::array<std::string, 12> genitiveMonthNames;
     // Index 0 = Sunday, as the class library counts days of the week.
     std::array<std::string, 7> shortDayNames;
     std::array<std::string, 7> longDayNames;

@@ -1,7 +1,9 @@
 #include "TfmPrzegladanieOplat.h"
 
 #include "T_fmBaseZest.h"
+#include "core/DateTime.h"
 #include "core/DateTimeFormat.h"
+#include "core/Locale.h"
 #include "core/IniFile.h"
 #include "core/NumberFormat.h"
 #include "data/ClientDataSet.h"
@@ -132,7 +134,10 @@ void TfmPrzegladanieOplat::olnListyPlacClick(ui::Component*)
     lista_->setSQL("SELECT COUNT(*) TOT, SUM(KWOTA) SUMA FROM VM_REJESTR WHERE DATA = :DATA");
     lista_->paramByName("DATA").SetAsDateTime(date);
     lista_->open();
-    lbTytul->SetCaption("Velmora:  " + core::FormatDateTime("dd mmmm yyyy, dddd", date));
+    // "18 grudnia 2026": after the day's number the month takes the genitive.
+    lbTytul->SetCaption("Velmora:  " + core::FormatDateTime("dd ", date) +
+                        core::Locale::current().genitiveMonthNames[std::size_t(core::MonthOf(date) - 1)] +
+                        core::FormatDateTime(" yyyy, dddd", date));
     const data::Field& suma = lista_->fieldByName("SUMA");
     lbPodsumowanie->SetCaption("Razem zarejestrowanych opłat: " + std::to_string(lista_->fieldByName("TOT").AsInteger()) +
                                ", na łączną kwotę " +

@@ -259,7 +259,7 @@ TEST_F(Windows, BrowserTreeOfMonthsAndTheDaysTotals)
         w.olnListyPlac->SetSelected(months[0]);   // a month changes nothing
         EXPECT_EQ(w.lbPodsumowanie->Caption(), "");
         w.olnListyPlac->SetSelected(days[0]);
-        EXPECT_EQ(w.lbTytul->Caption(), "Velmora:  02 marzec 2026, poniedziałek");
+        EXPECT_EQ(w.lbTytul->Caption(), "Velmora:  02 marca 2026, poniedziałek");
         EXPECT_EQ(w.lbPodsumowanie->Caption(), "Razem zarejestrowanych opłat: 3, na łączną kwotę 1 234,50 zł.");
         EXPECT_EQ(w.dgrDane->DataSet()->RecordCount(), 3);
         w.dgrDane->ClickTitle(2);   // "Kwota"
