@@ -456,6 +456,15 @@ Form* Control::ParentForm() const
     return found;
 }
 
+Point Control::ClientToScreen(Point p) const
+{
+    const QWidget* w = detail::widgetOf(this);
+    if (!w)
+        return p;
+    const QPoint g = w->mapToGlobal(QPoint(p.x, p.y));
+    return {g.x(), g.y()};
+}
+
 PopupMenu* Control::GetPopupMenu() const { return d_->popup; }
 void Control::SetPopupMenu(PopupMenu* menu) { d_->popup = menu; }
 

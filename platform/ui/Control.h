@@ -40,6 +40,9 @@ public:
     virtual void SetHeight(int v);
     void SetBounds(int left, int top, int width, int height);
     Rect BoundsRect() const;
+    // A point of the control (its own pixels) on the screen, as popups and windows opened
+    // at the control are placed.
+    Point ClientToScreen(Point p) const;
     virtual int ClientWidth() const;
     virtual int ClientHeight() const;
     Align GetAlign() const;

@@ -18,12 +18,9 @@ TfmZestWplywow::TfmZestWplywow(ui::Component* owner) : T_fmBaseZest(owner)
 
 void TfmZestWplywow::BitBtn1Click(ui::Component*)
 {
-    int x = 0, y = BitBtn1->Height();
-    for (const ui::Control* c = BitBtn1; c; c = c->Parent()) {
-        x += c->Left();
-        y += c->Top();
-    }
-    pmZestawienie->Popup(x, y);
+    // Right under the button, wherever its window stands.
+    const ui::Point at = BitBtn1->ClientToScreen({0, BitBtn1->Height()});
+    pmZestawienie->Popup(at.x, at.y);
 }
 
 std::string TfmZestWplywow::summarySQL(std::string& title)

@@ -200,7 +200,7 @@ void TfrmNetPrev::btnPageSetupClick(ui::Component*)
     }
 }
 
-void TfrmNetPrev::btnCalcClick(ui::Component*) { showCalculator(); }
+void TfrmNetPrev::btnCalcClick(ui::Component*) { showCalculator(btnCalc); }
 
 void TfrmNetPrev::cbDuplexChange(ui::Component*) { saveSettings(); }
 

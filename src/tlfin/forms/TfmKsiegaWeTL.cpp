@@ -556,7 +556,7 @@ void TfmKsiegaWeTL::sbPodzadClick(ui::Component*)
     if (!chosen.empty()) edPodzad->SetCaption(chosen);
 }
 
-void TfmKsiegaWeTL::sbKalkClick(ui::Component*) { kyutils::showCalculator(); }
+void TfmKsiegaWeTL::sbKalkClick(ui::Component*) { kyutils::showCalculator(sbKalk); }
 
 // --- contractor names ----------------------------------------------------------------------
 

@@ -1,5 +1,7 @@
 #include "utils/forms/TKALKULATOR.h"
 
+#include <algorithm>
+
 #include "components/NumEdit.h"
 #include "core/Locale.h"
 #include "core/Text.h"
@@ -203,6 +205,12 @@ void TKALKULATOR::FormKeyDown(ui::Component*, int& key, ui::ShiftState shift)
         sbExportClick(nullptr);
         return;
     }
+    if (key == ui::VK_ESCAPE && !shift)
+    {
+        key = 0;
+        Hide();  // kept with its state for the next showing
+        return;
+    }
     if (shift & ui::ssShift)
     {
         if (key == 56)
@@ -243,11 +251,22 @@ void TKALKULATOR::FormKeyDown(ui::Component*, int& key, ui::ShiftState shift)
         key = translated;
 }
 
-void showCalculator()
+void showCalculator(const ui::Control* at)
 {
     static TKALKULATOR* calculator = nullptr;
     if (!calculator)
         calculator = new TKALKULATOR(&ui::Application::instance());
+    if (at) {
+        // Under the control that opens it, moved in so that it stays on the screen.
+        const ui::Point below = at->ClientToScreen({0, at->Height()});
+        const ui::Rect screen = ui::Screen::DesktopRect();
+        const int w = calculator->Width(), h = calculator->Height();
+        int x = std::min(below.x, screen.Right - w), y = below.y;
+        if (y + h > screen.Bottom)
+            y = at->ClientToScreen({0, 0}).y - h;
+        calculator->SetLeft(std::max(screen.Left, x));
+        calculator->SetTop(std::max(screen.Top, y));
+    }
     calculator->Show();
 }
 

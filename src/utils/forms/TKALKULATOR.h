@@ -76,6 +76,7 @@ private:
     bool accValid_ = false;
 };
 
-void showCalculator();
+// at: the control that opens it; the window opens under it (else where it was).
+void showCalculator(const ui::Control* at = nullptr);
 
 }  // namespace kyutils

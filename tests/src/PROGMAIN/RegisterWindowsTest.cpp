@@ -2,6 +2,9 @@
 // offscreen; their printouts read from the previewed pages or a PDF.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QWidget>
+
 #include <filesystem>
 #include <fstream>
 
@@ -297,6 +300,29 @@ TEST_F(Windows, BrowserOfAnEmptyRegister)
 }
 
 // --- inflow summary ---
+
+// The output menu opens under its button, wherever the window stands.
+TEST_F(Windows, TheInflowSummarysOutputMenuOpensAtItsButton)
+{
+    TfmZestWplywow w;
+    hook.Answer([&](ui::Form& f) {
+        f.SetLeft(140);
+        f.SetTop(90);
+        QApplication::processEvents();
+        w.BitBtn1->Click();
+        QApplication::processEvents();
+        QWidget* menu = QApplication::activePopupWidget();
+        ASSERT_TRUE(menu);
+        const QWidget* button = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (!button) button = top->findChild<QWidget*>("BitBtn1");
+        ASSERT_TRUE(button);
+        EXPECT_EQ(menu->pos(), button->mapToGlobal(QPoint(0, button->height())));
+        menu->close();
+        f.SetModalResult(ui::mrCancel);
+    });
+    w.ShowModal();
+}
 
 TEST_F(Windows, InflowSummaryByKindAndChannel)
 {

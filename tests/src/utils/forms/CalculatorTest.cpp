@@ -2,12 +2,15 @@
 #include "utils/forms/TKALKULATOR.h"
 
 #include "components/NumEdit.h"
+#include "ui/Button.h"
 #include "ui/Memo.h"
 #include "ui/MessageBox.h"
 #include "ui/Screen.h"
 #include "ui/UserInput.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -153,4 +156,41 @@ TEST(Calculator, KeysAndExport)
     {
         k.RenderToPng(std::string(dir) + "/calculator.png");
     }
+}
+
+// Opened from a button, the calculator stands right under it (moved in at the screen's
+// edge); Escape closes it, and it opens again with its state.
+TEST(Calculator, OpensAtItsButtonAndClosesWithEscape)
+{
+    ui::Form owner;
+    owner.SetBounds(200, 150, 300, 200);
+    auto* button = new ui::Button(&owner, &owner);
+    button->SetBounds(40, 30, 80, 24);
+    owner.Show();
+    QApplication::processEvents();
+    kyutils::showCalculator(button);
+    QApplication::processEvents();
+    QWidget* window = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == "KALKULATOR") window = w;
+    ASSERT_TRUE(window);
+    const ui::Point under = button->ClientToScreen({0, button->Height()});
+    EXPECT_EQ(window->pos(), QPoint(under.x, under.y));
+
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    QApplication::sendEvent(window->focusWidget() ? window->focusWidget() : window, &escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(window->isVisible());
+
+    // Near the screen's right and bottom edge it is moved in: it stays whole on the screen.
+    const ui::Rect screen = ui::Screen::DesktopRect();
+    owner.SetBounds(screen.Right - 150, screen.Bottom - 60, 140, 50);
+    button->SetBounds(10, 10, 80, 24);
+    QApplication::processEvents();
+    kyutils::showCalculator(button);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_LE(window->x() + window->width(), screen.Right);
+    EXPECT_LE(window->y() + window->height(), screen.Bottom);
+    window->hide();
 }
