@@ -4,6 +4,7 @@
 #include "TfmTworzenieBazy.h"
 #include "PROGMAIN/Platform.h"
 #include "PROGMAIN/Rights.h"
+#include "PROGMAIN/TPARAMS.h"
 #include "PROGMAIN/TBaseConfig.h"
 #include "PROGMAIN/VKText.h"
 #include "core/Files.h"
@@ -60,6 +61,35 @@ void grantRegisterRights(const std::string& path, const std::string& user)
         st.prepare("insert into OP_OPFUN (KOD_OPER, KOD_SYSTEMU, KOD_FUNSYS) values (1, " + std::to_string(r.system) +
                    ", '" + std::string(r.code) + "')");
         st.execute();
+    }
+    tx.commit();
+    db.detach();
+}
+
+// A new database gets the fee kind its statement lines are registered under: the one the
+// settings' "Kod dla wyciągów" names (5 unless set), so that statement fees are in the
+// register's lists from the first import on. New kinds are numbered after it.
+void addStatementKind(const std::string& path, const std::string& user)
+{
+    TPARAMS& settings = Parametry();
+    settings.read();
+    const int kind = settings.KodWyciagu;
+    sql::ConnectParams p;
+    p.database = path;
+    p.user = user;
+    p.charset = "WIN1250";
+    sql::Database db;
+    db.attach(p);
+    sql::Transaction tx(db);
+    tx.start();
+    sql::Statement insert(db, tx);
+    insert.prepare("insert into VM_SLOW (ID_OPLATY, NAZ_OPLATY, KWOTA, ROZLICZ, WEKSEL) values (" +
+                   std::to_string(kind) + ", 'Wpłaty z wyciągów bankowych', 0, 0, 0)");
+    insert.execute();
+    if (kind > 0) {
+        sql::Statement generator(db, tx);
+        generator.prepare("set generator GEN_VM_SLOW to " + std::to_string(kind));
+        generator.execute();
     }
     tx.commit();
     db.detach();
@@ -152,6 +182,7 @@ bool ensureDatabase(const mng::ConnectionInfo& link)
             progress.script(script, number, count);
         });
     grantRegisterRights(path, link.getUser());
+    addStatementKind(path, link.getUser());
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "FileReader.h"
 #include "ImportText.h"
 #include "core/Exception.h"
+#include "core/Files.h"
 #include "core/PlConv.h"
 #include "manager/config/VKException.h"
 #include "manager/db/VirtAccountNum.h"
@@ -23,6 +24,7 @@ void ImportSTA::doRun(const std::string& path) {
     det_ = PrzelewDet();
     resetLine();
     beginRun();
+    fileName_ = core::ExtractFileName(path);
     FileReader reader(0);
     bool have = reader.open(path, 0);
     initStatement(path);
@@ -167,9 +169,29 @@ core::TDateTime ImportSTA::makeDate(int year, int month, int day) const {
     return txt::makeDate("20" + copy(cur_, year, 2), copy(cur_, month, 2), copy(cur_, day, 2));
 }
 
+std::string ImportSTA::balanceCurrency() const {
+    // The three letters right before the amount's digits.
+    const long c = pos(",", cur_);
+    long first = c;
+    while (first > 1 && std::isdigit(static_cast<unsigned char>(cur_[first - 2]))) --first;
+    if (c == 0 || first < 4) return {};
+    const std::string code = copy(cur_, first - 3, 3);
+    for (char ch : code)
+        if (ch < 'A' || ch > 'Z') return {};
+    return code;
+}
+
 Currency ImportSTA::balance() const {
     const long c = pos(",", cur_);
     const long p = pos("PLN", cur_);
+    if (p == 0) {
+        // A statement of a foreign-currency account (a multi-currency file holds one per
+        // currency): its amounts are not złoty, so none of the file is taken.
+        if (const std::string code = balanceCurrency(); !code.empty())
+            throw core::Exception("Wyciąg rachunku prowadzonego w walucie " + code + " (plik '" + fileName_ +
+                                  "', linia " + std::to_string(lineNo_) + ": '" + fromWin(trimRight(cur_)) +
+                                  "').\nWczytywane są tylko wyciągi rachunków w złotych (PLN).");
+    }
     if (c == 0 || p == 0 || c < p) throw core::EConvertError("'" + fromWin(cur_) + "' nie zawiera poprawnego salda");
     return toAmount(copy(cur_, p + 3, c - p + 3));
 }

@@ -46,6 +46,8 @@ protected:
     void onStatementNo();
     core::TDateTime makeDate(int year, int month, int day) const;
     Currency balance() const;
+    // The currency code standing before a balance's amount ("EUR"); empty when none.
+    std::string balanceCurrency() const;
     std::string pickSeparator() const;
     void setClosingBalances(int n);
     void resetLine();
@@ -57,6 +59,7 @@ protected:
     // Completes at a point that ends a statement (a "-" line, the end of the file).
     void completeStatement();
 
+    std::string fileName_;
     std::string ownAccount_ = "-1";
     bool accountSeen_ = false;
     std::string cur_;

@@ -1,23 +1,35 @@
 #include "ImportWycModel.h"
 
+
 #include "ImportManager/Wyciag.h"
+#include "core/DateTimeFormat.h"
+#include "core/NumberFormat.h"
 #include "core/Text.h"
 #include "core/Variant.h"
 #include "data/DataSet.h"
 #include "data/Field.h"
+#include "data/Params.h"
+#include "manager/db/QueryDB.h"
 
 namespace {
-constexpr long kWidth = 80;
-}
 
-bool ImportWycModel::takeLine(const vxl::Przelew& line, const std::string& konto)
+constexpr long kWidth = 80;
+
+}  // namespace
+
+std::string ImportWycModel::skipReason(const vxl::Przelew& line, const std::string& konto)
 {
-    if (line.getZnacObc() != "C" || line.getKwota() <= core::Currency())
-        return false;
-    if (konto.empty())
-        return true;
+    const std::string& mark = line.getZnacObc();
+    if (mark == "D") return "obciążenie rachunku";
+    if (mark == "RC") return "storno uznania";
+    if (mark == "RD") return "storno obciążenia";
+    if (mark != "C") return "nieznany rodzaj operacji '" + mark + "'";
+    if (line.getKwota() <= core::Currency()) return "kwota 0,00";
+    if (konto.empty()) return {};
     const std::string account = core::Trim(konto);
-    return !account.empty() && line.getNwk().find(account) != std::string::npos;
+    if (account.empty() || line.getNwk().find(account) == std::string::npos)
+        return "rachunek " + line.getNwk() + " nie jest rachunkiem urzędu";
+    return {};
 }
 
 std::pair<std::string, std::string> ImportWycModel::splitNameAddress(const std::string& text)
@@ -38,8 +50,14 @@ ImportWycModel::Result ImportWycModel::appendTransfers(const vxl::Wyciag& wyciag
 {
     Result r;
     const std::string numer = statementNumber(path);
+    int position = 0;
     for (const vxl::Przelew& line : wyciag) {
-        if (!takeLine(line, konto)) continue;
+        ++position;
+        if (std::string reason = skipReason(line, konto); !reason.empty()) {
+            r.skipped.push_back({position, line.getDataKsieg(), line.getKwota(), line.getZnacObc(),
+                                 core::Trim(line.getNazwaAdresKontr()), std::move(reason)});
+            continue;
+        }
         const auto [nazwa, adres] = splitNameAddress(line.getNazwaAdresKontr());
         queue.Append();
         try {
@@ -61,4 +79,54 @@ ImportWycModel::Result ImportWycModel::appendTransfers(const vxl::Wyciag& wyciag
         r.total += line.getKwota();
     }
     return r;
+}
+
+std::string ImportWycModel::skippedSummary(const std::vector<Skipped>& skipped)
+{
+    if (skipped.empty()) return {};
+    // The reasons in the order they first occur, each with its count.
+    std::vector<std::pair<std::string, int>> reasons;
+    for (const Skipped& s : skipped) {
+        auto it = reasons.begin();
+        while (it != reasons.end() && it->first != s.powod) ++it;
+        if (it == reasons.end())
+            reasons.emplace_back(s.powod, 1);
+        else
+            ++it->second;
+    }
+    std::string text = "Pominięto " + std::to_string(skipped.size()) + " " + countForm(skipped.size(), "operację", "operacje", "operacji") +
+                       (skipped.size() == 1 ? " wyciągu, która nie jest wpłatą opłaty:"
+                                            : " wyciągu, które nie są wpłatami opłat:");
+    for (std::size_t i = 0; i < reasons.size(); ++i)
+        text += (i ? ", " : " ") + reasons[i].first + " - " + std::to_string(reasons[i].second);
+    return text + ".";
+}
+
+std::string ImportWycModel::skippedLine(const Skipped& s)
+{
+    std::string text = "poz. " + std::to_string(s.position) + ": ";
+    if (s.data != 0) text += core::FormatDateTime("yyyy-mm-dd", s.data) + ", ";
+    text += core::FormatCurr("###,###,##0.00", s.kwota) + " zł";
+    if (!s.znacObc.empty()) text += " (" + s.znacObc + ")";
+    if (!s.kontrahent.empty()) text += ", " + s.kontrahent;
+    return text + " - " + s.powod;
+}
+
+bool ImportWycModel::kindExists(int idOplaty)
+{
+    mng::QueryDB q;
+    q.setSQL("SELECT COUNT(*) AS ILE FROM VM_SLOW WHERE ID_OPLATY = :ID");
+    q.prepare();
+    q.paramByName("ID").SetAsInteger(idOplaty);
+    q.open();
+    const bool found = q.fieldByName("ILE").AsInteger() > 0;
+    q.close();
+    return found;
+}
+
+const char* ImportWycModel::countForm(std::size_t n, const char* one, const char* few, const char* many)
+{
+    if (n == 1) return one;
+    const std::size_t tens = n % 100, units = n % 10;
+    return units >= 2 && units <= 4 && (tens < 12 || tens > 14) ? few : many;
 }

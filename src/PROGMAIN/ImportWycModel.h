@@ -1,11 +1,13 @@
 #pragma once
 // Lines of a bank statement turned into rows of the cash-desk queue "VM_KOL.DBF": which
-// lines are taken, the counterparty text split into name and address, and the statement
-// number made from the file's path.
+// lines are taken (and why the others are not), the counterparty text split into name and
+// address, and the statement number made from the file's path.
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/Currency.h"
+#include "core/DateTime.h"
 
 namespace data {
 class DataSet;
@@ -17,17 +19,26 @@ class Wyciag;
 
 class ImportWycModel {
 public:
-    // What one import appended.
+    // A line of the statement that became no queue row, and why.
+    struct Skipped {
+        int position = 0;  // in the statement, from 1
+        core::TDateTime data = 0;
+        core::Currency kwota;
+        std::string znacObc, kontrahent, powod;
+    };
+    // What one import appended, and the lines it left out.
     struct Result {
         int count = 0;
         core::Currency total;
+        std::vector<Skipped> skipped;
     };
 
-    // A credit line ("C") with an amount above zero whose own account holds the office
-    // account (trimmed); an empty office account takes every such line. Debits, reversals
-    // ("RC", "RD") and zero lines are payments of nobody: the readers keep their amounts
-    // positive, so only the mark tells them apart.
-    static bool takeLine(const vxl::Przelew& line, const std::string& konto);
+    // Why a line is not taken; empty when it is. Taken: a credit line ("C") with an amount
+    // above zero whose own account holds the office account (trimmed); an empty office
+    // account takes every such line. Debits, reversals ("RC", "RD") and zero lines are
+    // payments of nobody: the readers keep their amounts positive, so only the mark tells
+    // them apart.
+    static std::string skipReason(const vxl::Przelew& line, const std::string& konto);
     // Name and address of a counterparty text: up to 80 characters it is the name alone;
     // a longer one is split at the last blank within its first 80 characters (the name
     // keeps the blank), the address being the next 80 characters at most.
@@ -37,4 +48,15 @@ public:
     // Appends one posted row per line taken, in the statement's order.
     static Result appendTransfers(const vxl::Wyciag& wyciag, data::DataSet& queue, const std::string& konto,
                                   int kodWyciagu, const std::string& path);
+
+    // The closing words on the lines left out ("Pominięto 3 operacje wyciągu: ..."), empty
+    // when none was; and one line per skipped line for the list.
+    static std::string skippedSummary(const std::vector<Skipped>& skipped);
+    static std::string skippedLine(const Skipped& s);
+
+    // True when the register's dictionary holds the fee kind.
+    static bool kindExists(int idOplaty);
+    // The noun's form for a count: one ("operację"), few ("operacje": 2-4, 22-24, ...),
+    // many ("operacji").
+    static const char* countForm(std::size_t n, const char* one, const char* few, const char* many);
 };

@@ -56,7 +56,28 @@ void setNull(data::Param& p, data::FieldType type)
 ImportZKasyModel::ImportZKasyModel(std::string folder)
     : folder_(std::move(folder)), fees_(std::make_unique<NowaVmModel>()), fee_(std::make_unique<data::ClientDataSet>())
 {
+    if (!folder_.empty() && folder_.back() != '/' && folder_.back() != '\\') folder_ += '/';
     NowaVmModel::defineFee(*fee_);
+}
+
+bool ImportZKasyModel::folderExists() const
+{
+    return core::DirectoryExists(core::ExcludeTrailingPathDelimiter(folder_.empty() ? std::string(".") : folder_));
+}
+
+void ImportZKasyModel::createQueue()
+{
+    dbf::DbfFile::create(queuePath(), {{"DATA", 'D', 8},
+                                       {"NAZWA", 'C', 80},
+                                       {"ADRES", 'C', 80},
+                                       {"KWOTA", 'N', 12, 2},
+                                       {"ODSETKI", 'N', 12, 2},
+                                       {"OPIS", 'C', 80},
+                                       {"NUMERDOK", 'C', 20},
+                                       {"ID_OPLATY", 'N', 6, 0},
+                                       {"OPERATOR", 'C', 10},
+                                       {"NIP", 'C', 13},
+                                       {"DOKUMENT", 'C', 80}});
 }
 
 ImportZKasyModel::~ImportZKasyModel() = default;

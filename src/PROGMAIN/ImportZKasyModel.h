@@ -24,7 +24,8 @@ class TransactionDB;
 
 class ImportZKasyModel {
 public:
-    // folder: the setting's text; a file's path is the folder followed by its name.
+    // folder: the setting's text; a file's path is the folder followed by its name (with a
+    // separator between them when the folder does not end in one).
     explicit ImportZKasyModel(std::string folder);
     ~ImportZKasyModel();
     ImportZKasyModel(const ImportZKasyModel&) = delete;
@@ -33,6 +34,11 @@ public:
     std::string queuePath() const { return folder_ + "VM_KOL.DBF"; }
     std::string templatePath() const { return folder_ + "EMPTYKOL.DBF"; }
     std::string programPath() const { return folder_ + "TESSARO.EXE"; }
+    // True when the folder of the queue exists.
+    bool folderExists() const;
+    // A new empty queue file, laid out as the rows the window reads and the statement
+    // import writes (the register's widths). Raises when it cannot be made.
+    void createQueue();
 
     // Rows by origin: every row, the cash desk's own, a collector's, a bank statement's.
     enum Origin { kRazem, kKasa, kInkaso, kWyciag };

@@ -44,6 +44,8 @@ public:
         splash_->Repaint();
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
+    // The splash gives way to the login dialog: it is not left beside it.
+    void close() { splash_.reset(); }
 
 private:
     std::unique_ptr<TSplashScreen> splash_;
@@ -88,6 +90,7 @@ void Platform::run(bool showSplash)
             throw mng::VKException("Nie utworzono bazy danych " + link.getAlias(), kPlatformSource, kFunction, __LINE__);
         manager.connect();
         updateDatabase();
+        logo.close();
         if (!manager.login())
             throw mng::VKException("Operator nie został zalogowany", kPlatformSource, kFunction, 240);
         nms::init(true, reducedRegister);

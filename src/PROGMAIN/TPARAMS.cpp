@@ -20,7 +20,9 @@ bool readSwitch(const core::IniFile& ini, const char* key)
 
 }  // namespace
 
-TPARAMS::TPARAMS(const std::string& folder) : folder_(folder) {}
+TPARAMS::TPARAMS(const std::string& folder) : SciezkaBazyDanych(defaultFolder()), folder_(folder) {}
+
+std::string TPARAMS::defaultFolder() { return core::IncludeTrailingPathDelimiter(core::programFolder()); }
 
 std::string TPARAMS::fileName() const
 {
@@ -47,9 +49,9 @@ bool TPARAMS::read()
         }
     }
     const core::IniFile ini(file);
-    SciezkaBazyDanych = ini.readString(kPliki, "SciezkaBazyDanych", ".\\DB");
+    SciezkaBazyDanych = ini.readString(kPliki, "SciezkaBazyDanych", defaultFolder());
     NazwaSerweraBazy = ini.readString(kPliki, "NazwaSerweraBazy", "??");
-    SciezkaDoKolejki = ini.readString(kPliki, "SciezkaDoKolejki", ".\\DB");
+    SciezkaDoKolejki = ini.readString(kPliki, "SciezkaDoKolejki", defaultFolder());
     KontoWyciagu = ini.readString(kPliki, "KontoWyciagu", "");
     KodWyciagu = ini.readInteger(kPliki, "KodWyciagu", 5);
     MinimalnaKwota = ini.readFloat(kKwoty, "MinimalnaKwota", 100.0);

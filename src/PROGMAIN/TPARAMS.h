@@ -22,8 +22,11 @@ public:
     // Where a read error is told (the program shows it in a warning box); called once.
     void setErrorReporter(std::function<void(const std::string&)> reporter) { reporter_ = std::move(reporter); }
 
+    // The folder the queue paths default to: the program's own, with a trailing separator.
+    static std::string defaultFolder();
+
     // PLIKI
-    std::string SciezkaBazyDanych = ".\\";
+    std::string SciezkaBazyDanych;
     std::string NazwaSerweraBazy;
     std::string SciezkaDoKolejki;
     std::string KontoWyciagu;

@@ -31,10 +31,12 @@ void TStatystyki::FormActivate(ui::Component* sender)
     q.openSQL("SELECT PARAMS FROM VK_REJESTR WHERE ID_SYSTEMU = 512");
     const std::string params = core::Trim(q.fieldByName("PARAMS").AsString());
     q.close();
-    lbDBWersja->SetCaption("Velmora " + m.getProgramVersion() + ", " + params);
+    // A new database has no parameters text: nothing follows the version then.
+    lbDBWersja->SetCaption("Velmora " + m.getProgramVersion() + (params.empty() ? "" : ", " + params));
     mng::SystemInfo* info = m.getSystemInfo();
     lbBaza->SetCaption(info->getConnectionInfo().getAlias());
-    lbUser->SetCaption(info->getOwner());
+    const std::string owner = core::Trim(info->getOwner());
+    lbUser->SetCaption(owner.empty() ? "(nie podano w pliku konfiguracji)" : owner);
 
     const struct {
         ui::Label* label;

@@ -2,9 +2,9 @@
 
 #include "ImportManager/ImportFact.h"
 #include "ImportManager/Wyciag.h"
-#include "ImportWycModel.h"
 #include "KsiegowanieWyciagu.h"
 #include "TPARAMS.h"
+#include "core/Exception.h"
 #include "core/Files.h"
 #include "core/NumberFormat.h"
 #include "manager/formatki/TMessageDlg.h"
@@ -14,6 +14,7 @@
 #include "ui/FileDialog.h"
 #include "ui/FormLoader.h"
 #include "ui/Label.h"
+#include "ui/Memo.h"
 
 VELMORA_FORM(T_ImportWycFRM);
 
@@ -29,11 +30,13 @@ T_ImportWycFRM::T_ImportWycFRM(ui::Component* owner, bool reducedEdition)
         .member(cbPokazPomijane, "cbPokazPomijane")
         .member(cbStaDisp, "cbStaDisp")
         .member(btKsiegujWyciag, "btKsiegujWyciag")
+        .member(mePomijane, "mePomijane")
         .member(odWyciag, "odWyciag")
         .handler("FormActivate", this, &T_ImportWycFRM::FormActivate)
         .handler("btWybierzPlikClick", this, &T_ImportWycFRM::btWybierzPlikClick)
         .handler("btImportujWyciagClick", this, &T_ImportWycFRM::btImportujWyciagClick)
-        .handler("btKsiegujWyciagClick", this, &T_ImportWycFRM::btKsiegujWyciagClick);
+        .handler("btKsiegujWyciagClick", this, &T_ImportWycFRM::btKsiegujWyciagClick)
+        .handler("cbPokazPomijaneClick", this, &T_ImportWycFRM::cbPokazPomijaneClick);
     ui::LoadForm(*this, velmora_forms::T_ImportWycFRM, b);
     setViewOnly(true);
     const wyciagi::Ksiegowanie* k = wyciagi::ksiegowanie();
@@ -74,8 +77,30 @@ void T_ImportWycFRM::btImportujWyciagClick(ui::Component*)
     importFile();
 }
 
+void T_ImportWycFRM::failed(const std::string& what, const std::exception& e)
+{
+    if (dropRows) dropRows();
+    count_ = 0;
+    total_ = core::Currency();
+    skipped_.clear();
+    showSkipped();
+    const auto* c = dynamic_cast<const core::Exception*>(&e);
+    mng::showError(what + "\n" + (c ? c->message() : std::string(e.what())) + "\nNie wczytano żadnej opłaty.",
+                   "Błąd");
+}
+
 void T_ImportWycFRM::importFile()
 {
+    // Every line becomes a fee of this kind: a kind the dictionary lacks would hide them
+    // from every list of the register.
+    const int kod = Parametry().KodWyciagu;
+    if (!ImportWycModel::kindExists(kod)) {
+        mng::showError("Rodzaj opłaty " + std::to_string(kod) +
+                           " z ustawienia \"Kod dla wyciągów\" (Konfiguracja - Ustawienia programu) nie istnieje "
+                           "w słowniku rodzajów opłat.\nNie wczytano żadnej opłaty.",
+                       "Błąd");
+        return;
+    }
     vxl::IImport* reader = vxl::ImportFact(reduced_).create(path_);
     if (!reader) {
         // No reader knows the file: nothing is read and nothing appended.
@@ -84,13 +109,26 @@ void T_ImportWycFRM::importFile()
                        "Błąd");
         return;
     }
-    *wyciag_ = reader->run(path_);
+    try {
+        *wyciag_ = reader->run(path_);
+    } catch (const std::exception& e) {
+        failed("Nie można wczytać wyciągu z pliku " + path_ + ":", e);
+        return;
+    }
     count_ = 0;
     total_ = core::Currency();
-    appendTransfers();
-    if (writeRows) writeRows();
-    const std::string text = "Zaimportowano " + std::to_string(count_) + " opłat z pliku " + path_ +
-                             " na łączną kwotę " + core::FormatCurr("###,###,##0.00", total_) + " zł.";
+    try {
+        appendTransfers();
+        if (writeRows) writeRows();
+    } catch (const std::exception& e) {
+        failed("Nie zapisano opłat z wyciągu do kolejki:", e);
+        return;
+    }
+    std::string text = "Zaimportowano " + std::to_string(count_) + " opłat z pliku " + path_ + " na łączną kwotę " +
+                       core::FormatCurr("###,###,##0.00", total_) + " zł.";
+    if (const std::string skipped = ImportWycModel::skippedSummary(skipped_); !skipped.empty())
+        text += "\n" + skipped;
+    showSkipped();
     mng::showInfo(text, "Rezultat");
     lbOpisWyciagu->SetCaption(mng::literalCaption(text));
     btImportujWyciag->SetEnabled(false);
@@ -108,10 +146,22 @@ void T_ImportWycFRM::btKsiegujWyciagClick(ui::Component*)
 
 void T_ImportWycFRM::appendTransfers()
 {
+    skipped_.clear();
     data::DataSet* queue = m_DS.GetDataSet();
     if (!queue) return;
-    const ImportWycModel::Result r =
+    ImportWycModel::Result r =
         ImportWycModel::appendTransfers(*wyciag_, *queue, edKonto->Caption(), Parametry().KodWyciagu, path_);
     count_ = r.count;
     total_ = r.total;
+    skipped_ = std::move(r.skipped);
+}
+
+void T_ImportWycFRM::cbPokazPomijaneClick(ui::Component*) { showSkipped(); }
+
+void T_ImportWycFRM::showSkipped()
+{
+    std::vector<std::string> lines;
+    if (cbPokazPomijane->Checked())
+        for (const ImportWycModel::Skipped& s : skipped_) lines.push_back(ImportWycModel::skippedLine(s));
+    mePomijane->SetLines(lines);
 }

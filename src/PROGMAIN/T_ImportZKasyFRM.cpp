@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "ImportWycModel.h"
 #include "ImportZKasyModel.h"
 #include "TPARAMS.h"
 #include "T_ImportWycFRM.h"
@@ -14,6 +15,7 @@
 #include "data/ClientDataSet.h"
 #include "data/Field.h"
 #include "data/Params.h"
+#include "manager/db/QueryDB.h"
 #include "manager/db/StreamDB.h"
 #include "manager/formatki/TMessageDlg.h"
 #include "ui/Button.h"
@@ -106,6 +108,12 @@ T_ImportZKasyFRM::T_ImportZKasyFRM(ui::Component* owner, bool reducedEdition)
     dgrData->ColumnsChanged();
     m_Query.SetName("m_Query");
     m_CountQ.SetName("m_CountQ");
+    // The fields are made anew at every opening (a refresh, a run's reopening): each one
+    // takes the money format again.
+    m_Query.AfterOpen = [](data::DataSet& q) {
+        for (const char* amount : {"KWOTA", "ODSETKI"})
+            if (data::Field* f = q.FindField(amount)) f->SetDisplayFormat("###,###,##0.00");
+    };
     TPARAMS& p = Parametry();
     p.read();
     model_ = std::make_unique<ImportZKasyModel>(p.SciezkaBazyDanych);
@@ -132,6 +140,13 @@ void T_ImportZKasyFRM::FormActivate(ui::Component*)
     cbRodzaje->SetEnabled(false);
     Button1Click(nullptr);
     loadFeeKinds();
+    if (!core::FileExists(model_->queuePath()) && offerNewQueue()) {
+        try {
+            model_->createQueue();
+        } catch (const std::exception& e) {
+            mng::showError("Nie utworzono kolejki " + model_->queuePath() + ":\n" + errorText(e), "Błąd");
+        }
+    }
     if (core::FileExists(model_->queuePath())) {
         ui::CursorGuard hourglass;
         openQueue(0);
@@ -145,10 +160,21 @@ void T_ImportZKasyFRM::FormActivate(ui::Component*)
             edDataDok->SetDate(d);
         }
     } else {
-        mng::showError("Nie znaleziono kolejki z TORV:\n\r" + model_->queuePath(), "Uwaga");
         SetModalResult(ui::mrOk);
     }
     mePostep->SetVisible(false);
+}
+
+bool T_ImportZKasyFRM::offerNewQueue()
+{
+    const std::string missing = "Nie znaleziono kolejki z TORV:\n\r" + model_->queuePath();
+    const std::string where = "Folder kolejki ustawia się w oknie \"Ustawienia programu\" (menu \"Konfiguracja\"), "
+                              "pole \"Folder kolejki systemu kasowego\".";
+    if (!model_->folderExists()) {
+        mng::showError(missing + "\n\nFolder nie istnieje. " + where, "Uwaga");
+        return false;
+    }
+    return mng::showQuestion(missing + "\n\nUtworzyć pustą kolejkę w tym folderze?\n(" + where + ")", "Pytanie") == 6;
 }
 
 void T_ImportZKasyFRM::loadFeeKinds()
@@ -157,9 +183,12 @@ void T_ImportZKasyFRM::loadFeeKinds()
     kinds_->close();
     kinds_->openSQL("SELECT * FROM VM_SLOW", -1);
     data::DataSet& ds = kinds_->dataSet();
-    for (ds.First(); !ds.Eof(); ds.Next())
+    kindIds_.clear();
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        kindIds_.insert(ds.FieldByName("ID_OPLATY").AsInteger());
         cbRodzaje->AddItem(std::to_string(ds.FieldByName("ID_OPLATY").AsInteger()) + " : " +
                            ds.FieldByName("NAZ_OPLATY").AsString());
+    }
 }
 
 void T_ImportZKasyFRM::cbRodzajeChange(ui::Component*)
@@ -211,8 +240,6 @@ void T_ImportZKasyFRM::openQueue(core::TDateTime date)
     setFilterParams(m_Query);
     m_Query.SetCachedUpdates(true);
     m_Query.Open();
-    for (const char* amount : {"KWOTA", "ODSETKI"})
-        if (data::Field* f = m_Query.FindField(amount)) f->SetDisplayFormat("###,###,##0.00");
     m_Query.Last();
 }
 
@@ -286,7 +313,8 @@ void T_ImportZKasyFRM::removeRegistered(int rememberedId, const std::string& naz
 {
     const int64_t index = m_Query.RecordIndex();
     try {
-        if (!m_Query.Eof()) m_Query.Delete();
+        // The current row, also the last one (after opening the queue stands on it at its end).
+        if (!m_Query.IsEmpty()) m_Query.Delete();
         m_Query.ApplyUpdates();
     } catch (const std::exception&) {
         m_Query.CancelUpdates();
@@ -309,6 +337,14 @@ bool T_ImportZKasyFRM::registerCurrent()
     if (const int remembered = model_->findRemembered(row)) {
         // Its fee is in the register already: the row only leaves the queue.
         removeRegistered(remembered, row.nazwa, row.adres);
+        return false;
+    }
+    // A fee of a kind the dictionary lacks would be in no list of the register.
+    const int kind = cbIdOplaty->Checked() ? kind_ : row.hasIdOplaty ? row.idOplaty : 0;
+    if ((!cbIdOplaty->Checked() && !row.hasIdOplaty) || !kindIds_.count(kind)) {
+        ++missingKinds_[cbIdOplaty->Checked() || row.hasIdOplaty ? std::optional<int>(kind) : std::nullopt];
+        tried_.insert(index);
+        m_Query.Next();
         return false;
     }
     const ImportZKasyModel::Payer payer = model_->findPayer(row, cbSprawdzNIP->Checked());
@@ -336,6 +372,39 @@ bool T_ImportZKasyFRM::registerCurrent()
     return true;
 }
 
+void T_ImportZKasyFRM::loadKindIds()
+{
+    kindIds_.clear();
+    missingKinds_.clear();
+    mng::QueryDB q;
+    for (q.openSQL("SELECT ID_OPLATY FROM VM_SLOW"); !q.isEof(); q.next())
+        kindIds_.insert(q.fieldByName("ID_OPLATY").AsInteger());
+    q.close();
+}
+
+void T_ImportZKasyFRM::reportMissingKinds()
+{
+    if (missingKinds_.empty()) return;
+    int rows = 0;
+    std::string kinds;
+    for (const auto& [kind, count] : missingKinds_) {
+        rows += count;
+        kinds += (kinds.empty() ? "" : ", ") + (kind ? std::to_string(*kind) : std::string("(brak rodzaju)"));
+    }
+    missingKinds_.clear();
+    mng::showWarning("Nie zarejestrowano " + std::to_string(rows) + " " +
+                         ImportWycModel::countForm(std::size_t(rows), "zapisu", "zapisów", "zapisów") +
+                         " kolejki: rodzaju opłaty " + kinds +
+                         " nie ma w słowniku rodzajów opłat. " +
+                         ImportWycModel::countForm(std::size_t(rows), "Zapis pozostał", "Zapisy pozostały",
+                                                   "Zapisy pozostały") +
+                         " w kolejce.\n\n"
+                         "Opłaty z wyciągów bankowych otrzymują rodzaj z ustawienia \"Kod dla wyciągów\" "
+                         "(Konfiguracja - Ustawienia programu); rodzaj rejestrowanych opłat można też wybrać "
+                         "w polu \"Rodzaj opłaty\".",
+                     "Uwaga");
+}
+
 void T_ImportZKasyFRM::btRejestrujClick(ui::Component*)
 {
     mePostep->SetMax(m_Query.Active() ? m_Query.RecordCount() : 0);
@@ -348,6 +417,7 @@ void T_ImportZKasyFRM::btRejestrujClick(ui::Component*)
     lbCnt->SetCaption({});
     tried_.clear();
     model_->loadRemembered();
+    loadKindIds();
     if (!m_Query.Active()) openQueue(0);
     std::exception_ptr error;
     try {
@@ -376,6 +446,7 @@ void T_ImportZKasyFRM::btRejestrujClick(ui::Component*)
         // The run ends at this row; the error is reported after the run's result.
         error = std::current_exception();
     }
+    reportMissingKinds();
     mng::showInfo("Zarejestrowano " + std::to_string(runCount_) + " opłat na łączną kwotę " +
                       core::FormatCurr("###,###,##0.00", runTotal_) + " zł.",
                   "Rezultat");
@@ -389,8 +460,10 @@ void T_ImportZKasyFRM::miZarejestrujOplateClick(ui::Component*)
 {
     if (!m_Query.Active() || m_Query.IsEmpty()) return;
     model_->loadRemembered();
-    registerCurrent();
-    --selected_;
+    loadKindIds();
+    const bool registered = registerCurrent();
+    reportMissingKinds();
+    if (registered) --selected_;
     describeSelection();
 }
 
@@ -426,15 +499,31 @@ void T_ImportZKasyFRM::miUsunWszystkieClick(ui::Component*)
 
 void T_ImportZKasyFRM::btDopiszWyciagClick(ui::Component*)
 {
-    if (!m_Query.Active()) openQueue(0);
+    // The statement's rows go into a dataset of their own over the queue and are written
+    // together, once, as soon as they are read: a write that fails leaves none of them
+    // behind, neither in the file nor pending for a later write.
+    dbf::Table rows("m_Wyciag");
+    rows.SetTableName(model_->queuePath());
+    rows.SetCachedUpdates(true);
+    rows.SetLockTimeout(lockTimeout_);
+    rows.Open();
     {
         auto w = std::make_unique<T_ImportWycFRM>(nullptr, reduced_);
-        w->setDataSet(&m_Query);
-        w->writeRows = [this] { m_Query.ApplyUpdates(); };
+        w->setDataSet(&rows);
+        w->writeRows = [&rows] { rows.ApplyUpdates(); };
+        w->dropRows = [&rows] { rows.CancelUpdates(); };
         w->ShowModal();
     }
-    m_Query.ApplyUpdates();
+    rows.CancelUpdates();
+    rows.Close();
+    if (m_Query.Active()) m_Query.Close();
     openQueue(0);
+}
+
+void T_ImportZKasyFRM::setLockTimeout(int ms)
+{
+    lockTimeout_ = ms;
+    m_Query.SetLockTimeout(ms);
 }
 
 void T_ImportZKasyFRM::Button1Click(ui::Component*)

@@ -4,7 +4,9 @@
 // without registering; the queue program started; a bank statement appended through the
 // statement window. Controls: T_ImportZKasyFRM.form.
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -48,6 +50,8 @@ public:
     int runCount() const { return runCount_; }
     core::Currency runTotal() const { return runTotal_; }
     int session() const { return session_; }
+    // How long the queue file's lock is waited for (milliseconds).
+    void setLockTimeout(int ms);
 
     ui::CheckBox* cbSprawdzNIP;
     ui::ProgressBar* mePostep;
@@ -97,6 +101,9 @@ private:
     void cbRodzajeChange(ui::Component* sender);
     void cbZapisDatyClick(ui::Component* sender);
 
+    // A missing queue: made empty when its folder exists and the operator agrees; else the
+    // message says where the folder is set. True when it is to be made.
+    bool offerNewQueue();
     core::TDateTime selectionDate() const;
     void setFilterParams(dbf::Query& q);
     void renewEmptyQueue();
@@ -105,6 +112,11 @@ private:
     // The row of a stored fee leaves the queue and is forgotten; a row that cannot leave
     // stays remembered (a later run only deletes it) and the operator is warned.
     void removeRegistered(int rememberedId, const std::string& nazwa, const std::string& adres);
+    // The kinds of the dictionary, read before registering.
+    void loadKindIds();
+    // One warning for the rows left in the queue because their kind is not in the
+    // dictionary (counted by registerCurrent).
+    void reportMissingKinds();
 
     bool reduced_;
     bool activated_ = false;
@@ -118,4 +130,7 @@ private:
     core::Currency runTotal_;
     // Record indices of the rows a run tried and left in the queue: each is tried once.
     std::set<int64_t> tried_;
+    int lockTimeout_ = 10000;
+    std::set<int> kindIds_;
+    std::map<std::optional<int>, int> missingKinds_;
 };

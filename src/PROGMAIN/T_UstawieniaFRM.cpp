@@ -4,6 +4,7 @@
 #include "TPARAMS.h"
 #include "components/NumEdit.h"
 #include "core/Convert.h"
+#include "core/Files.h"
 #include "core/Text.h"
 #include "data/Field.h"
 #include "manager/Manager.h"
@@ -64,6 +65,8 @@ T_UstawieniaFRM::T_UstawieniaFRM(ui::Component* owner) : T_FEDITONE(owner)
         .member(tsTab1, "tsTab1")
         .member(edMinOplata, "edMinOplata")
         .member(cbEdWz, "cbEdWz")
+        .member(edSciezkaBazy, "edSciezkaBazy")
+        .member(sbSciezkaBazy, "sbSciezkaBazy")
         .member(cbZapisKolejki, "cbZapisKolejki")
         .member(edSciezkaKolejki, "edSciezkaKolejki")
         .member(SpeedButton1, "SpeedButton1")
@@ -76,6 +79,7 @@ T_UstawieniaFRM::T_UstawieniaFRM(ui::Component* owner) : T_FEDITONE(owner)
         .handler("FormShow", this, &T_UstawieniaFRM::FormShow)
         .handler("cbZapisKolejkiClick", this, &T_UstawieniaFRM::cbZapisKolejkiClick)
         .handler("SpeedButton1Click", this, &T_UstawieniaFRM::SpeedButton1Click)
+        .handler("sbSciezkaBazyClick", this, &T_UstawieniaFRM::sbSciezkaBazyClick)
         .handler("BitBtn2Click", this, &T_UstawieniaFRM::BitBtn2Click);
     ui::LoadForm(*this, velmora_forms::T_UstawieniaFRM, b);
 }
@@ -100,6 +104,7 @@ void T_UstawieniaFRM::FormShow(ui::Component*)
     p.read();
     edMinOplata->SetNumValue(p.MinimalnaKwota);
     cbEdWz->SetChecked(p.EdycjaWzorca);
+    edSciezkaBazy->SetCaption(p.SciezkaBazyDanych);
     cbZapisKolejki->SetChecked(p.ZapisDoKolejki);
     edSciezkaKolejki->SetCaption(p.SciezkaDoKolejki);
     edKodWyc->SetCaption(std::to_string(p.KodWyciagu));
@@ -112,11 +117,24 @@ void T_UstawieniaFRM::FormShow(ui::Component*)
 
 void T_UstawieniaFRM::cbZapisKolejkiClick(ui::Component*) { edSciezkaKolejki->SetEnabled(cbZapisKolejki->Checked()); }
 
-void T_UstawieniaFRM::SpeedButton1Click(ui::Component*)
+namespace {
+
+// The folder dialog over an edit; the chosen folder ends with a separator, since the
+// files' names are put right after it.
+void chooseFolder(ui::Edit* edit, const std::string& title)
 {
-    std::string folder = edSciezkaKolejki->Caption();
-    if (ui::SelectDirectory("Ścieżka do kolejki", folder))
-        edSciezkaKolejki->SetCaption(folder);
+    std::string folder = edit->Caption();
+    if (ui::SelectDirectory(title, folder))
+        edit->SetCaption(core::IncludeTrailingPathDelimiter(folder));
+}
+
+}  // namespace
+
+void T_UstawieniaFRM::SpeedButton1Click(ui::Component*) { chooseFolder(edSciezkaKolejki, "Ścieżka do kolejki"); }
+
+void T_UstawieniaFRM::sbSciezkaBazyClick(ui::Component*)
+{
+    chooseFolder(edSciezkaBazy, "Folder kolejki systemu kasowego");
 }
 
 bool T_UstawieniaFRM::save()
@@ -134,6 +152,7 @@ bool T_UstawieniaFRM::save()
     p.Rok = edRok->GetIntValue();
     p.ZapisDoKolejki = cbZapisKolejki->Checked();
     p.SciezkaDoKolejki = edSciezkaKolejki->Caption();
+    p.SciezkaBazyDanych = edSciezkaBazy->Caption();
     p.KodWyciagu = kod;
     if (!p.write()) {
         mng::showError("Nie można zapisać ustawień w pliku " + p.fileName() + ".", "Błąd");

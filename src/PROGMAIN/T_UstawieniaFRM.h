@@ -29,6 +29,8 @@ public:
     ui::TabSheet* tsTab1;
     TNumEdit* edMinOplata;
     ui::CheckBox* cbEdWz;
+    ui::Edit* edSciezkaBazy;
+    ui::SpeedButton* sbSciezkaBazy;
     ui::CheckBox* cbZapisKolejki;
     ui::Edit* edSciezkaKolejki;
     ui::SpeedButton* SpeedButton1;
@@ -43,6 +45,7 @@ private:
     void FormShow(ui::Component* sender);
     void cbZapisKolejkiClick(ui::Component* sender);
     void SpeedButton1Click(ui::Component* sender);
+    void sbSciezkaBazyClick(ui::Component* sender);
     void BitBtn2Click(ui::Component* sender);
     // The number the next fee gets, from the generator.
     void showNextNumber();

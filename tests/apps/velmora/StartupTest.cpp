@@ -27,6 +27,9 @@
 #include "print/PreviewForm.h"
 #include "utils/kyutils/TMyIni.h"
 #include "utils/ptr/Pattern.h"
+#include "PROGMAIN/TPARAMS.h"
+#include "manager/db/QueryDB.h"
+#include "data/Field.h"
 #include "ui/Button.h"
 #include "ui/ComboBox.h"
 #include "ui/Edit.h"
@@ -123,6 +126,16 @@ TEST_F(StartupRoad, ANewInstallationCreatesItsDatabaseAndLogsTheAdministratorIn)
         EXPECT_TRUE(m.hasSystemRight(mng::SysID(9999), code)) << code << ": payers are picked in the entity register";
     EXPECT_EQ(m.getSystemInfo()->getConnectionInfo().getAlias(), (folder / "velmora.fdb").string());
     EXPECT_EQ(hook.Pending(), 0u);
+
+    // Statement lines become fees of the kind "Kod dla wyciągów" names: the new database has
+    // it, and a kind added later is numbered after it.
+    const int code = Parametry().KodWyciagu;
+    mng::QueryDB q;
+    q.openSQL("select count(*) as ILE, max(gen_id(GEN_VM_SLOW, 0)) as GEN from VM_SLOW where ID_OPLATY = " +
+              std::to_string(code));
+    EXPECT_EQ(q.fieldByName("ILE").AsInteger(), 1) << code;
+    EXPECT_EQ(q.fieldByName("GEN").AsInteger(), code);
+    q.close();
 }
 
 TEST_F(StartupRoad, AStartedProgramPreviewsFilledTemplatesAndHasChosenItsReportPreview)

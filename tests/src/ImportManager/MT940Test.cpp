@@ -265,7 +265,7 @@ TEST_F(Mt940Test, Failures) {
         {":61:1001040104C1.00NTRF//1", "kwot", 1},
         {":61:1013040104C1,00NTRF//1", "daty", 1},
         {":61:10010401", "kwot", 1},
-        {":60F:C100104EUR1,00", "salda", 0},
+        {":60F:C100104XX1,00", "salda", 0},  // no currency code before the amount
         {":62F:C1001Z4PLN1,00", "wartością całkowitą", 1},
     };
     for (const Case& c : cases) {

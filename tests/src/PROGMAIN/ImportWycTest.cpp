@@ -1,7 +1,8 @@
 // A bank statement read into the cash-desk queue through the queue window: credit lines
 // only, as "WB-AUTO" rows of the statement kind with the name and address split at 80
-// characters, written to the real queue table all together or not at all; a file no reader
-// knows appends nothing.
+// characters, the other lines counted and listed with their reasons, written to the real
+// queue table all together or not at all, once; a file no reader knows, a foreign-currency
+// statement and a statement kind missing from the dictionary append nothing and say why.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -73,18 +74,23 @@ struct StatementImport : QueueFixture {
     // The queue window's "Wyciąg": the statement window picks the file, reads it (the
     // result box answered OK, the question whether to delete the file with `removeFile`).
     void importThroughQueue(const std::string& file, const std::string& konto, int deleteAnswer,
-                            std::string* label = nullptr)
+                            std::string* label = nullptr, std::vector<std::string>* skipped = nullptr)
     {
         hook.Answer([](ui::Form& f) {
             static_cast<T_ImportZKasyFRM&>(f).btDopiszWyciag->Click();
             f.SetModalResult(ui::mrOk);
         });
-        hook.Answer([konto, label](ui::Form& f) {
+        hook.Answer([konto, label, skipped](ui::Form& f) {
             auto& w = static_cast<T_ImportWycFRM&>(f);
             w.edKonto->SetCaption(konto);
             w.btWybierzPlik->Click();
             w.btImportujWyciag->Click();
             if (label) *label = w.lbOpisWyciagu->Caption();
+            if (skipped) {
+                EXPECT_TRUE(w.mePomijane->Lines().empty());  // listed on request
+                w.cbPokazPomijane->Click();
+                *skipped = w.mePomijane->Lines();
+            }
             const char* shot = std::getenv("VELMORA_FORM_SHOTS");
             if (shot) w.RenderToPng(std::string(shot) + "/T_ImportWycFRM_read.png");
             w.SetModalResult(ui::mrOk);
@@ -128,14 +134,23 @@ TEST_F(StatementImport, OnlyCreditLinesBecomeStatementRowsOfTheQueue)
     const std::string file = (dir / "WYC0301.STA").string();
     std::ofstream(file, std::ios::binary) << crlfJoined(kStatement);
     std::string label;
-    importThroughQueue(file, "", ui::mrNo, &label);
+    std::vector<std::string> skipped;
+    importThroughQueue(file, "", ui::mrNo, &label, &skipped);
 
     const std::string summary = "Zaimportowano 2 opłat z pliku " + file + " na łączną kwotę " +
-                                core::FormatCurr("###,###,##0.00", core::StrToCurr("167.25")) + " zł.";
+                                core::FormatCurr("###,###,##0.00", core::StrToCurr("167.25")) +
+                                " zł.\nPominięto 4 operacje wyciągu, które nie są wpłatami opłat: obciążenie "
+                                "rachunku - 1, storno uznania - 1, storno obciążenia - 1, kwota 0,00 - 1.";
     EXPECT_EQ(messages(), (std::vector<std::string>{"Rezultat: " + summary,
                                                     "Pytanie: Usunąć zaimportowany plik z wyciagiem bankowym ?"}));
     EXPECT_EQ(label, summary);
     EXPECT_TRUE(fs::exists(file));
+    const auto zl = [](const char* v) { return core::FormatCurr("###,###,##0.00", core::StrToCurr(v)) + " zł"; };
+    EXPECT_EQ(skipped, (std::vector<std::string>{
+                           "poz. 2: 2024-03-01, " + zl("20.00") + " (D), BANK - obciążenie rachunku",
+                           "poz. 3: 2024-03-01, " + zl("5.00") + " (RC), BANK - storno uznania",
+                           "poz. 4: 2024-03-01, " + zl("6.00") + " (RD), BANK - storno obciążenia",
+                           "poz. 5: 2024-03-01, " + zl("0.00") + " (C), BANK - kwota 0,00"}));
 
     const std::vector<std::string> rows = live(dump(queue()));
     ASSERT_EQ(rows.size(), 3u);
@@ -273,39 +288,59 @@ TEST_F(StatementImport, AnImportKilledPartWayQueuesNoRowAndASecondImportQueuesEa
     EXPECT_EQ(rows[2].rfind("datetime.date(2024, 3, 2)|'PRZEDSIEBIORSTWO", 0), 0u) << rows[2];
 }
 
-TEST_F(StatementImport, AQueueThatCannotBeWrittenKeepsTheStatementFileAndOffersNoDeletion)
+// The cash desk holds the queue while the statement is written: the write fails and says
+// so, nothing is queued (now or when the window closes), the file is kept and no deletion
+// is offered; pressed again once the queue is free, "Wczytaj" queues each line once.
+TEST_F(StatementImport, AFailedWriteQueuesNothingAndTheNextPressQueuesEachLineOnce)
 {
     makeQueue({{core::EncodeDate(2024, 2, 28), "Jan Nowak", "Ełk", 10.00, "KASA1", "K/1"}});
     const std::string file = (dir / "WYC0301.STA").string();
     std::ofstream(file, std::ios::binary) << crlfJoined(kStatement);
-    const int reader = ::open(queue().c_str(), O_RDONLY);  // the cash desk reads the queue meanwhile
+    int reader = ::open(queue().c_str(), O_RDONLY);  // the cash desk reads the queue meanwhile
     struct flock fl {};
     fl.l_type = F_RDLCK;
     fl.l_whence = SEEK_SET;
     ASSERT_EQ(::fcntl(reader, F_OFD_SETLK, &fl), 0);
 
+    std::size_t afterFailure = 0;
     hook.Answer([](ui::Form& f) {
         auto& q = static_cast<T_ImportZKasyFRM&>(f);
-        q.m_Query.SetLockTimeout(50);
-        EXPECT_THROW(q.btDopiszWyciag->Click(), core::Exception);  // the rows are still not written
+        q.setLockTimeout(50);
+        q.btDopiszWyciag->Click();
         f.SetModalResult(ui::mrOk);
     });
-    hook.Answer([](ui::Form& f) {
+    hook.Answer([&](ui::Form& f) {
         auto& w = static_cast<T_ImportWycFRM&>(f);
         w.btWybierzPlik->Click();
-        EXPECT_THROW(w.btImportujWyciag->Click(), core::Exception);
+        w.btImportujWyciag->Click();
+        afterFailure = live(dump(queue())).size();
+        EXPECT_TRUE(w.btImportujWyciag->Enabled());
+        ::close(reader);
+        reader = -1;
+        w.btImportujWyciag->Click();
         w.SetModalResult(ui::mrOk);
     });
     hook.AnswerPath(file);
+    hook.AnswerResult(ui::mrOk);  // the error
+    hook.AnswerResult(ui::mrOk);  // the result of the second press
+    hook.AnswerResult(ui::mrNo);  // keep the file
     {
         T_ImportZKasyFRM queueWindow;
         queueWindow.ShowModal();
     }
-    ::close(reader);
+    if (reader >= 0) ::close(reader);
 
-    EXPECT_TRUE(messages().empty());  // neither a result nor the question to delete the file
+    EXPECT_EQ(afterFailure, 1u);
+    const std::vector<std::string> shown = messages();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].rfind("Błąd: Nie zapisano opłat z wyciągu do kolejki:\n", 0), 0u) << shown[0];
+    EXPECT_NE(shown[0].find("\nNie wczytano żadnej opłaty."), std::string::npos) << shown[0];
+    EXPECT_EQ(shown[1].rfind("Rezultat: Zaimportowano 2 opłat", 0), 0u) << shown[1];
     EXPECT_TRUE(fs::exists(file));
-    EXPECT_EQ(live(dump(queue())).size(), 1u);
+    const std::vector<std::string> rows = live(dump(queue()));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].rfind("datetime.date(2024, 3, 1)|'FIRMA ALFA", 0), 0u) << rows[1];
+    EXPECT_EQ(rows[2].rfind("datetime.date(2024, 3, 2)|'PRZEDSIEBIORSTWO", 0), 0u) << rows[2];
 }
 
 // A long statement read through the queue window with the progress window the program
@@ -394,28 +429,130 @@ TEST_F(StatementImport, ACsvAmountThatIsNotWholeGroszeQueuesNothingOfTheFile)
     const std::string zly = (dir / "collect.csv").string();
     std::ofstream(zly, std::ios::binary) << collect({"90.00", "153.00", "105.50", "90.00", "153.00"});
     const std::size_t shown = messages().size();
-    std::string blad;
+    importThroughQueue(zly, "", 0);
+    ASSERT_EQ(messages().size(), shown + 1);  // no result, no question to delete the file
+    EXPECT_EQ(messages().back(), "Błąd: Nie można wczytać wyciągu z pliku " + zly +
+                                     ":\n'90.00' nie jest poprawną kwotą w groszach (plik 'collect.csv', linia 2)"
+                                     "\nNie wczytano żadnej opłaty.");
+    EXPECT_TRUE(fs::exists(zly));
+    EXPECT_EQ(live(dump(queue())), rows);
+}
+
+namespace {
+
+std::string statementFile(const char* name)
+{
+    return (fs::path(std::getenv("VELMORA_SOURCE_DIR")) / "tests/src/PROGMAIN/statements" / name).string();
+}
+
+}  // namespace
+
+// An mBank export of 23 fees (340 109,70 zł), three debits and a reversal: the fees are
+// queued, the other lines counted and listed; registered, and registered again, they are
+// 23 fees of the statement kind for 340 109,70 zł, each in the fee list's join.
+TEST_F(StatementImport, AnMbankStatementBecomes23FeesHoweverOftenItsQueueIsRegistered)
+{
+    makeQueue({});
+    const std::string file = (dir / "mbank_pln.sta").string();
+    fs::copy_file(statementFile("mbank_pln.sta"), file);
+    std::vector<std::string> skipped;
+    importThroughQueue(file, "61114020040000320212345678", ui::mrNo, nullptr, &skipped);
+    ASSERT_FALSE(messages().empty());
+    EXPECT_EQ(messages()[0], "Rezultat: Zaimportowano 23 opłat z pliku " + file + " na łączną kwotę " +
+                                 core::FormatCurr("###,###,##0.00", core::StrToCurr("340109.70")) +
+                                 " zł.\nPominięto 4 operacje wyciągu, które nie są wpłatami opłat: obciążenie "
+                                 "rachunku - 3, storno uznania - 1.");
+    ASSERT_EQ(skipped.size(), 4u);
+    EXPECT_NE(skipped[0].find("GMINA EŁK"), std::string::npos) << skipped[0];
+    EXPECT_EQ(live(dump(queue())).size(), 23u);
+
     hook.Answer([](ui::Form& f) {
-        static_cast<T_ImportZKasyFRM&>(f).btDopiszWyciag->Click();
+        auto& q = static_cast<T_ImportZKasyFRM&>(f);
+        q.btRejestruj->Click();
+        q.miZarejestrujOplate->Click();
+        q.btRejestruj->Click();
         f.SetModalResult(ui::mrOk);
     });
-    hook.Answer([&blad](ui::Form& f) {
-        auto& w = static_cast<T_ImportWycFRM&>(f);
-        w.btWybierzPlik->Click();
-        try {
-            w.btImportujWyciag->Click();
-        } catch (const core::EConvertError& e) {
-            blad = e.what();
-        }
-        w.SetModalResult(ui::mrOk);
-    });
-    hook.AnswerPath(zly);
+    hook.AnswerResult(ui::mrOk);
+    hook.AnswerResult(ui::mrOk);
     {
         T_ImportZKasyFRM queueWindow;
         queueWindow.ShowModal();
     }
-    EXPECT_EQ(blad, "'90.00' nie jest poprawną kwotą w groszach (plik 'collect.csv', linia 2)");
-    EXPECT_EQ(messages().size(), shown);  // no result, no question to delete the file
-    EXPECT_TRUE(fs::exists(zly));
-    EXPECT_EQ(live(dump(queue())), rows);
+    const std::vector<std::string> shown = messages();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[2], "Rezultat: Zarejestrowano 23 opłat na łączną kwotę " +
+                            core::FormatCurr("###,###,##0.00", core::StrToCurr("340109.70")) + " zł.");
+    EXPECT_EQ(shown[3].rfind("Rezultat: Zarejestrowano 0 opłat", 0), 0u) << shown[3];
+    EXPECT_EQ(vm.scalar("select count(*) || '|' || cast(sum(R.KWOTA) * 100 as integer) from VM_REJESTR R "
+                        "join VM_SLOW S on S.ID_OPLATY = R.ID_OPLATY where R.ID_OPLATY = 7 and R.DOKUMENT = 'U'")
+                  .toString(),
+              "23|34010970");
+    EXPECT_EQ(vm.count("VM_REJESTR"), 23);
+    EXPECT_TRUE(live(dump(queue())).empty());
+}
+
+// A multi-currency export holds the euro account's statement after the złoty one: the
+// operator is told the line and the currency, and nothing of the file is queued.
+TEST_F(StatementImport, AMultiCurrencyStatementNamesTheLineAndTheCurrencyAndQueuesNothing)
+{
+    makeQueue({{core::EncodeDate(2024, 2, 28), "Jan Nowak", "Ełk", 10.00, "KASA1", "K/1"}});
+    const std::string file = (dir / "mbank_multi.sta").string();
+    fs::copy_file(statementFile("mbank_multi.sta"), file);
+    int line = 0;
+    {
+        std::ifstream in(file);
+        int n = 0;
+        for (std::string l; std::getline(in, l) && !line;)
+            if (++n && l.rfind(":60F:C240303EUR", 0) == 0) line = n;
+    }
+    ASSERT_GT(line, 30);
+    importThroughQueue(file, "", 0);
+    EXPECT_EQ(messages(), std::vector<std::string>{
+                              "Błąd: Nie można wczytać wyciągu z pliku " + file +
+                              ":\nWyciąg rachunku prowadzonego w walucie EUR (plik 'mbank_multi.sta', linia " +
+                              std::to_string(line) +
+                              ": ':60F:C240303EUR820,50').\nWczytywane są tylko wyciągi rachunków w złotych (PLN)."
+                              "\nNie wczytano żadnej opłaty."});
+    EXPECT_EQ(live(dump(queue())).size(), 1u);
+    EXPECT_TRUE(fs::exists(file));
+}
+
+// "Kod dla wyciągów" names a kind the dictionary lacks (a new installation's 5): nothing
+// is read into the queue, and statement rows already queued under it stay there; both
+// messages name the setting.
+TEST_F(StatementImport, AStatementKindMissingFromTheDictionaryIsRefusedNamingTheSetting)
+{
+    std::ofstream(settings) << "[PLIKI]\r\nSciezkaBazyDanych=" << dir.string() << "/\r\nKodWyciagu=5\r\n";
+    Parametry().read();
+    makeQueue({{core::EncodeDate(2024, 2, 28), "Jan Nowak", "Ełk", 10.00, "KASA1", "K/1"},
+               {core::EncodeDate(2024, 3, 1), "FIRMA ALFA", "", 150.25, "WB-AUTO", "/WYC0301.STA", "", "", 5}});
+    const std::string file = (dir / "WYC0301.STA").string();
+    std::ofstream(file, std::ios::binary) << crlfJoined(kStatement);
+    importThroughQueue(file, "", 0);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], "Błąd: Rodzaj opłaty 5 z ustawienia \"Kod dla wyciągów\" (Konfiguracja - Ustawienia "
+                             "programu) nie istnieje w słowniku rodzajów opłat.\nNie wczytano żadnej opłaty.");
+    EXPECT_EQ(live(dump(queue())).size(), 2u);
+
+    hook.Answer([](ui::Form& f) {
+        static_cast<T_ImportZKasyFRM&>(f).btRejestruj->Click();
+        f.SetModalResult(ui::mrOk);
+    });
+    hook.AnswerResult(ui::mrOk);
+    hook.AnswerResult(ui::mrOk);
+    {
+        T_ImportZKasyFRM queueWindow;
+        queueWindow.ShowModal();
+    }
+    const std::vector<std::string> shown = messages();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[1].rfind("Uwaga: Nie zarejestrowano 1 zapisu kolejki: rodzaju opłaty 5 nie ma w słowniku", 0), 0u)
+        << shown[1];
+    EXPECT_NE(shown[1].find("\"Kod dla wyciągów\" (Konfiguracja - Ustawienia programu)"), std::string::npos);
+    EXPECT_EQ(shown[2].rfind("Rezultat: Zarejestrowano 1 opłat", 0), 0u) << shown[2];
+    EXPECT_EQ(vm.count("VM_REJESTR"), 1);
+    const std::vector<std::string> left = live(dump(queue()));
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_NE(left[0].find("'FIRMA ALFA'"), std::string::npos) << left[0];
 }

@@ -172,6 +172,34 @@ TEST_F(QueueImport, RowsRegisteredOneByOneShareASessionAndTakeTheOperatorsDatesA
     EXPECT_TRUE(live(dump(queue())).empty());
 }
 
+// The window opens on the queue's last row: registered on its own, that row leaves the
+// queue like any other, and the grid keeps showing money after the queue is read again.
+TEST_F(QueueImport, TheCurrentRowAfterOpeningLeavesTheQueueOnceRegistered)
+{
+    makeQueue({{day(1), "Jan Nowak", "Ełk", 10.00, "KASA1", "K/1"},
+               {day(2), "Ewa Kos", "Gołdap", 1939.80, "KASA1", "K/2"}});
+    const std::string money = core::FormatCurr("###,###,##0.00", zl("1939.80"));
+    show([&](T_ImportZKasyFRM& f) {
+        ASSERT_EQ(f.dgrData->CellText(1, 2), money);
+        f.miZarejestrujOplate->Click();
+        ASSERT_EQ(f.m_Query.RecordCount(), 1);
+        f.m_Query.Last();
+        f.m_Query.Refresh();
+        EXPECT_EQ(f.dgrData->CellText(0, 2), core::FormatCurr("###,###,##0.00", zl("10.00")));
+    });
+    EXPECT_EQ(vm.count("VM_REJESTR", "NUMERDOK = 'K/2'"), 1);
+    EXPECT_EQ(live(dump(queue())).size(), 1u);
+
+    show([&](T_ImportZKasyFRM& f) {
+        EXPECT_EQ(f.selectedCount(), 1);
+        f.btRejestruj->Click();
+        f.miZarejestrujOplate->Click();  // an empty queue: nothing more
+    }, 1);
+    EXPECT_EQ(vm.count("VM_REJESTR"), 2);
+    EXPECT_EQ(vm.scalar("select cast(sum(KWOTA) * 100 as integer) from VM_REJESTR").toString(), "194980");
+    EXPECT_TRUE(live(dump(queue())).empty());
+}
+
 TEST_F(QueueImport, AFeeWhoseRowCannotLeaveTheQueueIsRememberedAndNeverRegisteredTwice)
 {
     makeQueue({{day(1), "Jan Nowak", "Ełk", 10.00, "KASA1", "K/1"},
@@ -312,19 +340,46 @@ TEST_F(QueueImport, ConditionsSelectTheRowsTheirOriginDateAndDescriptionSay)
     });
 }
 
-TEST_F(QueueImport, AMissingQueueIsReportedAndTheQueueProgramGetsThePathAsOneArgument)
+// A new installation has no queue: the window offers to make it empty in its folder (or,
+// when the folder is missing, says where it is set) instead of ending at once.
+TEST_F(QueueImport, AMissingQueueIsMadeEmptyOnRequestAndTheQueueProgramGetsThePathAsOneArgument)
 {
     core::RecordingProcessRunner runner;
     core::ProcessRunnerOverride use(runner);
-    EXPECT_EQ(show([](T_ImportZKasyFRM&) {}, 1), ui::mrOk);
-    EXPECT_EQ(messages(), std::vector<std::string>{"Uwaga: Nie znaleziono kolejki z TORV:\n\r" + queue()});
+    EXPECT_EQ(show([](T_ImportZKasyFRM&) {}, 0, {ui::mrNo}), ui::mrOk);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].rfind("Pytanie: Nie znaleziono kolejki z TORV:\n\r" + queue() +
+                                      "\n\nUtworzyć pustą kolejkę w tym folderze?",
+                                  0),
+              0u)
+        << messages()[0];
+    EXPECT_NE(messages()[0].find("\"Folder kolejki systemu kasowego\""), std::string::npos);
+    EXPECT_FALSE(fs::exists(queue()));
     EXPECT_TRUE(runner.calls.empty());
 
+    show([](T_ImportZKasyFRM& f) {
+        EXPECT_TRUE(f.m_Query.Active());
+        EXPECT_EQ(f.selectedCount(), 0);
+    }, 0, {ui::mrYes});
+    const std::vector<std::string> made = dump(queue());
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0], "DATA:D8,0|NAZWA:C80,0|ADRES:C80,0|KWOTA:N12,2|ODSETKI:N12,2|OPIS:C80,0|NUMERDOK:C20,0|"
+                       "ID_OPLATY:N6,0|OPERATOR:C10,0|NIP:C13,0|DOKUMENT:C80,0");
+
     std::ofstream(dir / "TESSARO.EXE") << "x";
-    makeQueue({});
     show([](T_ImportZKasyFRM&) {});
     ASSERT_EQ(runner.calls.size(), 1u);
     EXPECT_EQ(runner.calls[0].kind, "start");
     EXPECT_EQ(runner.calls[0].program, (dir / "TESSARO.EXE").string());
     EXPECT_EQ(runner.calls[0].args, std::vector<std::string>{queue()});
+
+    // A folder that does not exist (the setting without its separator gets one).
+    std::ofstream(settings) << "[PLIKI]\r\nSciezkaBazyDanych=" << (dir / "brak").string() << "\r\n";
+    Parametry().read();
+    EXPECT_EQ(show([](T_ImportZKasyFRM&) {}, 1), ui::mrOk);
+    EXPECT_EQ(messages().back().rfind("Uwaga: Nie znaleziono kolejki z TORV:\n\r" + (dir / "brak/VM_KOL.DBF").string() +
+                                          "\n\nFolder nie istnieje. Folder kolejki ustawia się w oknie",
+                                      0),
+              0u)
+        << messages().back();
 }

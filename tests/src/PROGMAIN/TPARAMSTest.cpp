@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "PROGMAIN/TPARAMS.h"
+#include "core/Files.h"
 #include "core/IniFile.h"
 
 namespace fs = std::filesystem;
@@ -33,8 +34,10 @@ TEST(Settings, AMissingFileReadsTheDefaultsAndTheFirstWriteStoresEveryKey)
     TPARAMS p(folder.string());
     EXPECT_EQ(p.fileName(), (folder / "VELMORA.INI").string());
     ASSERT_TRUE(p.read());
-    EXPECT_EQ(p.SciezkaBazyDanych, ".\\DB");
-    EXPECT_EQ(p.SciezkaDoKolejki, ".\\DB");
+    // The program's own folder, in the form of this system (a queue file's name follows).
+    const std::string programFolder = (fs::path(core::programFolder()) / "").string();
+    EXPECT_EQ(p.SciezkaBazyDanych, programFolder);
+    EXPECT_EQ(p.SciezkaDoKolejki, programFolder);
     EXPECT_EQ(p.NazwaSerweraBazy, "??");
     EXPECT_EQ(p.KodWyciagu, 5);
     EXPECT_EQ(p.MinimalnaKwota, 100.0);

@@ -9,6 +9,9 @@
 #include "PROGMAIN/T_UstawieniaFRM.h"
 #include "ProgramDb.h"
 #include "components/NumEdit.h"
+#include "core/Files.h"
+#include "manager/config/ConnectionInfo.h"
+#include "manager/config/SystemInfo.h"
 #include "core/IniFile.h"
 #include "ui/CheckBox.h"
 #include "ui/Label.h"
@@ -68,20 +71,30 @@ TEST_F(SettingsForm, ASaveStoresTheSwitchesAsTAKOrNIEAndIsLoggedARefusedValueKee
     EXPECT_EQ(logRows("Ustawienia programu"), 1);
 }
 
-TEST_F(SettingsForm, TheFolderDialogSetsTheQueuePathOnlyWhenConfirmed)
+// Both queue folders: the cash desk's (VM_KOL.DBF) and the reduced edition's. A chosen
+// folder ends with the separator the file names follow.
+TEST_F(SettingsForm, TheFolderDialogsSetTheQueueFoldersOnlyWhenConfirmedAndASaveStoresThem)
 {
     loginWith({});
     T_UstawieniaFRM f;
     inside(f, [](T_UstawieniaFRM& x) {
+        EXPECT_EQ(x.edSciezkaBazy->Caption(), (std::filesystem::path(core::programFolder()) / "").string()) << "the default";
         x.edSciezkaKolejki->SetCaption("/stara");
         x.SpeedButton1->Click();
         EXPECT_EQ(x.edSciezkaKolejki->Caption(), "/stara");
         x.SpeedButton1->Click();
-        EXPECT_EQ(x.edSciezkaKolejki->Caption(), "/srv/kasa");
+        EXPECT_EQ(x.edSciezkaKolejki->Caption(), "/srv/kasa/");
+        x.sbSciezkaBazy->Click();
+        EXPECT_EQ(x.edSciezkaBazy->Caption(), "/srv/torv/");
+        x.bbWrite->Click();
     });
     hook.AnswerPath("");
     hook.AnswerPath("/srv/kasa");
-    f.ShowModal();
+    hook.AnswerPath("/srv/torv");
+    EXPECT_EQ(f.ShowModal(), ui::mrOk);
+    const core::IniFile ini(settings.string());
+    EXPECT_EQ(ini.readString("PLIKI", "SciezkaBazyDanych", ""), "/srv/torv/");
+    EXPECT_EQ(ini.readString("PLIKI", "SciezkaDoKolejki", ""), "/srv/kasa/");
 }
 
 TEST_F(SettingsForm, TheNextNumberNeedsTheRightAConfirmationAndANumberAboveTheStoredOnes)
@@ -127,10 +140,20 @@ TEST_F(SettingsForm, TheNextNumberNeedsTheRightAConfirmationAndANumberAboveTheSt
 
 TEST_F(ProgramDb, StatisticsCountTheRegisterAndAreReadAgainAtEachActivation)
 {
-    db.exec("update VK_REJESTR set PARAMS = '  parametry 512  ' where ID_SYSTEMU = 512");
     loginWith({{512, "VMZST"}});
     TStatystyki f;
+    // A new installation: no parameters text, no owner in the configuration.
+    db.exec("update VK_REJESTR set PARAMS = NULL where ID_SYSTEMU = 512");
+    mng::ConnectionInfo& link = mng::Manager::getInstance().getSystemInfo()->getConnectionInfo();
+    ASSERT_EQ(mng::Manager::getInstance().getSystemInfo()->getOwner(), "");
     f.OnActivate(&f);
+    EXPECT_EQ(f.lbDBWersja->Caption(), "Velmora " + mng::Manager::getInstance().getProgramVersion());
+    EXPECT_EQ(f.lbUser->Caption(), "(nie podano w pliku konfiguracji)");
+    link.setOwner("Gmina Ełk");
+
+    db.exec("update VK_REJESTR set PARAMS = '  parametry 512  ' where ID_SYSTEMU = 512");
+    f.OnActivate(&f);
+    EXPECT_EQ(f.lbUser->Caption(), "Gmina Ełk");
     EXPECT_EQ(f.lbOplaty->Caption() + f.lbNierozliczone->Caption() + f.lbRozliczenia->Caption(), "000")
         << "an empty register";
     EXPECT_EQ(f.lbDBWersja->Caption(), "Velmora " + mng::Manager::getInstance().getProgramVersion() + ", parametry 512");
