@@ -461,9 +461,10 @@ void T_ImportZKasyFRM::miZarejestrujOplateClick(ui::Component*)
     if (!m_Query.Active() || m_Query.IsEmpty()) return;
     model_->loadRemembered();
     loadKindIds();
-    const bool registered = registerCurrent();
+    registerCurrent();
     reportMissingKinds();
-    if (registered) --selected_;
+    // One fewer when the row left the queue; a row refused stays counted.
+    selected_ = m_Query.Active() ? m_Query.RecordCount() : 0;
     describeSelection();
 }
 
