@@ -3,6 +3,9 @@
 // and the stop with "Błąd uniemożliwiający pracę" where the road cannot go on.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QWidget>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -398,4 +401,24 @@ TEST_F(OlderDatabase, TheMainWindowFillsTheOlderConfigurationAtEachActivation)
     EXPECT_EQ(config.UserName, "KOWALSKA");
     EXPECT_EQ(config.DBPath, database);
     EXPECT_EQ(hook.Pending(), 0u);
+}
+
+// The splash gives way to the login dialog: it is not left standing beside it.
+TEST_F(OlderDatabase, TheSplashIsGoneWhenTheLoginDialogShows)
+{
+    bool splashBesideLogin = true;
+    hook.Answer([&](ui::Form& f) {
+        splashBesideLogin = false;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName() == "SplashScreen")
+                splashBesideLogin = true;
+        f.Find<ui::ComboBox>("cbOperator")->SetCaption("admin");
+        f.Find<ui::Edit>("edPassw")->SetCaption("Start#2026");
+        f.Find<ui::Button>("bbLogin")->Click();
+    });
+    velmora::loadConfiguration({"velmora", config});
+    velmora::preparePlatform(Platform::getInstance());
+    Platform::getInstance().initialize(true);
+    EXPECT_TRUE(Platform::getInstance().isInitialised());
+    EXPECT_FALSE(splashBesideLogin);
 }
