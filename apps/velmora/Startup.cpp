@@ -26,6 +26,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace velmora {
 
@@ -38,9 +39,13 @@ bool endsWithNoCase(const std::string& s, const std::string& tail)
 
 bool isLocal(const std::string& path) { return !path.empty() && !sql::isRemotePath(path); }
 
-// The first administrator of a new database may use every function of the fee register and may
-// view, add and edit persons of the entity register (payers are picked there).
-void grantRegisterRights(const std::string& path, const std::string& user)
+// What a new database gets at once, in one transaction:
+// - the first administrator may use every function of the fee register and may view, add
+//   and edit persons of the entity register (payers are picked there);
+// - the fee kind statement lines are registered under, the one the settings' "Kod dla
+//   wyciągów" names (5 unless set), so that statement fees are in the register's lists
+//   from the first import on; kinds added later are numbered after it.
+void prepareNewDatabase(const std::string& path, const std::string& user)
 {
     struct Right {
         int system;
@@ -48,32 +53,18 @@ void grantRegisterRights(const std::string& path, const std::string& user)
     };
     static constexpr Right rights[] = {{512, rights::VMREJ},  {512, rights::VMSLW}, {512, rights::VMZST}, {512, rights::VMKOP},
                                        {9999, "$NMIF"},       {9999, "$NMAD"},      {9999, "$NMOS"}};
-    sql::ConnectParams p;
-    p.database = path;
-    p.user = user;
-    p.charset = "WIN1250";
-    sql::Database db;
-    db.attach(p);
-    sql::Transaction tx(db);
-    tx.start();
-    for (const Right& r : rights) {
-        sql::Statement st(db, tx);
-        st.prepare("insert into OP_OPFUN (KOD_OPER, KOD_SYSTEMU, KOD_FUNSYS) values (1, " + std::to_string(r.system) +
-                   ", '" + std::string(r.code) + "')");
-        st.execute();
-    }
-    tx.commit();
-    db.detach();
-}
-
-// A new database gets the fee kind its statement lines are registered under: the one the
-// settings' "Kod dla wyciągów" names (5 unless set), so that statement fees are in the
-// register's lists from the first import on. New kinds are numbered after it.
-void addStatementKind(const std::string& path, const std::string& user)
-{
+    std::vector<std::string> statements;
+    for (const Right& r : rights)
+        statements.push_back("insert into OP_OPFUN (KOD_OPER, KOD_SYSTEMU, KOD_FUNSYS) values (1, " +
+                             std::to_string(r.system) + ", '" + std::string(r.code) + "')");
     TPARAMS& settings = Parametry();
     settings.read();
     const int kind = settings.KodWyciagu;
+    statements.push_back("insert into VM_SLOW (ID_OPLATY, NAZ_OPLATY, KWOTA, ROZLICZ, WEKSEL) values (" +
+                         std::to_string(kind) + ", 'Wpłaty z wyciągów bankowych', 0, 0, 0)");
+    if (kind > 0)
+        statements.push_back("set generator GEN_VM_SLOW to " + std::to_string(kind));
+
     sql::ConnectParams p;
     p.database = path;
     p.user = user;
@@ -82,14 +73,10 @@ void addStatementKind(const std::string& path, const std::string& user)
     db.attach(p);
     sql::Transaction tx(db);
     tx.start();
-    sql::Statement insert(db, tx);
-    insert.prepare("insert into VM_SLOW (ID_OPLATY, NAZ_OPLATY, KWOTA, ROZLICZ, WEKSEL) values (" +
-                   std::to_string(kind) + ", 'Wpłaty z wyciągów bankowych', 0, 0, 0)");
-    insert.execute();
-    if (kind > 0) {
-        sql::Statement generator(db, tx);
-        generator.prepare("set generator GEN_VM_SLOW to " + std::to_string(kind));
-        generator.execute();
+    for (const std::string& text : statements) {
+        sql::Statement st(db, tx);
+        st.prepare(text);
+        st.execute();
     }
     tx.commit();
     db.detach();
@@ -181,8 +168,7 @@ bool ensureDatabase(const mng::ConnectionInfo& link)
             scripts = count;
             progress.script(script, number, count);
         });
-    grantRegisterRights(path, link.getUser());
-    addStatementKind(path, link.getUser());
+    prepareNewDatabase(path, link.getUser());
     return true;
 }
 
