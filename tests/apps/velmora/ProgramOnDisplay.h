@@ -119,7 +119,7 @@ private:
 };
 
 // An installation in `folder`: the database "velmora.fdb" made from the update scripts and
-// the administrator (operator 1) given the rights (system, code).
+// the administrator (operator 1) given the rights (system, code), and the statement fees' kind.
 inline void makeInstallation(const fs::path& folder, const std::vector<std::pair<int, std::string>>& rights)
 {
     fs::remove_all(folder);
@@ -141,6 +141,11 @@ inline void makeInstallation(const fs::path& folder, const std::vector<std::pair
                    ", '" + code + "')");
         st.execute();
     }
+    // The statement fees' kind ("Kod dla wyciągów", 5 unless set), as the first start writes it.
+    sql::Statement kind(db, tx);
+    kind.prepare("insert into VM_SLOW (ID_OPLATY, NAZ_OPLATY, KWOTA, ROZLICZ, WEKSEL) values (5, 'Wpłaty z wyciągów "
+                 "bankowych', 0, 0, 0)");
+    kind.execute();
     tx.commit();
     db.detach();
 }

@@ -117,18 +117,20 @@ void Roads::readStatement(const std::string& edition)
     const std::string reading = d.window(pid, "^Wczytywanie wyciągów bankowych", true, 20);
     ASSERT_FALSE(reading.empty()) << "the statement window did not open";
     d.click(reading, -66, 64);   // "Szukaj"
-    const std::string open = d.window(pid, "^Open", true, 20);
+    // Qt's own caption of the file dialog, in Polish
+    const std::string open = d.window(pid, "^Otwórz", true, 20);
     ASSERT_FALSE(open.empty()) << "the file dialog did not open";
     d.type(open, statement);
     d.keys(open, "Return");
-    ASSERT_TRUE(gone(d, pid, "^Open"));
-    d.click(reading, -66, 148);   // "Wczytaj"
+    ASSERT_TRUE(gone(d, pid, "^Otwórz"));
+    // "Szukaj" keeps the focus: the account's box and then "Wczytaj"
+    d.keys(reading, "Tab Tab space");
     bool shown = false;
     for (int i = 0; i < 300 && !shown; ++i) {
         shown = !d.window(pid, "^_Progress", false).empty();
         std::this_thread::sleep_for(20ms);
     }
-    EXPECT_TRUE(shown) << "no progress window while the statement was read";
+    EXPECT_TRUE(shown) << "no progress window while the statement was read; windows:\n" << d.titles(pid);
     ::kill(pid, SIGTERM);
     EXPECT_EQ(d.ended(pid, 20s), 0);
 }
