@@ -78,7 +78,7 @@ void TNMGridModify::setupActions() {
 void TNMGridModify::updateModifyActions() {
     updateActions();
     const bool rows = !isStreamEmpty();
-    osbAppend->SetEnabled(appendAllowed);
+    osbAppend->SetEnabled(appendAllowed && isStreamActive());
     osbEdit->SetEnabled(modifyAllowed && rows);
     osbErase->SetEnabled(modifyAllowed && rows);
     osbUdostepnienia->SetEnabled(rows);
@@ -158,7 +158,8 @@ void TNMGridModify::osbEraseExecute(ui::Component*) {
 }
 
 void TNMGridModify::afterAppend(const mng::PodmiotID& id, char) {
-    if (id.isDefined()) {
+    // Before the first search there is no result to show the stored person in.
+    if (id.isDefined() && isStreamActive()) {
         changeRow("Nieudana próba dopisania dodanej osoby do wyświetlanych danych", [&] {
             const Podmiot p = LoaderNM(getConnection()->getConnection()).load(id, false);
             stream().append();

@@ -116,6 +116,38 @@ TEST_F(GridModifyTest, OpensEmptyThenRowsFollowEditsAppendsAndDeletes) {
     g.Close();
 }
 
+// Before the first search "Dodaj" is off; a person added from the grid's menu then is stored
+// with no error (there is no result to show it in); the search's result, even an empty one,
+// turns "Dodaj" on.
+TEST_F(GridModifyTest, APersonAddedBeforeAnySearchIsStoredWithoutAnError) {
+    TNMGridModify g(nullptr, s.connection());
+    g.Show();
+    QApplication::processEvents();
+    EXPECT_FALSE(g.bbAppend->Enabled());
+    hook.Answer([](ui::Form& f) {
+        auto& d = dynamic_cast<TfmOsobaEdit&>(f);
+        auto& fr = dynamic_cast<TNMFrameFizSimple&>(*d.getFrame());
+        fr.dedNazwisko->SetCaption("Zieliński");
+        fr.dedImie->SetCaption("Adam");
+        d.frmAdres->dcbMiejsc->SetFocus();
+        ui::TypeText(*d.frmAdres->dcbMiejsc, "Opole");
+        d.frmAdres->dedKodP->SetFocus();
+        QApplication::processEvents();
+        d.bbWrite->Click();
+    });
+    g.osbAddFiz->Execute();
+    EXPECT_EQ(s.db.count("NM_MAIN", "NAZWA starting with 'Zieli'"), 1);
+    EXPECT_FALSE(g.dsOsoby.GetDataSet()->Active());
+    EXPECT_FALSE(g.bbAppend->Enabled());
+
+    g.queryEd()->rgRodzajOsb->SetItemIndex(0);
+    g.queryEd()->edNazw->SetCaption("nikt taki");
+    g.search();
+    EXPECT_EQ(rows(g), 0);
+    EXPECT_TRUE(g.bbAppend->Enabled());
+    g.Close();
+}
+
 // An operator without the add right sees "Dodaj", and pressing it gives the register's refusal
 // instead of the add menu; the add actions stay off.
 TEST(GridModifyRightsTest, DodajWithoutTheAddRightIsRefused) {
@@ -127,6 +159,7 @@ TEST(GridModifyRightsTest, DodajWithoutTheAddRightIsRefused) {
     QApplication::processEvents();
     EXPECT_TRUE(g.bbAppend->Visible());
     EXPECT_FALSE(g.osbAddFiz->Enabled());
+    g.search();
     hook.AnswerResult(ui::mrOk);
     g.bbAppend->Click();
     ASSERT_EQ(hook.Shown().size(), 1u);
