@@ -108,9 +108,14 @@ bool EdycjaKWCommit::editBezWL(data::DataSet& konto) {
 
 void EdycjaKWCommit::editKonto(data::DataSet& konto) {
     try {
-        d_->konto->setSQL("UPDATE VK_KONTA_W SET UWAGI = :UWAGI, STATUS = :STATUS, ID_PODMIOTU = :ID_PODMIOTU, "
-                          "UWAGI_KSG = :UWAGI_KSG, ID_OSOBY = :ID_OSOBY, ID_ADRESU = :ID_ADRESU, ID_KATEG = :ID_KATEG "
-                          "WHERE ID_SYSTEMU = :ID_SYSTEMU AND ID_KONTA_W = :ID_KONTA_W");
+        if (nowe_)
+            d_->konto->setSQL("INSERT INTO VK_KONTA_W (ID_SYSTEMU, ID_KONTA_W, UWAGI, STATUS, ID_PODMIOTU, UWAGI_KSG, "
+                              "ID_OSOBY, ID_ADRESU, ID_KATEG) VALUES (:ID_SYSTEMU, :ID_KONTA_W, :UWAGI, :STATUS, "
+                              ":ID_PODMIOTU, :UWAGI_KSG, :ID_OSOBY, :ID_ADRESU, :ID_KATEG)");
+        else
+            d_->konto->setSQL("UPDATE VK_KONTA_W SET UWAGI = :UWAGI, STATUS = :STATUS, ID_PODMIOTU = :ID_PODMIOTU, "
+                              "UWAGI_KSG = :UWAGI_KSG, ID_OSOBY = :ID_OSOBY, ID_ADRESU = :ID_ADRESU, ID_KATEG = :ID_KATEG "
+                              "WHERE ID_SYSTEMU = :ID_SYSTEMU AND ID_KONTA_W = :ID_KONTA_W");
         d_->konto->prepare();
         kontoBody(konto);
     } catch (...) {

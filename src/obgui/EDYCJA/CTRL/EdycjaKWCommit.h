@@ -1,7 +1,8 @@
 #pragma once
-// Writes an edited assessment account (VK_KONTA_W) and its owners (OB_WL2KW) in one
-// transaction: new owners inserted, changed ones updated on the row of their old person
-// and address, removed ones marked 'US'. Nothing is written when a step fails.
+// Writes an edited assessment account (VK_KONTA_W; a new one inserted) and its owners
+// (OB_WL2KW) in one transaction: new owners inserted, changed ones updated on the row of
+// their old person and address, removed ones marked 'US'. Nothing is written when a step
+// fails.
 #include <memory>
 
 namespace data {
@@ -17,6 +18,8 @@ public:
     EdycjaKWCommit(const EdycjaKWCommit&) = delete;
     EdycjaKWCommit& operator=(const EdycjaKWCommit&) = delete;
 
+    // The account is registered now (its row inserted) instead of changed.
+    void setNowe(bool nowe) { nowe_ = nowe; }
     bool editZWL(data::DataSet& konto, data::DataSet& wlasciciele);
     bool editBezWL(data::DataSet& konto);
 
@@ -30,6 +33,7 @@ private:
 
     struct Dane;
     std::unique_ptr<Dane> d_;
+    bool nowe_ = false;
 };
 
 }  // namespace obgui

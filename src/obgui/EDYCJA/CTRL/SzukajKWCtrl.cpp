@@ -20,6 +20,7 @@
 #include "manager/formatki/TMessageDlg.h"
 #include "ui/Button.h"
 #include "ui/DBGrid.h"
+#include "ui/DBEdit.h"
 #include "ui/DBLookupComboBox.h"
 #include "ui/Edit.h"
 #include "ui/PageControl.h"
@@ -90,6 +91,96 @@ int SzukajKWCtrl::execute(const konta::TIdKW& konto) {
     return wynik;
 }
 
+int SzukajKWCtrl::wybierz(Strona strona) {
+    T_EdycjaKWFRM& f = *form_;
+    strona_ = strona;
+    f.open();
+    f.m_TopPC->SetVisible(false);
+    f.paNrKonta->SetVisible(true);
+    frame_->SetVisible(true);
+    f.bbWrite->SetEnabled(false);
+    f.OnKeyPress = nullptr;
+    f.OnShow = [this](ui::Component*) { frame_->focusInput(); };
+    const int wynik = f.ShowModal();
+    f.OnShow = nullptr;
+    f.closeDataSets();
+    strona_ = Strona::Wlasciwosci;
+    return wynik;
+}
+
+int SzukajKWCtrl::nowe() {
+    T_EdycjaKWFRM& f = *form_;
+    const std::string tytul = f.Caption();
+    nowe_ = true;
+    f.SetCaption("Zakładanie konta wymiarowego");
+    f.setFiltrSystemow(true);
+    f.open();
+    f.setFiltrSystemow(false);
+    fillCD(konta::TIdKW(8, -1));
+    data::DataSet& k = f.m_KontaWCD;
+    doZmiany(k);
+    k.FieldByName("ID_KONTA_W").Clear();
+    k.FieldByName("STATUS").SetAsString("A");
+    f.m_StatusLCB->SetKeyValue(core::Variant(std::string("A")));
+    f.m_IdSysLCB->SetVisible(true);
+    f.m_SysED->SetVisible(false);
+    f.m_IdKontaWDBE->SetReadOnly(false);
+    frame_->SetVisible(false);
+    f.paNrKonta->SetVisible(false);
+    f.m_TopPC->SetVisible(true);
+    f.m_DodajWlascSB->SetEnabled(true);
+    f.m_DBG->SetEnabled(true);
+    f.m_DodajKKSB->SetEnabled(true);
+    f.OnKeyPress = [&f](ui::Component* s, char32_t& key) { f.FormKeyPress(s, key); };
+    kontaK_->fillCD(fkdict::SlZob::instance().dataSet());
+    f.ready2Commit();
+    f.OnShow = [&f](ui::Component*) { f.m_IdKontaWDBE->SetFocus(); };
+    const int wynik = f.ShowModal();
+    f.OnShow = nullptr;
+    f.closeDataSets();
+    f.m_IdKontaWDBE->SetReadOnly(true);
+    f.SetCaption(tytul);
+    nowe_ = false;
+    return wynik;
+}
+
+bool SzukajKWCtrl::sprawdzNowe() {
+    data::DataSet& k = form_->m_KontaWCD;
+    const int system = k.FieldByName("ID_SYSTEMU").AsInteger();
+    const int numer = k.FieldByName("ID_KONTA_W").IsNull() ? 0 : k.FieldByName("ID_KONTA_W").AsInteger();
+    if (!systemKsiegi(system)) {
+        mng::showWarning("Nowe konto wymiarowe zakłada się w systemie księgowości (8, 33 lub 39).", "Uwaga!");
+        return false;
+    }
+    if (numer <= 0) {
+        mng::showWarning("Numer konta wymiarowego musi być liczbą większą od zera.", "Uwaga!");
+        return false;
+    }
+    mng::QueryDB q;
+    q.setSQL("SELECT COUNT(*) AS ILE FROM VK_KONTA_W WHERE ID_SYSTEMU = :ID_SYSTEMU AND ID_KONTA_W = :ID_KONTA_W");
+    q.prepare();
+    q.paramByName("ID_SYSTEMU").SetAsInteger(system);
+    q.paramByName("ID_KONTA_W").SetAsInteger(numer);
+    q.open();
+    const bool jest = q.fieldByName("ILE").AsInteger() > 0;
+    q.close();
+    if (jest) {
+        mng::showWarning("Konto wymiarowe nr " + std::to_string(numer) + " już istnieje w systemie " +
+                             mng::SysID(system).getCode() + ".",
+                         "Uwaga!");
+        return false;
+    }
+    // The sub-accounts added before the number was typed take the account's key.
+    data::DataSet& kk = form_->m_KontaKCD;
+    for (kk.First(); !kk.Eof(); kk.Next()) {
+        kk.Edit();
+        kk.FieldByName("ID_SYSTEMU").SetAsInteger(system);
+        kk.FieldByName("ID_KONTA_W").SetAsInteger(numer);
+        kk.Post();
+    }
+    return true;
+}
+
 void SzukajKWCtrl::onSelect(const konta::TIdKW& konto) {
     mng::guardAsDefault(szukajKWZrodlo, "SzukajKWCtrl::onSelect", "void  SzukajKWCtrl::onSelect(void)", 120, [&] {
         T_EdycjaKWFRM& f = *form_;
@@ -107,6 +198,14 @@ void SzukajKWCtrl::onSelect(const konta::TIdKW& konto) {
         f.paNrKonta->SetVisible(false);
         if (f.Visible() && f.CanFocus()) f.SetFocus();
         f.m_TopPC->SetVisible(true);
+        if (strona_ == Strona::Wlasciciele)
+            f.m_TopPC->SetActivePage(f.m_WlascTS);
+        else if (strona_ == Strona::KontaKsiegowe)
+            f.m_TopPC->SetActivePage(f.m_KontaKTS);
+        else if (strona_ == Strona::Hipoteki && konto.getId1() == 39) {
+            f.m_TopPC->SetActivePage(f.m_KWTS);
+            f.openHipoteki();
+        }
         f.OnKeyPress = [&f](ui::Component* s, char32_t& k) { f.FormKeyPress(s, k); };
         kontaK_->fillCD(fkdict::SlZob::instance().dataSet());
         f.ready2Commit();
@@ -315,6 +414,7 @@ void SzukajKWCtrl::commit() {
         T_EdycjaKWFRM& f = *form_;
         f.m_KontaWCD.CheckBrowseMode();
         f.m_WlascCD.CheckBrowseMode();
+        if (nowe_ && !sprawdzNowe()) return;
         const bool ksiega = systemKsiegi(f.m_KontaWCD.FieldByName("ID_SYSTEMU").AsInteger());
         const bool glowny = checkG();
         // A ledger account is not saved without its main owner: nothing is written.
@@ -324,6 +424,7 @@ void SzukajKWCtrl::commit() {
         }
         kontaK_->commit();
         EdycjaKWCommit c;
+        c.setNowe(nowe_);
         if (ksiega)
             c.editZWL(f.m_KontaWCD, f.m_WlascCD);
         else

@@ -1,7 +1,9 @@
 #pragma once
 // The assessment-account editor: loads one account with its owners (the ledger's own
 // systems 8, 33, 39 from OB_WL2KW, editable; other systems through their owner reader,
-// read-only), its sub-accounts and mortgage links, and saves through EdycjaKWCommit.
+// read-only), its sub-accounts and mortgage links, and saves through EdycjaKWCommit. It
+// also opens in account-number entry (the account chosen there is loaded) and registers a
+// new account of the ledger's own systems.
 #include <memory>
 
 #include "obgui/GUI/WBObserver.h"
@@ -33,8 +35,19 @@ public:
     SzukajKWCtrl(const SzukajKWCtrl&) = delete;
     SzukajKWCtrl& operator=(const SzukajKWCtrl&) = delete;
 
+    // The page the dialog shows a loaded account on.
+    enum class Strona { Wlasciwosci, Wlasciciele, KontaKsiegowe, Hipoteki };
+
     // Loads the account and shows the dialog; its modal result.
     int execute(const konta::TIdKW& konto);
+    // The dialog in account-number entry: the account the operator chooses is loaded and
+    // shown on the page (the mortgage links exist for accounts of system 39 only; another
+    // account is shown on its properties); its modal result.
+    int wybierz(Strona strona);
+    // A new account of the ledger's own systems: the operator picks the system, types a
+    // number not yet registered, adds the owners and the sub-accounts; "Zapisz" registers
+    // the account with them. Its modal result.
+    int nowe();
     void onSelect(const konta::TIdKW& konto);
     void addLink(const mng::EntityID& id);
 
@@ -56,6 +69,9 @@ private:
     nms::Podmiot getPodmiot(int idOsoby, int idAdresu);
     void fillPodmiot(const nms::Podmiot& p, const char* sufiks);
     void m_FormOnClose();
+    // The account's system and number as typed for a new account; false (and the reason
+    // shown) when they cannot be registered.
+    bool sprawdzNowe();
     // Runs an action of the dialog; its error is reported and the dialog stays open.
     template <class F>
     void akcja(F&& f);
@@ -67,6 +83,8 @@ private:
     std::unique_ptr<AddKWObs<SzukajKWCtrl>> addObs_;
     std::unique_ptr<mng::QueryDB> wlasciciele_;
     std::unique_ptr<konta::OsobyDS> osoby_;
+    Strona strona_ = Strona::Wlasciwosci;
+    bool nowe_ = false;
 };
 
 }  // namespace obgui

@@ -33,6 +33,8 @@ public:
 
     void open();
     int showModal();
+    // Whether the next open lists only the ledger's own systems.
+    void setFiltrSystemow(bool filtr) { filtrSystemow_ = filtr; }
     void openSys();
     void openStat();
     void openHipoteki();

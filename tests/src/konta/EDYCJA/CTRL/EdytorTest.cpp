@@ -310,3 +310,82 @@ TEST_F(Edytor, AMortgageAccountListsAddsAndRemovesItsLinksAtOnce) {
 }
 
 }  // namespace
+
+// A new account: only the ledger's own systems offered, a number already registered
+// refused with nothing written, a free one registered with its owner and sub-account.
+TEST_F(Edytor, ANewAccountIsRegisteredWithItsOwnerAndSubAccountUnderAFreeNumberOnly) {
+    ekrany.wybory = {mng::PodmiotID(7, 70)};
+    obgui::SzukajKWCtrl c;
+    T_EdycjaKWFRM& f = c.form();
+    auto numer = [&](int n) {
+        f.m_KontaWCD.Edit();
+        f.m_KontaWCD.FieldByName("ID_KONTA_W").SetAsInteger(n);
+        f.m_KontaWCD.Post();
+    };
+    std::vector<std::string> systemy;
+    hook.Answer([&](ui::Form&) {
+        EXPECT_EQ(f.Caption(), "Zakładanie konta wymiarowego");
+        EXPECT_TRUE(f.m_IdSysLCB->Visible());
+        EXPECT_FALSE(f.m_IdKontaWDBE->ReadOnly());
+        for (f.m_SysCD.First(); !f.m_SysCD.Eof(); f.m_SysCD.Next())
+            systemy.push_back(f.m_SysCD.FieldByName("ID_SYSTEMU").AsString());
+        EXPECT_FALSE(f.bbWrite->Enabled()) << "no number and no owner yet";
+        f.m_DodajKKSB->Click();
+        f.m_DodajWlascSB->Click();
+        numer(125);
+        f.bbWrite->Click();
+        EXPECT_TRUE(f.Visible());
+        numer(130);
+        f.bbWrite->Click();
+    });
+    hook.Answer([](ui::Form& k) {
+        auto& d = static_cast<T_WybKontaKFRM&>(k);
+        d.m_SlZobLCB->SelectItem(0);
+        d.bbWrite->Click();
+    });
+    wlasciciel(c, "G");
+    hook.AnswerResult(ui::mrOk);  // the number is taken
+    EXPECT_EQ(c.nowe(), 1);
+    EXPECT_EQ(systemy, (std::vector<std::string>{"8", "39"}));
+    const std::vector<std::string> k = komunikaty();
+    ASSERT_FALSE(k.empty());
+    EXPECT_EQ(k.front().rfind("Uwaga!|Konto wymiarowe nr 125 już istnieje w systemie ", 0), 0u) << k.front();
+    EXPECT_EQ(kolumna("select ID_OSOBY || '/' || ID_ADRESU || ' ' || STATUS from VK_KONTA_W "
+                      "where ID_SYSTEMU = 8 and ID_KONTA_W = 130"),
+              (std::vector<std::string>{"7/70 A"}));
+    EXPECT_EQ(wlasciciele(130), (std::vector<std::string>{"7/70 G"}));
+    EXPECT_EQ(count("OB_KONTA_W", "ID_SYSTEMU = 8 and ID_KONTA_W = 130 and ID_ZOBOW = 12"), 1);
+    EXPECT_EQ(count("VK_KONTA_W", "ID_SYSTEMU = 8 and ID_KONTA_W = 125 and STATUS = 'E'"), 1) << "left as it was";
+}
+
+// From the menu the editor asks for the account's number and shows the chosen account on
+// the page asked for; the mortgage links only for an account of system 39.
+TEST_F(Edytor, ChosenInNumberEntryTheAccountIsShownOnThePageAskedFor) {
+    using Strona = obgui::SzukajKWCtrl::Strona;
+    struct Przypadek {
+        Strona strona;
+        konta::TIdKW konto;
+        const char* zakladka;
+    };
+    const Przypadek przypadki[] = {
+        {Strona::Wlasciciele, konta::TIdKW(8, 125), "m_WlascTS"},
+        {Strona::KontaKsiegowe, konta::TIdKW(8, 125), "m_KontaKTS"},
+        {Strona::Hipoteki, konta::TIdKW(8, 125), "m_WlasciwosciTS"},
+        {Strona::Hipoteki, konta::TIdKW(39, 900), "m_KWTS"},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.zakladka);
+        obgui::SzukajKWCtrl c;
+        T_EdycjaKWFRM& f = c.form();
+        std::string przedWyborem, zakladka;
+        hook.Answer([&](ui::Form&) {
+            przedWyborem = std::string(f.paNrKonta->Visible() ? "numer" : "") + (f.m_TopPC->Visible() ? " strony" : "");
+            c.onSelect(p.konto);  // what the number frame's observer does
+            zakladka = f.m_TopPC->ActivePage()->Name();
+            f.bbCancel->Click();
+        });
+        c.wybierz(p.strona);
+        EXPECT_EQ(przedWyborem, "numer");
+        EXPECT_EQ(zakladka, p.zakladka);
+    }
+}
