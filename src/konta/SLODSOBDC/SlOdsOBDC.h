@@ -13,6 +13,11 @@ class StreamDB;
 
 namespace fkdict {
 
+// Where the operator enters an interest-rate table and gives a liability its table.
+inline constexpr const char* kGdzieTabeleStop =
+    "Tabele stóp procentowych wprowadza się w oknie „Tabele stóp procentowych” (menu „Księgowość”), "
+    "a tabelę zobowiązania wskazuje się w „Słowniku zobowiązań”.";
+
 class SlOdsOBDC {
 public:
     static SlOdsOBDC& instance();

@@ -25,6 +25,11 @@ SlZob::SlZob() : stream_(std::make_unique<mng::StreamDB>()) { stream_->openSQL("
 
 SlZob::~SlZob() = default;
 
+void SlZob::odswiez() {
+    stream_->close();
+    stream_->open(-1);
+}
+
 SlZob& SlZob::instance() {
     return detail::Jedynak<SlZob>::instance([] { return std::unique_ptr<SlZob>(new SlZob()); });
 }

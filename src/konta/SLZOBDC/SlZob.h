@@ -1,6 +1,7 @@
 #pragma once
-// The liability dictionary over VK_ZOBOW, read once when built: names, interest rounding,
-// minimum interest, interest-rate table and VAT of a liability. Id 0 (or the joint mark
+// The liability dictionary over VK_ZOBOW, read when built (and again after the dictionary's
+// window has written it): names, interest rounding, minimum interest, interest-rate table
+// and VAT of a liability. Id 0 (or the joint mark
 // "L" in the names) is the joint monetary liability, -1 no liability.
 #include <memory>
 #include <string>
@@ -28,6 +29,8 @@ public:
     static SlZob& instance();
     // Drops the process-wide object; the next instance reads the table anew.
     static void zwolnij();
+    // Reads the table again into the same dataset (the grids and lookups bound to it stay).
+    void odswiez();
     ~SlZob();
 
     std::string getFullName(int idZobow, const std::string& razem);

@@ -1,5 +1,6 @@
 // The list of dues as a pane on a real database: the interest minimum with and without
-// "Pomijanie odsetek", the rate table the combo starts at and a change of it.
+// "Pomijanie odsetek", the rate table the combo starts at and a change of it, and the
+// message of a database without any rate table.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 #include "KsiegowyDb.h"
 #include "Obligon/KSIEGOWY/FRAMES/LISTANAL/T_ListaNalFRA.h"
 #include "data/Field.h"
+#include "manager/config/VKException.h"
 #include "konta/SLZOBDC/SlZob.h"
 #include "ui/CheckBox.h"
 #include "ui/DBLookupComboBox.h"
@@ -100,3 +102,19 @@ TEST_F(ListaNal, RateComboStartsAtTheLowestTableAndAChangeRecomputesAll) {
 }
 
 }  // namespace
+
+// A new database has no rate table: the message names where the operator enters one.
+TEST_F(ListaNal, WithoutAnyRateTableTheMessageSaysWhereOneIsEntered) {
+    exec("delete from VK_STOPY_PROC");
+    exec("delete from VK_SLW_ODSETEK");
+    std::string tekst;
+    try {
+        ramka->fillDataSet(ksg);
+    } catch (const mng::VKException& e) {
+        tekst = e.getTitle() + "|" + e.getDescription();
+    }
+    EXPECT_NE(tekst.find("W słowniku odsetek nie znaleziono pozycji o kodzie: 2\nTabele stóp procentowych wprowadza "
+                         "się w oknie „Tabele stóp procentowych” (menu „Księgowość”)"),
+              std::string::npos)
+        << tekst;
+}

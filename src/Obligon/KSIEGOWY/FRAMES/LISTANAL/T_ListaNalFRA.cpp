@@ -1,6 +1,7 @@
 #include "Obligon/KSIEGOWY/FRAMES/LISTANAL/T_ListaNalFRA.h"
 
 #include "Obligon/KSIEGOWY/FRAMES/LISTANAL/ListaNalCtrl.h"
+#include "core/Exception.h"
 #include "data/Field.h"
 #include "konta/SLODSOBDC/SlOdsOBDC.h"
 #include "manager/config/VKException.h"
@@ -143,6 +144,10 @@ void T_ListaNalFRA::initOdsPerc() {
     if (m_WplCD.Active()) return;
     const int kod = ListaNalCtrl::najnizszyKodOds(ksg_);
     m_OdsPercCB->SetKeyValue(core::Variant(-100));
+    // A new database has no table yet: the message says where the operator enters one.
+    if (!sl.dataSet().Locate("KOD", core::Variant(kod)))
+        throw core::Exception("W słowniku odsetek nie znaleziono pozycji o kodzie: " + std::to_string(kod) + "\n" +
+                              fkdict::kGdzieTabeleStop);
     sl.setCurCode(kod);
     m_OdsPercCB->SetKeyValue(core::Variant(kod));
 }
