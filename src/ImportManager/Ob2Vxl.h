@@ -24,11 +24,12 @@ public:
     int getId() const { return id_; }
 
     // The line booked against the transfer form of that number in "Ksiegowanie Przelewu",
-    // with the posting the booking manager prepared (full edition: KsiegManager).
-    void bookTransferForm(int nrPrzelewu, const Przelew& line, konta::TKsiegowanie& ksg);
+    // with the posting the booking manager prepared (full edition: KsiegManager); true
+    // when a payment was written.
+    bool bookTransferForm(int nrPrzelewu, const Przelew& line, konta::TKsiegowanie& ksg);
     // The line booked against the e-transfer of that number in "Księgowanie E-Płatności",
-    // account by account (full edition: KsiegManager).
-    void bookETransfer(int nrPrzelewu, const Przelew& line, konta::TKsiegowanie& ksg);
+    // account by account (full edition: KsiegManager); true when an account was booked.
+    bool bookETransfer(int nrPrzelewu, const Przelew& line, konta::TKsiegowanie& ksg);
 
 private:
     int id_ = 0;

@@ -95,12 +95,13 @@ void KsiegEPrzOBLIGCtrl::zaksieguj() {
     }
 }
 
-void Ob2Vxl::bookETransfer(int nrPrzelewu, const Przelew& line, konta::TKsiegowanie& ksg) {
+bool Ob2Vxl::bookETransfer(int nrPrzelewu, const Przelew& line, konta::TKsiegowanie& ksg) {
     KsiegEPrzOBLIGCtrl ctrl;
     ctrl.setId(nrPrzelewu);
     ctrl.setPrzelew(&line);
     ctrl.setKsg(&ksg);
     ctrl.show();
+    return ctrl.zaksiegowano();
 }
 
 }  // namespace vxl

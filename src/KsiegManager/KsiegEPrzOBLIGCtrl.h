@@ -33,6 +33,8 @@ public:
 
     // Reads the dues, shows the e-transfer's totals and the dialog, modally.
     int show();
+    // Whether an account was booked.
+    bool zaksiegowano() const { return !zaksiegowane_.empty(); }
     // "&Księguj": every account of the list in turn (those booked by an earlier click are
     // not met again); closes the dialog when all are booked.
     void insert(ui::Component* sender);

@@ -77,7 +77,7 @@ KsiegOBLIG::~KsiegOBLIG() {
     okno_.reset();
 }
 
-void KsiegOBLIG::ksieguj(const Przelew& line, core::TDateTime data, KsiegWynik&) {
+void KsiegOBLIG::ksieguj(const Przelew& line, core::TDateTime data, KsiegWynik& wynik) {
     if (!ksiegMngUprawnienie("VXLOB", "Obligon")) return;
     konta::TKsiegowanie ksg;
     rdk::LinkBufor& bufor = rdk::LinkBufor::instance();
@@ -126,7 +126,7 @@ void KsiegOBLIG::ksieguj(const Przelew& line, core::TDateTime data, KsiegWynik&)
                           mng::kCaptionWarning);
             return;
         }
-        ob2Vxl_->bookTransferForm(nrVk, line, ksg);
+        wynik.zapisano = ob2Vxl_->bookTransferForm(nrVk, line, ksg);
     } else if (const int nrS = ob2Vxl_->findNS(line.getTytulem())) {
         mng::QueryDB q;
         q.setSQL("SELECT ID_PRZELEWU FROM OB_EPRZELEWY WHERE ID_PRZELEWU=:ID_PRZELEWU");
@@ -140,12 +140,12 @@ void KsiegOBLIG::ksieguj(const Przelew& line, core::TDateTime data, KsiegWynik&)
                           mng::kCaptionWarning);
             return;
         }
-        ob2Vxl_->bookETransfer(nrS, line, ksg);
+        wynik.zapisano = ob2Vxl_->bookETransfer(nrS, line, ksg);
     } else {
         const std::string forma = ini_->readString("OBLIG", "FORMA", "B");
         ksg.setForma(forma);
         okno_->setForma(forma.empty() ? ' ' : forma[0]);
-        okno_->show(ksg);
+        wynik.zapisano = okno_->show(ksg) > 0;
     }
 
     for (const rdk::RLink& l : bufor) zapiszLinkPrzelewu(*licznik_, *link_, idDet, l);
@@ -198,6 +198,7 @@ void KsiegBUD::ksieguj(const Przelew& line, core::TDateTime, KsiegWynik& wynik) 
     // Only a posting the budget ledger reports posted reaches the register.
     if (!zaksiegowano) return;
     master.save(detail, link);
+    wynik.zapisano = true;
     mng::QueryDB insert;
     insert.setSQL(KsiegPrzOBLIGCtrl::kSqlLink);
     zapiszLinkPrzelewu(*licznik_, insert, idDet, link);

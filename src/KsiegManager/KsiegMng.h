@@ -30,10 +30,11 @@ class Ob2Vxl;
 class Przelew;
 class T_PrzelewDet;
 
-// What the budget booking reports and takes.
+// What the budget booking reports and takes, and whether a booking wrote anything.
 struct KsiegWynik {
     bool zaksiegowano = false;   // the operator posted the budget entry
     std::string konto;           // credit account of the budget posting, when not empty
+    bool zapisano = false;       // the manager wrote the line's booking into its ledger
 };
 
 class IKsiegMng {

@@ -72,7 +72,7 @@ bool KsiegPrzOBLIGCtrl::commit(data::DataSet& dues) {
     return commit_->commit(*ksg_, dues, dataKsg_);
 }
 
-void KsiegPrzOBLIGCtrl::ksiegujRecznie() {
+int KsiegPrzOBLIGCtrl::ksiegujRecznie() {
     rdk::LinkBufor& bufor = rdk::LinkBufor::instance();
     bufor.clear();
     core::Currency kwota;
@@ -91,9 +91,10 @@ void KsiegPrzOBLIGCtrl::ksiegujRecznie() {
     detale_->show(*przelew_);
     detale_->SetVisible(true);
     okno_->setForma('B');
-    okno_->show(*ksg_);
+    const int zapisane = okno_->show(*ksg_);
     for (const rdk::RLink& l : bufor) zapiszLinkPrzelewu(*licznik_, *link_, idDet, l);
     bufor.clear();
+    return zapisane;
 }
 
 }  // namespace vxl

@@ -59,7 +59,8 @@ public:
     bool commit(data::DataSet& dues);
     // The posting window preset with the line's system-8 amount; each register link the
     // postings made there produced is tied to that split.
-    void ksiegujRecznie();
+    // The postings the preset posting window wrote (0: none).
+    int ksiegujRecznie();
 
     KsiegPrzOBLIGCommit& getCommit() { return *commit_; }
     ksg::KsgFrm& oknoKsiegowania() { return *okno_; }

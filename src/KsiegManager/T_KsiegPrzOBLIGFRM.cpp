@@ -133,7 +133,7 @@ void T_KsiegPrzOBLIGFRM::bbWriteClick(ui::Component*) {
     if (ctrl_->commit(m_ListaPrzFRM->dataSet())) SetModalResult(ui::mrOk);
 }
 
-void T_KsiegPrzOBLIGFRM::BitBtn1Click(ui::Component*) { ctrl_->ksiegujRecznie(); }
+void T_KsiegPrzOBLIGFRM::BitBtn1Click(ui::Component*) { zapisaneRecznie_ += ctrl_->ksiegujRecznie(); }
 
 void T_KsiegPrzOBLIGFRM::FormKeyPress(ui::Component*, char32_t& key) {
     if (key == U'\x1b') {
@@ -142,12 +142,12 @@ void T_KsiegPrzOBLIGFRM::FormKeyPress(ui::Component*, char32_t& key) {
     }
 }
 
-void Ob2Vxl::bookTransferForm(int nrPrzelewu, const Przelew& line, konta::TKsiegowanie& ksg) {
+bool Ob2Vxl::bookTransferForm(int nrPrzelewu, const Przelew& line, konta::TKsiegowanie& ksg) {
     auto okno = std::make_unique<T_KsiegPrzOBLIGFRM>(nullptr);
     okno->setId(nrPrzelewu);
     okno->setPrzelew(&line);
     okno->setKsg(&ksg);
-    okno->ShowModal();
+    return okno->ShowModal() == ui::mrOk || okno->zapisaneRecznie() > 0;
 }
 
 }  // namespace vxl

@@ -48,6 +48,8 @@ public:
     void FormKeyPress(ui::Component*, char32_t& key);
 
     KsiegPrzOBLIGCtrl& ctrl() { return *ctrl_; }
+    // Postings the manual booking wrote while the dialog was shown.
+    int zapisaneRecznie() const { return zapisaneRecznie_; }
 
     ui::Panel* paTop;
     ui::Panel* paMiddle;
@@ -70,6 +72,7 @@ private:
     void przygotuj();
 
     std::unique_ptr<KsiegPrzOBLIGCtrl> ctrl_;
+    int zapisaneRecznie_ = 0;
     std::unique_ptr<konta::OsobyDS> osoby_;
     std::unique_ptr<kyutils::TMyIni> ini_;
 };

@@ -12,6 +12,7 @@
 #include "obgui/GUI/T_FWbKonta.h"
 #include "obgui/KSIEG/OkresMng.h"
 #include "obgui/KSIEG/T_FEdKsg.h"
+#include "obgui/KSIEG/T_SlZobFRM.h"
 #include "obgui/KSIEG/ROZKSG/T_FRozKsg.h"
 #include "obgui/KSIEG/ROZKSG/T_FRozKsgZob.h"
 #include "obgui/KSIEG/TFKsieguj.h"
@@ -143,6 +144,8 @@
 #include "ImportManager/forms/T_PrzelewDet.h"
 #include "KsiegManager/T_KsiegEPrzOBLIGFRM.h"
 #include "KsiegManager/T_KsiegPrzOBLIGFRM.h"
+#include "ImportManager/Wyciag.h"
+#include "KsiegManager/T_KsiegWyciagFRM.h"
 #include "KsiegManager/T_ListaPrzFRM.h"
 #include "rss/T_NewsFRA.h"
 #include "printing/TPrintWPTools.h"
@@ -729,6 +732,12 @@ const std::vector<Case>& cases()
              return std::unique_ptr<ui::Form>(std::make_unique<T_FPrintPokw>());
          }},
         {"TOkresMngFr", [] { return std::unique_ptr<ui::Form>(std::make_unique<obmng::TOkresMngFr>()); }},
+        {"T_SlZobFRM", [] { return std::unique_ptr<ui::Form>(std::make_unique<obgui::T_SlZobFRM>()); }},
+        {"T_KsiegWyciagFRM",
+         [] {
+             static const vxl::Wyciag wyciag;
+             return std::unique_ptr<ui::Form>(std::make_unique<vxl::T_KsiegWyciagFRM>(wyciag));
+         }},
         {"TSWMFrmQueryBuilderPdm", [] { return framed<PersonSearchFrame>(); }},
         {"TSWMSelectKontoDlg",
          [] {

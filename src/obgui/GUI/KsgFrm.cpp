@@ -36,7 +36,7 @@ void KsgFrm::setOnSelect(ui::NotifyEvent handler) { window_.window->setOnSelect(
 
 void KsgFrm::setForma(char forma) { obgui::CustomPars::instance().setForma(forma); }
 
-void KsgFrm::show(const konta::TKsiegowanie& posting)
+int KsgFrm::show(const konta::TKsiegowanie& posting)
 {
     obgui::CustomPars& pars = obgui::CustomPars::instance();
     pars.setDataWyk(posting.GetDataWyk());
@@ -60,6 +60,7 @@ void KsgFrm::show(const konta::TKsiegowanie& posting)
     else
         w.ShowModal();
     swm::saveIdentInputerState(mng::SysID(system), mng::EntityID(mng::SysID(system), account), mng::SysID(0));
+    return window_.written ? window_.written() : 0;
 }
 
 }  // namespace ksg

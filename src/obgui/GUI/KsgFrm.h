@@ -26,6 +26,8 @@ public:
     struct Window {
         std::unique_ptr<obgui::T_FWbKonta> window;
         std::function<void(bool enabled)> setAccountChange;
+        // The postings the window wrote in its last showing.
+        std::function<int()> written;
     };
     using Creator = std::function<Window()>;
     // The posting window's module installs its creator; null: the plain account window.
@@ -42,8 +44,9 @@ public:
     // The payment form letter of the posting defaults.
     void setForma(char forma);
     // Presets the defaults and shows the window modally on the posting's account (or in
-    // number entry when the posting names no system); returns when it is closed.
-    void show(const konta::TKsiegowanie& posting);
+    // number entry when the posting names no system); returns when it is closed, with the
+    // number of postings written there (0 for the plain account window).
+    int show(const konta::TKsiegowanie& posting);
 
     obgui::T_FWbKonta& window() { return *window_.window; }
 

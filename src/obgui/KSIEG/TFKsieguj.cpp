@@ -365,6 +365,7 @@ void TFKsieguj::zainstaluj()
         auto okno = std::make_unique<TFKsieguj>(nullptr);
         TFKsieguj* p = okno.get();
         w.setAccountChange = [p](bool on) { p->przelaczInneKonto_ = on; };
+        w.written = [p] { return p->zapisaneKsiegowania(); };
         w.window = std::move(okno);
         return w;
     });
@@ -382,8 +383,15 @@ void TFKsieguj::setBiezacaData(core::TDateTime d)
 
 // --- set-up --------------------------------------------------------------------------------
 
+int TFKsieguj::zapisaneKsiegowania() const
+{
+    return ksiegowaniaNaPoczatku_ < 0 ? 0 : std::max(0, ksiegowaniaTeraz_ - ksiegowaniaNaPoczatku_);
+}
+
 int TFKsieguj::ShowModal()
 {
+    ksiegowaniaNaPoczatku_ = -1;
+    ksiegowaniaTeraz_ = 0;
     dtpBiezData->SetDate(dataModule().readDefaultDate());
     mng::QueryDB q;
     q.openSQL("SELECT COUNT(ID_KONTA_K) LKONT FROM OB_KONTA_K");
@@ -605,6 +613,7 @@ void TFKsieguj::accountLoaded()
 {
     try {
         UstalRok();
+        ksiegowaniaNaPoczatku_ = -1;
         UstalStanKonta();
         // The number entry gives way to the account's header above the entry panel.
         paTop->SetVisible(false);
@@ -648,6 +657,9 @@ void TFKsieguj::UstalStanKonta()
         m_Konto->UstawDate(biezacaData());
         if (!ksieg().Active())
             ksieg().Open();
+        ksiegowaniaTeraz_ = ksieg().RecordCount();
+        if (ksiegowaniaNaPoczatku_ < 0)
+            ksiegowaniaNaPoczatku_ = ksiegowaniaTeraz_;
         Bilans();
         m_Konto->Bilansuj(false, false);
         WalidujKonto(biezace);

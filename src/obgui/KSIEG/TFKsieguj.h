@@ -69,6 +69,8 @@ public:
 
     // Installs the window as the preset posting window's.
     static void zainstaluj();
+    // The postings written on the account last shown, since it was loaded in this showing.
+    int zapisaneKsiegowania() const;
 
     void OpenDataSets();
     void NoweKonto();
@@ -307,6 +309,8 @@ private:
     bool przelaczInneKonto_ = true;
     bool kontoZaladowane_ = false;
     bool odrzucony_ = false;
+    int ksiegowaniaNaPoczatku_ = -1;  // the account's postings when it was loaded
+    int ksiegowaniaTeraz_ = 0;
     ui::Button* biezacyWidok_ = nullptr;
     ui::Control* ostatnia_ = nullptr;
     std::unique_ptr<konta::TKonto> m_Konto;
