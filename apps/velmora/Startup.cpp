@@ -44,19 +44,24 @@ bool isLocal(const std::string& path) { return !path.empty() && !sql::isRemotePa
 //   and edit persons of the entity register (payers are picked there);
 // - the fee kind statement lines are registered under, the one the settings' "Kod dla
 //   wyciągów" names (5 unless set), so that statement fees are in the register's lists
-//   from the first import on; kinds added later are numbered after it.
-void prepareNewDatabase(const std::string& path, const std::string& user)
+//   from the first import on; kinds added later are numbered after it;
+// - what the edition adds (the ledger's rights and system in the full edition).
+void prepareNewDatabase(const std::string& path, const std::string& user, const NowaBaza& dodatki)
 {
     struct Right {
         int system;
         std::string_view code;
     };
-    static constexpr Right rights[] = {{512, rights::VMREJ},  {512, rights::VMSLW}, {512, rights::VMZST}, {512, rights::VMKOP},
-                                       {9999, "$NMIF"},       {9999, "$NMAD"},      {9999, "$NMOS"}};
+    std::vector<Right> granted = {{512, rights::VMREJ}, {512, rights::VMSLW}, {512, rights::VMZST},
+                                  {512, rights::VMKOP}, {9999, "$NMIF"},      {9999, "$NMAD"},
+                                  {9999, "$NMOS"}};
+    for (const rights::Prawo& p : dodatki.prawa)
+        granted.push_back({p.system, p.kod});
     std::vector<std::string> statements;
-    for (const Right& r : rights)
+    for (const Right& r : granted)
         statements.push_back("insert into OP_OPFUN (KOD_OPER, KOD_SYSTEMU, KOD_FUNSYS) values (1, " +
                              std::to_string(r.system) + ", '" + std::string(r.code) + "')");
+    statements.insert(statements.end(), dodatki.polecenia.begin(), dodatki.polecenia.end());
     TPARAMS& settings = Parametry();
     settings.read();
     const int kind = settings.KodWyciagu;
@@ -143,7 +148,7 @@ std::string scriptFolder()
     return core::IncludeTrailingPathDelimiter(core::programFolder()) + "SPT";
 }
 
-bool ensureDatabase(const mng::ConnectionInfo& link)
+bool ensureDatabase(const mng::ConnectionInfo& link, const NowaBaza& dodatki)
 {
     const std::string& path = link.getAlias();
     if (!isLocal(path))
@@ -168,7 +173,7 @@ bool ensureDatabase(const mng::ConnectionInfo& link)
             scripts = count;
             progress.script(script, number, count);
         });
-    prepareNewDatabase(path, link.getUser());
+    prepareNewDatabase(path, link.getUser(), dodatki);
     return true;
 }
 
@@ -200,9 +205,11 @@ void loadConfiguration(const std::vector<std::string>& args)
     resolveDatabasePaths(manager.getConfiguration(), config);
 }
 
-void preparePlatform(Platform& platform)
+void preparePlatform(Platform& platform, NowaBaza dodatki)
 {
-    platform.prepareDatabase = [](const mng::ConnectionInfo& link) { return ensureDatabase(link); };
+    platform.prepareDatabase = [dodatki = std::move(dodatki)](const mng::ConnectionInfo& link) {
+        return ensureDatabase(link, dodatki);
+    };
     platform.scriptFolder = scriptFolder();
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "PROGMAIN/Rights.h"
+
 class Platform;
 
 namespace mng {
@@ -13,6 +15,13 @@ class ConnectionInfo;
 }
 
 namespace velmora {
+
+// What a new database of an edition gets beyond the register's: rights of the first
+// administrator and statements run with them (the ledger's in the full edition).
+struct NowaBaza {
+    std::vector<rights::Prawo> prawa;
+    std::vector<std::string> polecenia;
+};
 
 // The first argument that ends in ".xml", else "velmora.xml" beside the program.
 std::string configurationFile(const std::vector<std::string>& args);
@@ -29,8 +38,9 @@ void resolveDatabasePaths(mng::Configuration& configuration, const std::string& 
 std::string scriptFolder();
 
 // For a local (embedded) database file: removes what an interrupted creation left; when the
-// file does not exist, asks for the first administrator's password and creates it. False when the operator gave up.
-bool ensureDatabase(const mng::ConnectionInfo& link);
+// file does not exist, asks for the first administrator's password and creates it, with the
+// register's rights for him and what `dodatki` adds. False when the operator gave up.
+bool ensureDatabase(const mng::ConnectionInfo& link, const NowaBaza& dodatki = {});
 
 // The older build's database-path file: when "dbpath.sqn" is in the folder, its links,
 // titled "Konfiguracja standardowa" and owned by the third "#" field of "vk.sqn" there,
@@ -43,7 +53,8 @@ bool convertOldConfiguration(const std::string& folder);
 void loadConfiguration(const std::vector<std::string>& args);
 
 // The program's part of the platform's start-up: a missing embedded database is made
-// (asking for the first administrator's password) and the scripts' folder.
-void preparePlatform(Platform& platform);
+// (asking for the first administrator's password; with the edition's `dodatki`) and the
+// scripts' folder.
+void preparePlatform(Platform& platform, NowaBaza dodatki = {});
 
 }  // namespace velmora

@@ -15,7 +15,7 @@
 #include "printing/TPrintWPTools.h"
 #include "ui/Application.h"
 #ifndef VELMORA_REDUCED
-#include "velmora/ledger/KsiegujUslugiProgramu.h"
+#include "velmora/ledger/Ksiegowosc.h"
 #endif
 
 #include <memory>
@@ -80,11 +80,13 @@ int main(int argc, char** argv)
             velmora::registerMenuHandlers();
             nms::installScreens();
 #ifndef VELMORA_REDUCED
-            // The posting window, its settlement wizard and its hand-offs.
-            obgui::instalujKsiegowanie();
-#endif
+            // The ledger's windows, services and functions, taken away again before the
+            // window system goes; the first administrator of a new database holds its rights.
+            velmora::ledger::Ksiegowosc ksiegowosc;
+            velmora::preparePlatform(Platform::getInstance(),
+                                     {velmora::ledger::prawaNowejBazy(), velmora::ledger::poleceniaNowejBazy()});
+#else
             velmora::preparePlatform(Platform::getInstance());
-#ifdef VELMORA_REDUCED
             Platform::getInstance().reducedRegister = true;
             // The RTF window's print icon also writes the caller's target file.
             prn::TPrintWPTools::setPrintIconSaves(true);

@@ -18,6 +18,8 @@
 #include "PROGMAIN/TMenuForm.h"
 #include "core/Files.h"
 #include "manager/Manager.h"
+#include "data/Field.h"
+#include "manager/db/QueryDB.h"
 #include "manager/config/Configuration.h"
 #include "manager/config/SystemInfo.h"
 #include "manager/config/SysID.h"
@@ -81,10 +83,10 @@ struct StartupRoad : ::testing::Test {
     }
     // The program's road from the configuration to the logged-in operator; false when the
     // platform did not start.
-    bool start()
+    bool start(velmora::NowaBaza dodatki = {})
     {
         velmora::loadConfiguration({"velmora", config});
-        velmora::preparePlatform(Platform::getInstance());
+        velmora::preparePlatform(Platform::getInstance(), std::move(dodatki));
         Platform::getInstance().initialize(false);
         return Platform::getInstance().isInitialised();
     }
@@ -127,6 +129,8 @@ TEST_F(StartupRoad, ANewInstallationCreatesItsDatabaseAndLogsTheAdministratorIn)
         EXPECT_TRUE(rights::has(code)) << code << ": the first administrator uses the whole register";
     for (const char* code : {"$NMIF", "$NMAD", "$NMOS"})
         EXPECT_TRUE(m.hasSystemRight(mng::SysID(9999), code)) << code << ": payers are picked in the entity register";
+    for (const rights::Prawo& p : rights::kPrawaKsiegowosci)
+        EXPECT_FALSE(rights::has(p)) << p.kod << ": not the ledger's rights without the ledger";
     EXPECT_EQ(m.getSystemInfo()->getConnectionInfo().getAlias(), (folder / "velmora.fdb").string());
     EXPECT_EQ(hook.Pending(), 0u);
 
@@ -138,6 +142,27 @@ TEST_F(StartupRoad, ANewInstallationCreatesItsDatabaseAndLogsTheAdministratorIn)
               std::to_string(code));
     EXPECT_EQ(q.fieldByName("ILE").AsInteger(), 1) << code;
     EXPECT_EQ(q.fieldByName("GEN").AsInteger(), code);
+    q.close();
+}
+
+// The full edition's new database: the first administrator also holds what it adds (every
+// ledger right, each in its own system) and its statements ran with them.
+TEST_F(StartupRoad, ANewDatabaseGetsTheEditionsRightsAndStatements)
+{
+    answerNewDatabase("Start#2026", "Start#2026");
+    hook.Answer([](ui::Form& f) {
+        f.Find<ui::ComboBox>("cbOperator")->SetCaption("admin");
+        f.Find<ui::Edit>("edPassw")->SetCaption("Start#2026");
+        f.Find<ui::Button>("bbLogin")->Click();
+    });
+    ASSERT_TRUE(start({{std::begin(rights::kPrawaKsiegowosci), std::end(rights::kPrawaKsiegowosci)},
+                       {"insert into VK_REJESTR (ID_SYSTEMU, NAZWA, OPIS) values (8, 'OBLIGON', 'Księgowość zobowiązań')"}}));
+    for (const rights::Prawo& p : rights::kPrawaKsiegowosci)
+        EXPECT_TRUE(rights::has(p)) << p.system << "/" << p.kod;
+    EXPECT_TRUE(rights::has(rights::VMREJ));
+    mng::QueryDB q;
+    q.openSQL("select OPIS from VK_REJESTR where ID_SYSTEMU = 8");
+    EXPECT_EQ(q.fieldByName("OPIS").AsString(), "Księgowość zobowiązań");
     q.close();
 }
 
