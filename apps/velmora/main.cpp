@@ -94,7 +94,7 @@ int main(int argc, char** argv)
             Platform::getInstance().initialize(true);
 #ifndef VELMORA_REDUCED
             if (Platform::getInstance().isInitialised())
-                obgui::dokonczPrzekazaniaDoRejestru();
+                ksiegowosc.poStarcie();
 #endif
             TMenuForm mainForm;
             app.SetMainForm(&mainForm);

@@ -44,6 +44,8 @@ Ksiegowosc::Ksiegowosc()
     zarejestrujMenu();
 }
 
+void Ksiegowosc::poStarcie() { obgui::dokonczPrzekazaniaDoRejestru(); }
+
 Ksiegowosc::~Ksiegowosc()
 {
     wyrejestrujMenu();

@@ -17,6 +17,10 @@ public:
     ~Ksiegowosc();
     Ksiegowosc(const Ksiegowosc&) = delete;
     Ksiegowosc& operator=(const Ksiegowosc&) = delete;
+
+    // Once the platform has started (connected, logged in): the hand-offs to the document
+    // register left unfinished by an earlier run are finished.
+    void poStarcie();
 };
 
 // The main window's ledger functions, registered under their actions' names (the main
