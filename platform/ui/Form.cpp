@@ -525,6 +525,18 @@ static bool isAncestor(const Control* a, const Control* c)
 
 void Form::setActiveControlTracked(Control* c)
 {
+    if (leaving_)
+    {
+        // An OnExit moves the focus (back to the control it leaves, or on): the change under
+        // way stops, and the control it was going to is neither left nor entered.
+        redirected_ = true;
+        const Control* from = leaving_;
+        activeControl_ = c;
+        if (c != from)
+            for (Control* x : enteredGoingTo(from, c))
+                detail::guarded(x, [&] { detail::ControlAccess::enter(*x); });
+        return;
+    }
     if (c == activeControl_)
         return;
     Control* old = activeControl_;
@@ -534,25 +546,38 @@ void Form::setActiveControlTracked(Control* c)
     std::vector<Control*> exits;
     for (Control* x = old; x && !isAncestor(x, c); x = x->Parent())
         exits.push_back(x);
-    std::vector<Control*> enters;
-    for (Control* x = c; x && !isAncestor(x, old); x = x->Parent())
-        enters.insert(enters.begin(), x);
+    leaving_ = old;
+    redirected_ = false;
     for (Control* x : exits)
     {
         if (x == this)
             continue;
-        if (!detail::guarded(x, [&] { detail::ControlAccess::exit(*x); }))
+        const bool left = detail::guarded(x, [&] { detail::ControlAccess::exit(*x); });
+        if (!left)
         {
             // An exception on exit keeps the focus where it was.
+            leaving_ = nullptr;
             activeControl_ = old;
             if (QWidget* w = detail::widgetOf(old))
                 w->setFocus(Qt::OtherFocusReason);
             return;
         }
+        if (redirected_)
+            break;
     }
-    for (Control* x : enters)
-        if (x != this)
-            detail::guarded(x, [&] { detail::ControlAccess::enter(*x); });
+    leaving_ = nullptr;
+    if (redirected_)
+        return;
+    for (Control* x : enteredGoingTo(old, c))
+        detail::guarded(x, [&] { detail::ControlAccess::enter(*x); });
+}
+
+std::vector<Control*> Form::enteredGoingTo(const Control* from, Control* to) const
+{
+    std::vector<Control*> enters;
+    for (Control* x = to; x && x != this && !isAncestor(x, from); x = x->Parent())
+        enters.insert(enters.begin(), x);
+    return enters;
 }
 
 static void collectFocusable(Control* c, bool checkTabStop, std::vector<Control*>& out)

@@ -4,6 +4,7 @@
 // C++ (base forms add their own virtual operations).
 #include "ui/Control.h"
 
+#include <vector>
 #include <string>
 
 namespace ui {
@@ -105,6 +106,8 @@ public:
 
     // Internal: called by the layer's event routing.
     void setActiveControlTracked(Control* c);
+    // The controls entered when the focus goes from one control to another, outermost first.
+    std::vector<Control*> enteredGoingTo(const Control* from, Control* to) const;
     bool closeFromWindow();
     void activated();
     void deactivated();
@@ -132,6 +135,10 @@ private:
     bool stayOnTop_ = false;
     Control* activeControl_ = nullptr;
     Control* pendingFocus_ = nullptr;
+    // While the controls left run their OnExit: where the focus came from, and whether an
+    // OnExit sent it elsewhere.
+    Control* leaving_ = nullptr;
+    bool redirected_ = false;
 };
 
 }  // namespace ui

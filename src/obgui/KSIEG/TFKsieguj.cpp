@@ -426,9 +426,9 @@ void TFKsieguj::wejscieNumeru()
 
 void TFKsieguj::FormActivate(ui::Component* sender)
 {
-    // A box or dialog of the window activates it again when it closes: a loaded account
-    // keeps its view and entry row instead of going back to number entry.
-    if (kontoZaladowane_ && paMain->Visible())
+    // A box or dialog of the window activates it again when it closes: an account loaded (or
+    // being loaded) keeps its view and entry row instead of going back to number entry.
+    if (kontoZaladowane_)
         return;
     wejscieNumeru();
     T_FWbKonta::FormActivate(sender);
@@ -612,6 +612,7 @@ void TFKsieguj::bbWriteClick(ui::Component*)
 void TFKsieguj::accountLoaded()
 {
     try {
+        kontoZaladowane_ = true;
         UstalRok();
         ksiegowaniaNaPoczatku_ = -1;
         UstalStanKonta();
@@ -623,7 +624,6 @@ void TFKsieguj::accountLoaded()
         mListaKK->SetVisible(true);
         btKsieguj->SetEnabled(false);
         wlaczPolecenia(true);
-        kontoZaladowane_ = true;
         btRatyClick(btRaty);
         if (m_Konto->WplatyBiezace() > core::Currency() &&
             (m_Konto->m_PrzypisyOcz.Suma() > core::Currency() || m_Konto->m_OdpisyOcz.Suma() > core::Currency()))
@@ -639,6 +639,7 @@ void TFKsieguj::accountLoaded()
         if (przelaczInneKonto_)
             bbWrite->OnClick = [this](ui::Component* s) { m_ChangeKontoClick(s); };
     } catch (const std::exception& e) {
+        kontoZaladowane_ = false;
         throw mng::VKEDefault("Błąd podczas otwierania konta wymiarowego!",
                               ksiegujSzczegoly(e) + "\r\n\tTFKsieguj::ChNrKontaEx(" + core::IntToStr(currentSystem()) +
                                   "," + core::IntToStr(currentAccount()) + ") );",
@@ -914,9 +915,11 @@ void TFKsieguj::UstawTyp(char typ, bool reset)
             break;
         case 'Z':
             UstawForme(false, true);
+            if (!ksiegujEdytowany(ks))
+                break;
             if (p.getKwota() > core::Currency())
                 ks.FieldByName("KWOTA").SetAsCurrency(p.getKwota());
-            else if (ksiegujEdytowany(ks) && m_Konto->WplatyBiezace() > core::Currency())
+            else if (m_Konto->WplatyBiezace() > core::Currency())
                 ks.FieldByName("KWOTA").SetAsCurrency(m_Konto->m_WplatyBiez.SumaRaty(p.getRataEd()));
             break;
         default:
@@ -1058,11 +1061,13 @@ void TFKsieguj::SprPoprSetCtrl(ui::Component* sender)
 
 void TFKsieguj::edKwotaVatExit(ui::Component*) { SprawdzPoprawnosc(); }
 
-void TFKsieguj::edKwotaChange(ui::Component* sender)
+void TFKsieguj::edKwotaChange(ui::Component*)
 {
     data::ClientDataSet& ks = ksieg();
-    if (ks.Active() && ks.State() != data::DataSetState::dsBrowse)
-        edProcVatCloseUp(sender);
+    if (!ks.Active() || ks.State() == data::DataSetState::dsBrowse)
+        return;
+    // The amount as typed: the field takes it only when the edit is left.
+    ustawVat(core::StrToCurrDef(core::Trim(edKwota->Text()), ks.FieldByName("KWOTA").AsCurrency()));
 }
 
 void TFKsieguj::edRataKeyUp(ui::Component*, int&, ui::ShiftState) { PodpowiedzKwote(); }

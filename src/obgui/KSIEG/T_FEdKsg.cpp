@@ -452,7 +452,7 @@ void T_FEdKsg::edNotesKeyDown(ui::Component*, int& key, ui::ShiftState)
     edKontrKsg->SetVisible(false);
 }
 
-void T_FEdKsg::ustawVat()
+void T_FEdKsg::ustawVat(std::optional<core::Currency> kwota)
 {
     data::DataSet& d = ksieg();
     const int cyfry = ini_->readInteger("ZAOKRĄGLENIA", "VAT", 2);
@@ -460,7 +460,8 @@ void T_FEdKsg::ustawVat()
     if (d.State() == data::DataSetState::dsBrowse) d.Edit();
     d.FieldByName("STAWKA_VAT").SetAsString(stawka_->getTekst());
     d.FieldByName("PROC_VAT").SetAsInteger(static_cast<int>(std::lround(stawka_->getProcent())));
-    d.FieldByName("KWOTA_VAT").SetAsCurrency(stawka_->getKwotaVat(d.FieldByName("KWOTA").AsCurrency(), false, cyfry));
+    d.FieldByName("KWOTA_VAT")
+        .SetAsCurrency(stawka_->getKwotaVat(kwota.value_or(d.FieldByName("KWOTA").AsCurrency()), false, cyfry));
 }
 
 void T_FEdKsg::edProcVatCloseUp(ui::Component*) { ustawVat(); }

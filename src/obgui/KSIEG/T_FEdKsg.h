@@ -105,6 +105,8 @@ protected:
     void SprawdzPoprawnosc();
     // The rate combo shows the posting's STAWKA_VAT (no line for a code it does not list).
     void pokazStawke();
+    // The combo's rate and the VAT part of the amount (the posting's KWOTA when none is given).
+    void ustawVat(std::optional<core::Currency> kwota = std::nullopt);
     data::DataSet& ksieg();
     konta::KK2KWDAO& kontaKK() { return *kk2kw_; }
 
@@ -125,7 +127,6 @@ private:
     void edNotesExit(ui::Component*);
     void edNotesKeyDown(ui::Component*, int& key, ui::ShiftState);
     void edProcVatKeyUp(ui::Component*, int& key, ui::ShiftState);
-    void ustawVat();
 
     TDM_INTF* dm_ = nullptr;
     std::unique_ptr<Data4Ksg::StawkaVAT> stawka_;

@@ -206,6 +206,37 @@ TEST(Form, FrameEnterAndExitFollowTheFocus)
     d.Hide();
 }
 
+TEST(Form, AnExitThatTakesTheFocusBackStopsTheMove)
+{
+    // The first field refuses a value and keeps the focus: the second is neither entered nor
+    // left, and the first is not entered again.
+    Dialog d;
+    std::vector<std::string> log;
+    d.edFirst->OnExit = [&](Component*) {
+        log.push_back("exit first");
+        d.edFirst->SetFocus();
+    };
+    d.edSecond->OnEnter = [&](Component*) { log.push_back("enter second"); };
+    d.edSecond->OnExit = [&](Component*) { log.push_back("exit second"); };
+    d.edFirst->OnEnter = [&](Component*) { log.push_back("enter first"); };
+    d.Show();
+    d.edFirst->SetFocus();
+    log.clear();
+    d.edSecond->SetFocus();
+    EXPECT_EQ(d.ActiveControl(), d.edFirst);
+    EXPECT_EQ(log, std::vector<std::string>{"exit first"});
+    // An exit that sends the focus on to a third control enters that one.
+    d.edFirst->OnExit = [&](Component*) {
+        log.push_back("exit first");
+        d.bbOk->SetFocus();
+    };
+    log.clear();
+    d.edSecond->SetFocus();
+    EXPECT_EQ(d.ActiveControl(), d.bbOk);
+    EXPECT_EQ(log, std::vector<std::string>{"exit first"});
+    d.Hide();
+}
+
 TEST(Form, KeyPreviewSwallowsAndReplacesKeys)
 {
     Dialog d;

@@ -17,6 +17,7 @@
 
 #include "../LedgerDb.h"
 #include "baseforms/CustomPars.h"
+#include "core/DateTimeFormat.h"
 #include "core/Files.h"
 #include "core/NumberFormat.h"
 #include "data/ClientDataSet.h"
@@ -67,6 +68,14 @@
 #include "ui/RadioGroup.h"
 #include "ui/StringGrid.h"
 #include "utils/kyutils/TMyIni.h"
+#include "print/PageList.h"
+#include "print/PreviewForm.h"
+#include "swm/WlascReader.h"
+#include "ui/DateTimePicker.h"
+#include "ui/Edit.h"
+#include "ui/UserInput.h"
+#include <fstream>
+#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -83,6 +92,11 @@ struct Uslugi : obgui::KsiegujUslugi {
     int rozksieguj(const konta::TKsiegowanie&, char, konta::TKonto&, kalk::KalkOdsetekKsg&) override
     {
         return ++rozksiegowania, wynikRozksiegowania;
+    }
+    int ksiegujOdsetki(const obgui::KsgOdsDane& d, data::DataSet&) override
+    {
+        odsetki.push_back(d);
+        return wynikOdsetek;
     }
     int drukujKwit(const obgui::KwitDane& d, data::DataSet&) override
     {
@@ -123,6 +137,8 @@ struct Uslugi : obgui::KsiegujUslugi {
     void edytujUpomnienie(TDM_INTF&) override { dialogi.push_back("upomnienie"); }
     int rozksiegowania = 0;
     int wynikRozksiegowania = 0;
+    std::vector<obgui::KsgOdsDane> odsetki;
+    int wynikOdsetek = 0;
     int wynikKwitu = 1;
     std::vector<obgui::KwitDane> kwity;
     std::vector<std::vector<int>> rdk;
@@ -333,6 +349,8 @@ TEST_F(PostingWindow, BothWarningsOfAnAccount)
     hook.AnswerResult(ui::mrOk);
     otworz();
     const auto t = teksty();
+    for (auto& x : t) std::cerr << "T: " << x << "\n";
+    std::cerr << scalar("select rdb$procedure_source from rdb$procedures where rdb$procedure_name = 'LK_APPLY_VALUE'").toString() << "\n";
     ASSERT_EQ(t.size(), 2u);
     EXPECT_EQ(t[0], "Na koncie stwiedzono równocześnie zaległość i nadpłatę!");
     EXPECT_EQ(t[1], "Na koncie zarejstrowane są zarówno wpłaty jak i przypisy lub odpisy oczekujące!\nProszę "
@@ -428,16 +446,26 @@ TEST_F(PostingWindow, ARejectedWriteStoresNothingAndGivesItsNumbersBack)
 
 TEST_F(PostingWindow, RoadChecksKeepTheRow)
 {
+    ksieguj(915, 'O', 12, 1, "1000", "2011-04-01");
     otworz();
     struct Przypadek {
         char typ;
         int zob;
         long long grosze;
+        int kontr;
         const char* tekst;
     };
-    for (const Przypadek& p : {Przypadek{'W', 12, -100, "Ujemna wpłata musi mieć kontrksięgowanie"},
-                               Przypadek{'P', 0, 100, "Należy podać konto księgowe"}}) {
+    for (const Przypadek& p : {Przypadek{'W', 12, -100, 0, "Ujemna wpłata musi mieć kontrksięgowanie"},
+                               Przypadek{'W', 12, -100, 902, "Nie można księgować ujewnej wpłaty do przypisu"},
+                               Przypadek{'W', 12, 100, 915, "Odpis można korygować tylko ujemna wpłatą"},
+                               Przypadek{'P', 0, 100, 0, "Należy podać konto księgowe"}}) {
         wpisz(p.typ, p.zob, p.grosze);
+        w->ksieg().FieldByName("KONTRKSG").Clear();
+        if (p.kontr) {
+            w->cbKontrKsg->OnEnter(w->cbKontrKsg);
+            w->ksieg().FieldByName("KONTRKSG").SetAsInteger(p.kontr);
+            w->ksieg().FieldByName("KWOTA").SetAsCurrency(gr(p.grosze));
+        }
         hook.AnswerResult(ui::mrOk);
         w->btKsiegujClick(w->btKsieguj);
         EXPECT_EQ(teksty().back(), p.tekst);
@@ -1112,4 +1140,417 @@ TEST_F(PostingWindow, RemindersAreColouredByTheirStatus)
             if (obraz.pixel(x, y) == qRgb(227, 193, 193))
                 ++rozowe;
     EXPECT_GT(rozowe, 500);
+}
+
+TEST_F(PostingWindow, AClosedPeriodDateIsRefusedOnLeavingTheFieldAndByEveryRoad)
+{
+    exec("UPDATE VK_REJESTR SET DATA_OKR = '2011-03-31' WHERE ID_SYSTEMU = 8");
+    otworz();
+    wpisz('W', 12, 5000);
+    const std::string blad = "Data księgowania spoza aktywnego okresu sprawozdawczego";
+    // Leaving the booking date: the error, the field again, the remembered date unchanged.
+    w->edDataKsieg->SetFocus();
+    w->edDataKsieg->SetText(core::DateToStr(core::EncodeDate(2011, 3, 31)));
+    hook.AnswerResult(ui::mrOk);
+    w->edKwota->SetFocus();
+    EXPECT_EQ(teksty().back(), blad);
+    EXPECT_EQ(hook.Shown().back().caption, "BŁĄD");
+    EXPECT_EQ(w->ActiveControl(), w->edDataKsieg);
+    EXPECT_EQ(obgui::CustomPars::instance().getDataKsg(), core::EncodeDate(2011, 4, 10));
+    // "Zaksięguj" refuses it too, before a number is drawn or a settlement dialog opens; the
+    // same for a payment left to the settlement selector.
+    for (int zob : {0, 12}) {
+        w->ksieg().FieldByName("ID_ZOBOW").SetAsInteger(zob);
+        w->ksieg().FieldByName("ID_KONTA_K").SetAsInteger(zob ? 100012 : 0);
+        hook.AnswerResult(ui::mrOk);
+        w->btKsiegujClick(w->btKsieguj);
+        EXPECT_EQ(teksty().back(), blad);
+        EXPECT_EQ(w->ksieg().State(), data::DataSetState::dsInsert);
+    }
+    EXPECT_EQ(uslugi->rozksiegowania, 0);
+    EXPECT_EQ(count("OB_KSIEG", "TYP = 'W'"), 0);
+    // The day after the closing date: stored with the first number of the year.
+    w->ksieg().FieldByName("DATA_KSG").SetAsDateTime(core::EncodeDate(2011, 4, 1));
+    hook.AnswerResult(ui::mrOk);
+    w->btKsiegujClick(w->btKsieguj);
+    EXPECT_EQ(teksty().back(), "Wpłata otrzymała nr: 1/2011");
+    EXPECT_EQ(count("OB_KSIEG", "TYP = 'W' AND DATA_KSG = '2011-04-01'"), 1);
+}
+
+TEST_F(PostingWindow, APartPaymentOfACounterPostingTakesTheVatOfWhatItPays)
+{
+    // A charge of 150.00 at 23 %: VAT 150 x 23 / 123 = 28.05.
+    exec("UPDATE VK_ZOBOW SET VAT = 'T' WHERE ID_ZOBOW = 12");
+    ksieguj(920, 'P', 12, 3, "15000", "2011-04-20");
+    exec("UPDATE OB_KSIEG SET STAWKA_VAT = 'D', PROC_VAT = 23, KWOTA_VAT = 28.05 WHERE ID_KSG = 920");
+    otworz();
+    data::ClientDataSet& k = w->ksieg();
+    k.FieldByName("DATA_WYK").SetAsDateTime(core::EncodeDate(2011, 4, 20));
+    w->cbKontrKsg->OnEnter(w->cbKontrKsg);
+    k.FieldByName("KONTRKSG").SetAsInteger(920);
+    w->cbKontrKsg->OnExit(w->cbKontrKsg);
+    EXPECT_EQ(k.FieldByName("KWOTA").AsCurrency(), gr(15000));
+    EXPECT_EQ(k.FieldByName("KWOTA_VAT").AsCurrency(), gr(2805));
+    EXPECT_TRUE(w->paVAT->Visible());
+    EXPECT_EQ(w->edProcVat->ItemIndex(), 0);  // "23%"
+    // 50.00 typed: 50 x 23 / 123 = 9.3496, rounded 9.35.
+    w->edKwota->SetFocus();
+    w->edKwota->SetText("50");
+    w->edNotes->SetFocus();
+    EXPECT_EQ(k.FieldByName("KWOTA_VAT").AsCurrency(), gr(935));
+    hook.AnswerResult(ui::mrOk);
+    w->btKsiegujClick(w->btKsieguj);
+    EXPECT_EQ(teksty().back(), "Wpłata otrzymała nr: 1/2011");
+    EXPECT_EQ(scalar("select cast(KWOTA_VAT * 100 as integer) from OB_KSIEG where TYP = 'W'").toInt(), 935);
+    EXPECT_EQ(scalar("select STAWKA_VAT || PROC_VAT from OB_KSIEG where TYP = 'W'").toString(), "D23");
+}
+
+TEST_F(PostingWindow, TheEntriesAreRememberedForTheNextAccountAndTheNextStart)
+{
+    otworz();
+    EXPECT_EQ(kyutils::TMyIni().readInteger("ksg", "numer", 0), 77);
+    data::ClientDataSet& k = w->ksieg();
+    k.FieldByName("DATA_KSG").SetAsDateTime(core::EncodeDate(2011, 4, 5));
+    k.FieldByName("DATA_WYK").SetAsDateTime(core::EncodeDate(2011, 4, 2));
+    k.FieldByName("FORMA").SetAsString("P");
+    k.FieldByName("RATA").SetAsInteger(2);
+    k.FieldByName("TYP").SetAsString("Z");
+    w->edDataWyk->OnExit(w->edDataWyk);
+    // The next account's row starts from them.
+    w->NoweKonto();
+    w->onSelect(mng::EntityID(mng::SysID(8), 77));
+    EXPECT_EQ(k.FieldByName("DATA_KSG").AsDateTime(), core::EncodeDate(2011, 4, 5));
+    EXPECT_EQ(k.FieldByName("DATA_WYK").AsDateTime(), core::EncodeDate(2011, 4, 2));
+    EXPECT_EQ(k.FieldByName("FORMA").AsString(), "P");
+    EXPECT_EQ(k.FieldByName("TYP").AsString(), "Z");
+    // The program's end writes them, its next start reads them back.
+    w.reset();
+    obgui::CustomPars::release();
+    kyutils::TMyIni ini;
+    EXPECT_EQ(ini.readInteger("WARTOŚCI DOMYŚLNE", "Rata", 0), 2);
+    const obgui::CustomPars& p = obgui::CustomPars::instance();
+    EXPECT_EQ(p.getDataKsg(), core::EncodeDate(2011, 4, 5));
+    EXPECT_EQ(p.getDataWyk(), core::EncodeDate(2011, 4, 2));
+    EXPECT_EQ(p.getTyp(), 'Z');
+    EXPECT_EQ(p.getForma(), 'P');
+}
+
+TEST_F(PostingWindow, TheTypeLaysThePanelOutAndARepaymentOfArrearsSuggestsTheirSum)
+{
+    // Earlier years: arrears of 300.00 carried as the balance and a charge of 50.00.
+    for (const char* wiersz : {"930, 'S', -300.00", "931, 'P', 50.00"})
+        exec(std::string("INSERT INTO OB_KSIEG (ID_KSG, TYP, KWOTA, ID_KONTA_K, ID_KONTA_W, ID_ZOBOW, ROK, RATA, "
+                         "DATA_KSG, DATA_WYK, BIEZACE, STATUS, ID_SYSTEMU, OB_WYM, ID_ZOBOW_W) VALUES (") +
+             wiersz + ", 100012, 77, 12, 2011, 1, '2011-01-01', '2010-03-15', 'N', 'N', 8, 'R', 12)");
+    obgui::CustomPars::instance().setKorekta('O');
+    otworz();
+    data::ClientDataSet& k = w->ksieg();
+    auto typ = [&](const char* t) {
+        k.FieldByName("TYP").SetAsString(t);
+        w->cbTyp->OnCloseUp(w->cbTyp);
+    };
+    struct Przypadek {
+        const char* typ;
+        const char* etykieta;
+        bool rodzaj;  // the notification kind in place of the payment form
+    };
+    for (const Przypadek& p : {Przypadek{"P", "Typ przypisu", true}, Przypadek{"O", "Typ odpisu", true},
+                               Przypadek{"W", "Forma", false}}) {
+        SCOPED_TRACE(p.typ);
+        typ(p.typ);
+        EXPECT_EQ(w->lbForma->Caption(), p.etykieta);
+        EXPECT_EQ(w->cbPrzOdp->Visible(), p.rodzaj);
+        EXPECT_EQ(w->cbForma->Visible(), !p.rodzaj);
+        EXPECT_FALSE(w->cbKorSalda->Visible());
+    }
+    // A charge leaving the type combo drops the payment form, a write-off the notification kind.
+    k.FieldByName("FORMA").SetAsString("G");
+    k.FieldByName("RODZAJ_PO").SetAsInteger(1);
+    k.FieldByName("TYP").SetAsString("O");
+    w->cbTyp->OnExit(w->cbTyp);
+    EXPECT_EQ(k.FieldByName("FORMA").AsString(), "G");
+    EXPECT_TRUE(k.FieldByName("RODZAJ_PO").IsNull());
+    k.FieldByName("TYP").SetAsString("P");
+    w->cbTyp->OnExit(w->cbTyp);
+    EXPECT_TRUE(k.FieldByName("FORMA").IsNull());
+
+    // A balance posting shows the correction last used; a repayment suggests what the earlier
+    // years leave to pay, 300.00 + 50.00, unless an amount is preset.
+    typ("S");
+    ASSERT_TRUE(w->cbKorSalda->Visible());
+    EXPECT_EQ(w->cbKorSalda->KeyValue().toString(), "O");
+    w->cbKorSalda->SetKeyValue(core::Variant(std::string("W")));
+    w->cbKorSalda->OnCloseUp(w->cbKorSalda);
+    EXPECT_TRUE(w->cbForma->Visible());
+    w->cbKorSalda->OnExit(w->cbKorSalda);
+    EXPECT_EQ(k.FieldByName("KWOTA").AsCurrency(), gr(35000));
+    EXPECT_EQ(obgui::CustomPars::instance().getKorekta(), 'W');
+    obgui::CustomPars::instance().setKwota(gr(2000));
+    w->cbKorSalda->OnExit(w->cbKorSalda);
+    EXPECT_EQ(k.FieldByName("KWOTA").AsCurrency(), gr(2000));
+    typ("W");
+    EXPECT_FALSE(w->cbKorSalda->Visible());
+}
+
+TEST_F(PostingWindow, AStoredPaymentKeepsItsNumberReceiptAndHandOffsWhenACounterFails)
+{
+    // Confirming a payment number fails (as on a conflict of two workstations); so, in the second
+    // part, does drawing one. Each failure: one error dialog, one entry of the error log.
+    auto zawodzi = [&](const char* procedura, const char* parametry, const char* zwraca) {
+        db_->runSql(std::string("SET TERM ^ ;\nCREATE OR ALTER PROCEDURE ") + procedura + " (" + parametry + ")" +
+                    zwraca + " AS\nBEGIN IF (KODLICZNIKA = 'OBNRWP') THEN EXCEPTION E_BRAK_LICZNIKA; END^\n" +
+                    "SET TERM ; ^\n");
+    };
+    std::vector<std::string> okna;
+    mng::Manager::getInstance().setErrorDialog(
+        [&](const mng::VKException::Info& info, const std::string*, const std::string*) {
+            okna.push_back(info.getExceptionMessage());
+        });
+    struct Sprzatanie {
+        ~Sprzatanie() { mng::Manager::getInstance().setErrorDialog({}); }
+    } sprzatanie;
+    auto wpisy = [&] {
+        std::ifstream in(fs::path(db_->folder()) / "errors_log.xml");
+        const std::string s((std::istreambuf_iterator<char>(in)), {});
+        int n = 0;
+        for (auto i = s.find("<exception "); i != std::string::npos; i = s.find("<exception ", i + 1))
+            ++n;
+        return n;
+    };
+    zawodzi("LK_APPLY_VALUE",
+            "IDSYSTEMU INTEGER, ROK INTEGER, KODLICZNIKA VARCHAR(20), WARTOSC INTEGER, ID_SYSTEMU INTEGER = NULL", "");
+    otworz();
+    wpisz('W', 12, 12345);
+    hook.AnswerResult(ui::mrOk);
+    w->btKsiegujClick(w->btKsieguj);
+    EXPECT_EQ(teksty(), std::vector<std::string>{"Wpłata otrzymała nr: 1/2011"});
+    EXPECT_EQ(okna.size(), 1u);
+    EXPECT_EQ(wpisy(), 1);
+    EXPECT_EQ(scalar("select NUMER_WPL from OB_KSIEG where TYP = 'W'").toInt(), 1);
+    EXPECT_EQ(uslugi->kwity.size(), 1u);
+    EXPECT_EQ(uslugi->wymiar.size(), 1u);
+    EXPECT_EQ(uslugi->rdk.size(), 1u);
+    EXPECT_FALSE(w->m_KontoHeaderPA->Visible());  // done: back to number entry
+
+    zawodzi("LK_GET_VALUE", "IDSYSTEMU INTEGER, ROK INTEGER, KODLICZNIKA VARCHAR(20), ID_SYSTEMU INTEGER = NULL",
+            " RETURNS (WARTOSC INTEGER)");
+    w->onSelect(mng::EntityID(mng::SysID(8), 77));
+    wpisz('W', 12, 1000);
+    w->btKsiegujClick(w->btKsieguj);
+    EXPECT_EQ(okna.size(), 2u);
+    EXPECT_EQ(wpisy(), 2);
+    EXPECT_EQ(count("OB_KSIEG", "TYP = 'W'"), 1);
+    EXPECT_EQ(w->ksieg().State(), data::DataSetState::dsInsert);  // kept for another try
+}
+
+TEST_F(PostingWindow, APaymentAgainstAChargeGoesToTheInterestDialogOnlyWhenLate)
+{
+    // The charge of 150.00 of instalment 2 is due on 2011-04-10: 100.00 paid on 04-11 is written
+    // directly, what is left, paid on 04-12, goes to the interest dialog with the charge's values.
+    otworz();
+    for (const int dzien : {11, 12}) {
+        SCOPED_TRACE(dzien);
+        wpisz('W', 12, 0, 2, core::EncodeDate(2011, 4, dzien));
+        w->cbKontrKsg->OnEnter(w->cbKontrKsg);
+        w->ksieg().FieldByName("KONTRKSG").SetAsInteger(902);
+        w->ksieg().FieldByName("KWOTA").SetAsCurrency(gr(10000));
+        uslugi->wynikOdsetek = 1;
+        if (dzien == 11)
+            hook.AnswerResult(ui::mrOk);  // its number
+        w->btKsiegujClick(w->btKsieguj);
+        w->onSelect(mng::EntityID(mng::SysID(8), 77));
+    }
+    EXPECT_EQ(count("OB_KSIEG", "TYP = 'W'"), 1);  // the first only
+    ASSERT_EQ(uslugi->odsetki.size(), 1u);
+    const obgui::KsgOdsDane& d = uslugi->odsetki[0];
+    EXPECT_EQ(d.dataWyk, core::EncodeDate(2011, 4, 12));
+    EXPECT_EQ(d.odsetkiOd, core::EncodeDate(2011, 4, 11));
+    EXPECT_EQ(d.naleznosc, gr(5000));
+    EXPECT_EQ(d.kontrKsg, 902);
+    EXPECT_EQ(d.status, "N");
+    EXPECT_EQ(uslugi->wymiar.size(), 2u);  // the written payment and the dialog's
+}
+
+TEST_F(PostingWindow, APaymentWithoutCounterPostingIsWrittenDirectlyOnlyBeforeItsInstalmentIsDue)
+{
+    // Instalment 1 of liability 12 was due on 03-15, instalment 2 on 04-10; instalment 2 of
+    // liability 7 falls due on 12-15.
+    otworz();
+    uslugi->wynikRozksiegowania = 1;
+    struct Przypadek {
+        int zob, rata;
+        core::TDateTime wyk;
+        bool selektor;
+    };
+    for (const Przypadek& p : {Przypadek{12, 2, core::EncodeDate(2011, 4, 10), false},
+                               Przypadek{12, 1, core::EncodeDate(2011, 4, 10), true},
+                               Przypadek{12, 0, core::EncodeDate(2011, 3, 1), true},
+                               Przypadek{7, 2, core::EncodeDate(2011, 6, 1), false}}) {
+        SCOPED_TRACE(std::to_string(p.zob) + "/" + std::to_string(p.rata));
+        const int przed = uslugi->rozksiegowania;
+        const long long zapisane = count("OB_KSIEG", "TYP = 'W'");
+        wpisz('W', p.zob, 1000, p.rata, p.wyk);
+        if (!p.selektor && p.zob > 9)
+            hook.AnswerResult(ui::mrOk);
+        w->btKsiegujClick(w->btKsieguj);
+        EXPECT_EQ(uslugi->rozksiegowania - przed, p.selektor ? 1 : 0);
+        EXPECT_EQ(count("OB_KSIEG", "TYP = 'W'") - zapisane, p.selektor ? 0 : 1);
+        w->onSelect(mng::EntityID(mng::SysID(8), 77));
+    }
+}
+
+TEST_F(PostingWindow, APaymentWithoutInstalmentIsStoredOnTheLowestOneAndReceiptedAsEntered)
+{
+    otworz();
+    wpisz('W', 12, 15000, 0, core::EncodeDate(2011, 4, 10));
+    w->cbKontrKsg->OnEnter(w->cbKontrKsg);
+    w->ksieg().FieldByName("KONTRKSG").SetAsInteger(902);
+    w->ksieg().FieldByName("RATA").SetAsInteger(0);
+    hook.AnswerResult(ui::mrOk);
+    w->btKsiegujClick(w->btKsieguj);
+    // The candidates of a payment carry instalments 1 and 2.
+    EXPECT_EQ(scalar("select RATA from OB_KSIEG where TYP = 'W'").toInt(), 1);
+    ASSERT_EQ(uslugi->kwity.size(), 1u);
+    EXPECT_EQ(uslugi->kwity[0].rataOd, 0);
+    EXPECT_EQ(uslugi->kwity[0].rataDo, 0);
+}
+
+TEST_F(PostingWindow, TheWindowsCommandsOpenTheirDialogs)
+{
+    exec("INSERT INTO VK_ZOBOW (ID_ZOBOW, NAZWA, PELNANAZWA) VALUES (15, 'PR', 'Podatek rolny')");
+    exec("INSERT INTO OB_KONTA_K (ID_ZOBOW, ID_KONTA_K) VALUES (15, 100015)");
+    login(true);
+    otworz();
+    // F8 from the postings view: back to number entry with that view opened again.
+    w->btKsgClick(w->btKsg);
+    int klawisz = ui::VK_F8;
+    w->FormKeyDown(w.get(), klawisz, 0);
+    EXPECT_TRUE(w->paNrKonta->Visible());
+    EXPECT_TRUE(w->paKsg->Visible());
+    EXPECT_TRUE(w->caleKsieg().Active());
+    w->onSelect(mng::EntityID(mng::SysID(8), 77));
+    // The change log of the account's postings.
+    hook.Answer([](ui::Form& f) {
+        EXPECT_EQ(f.Caption(), "Lista zmian księgowań");
+        EXPECT_EQ(f.Find<ui::Edit>("edDaneOD")->Text(), "77");
+        f.SetModalResult(ui::mrCancel);
+    });
+    w->m_DziennikTMIClick(nullptr);
+    // The account card of each list, in the preview.
+    std::vector<int> strony;
+    prn::PreviewForm::SetPreviewHandler([&](const prn::PageList& p, prn::Report*, bool) { strony.push_back(p.Count()); });
+    struct Podglad {
+        ~Podglad() { prn::PreviewForm::SetPreviewHandler(nullptr); }
+    } podglad;
+    using Polecenie = void (obgui::TFKsieguj::*)(ui::Component*);
+    for (auto [widok, druk] : {std::pair<Polecenie, Polecenie>{&obgui::TFKsieguj::btRatyClick,
+                                                               &obgui::TFKsieguj::m_PrintRatyTMIClick},
+                               {&obgui::TFKsieguj::btKsgClick, &obgui::TFKsieguj::m_PrintKsgTMIClick},
+                               {&obgui::TFKsieguj::btZalClick, &obgui::TFKsieguj::m_PrintZalTMIClick}}) {
+        (w.get()->*widok)(nullptr);
+        (w.get()->*druk)(nullptr);
+    }
+    ASSERT_EQ(strony.size(), 3u);
+    for (int n : strony)
+        EXPECT_GE(n, 2);  // the list and the summary at least
+    // F10: the account editor; a sub-account added meanwhile is listed afterwards.
+    hook.Answer([&](ui::Form& f) {
+        exec("INSERT INTO OB_KONTA_W (ID_SYSTEMU, ID_KONTA_W, ID_ZOBOW, ID_KONTA_K) VALUES (8, 77, 15, 100015)");
+        f.SetModalResult(ui::mrCancel);
+    });
+    klawisz = ui::VK_F10;
+    w->FormKeyDown(w.get(), klawisz, 0);
+    EXPECT_NE(w->mListaKK->Text().find("15-100015"), std::string::npos);
+    EXPECT_EQ(w->ksieg().State(), data::DataSetState::dsInsert);
+    // F9: the account in its own system (the ledger's shows nothing).
+    klawisz = ui::VK_F9;
+    w->FormKeyDown(w.get(), klawisz, 0);
+    EXPECT_EQ(hook.Shown().size(), 2u);  // the change log and the editor
+}
+
+TEST_F(PostingWindow, ALoadedAccountListsItsOwnersAndMortgageLinksAndInneKontoLeavesIt)
+{
+    exec("INSERT INTO VK_KONTA_W (ID_SYSTEMU, ID_KONTA_W, STATUS) VALUES (39, 900, 'A')");
+    exec("INSERT INTO PG_KONTA_W (ID_SYSTEMU_H, ID_KONTA_W_H, ID_SYSTEMU, ID_KONTA_W) VALUES (39, 900, 8, 77)");
+    hook.Answer([](ui::Form& f) {
+        EXPECT_EQ(f.Caption(), "Konta hipoteczne powiązane z tym kontem");
+        f.SetModalResult(ui::mrOk);
+    });
+    otworz();
+    EXPECT_EQ(hook.Shown().size(), 1u);
+    EXPECT_TRUE(w->dsListaOsob.GetDataSet()->Active());
+    EXPECT_EQ(w->bbEdit->Caption(), "&Inne konto");
+    ASSERT_TRUE(w->bbEdit->Visible() && w->bbEdit->Enabled());
+    w->bbEdit->Click();
+    EXPECT_TRUE(w->paNrKonta->Visible());
+    EXPECT_FALSE(w->bbEdit->Enabled());
+    // Esc goes back one field, from the booking date back to number entry.
+    hook.AnswerResult(ui::mrOk);
+    w->onSelect(mng::EntityID(mng::SysID(8), 77));
+    w->edKwota->SetFocus();
+    ui::SendKey(*w->edKwota, ui::VK_ESCAPE);
+    EXPECT_NE(w->ActiveControl(), w->edKwota);
+    EXPECT_FALSE(w->paNrKonta->Visible());
+    w->edDataKsieg->SetFocus();
+    ui::SendKey(*w->edDataKsieg, ui::VK_ESCAPE);
+    EXPECT_TRUE(w->paNrKonta->Visible());
+}
+
+TEST_F(PostingWindow, TheInstalmentTypedSuggestsWhatItsChargesLeaveToPay)
+{
+    // Instalment 2: 150.00 of liability 12 and 1 000.00 of liability 7.
+    otworz();
+    obgui::CustomPars::instance().setKwota(core::Currency());
+    for (const auto& [zob, grosze] : {std::pair{12, 15000LL}, std::pair{0, 115000LL}}) {
+        SCOPED_TRACE(zob);
+        wpisz('W', zob, 0, 0);
+        w->ksieg().FieldByName("KONTRKSG").Clear();
+        w->edRata->SetText("2");
+        int klawisz = '2';
+        w->edRata->OnKeyUp(w->edRata, klawisz, 0);
+        EXPECT_EQ(w->ksieg().FieldByName("KWOTA").AsCurrency(), gr(grosze));
+    }
+}
+
+TEST_F(PostingWindow, AFailureWhileReadingTheOwnersNamesItsStage)
+{
+    struct Zawodzi : swm::CzytnikWlascicieli {
+        swm::Wlasciciele read(const swm::KontoID&, int) override { throw core::Exception("brak właścicieli"); }
+    };
+    swm::rejestrujCzytnikWlascicieli(8, [] { return std::make_unique<Zawodzi>(); });
+    struct Sprzatanie {
+        ~Sprzatanie() { swm::rejestrujCzytnikWlascicieli(8, {}); }
+    } sprzatanie;
+    w = std::make_unique<obgui::TFKsieguj>(nullptr);
+    w->Show();
+    EXPECT_THROW(w->onSelect(mng::EntityID(mng::SysID(8), 77)), mng::VKEDefault);
+    try {
+        w->OpenDataSets();
+        ADD_FAILURE() << "opened";
+    } catch (const mng::VKEDefault& e) {
+        const std::string s = e.getDetails();
+        EXPECT_NE(s.find("brak właścicieli"), std::string::npos) << s;
+        const std::string koniec = "\r\n\tTFKsieguj::OpenDataSets(8,77) );wlasciciele konta";
+        EXPECT_EQ(s.substr(s.size() - std::min(s.size(), koniec.size())), koniec);
+    }
+}
+
+TEST_F(PostingWindow, TheProgramsCalculatorOpensOnThePaymentDateAndGivesTheFocusBack)
+{
+    obgui::ustawKsiegujUslugi(std::make_shared<obgui::KsiegujUslugiProgramu>());
+    otworz();
+    w->ksieg().FieldByName("DATA_WYK").SetAsDateTime(core::EncodeDate(2011, 3, 15));
+    w->cbForma->SetFocus();
+    core::TDateTime od = 0, do_ = 0;
+    hook.Answer([&](ui::Form& f) {
+        EXPECT_EQ(f.Caption(), "Kalkulator odsetek");
+        od = core::DateOf(f.Find<ui::DateTimePicker>("dtDataPocz")->Date());
+        do_ = core::DateOf(f.Find<ui::DateTimePicker>("dtDataKon")->Date());
+        f.SetModalResult(ui::mrCancel);
+    });
+    int f7 = ui::VK_F7;
+    w->FormKeyDown(w.get(), f7, 0);
+    EXPECT_EQ(od, core::EncodeDate(2011, 3, 16));
+    EXPECT_EQ(do_, core::EncodeDate(2011, 4, 10));
+    EXPECT_EQ(w->ActiveControl(), w->cbForma);
 }
