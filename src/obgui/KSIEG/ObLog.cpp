@@ -110,13 +110,16 @@ void zapiszDoLogu(const IObLogItemFactory& item, mng::TransactionDB& transakcja)
 }
 
 bool zastosujRazem(TDM_INTF& dm, data::ClientDataSet& ksiegowania,
-                   const std::function<void(mng::TransactionDB&)>& razem)
+                   const std::function<void(mng::TransactionDB&)>& razem,
+                   const std::function<void(mng::TransactionDB&)>& przed)
 {
     mng::TransactionDB& t = *dm.getTransaction();
     // Started here, the apply writes under a savepoint of it and commits nothing itself.
     if (!t.isActive())
         t.startTransaction();
     try {
+        if (przed)
+            przed(t);
         if (ksiegowania.ApplyUpdates(0) > 0) {
             t.rollback();
             return false;

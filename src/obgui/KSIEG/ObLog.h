@@ -87,11 +87,13 @@ void zapiszDoLogu(const IObLogItemFactory& item);
 void zapiszDoLogu(const IObLogItemFactory& item, mng::TransactionDB& transakcja);
 
 // Applies the postings dataset's changes in the data module's transaction together with
-// what goes with them (`razem`: the change-log row, the register's notes), committed as one.
-// A row the server refuses rolls all of it back and gives false (the data module's handler
-// has shown the refusal; the dataset keeps its changes).
+// what goes with them (`razem`: the change-log row, the register's notes), committed as one;
+// `przed` runs in it before the changes (a check that raises to write nothing). A row the
+// server refuses rolls all of it back and gives false (the data module's handler has shown
+// the refusal; the dataset keeps its changes).
 bool zastosujRazem(TDM_INTF& dm, data::ClientDataSet& ksiegowania,
-                   const std::function<void(mng::TransactionDB&)>& razem);
+                   const std::function<void(mng::TransactionDB&)>& razem,
+                   const std::function<void(mng::TransactionDB&)>& przed = {});
 // The log viewer on the posting changes (operations 1 and 2) of the account; all of the
 // log for 0.
 void pokazZmianyKsiegowan(int idKonta);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 #include "core/Convert.h"
 #include "Obligon/DATA4KSG/SumatorKosztow.h"
@@ -51,6 +52,7 @@
 #include "manager/logExt/LogItem.h"
 #include "manager/logExt/LogWriter.h"
 #include "manager/config/VKException.h"
+#include "manager/db/DbErrors.h"
 #include "manager/db/QueryDB.h"
 #include "manager/db/TransactionDB.h"
 #include "manager/formatki/TMessageDlg.h"
@@ -119,6 +121,23 @@ bool ksiegujEdytowany(data::DataSet& ds)
 {
     return ds.State() == data::DataSetState::dsEdit || ds.State() == data::DataSetState::dsInsert;
 }
+
+// What the account still holds of the posting `id` of type `litera`, as the counter-posting
+// list shows it; empty when the account's groups do not hold it.
+std::optional<core::Currency> ksiegujBilansGrupy(konta::TKonto& konto, int id, char litera)
+{
+    konta::TGrupyKsg& grupa = (litera == 'W' || litera == 'O') ? konto.m_Nadplata : konto.m_Zaleglosc;
+    auto it = std::find_if(grupa.begin(), grupa.end(), [id](const auto& kv) { return kv.second.getIdKsg() == id; });
+    if (it == grupa.end())
+        return std::nullopt;
+    return it->second.GetKwota();
+}
+
+// A posting refused because its counter-posting is no longer open as the window showed it.
+class KsiegujZmianaKontrKsg : public core::Exception {
+public:
+    using core::Exception::Exception;
+};
 
 // The payment form's row of the dictionary, or null for a form it does not list.
 data::DataSet* ksiegujForma(const std::string& forma)
@@ -652,6 +671,7 @@ void TFKsieguj::UstalStanKonta()
     const bool biezace = CustomPars::instance().getTyp() != 'S';
     try {
         m_Konto->Wyczysc();
+        stanNaDzien_ = biezacaData();
         m_Konto->UstawDate(biezacaData());
         OpenDataSets();
         m_Konto->WczytajKonto(&ksieg(), "_");
@@ -1138,12 +1158,9 @@ void TFKsieguj::PodpowiedzKwote()
 
 void TFKsieguj::kontrKsgCalcFields(data::DataSet& ds)
 {
-    const int id = ksiegujInt(ds, "ID_KSG");
     const char litera = ksiegujLitera(ds, "TYP");
-    konta::TGrupyKsg& grupa = (litera == 'W' || litera == 'O') ? m_Konto->m_Nadplata : m_Konto->m_Zaleglosc;
-    auto it = std::find_if(grupa.begin(), grupa.end(), [id](const auto& kv) { return kv.second.getIdKsg() == id; });
-    if (it != grupa.end()) {
-        ds.FieldByName("BILANS").SetAsCurrency(it->second.GetKwota());
+    if (const auto bilans = ksiegujBilansGrupy(*m_Konto, ksiegujInt(ds, "ID_KSG"), litera)) {
+        ds.FieldByName("BILANS").SetAsCurrency(*bilans);
         return;
     }
     const core::Currency bilans =
@@ -1196,7 +1213,15 @@ void TFKsieguj::btKsiegujClick(ui::Component*)
     if (!SprawdzKsg())
         return;
     odrzucony_ = false;
+    zmienionaKontrKsg_ = false;
     const int r = Ksieguj();
+    if (zmienionaKontrKsg_) {
+        // Nothing was written: the account and its dues are read again for a new entry.
+        UstalStanKonta();
+        NoweKsieg();
+        cbKontrKsg->SetKeyValue(core::Variant(0));
+        return;
+    }
     if (odrzucony_)
         return;
     if (ksieg().Active())
@@ -1424,12 +1449,14 @@ int TFKsieguj::ZapiszKsiegowanie()
         if (rata < 1)
             ks.FieldByName("RATA").SetAsInteger(NajnizszaRata());
         ks.Post();
-        if (ks.ApplyUpdates(0) != 0) {
+        // The counter-posting checked and the row written in one transaction: the check's
+        // lock holds off another workstation settling the same charge until the commit.
+        if (!zastosujRazem(dataModule(), ks, {}, [&](mng::TransactionDB& t) { sprawdzKontrKsg(t); })) {
             const auto& bledy = ks.LastApplyErrors();
             throw core::Exception(bledy.empty() ? std::string("Błąd podczas utrwalania zmian w bazie danych")
                                                 : bledy.front());
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& blad) {
         // The row stays for correction, without the numbers it was given.
         try {
             if (!ksiegujEdytowany(ks))
@@ -1449,6 +1476,13 @@ int TFKsieguj::ZapiszKsiegowanie()
                 }
             }
         ksiegujUslugi().rdkWyczysc();
+        if (const auto* z = dynamic_cast<const KsiegujZmianaKontrKsg*>(&blad)) {
+            zmienionaKontrKsg_ = true;
+            mng::showWarning(z->message() + "\nNic nie zostało zaksięgowane. Stan konta zostanie odczytany ponownie: "
+                                            "sprawdź go i zaksięguj jeszcze raz.",
+                             "OSTRZEŻENIE");
+            return 0;
+        }
         // Once: the counters pass their errors on.
         mng::Manager::getInstance().handleException(true);
         return 0;
@@ -1482,6 +1516,67 @@ int TFKsieguj::ZapiszKsiegowanie()
     if (typ == 'K')
         poZapisie([&] { SprawdzUpomnienia(); });
     return wynik;
+}
+
+void TFKsieguj::sprawdzKontrKsg(mng::TransactionDB& t)
+{
+    data::ClientDataSet& ks = ksieg();
+    const int k = ksiegujInt(ks, "KONTRKSG");
+    if (k <= 0)
+        return;
+    const std::string naglowekBledu =
+        "Należność konta (księgowanie " + core::IntToStr(k) + ") zmieniła się od odczytania stanu konta: ";
+    std::unique_ptr<mng::QueryDB> blokada = t.newQuery();
+    blokada->setSQL("SELECT TYP, STATUS, KWOTA FROM OB_KSIEG WHERE ID_SYSTEMU = :ID_SYSTEMU AND ROK = :ROK AND "
+                    "ID_KSG = :ID_KSG WITH LOCK");
+    blokada->paramByName("ID_SYSTEMU").SetAsInteger(currentSystem());
+    blokada->paramByName("ROK").SetAsInteger(PROK);
+    blokada->paramByName("ID_KSG").SetAsInteger(k);
+    char litera = '\0';
+    std::string status;
+    core::Currency kwota;
+    try {
+        blokada->open();
+        if (blokada->isEmpty())
+            throw KsiegujZmianaKontrKsg(naglowekBledu + "nie ma jej już na koncie.");
+        litera = ksiegujLitera(blokada->dataSet(), "TYP");
+        status = ksiegujTekst(blokada->dataSet(), "STATUS");
+        kwota = blokada->dataSet().FieldByName("KWOTA").AsCurrency();
+        blokada->close();
+    } catch (const core::Exception& e) {
+        if (!mng::concurrentUpdate(e))
+            throw;
+        throw KsiegujZmianaKontrKsg(naglowekBledu + "była w tej chwili rozliczana na innym stanowisku.");
+    }
+    // What the window showed: its account as balanced when it was read.
+    core::Currency bylo;
+    if (const auto b = ksiegujBilansGrupy(*m_Konto, k, litera))
+        bylo = *b;
+    else if (data::ClientDataSet& kand = *dataModule().getQuKontrKsg();
+             kand.Active() && kand.Locate("ID_KSG", core::Variant(k)) && ksiegujTekst(kand, "STATUS") == "O")
+        bylo = kand.FieldByName("KWOTA").AsCurrency();
+    // What is open now: the account's postings read afresh and balanced the same way.
+    std::unique_ptr<mng::QueryDB> q = t.newQuery();
+    q->setSQL(dataModule().ksiegSQL(true));
+    q->paramByName("ID_SYSTEMU").SetAsInteger(currentSystem());
+    q->paramByName("ID_KONTA_W").SetAsInteger(currentAccount());
+    q->paramByName("PROK").SetAsInteger(PROK);
+    q->open();
+    konta::TKonto swiezy;
+    swiezy.UstawDate(stanNaDzien_);
+    swiezy.WczytajKonto(&q->dataSet(), "_");
+    swiezy.UstawDate(stanNaDzien_);
+    swiezy.Bilansuj(false, false);
+    swiezy.UstawDate(biezacaData());
+    q->close();
+    core::Currency jest;
+    if (const auto b = ksiegujBilansGrupy(swiezy, k, litera))
+        jest = *b;
+    else if (status == "O")
+        jest = kwota;
+    if (jest != bylo)
+        throw KsiegujZmianaKontrKsg(naglowekBledu + "pozostaje z niej teraz " + core::FormatCurr("#,##0.00", jest) +
+                                    " zł zamiast " + core::FormatCurr("#,##0.00", bylo) + " zł.");
 }
 
 void TFKsieguj::poZapisie(const std::function<void()>& krok)

@@ -291,6 +291,11 @@ private:
     void AktualizujWymiar();
     void EksportujDoRDK();
     void SprawdzUpomnienia();
+    // In the posting's transaction, before its row is written: locks the charge or payment it
+    // settles (KONTRKSG) and reads the account's postings afresh, balanced as the window
+    // balanced them; raises the refusal when what is open of it is no longer what the window
+    // showed, when it is gone, or when another workstation is settling it.
+    void sprawdzKontrKsg(mng::TransactionDB& t);
     // One step after the posting is stored: its failure is reported alone.
     void poZapisie(const std::function<void()>& krok);
     konta::TKsiegowanie naglowek(bool biezace);
@@ -311,6 +316,10 @@ private:
     bool odrzucony_ = false;
     int ksiegowaniaNaPoczatku_ = -1;  // the account's postings when it was loaded
     int ksiegowaniaTeraz_ = 0;
+    // The last posting was refused because its counter-posting changed meanwhile.
+    bool zmienionaKontrKsg_ = false;
+    // The date the account was balanced at when it was read.
+    core::TDateTime stanNaDzien_ = 0;
     ui::Button* biezacyWidok_ = nullptr;
     ui::Control* ostatnia_ = nullptr;
     std::unique_ptr<konta::TKonto> m_Konto;

@@ -6,6 +6,7 @@
 
 #include <QImage>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../LedgerDb.h"
@@ -35,6 +37,8 @@
 #include "ui/Memo.h"
 #include "konta/KWITY/Ob2Cx.h"
 #include "printing/PrintOutput.h"
+#include "sql/Statement.h"
+#include "sql/Transaction.h"
 #include "printing/PrinterSetup.h"
 #include "../../printing/text/TextPrintSupport.h"
 #include "konta/BIEZACEOBDC/BiezaceOBDC.h"
@@ -619,6 +623,89 @@ TEST_F(PostingWindow, CounterPostingAmounts)
     hook.AnswerResult(ui::mrOk);
     wejdz();
     EXPECT_EQ(teksty().back(), "Należy ustawić korektę salda");
+}
+
+// Two workstations on one charge: a payment against it is written only while what is open
+// of it is what the window showed. Paid in part elsewhere meanwhile, or being paid elsewhere
+// at that moment, the payment is refused with nothing written and its number given back,
+// and the window reads the account again.
+TEST_F(PostingWindow, APaymentAgainstAChargeSettledElsewhereMeanwhileIsRefused)
+{
+    otworz();
+    data::ClientDataSet& k = w->ksieg();
+    obgui::CustomPars::instance().setKwota(core::Currency());
+    // Against charge 902 (150.00), as the list suggests it.
+    auto przeciw902 = [&] {
+        wpisz('W', 12, 0, 2, core::EncodeDate(2011, 4, 10));
+        w->cbKontrKsg->OnEnter(w->cbKontrKsg);
+        k.FieldByName("KONTRKSG").SetAsInteger(902);
+        w->cbKontrKsg->OnExit(w->cbKontrKsg);
+        return k.FieldByName("KWOTA").AsCurrency();
+    };
+    // Another workstation's payment against 902, committed.
+    auto gdzieIndziej = [&](int id, const std::string& grosze) {
+        ksieguj(id, 'W', 12, 2, grosze, "2011-04-10");
+        exec("update OB_KSIEG set KONTRKSG = 902 where ID_KSG = " + std::to_string(id));
+    };
+
+    // Nothing changed: 100.00 of it is written.
+    ASSERT_EQ(przeciw902(), gr(15000));
+    k.FieldByName("KWOTA").SetAsCurrency(gr(10000));
+    hook.AnswerResult(ui::mrOk);
+    w->btKsiegujClick(w->btKsieguj);
+    EXPECT_EQ(teksty().back(), "Wpłata otrzymała nr: 1/2011");
+    EXPECT_EQ(count("OB_KSIEG", "TYP = 'W' and KONTRKSG = 902 and KWOTA = 100"), 1);
+
+    // 30.00 paid elsewhere after the window showed 50.00 open.
+    w->onSelect(mng::EntityID(mng::SysID(8), 77));
+    ASSERT_EQ(przeciw902(), gr(5000));
+    gdzieIndziej(951, "3000");
+    hook.AnswerResult(ui::mrOk);
+    w->btKsiegujClick(w->btKsieguj);
+    EXPECT_EQ(teksty().back(),
+              "Należność konta (księgowanie 902) zmieniła się od odczytania stanu konta: pozostaje z niej teraz "
+              "20,00 zł zamiast 50,00 zł.\nNic nie zostało zaksięgowane. Stan konta zostanie odczytany ponownie: "
+              "sprawdź go i zaksięguj jeszcze raz.");
+    EXPECT_EQ(count("OB_KSIEG", "TYP = 'W' and KONTRKSG = 902"), 2);
+    EXPECT_EQ(uslugi->kwity.size(), 1u);
+    // Read again, the window offers what is open now, and the number comes back.
+    ASSERT_EQ(przeciw902(), gr(2000));
+
+    // Being paid on another workstation at this moment (5.00, its charge locked): the window
+    // waits for it and is refused when that commits.
+    sql::Transaction inny(db_->db());
+    inny.start();
+    sql::Statement zapis(db_->db(), inny);
+    zapis.prepare("insert into OB_KSIEG (ID_KSG, ID_KONTA_K, ID_KONTA_W, ID_ZOBOW, ROK, TYP, RATA, KWOTA, "
+                  "DATA_KSG, DATA_WYK, BIEZACE, STATUS, ID_SYSTEMU, OB_WYM, ID_ZOBOW_W, KONTRKSG) values (952, "
+                  "100012, 77, 12, 2011, 'W', 2, 5, '2011-04-10', '2011-04-10', 'T', 'N', 8, 'R', 12, 902)");
+    zapis.execute();
+    sql::Statement blokada(db_->db(), inny);
+    blokada.prepare("select ID_KSG from OB_KSIEG where ID_KSG = 902 with lock");
+    blokada.open();
+    ASSERT_TRUE(blokada.fetch());
+    blokada.close();
+    std::thread zatwierdz([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        inny.commit();
+    });
+    hook.AnswerResult(ui::mrOk);
+    w->btKsiegujClick(w->btKsieguj);
+    zatwierdz.join();
+    // Refused by the lock, or by the amount when the window reached the charge after the commit.
+    const std::string odmowa = teksty().back();
+    EXPECT_EQ(odmowa.rfind("Należność konta (księgowanie 902) zmieniła się od odczytania stanu konta: ", 0), 0u)
+        << odmowa;
+    EXPECT_NE(odmowa.find("\nNic nie zostało zaksięgowane."), std::string::npos) << odmowa;
+    EXPECT_EQ(count("OB_KSIEG", "TYP = 'W' and KONTRKSG = 902"), 3);
+
+    ASSERT_EQ(przeciw902(), gr(1500));
+    hook.AnswerResult(ui::mrOk);
+    w->btKsiegujClick(w->btKsieguj);
+    EXPECT_EQ(teksty().back(), "Wpłata otrzymała nr: 2/2011");
+    EXPECT_EQ(count("OB_KSIEG", "TYP = 'W' and KONTRKSG = 902"), 4);
+    EXPECT_EQ(scalar("select sum(KWOTA) from OB_KSIEG where TYP = 'W' and KONTRKSG = 902").toDouble(), 150.0);
+    EXPECT_EQ(hook.Pending(), 0u);
 }
 
 TEST_F(PostingWindow, PostingsAndRemindersNeedTheirRights)
