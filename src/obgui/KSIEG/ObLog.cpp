@@ -143,5 +143,7 @@ void pokazZmianyKsiegowan(int idKonta)
     if (idKonta == 0)
         mng::log::showLogViewer();
     else
-        mng::log::showLogViewerFor(idKonta, "Lista zmian księgowań", "1,2");
+        // Over the ledger's entries, where the items above are written: the running program's
+        // own system never holds them.
+        mng::log::showLogViewerFor(idKonta, "Lista zmian księgowań", "1,2", mng::SysID(kSystemLogu));
 }

@@ -253,9 +253,9 @@ void showLogViewer() {
     });
 }
 
-void showLogViewerFor(int dataId, const std::string& caption, const std::string& operationCodes) {
+void showLogViewerFor(int dataId, const std::string& caption, const std::string& operationCodes, SysID system) {
     showGuarded([&] {
-        TLogInfoDlg dlg(nullptr);
+        TLogInfoDlg dlg(nullptr, system);
         dlg.preset(dataId, caption, operationCodes);
         dlg.ShowModal();
     });

@@ -119,7 +119,9 @@ private:
 
 // The viewer of the running system, modally; errors are logged and shown by the Manager.
 void showLogViewer();
-// The same preset on one data id and a few operation codes ("3;25"), the search run.
-void showLogViewerFor(int dataId, const std::string& caption, const std::string& operationCodes);
+// The same preset on one data id and a few operation codes ("3;25"), the search run; over the
+// given system's entries (undefined: the running system's).
+void showLogViewerFor(int dataId, const std::string& caption, const std::string& operationCodes,
+                      SysID system = {});
 
 }  // namespace mng::log

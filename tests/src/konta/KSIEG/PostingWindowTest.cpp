@@ -60,6 +60,8 @@
 #include "Obligon/TYTULY/TytulMan.h"
 #include "ui/DBRadioGroup.h"
 #include "manager/db/ConnectionMan.h"
+#include "manager/db/StreamDB.h"
+#include "manager/logExt/forms/TLogInfoDlg.h"
 #include "manager/db/ManagerDB.h"
 #include "manager/config/VKException.h"
 #include "manager/db/User.h"
@@ -1516,13 +1518,23 @@ TEST_F(PostingWindow, TheWindowsCommandsOpenTheirDialogs)
     EXPECT_TRUE(w->paKsg->Visible());
     EXPECT_TRUE(w->caleKsieg().Active());
     w->onSelect(mng::EntityID(mng::SysID(8), 77));
-    // The change log of the account's postings.
-    hook.Answer([](ui::Form& f) {
+    // The change log of the account's postings: its removals and edits, of no other account.
+    for (const char* wiersz : {"901, 77, 1", "902, 77, 2", "903, 77, 3", "904, 55, 1", "905, 770, 2"})
+        exec(std::string("INSERT INTO LZ_LOG (ID_LOG, ID_DANYCH, KOD_OPERACJI, DATA, KOD_OPERATORA, ID_SYSTEMU, OPIS) "
+                         "VALUES (") + wiersz + ", '2011-04-10 10:00', 0, 8, 'Id ksg:  1, ')" );
+    std::vector<std::string> wpisy;
+    hook.Answer([&](ui::Form& f) {
         EXPECT_EQ(f.Caption(), "Lista zmian księgowań");
         EXPECT_EQ(f.Find<ui::Edit>("edDaneOD")->Text(), "77");
+        EXPECT_EQ(f.Find<ui::Edit>("edDaneDO")->Text(), "77");
+        data::DataSet& d = dynamic_cast<mng::log::TLogInfoDlg&>(f).stream().dataSet();
+        for (d.First(); !d.Eof(); d.Next())
+            wpisy.push_back(d.FieldByName("ID_LOG").AsString());
         f.SetModalResult(ui::mrCancel);
     });
     w->m_DziennikTMIClick(nullptr);
+    std::sort(wpisy.begin(), wpisy.end());
+    EXPECT_EQ(wpisy, (std::vector<std::string>{"901", "902"}));
     // The account card of each list, in the preview.
     std::vector<int> strony;
     prn::PreviewForm::SetPreviewHandler([&](const prn::PageList& p, prn::Report*, bool) { strony.push_back(p.Count()); });
