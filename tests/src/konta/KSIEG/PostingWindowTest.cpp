@@ -627,6 +627,41 @@ TEST_F(PostingWindow, CounterPostingAmounts)
     EXPECT_EQ(teksty().back(), "Należy ustawić korektę salda");
 }
 
+TEST_F(PostingWindow, CandidatesShowWhatIsLeftOfThemAndTheInterestOfTheWaitingOnes)
+{
+    // 0.1 % a day, counted from the day after the due date to the window's date (2011-04-10).
+    exec("INSERT INTO VK_SLW_ODSETEK (KOD, NAZWA, SKALA, ROK_ST, ROK_DLG) VALUES (2, 'Doba', 'R', 'T', 365)");
+    exec("INSERT INTO VK_STOPY_PROC (KOD, DATA, PROCENT, SKALA) VALUES (2, '2010-01-01', 36.50, 'R')");
+    exec("UPDATE VK_ZOBOW SET ODSETKI = 2, ZAOKR = 2");
+    ksieguj(940, 'P', 12, 3, "30000", "2011-04-09", "O");  // waiting, due yesterday
+    ksieguj(941, 'P', 12, 3, "30000", "2011-04-08", "O");  // waiting, due the day before
+    ksieguj(942, 'P', 12, 4, "10000", "2011-03-01");       // paid in full
+    ksieguj(943, 'W', 12, 4, "10000", "2011-03-01");
+    exec("UPDATE OB_KSIEG SET KONTRKSG = 942 WHERE ID_KSG = 943");
+    hook.AnswerResult(ui::mrOk);  // payments and waiting charges together
+    otworz();
+    w->cbKontrKsg->OnEnter(w->cbKontrKsg);
+    data::DataSet& kand = *w->dsKontrKsg.GetDataSet();
+    struct Przypadek {
+        int id;
+        long long bilans;
+        long long odsetki;  // -1: none computed
+    };
+    for (const Przypadek& p : {Przypadek{901, 20000, -1},   // overdue, left in the account's dues
+                               Przypadek{902, 15000, -1},   // due today
+                               Przypadek{940, 30000, -1},   // its interest would start today
+                               Przypadek{941, 30000, 60},   // 2 days x 0.30
+                               Przypadek{942, 0, 0}}) {     // nothing left: no interest either
+        SCOPED_TRACE(p.id);
+        ASSERT_TRUE(kand.Locate("ID_KSG", core::Variant(p.id)));
+        EXPECT_EQ(kand.FieldByName("BILANS").AsCurrency(), gr(p.bilans));
+        if (p.odsetki < 0)
+            EXPECT_TRUE(kand.FieldByName("ODSETKI").IsNull());
+        else
+            EXPECT_EQ(kand.FieldByName("ODSETKI").AsCurrency(), gr(p.odsetki));
+    }
+}
+
 // Two workstations on one charge: a payment against it is written only while what is open
 // of it is what the window showed. Paid in part elsewhere meanwhile, or being paid elsewhere
 // at that moment, the payment is refused with nothing written and its number given back,
