@@ -355,8 +355,6 @@ TEST_F(PostingWindow, BothWarningsOfAnAccount)
     hook.AnswerResult(ui::mrOk);
     otworz();
     const auto t = teksty();
-    for (auto& x : t) std::cerr << "T: " << x << "\n";
-    std::cerr << scalar("select rdb$procedure_source from rdb$procedures where rdb$procedure_name = 'LK_APPLY_VALUE'").toString() << "\n";
     ASSERT_EQ(t.size(), 2u);
     EXPECT_EQ(t[0], "Na koncie stwiedzono równocześnie zaległość i nadpłatę!");
     EXPECT_EQ(t[1], "Na koncie zarejstrowane są zarówno wpłaty jak i przypisy lub odpisy oczekujące!\nProszę "
