@@ -226,8 +226,9 @@ public:
         std::this_thread::sleep_for(300ms);
     }
 
-    // A copy of the program in the installation's folder "program", beside its engine root and
-    // update scripts: its settings file (VELMORA.INI) and error log are the installation's own.
+    // A copy of the program in the installation's folder "program", beside its engine root,
+    // update scripts and receipt templates: its settings file (VELMORA.INI) and error log are
+    // the installation's own.
     std::string install(const std::string& program)
     {
         const fs::path from = fs::path(program).parent_path(), to = folder_ / "program";
@@ -238,6 +239,8 @@ public:
             fs::copy(from / "firebird", to / "firebird", fs::copy_options::recursive | fs::copy_options::copy_symlinks);
         if (!fs::exists(to / "SPT"))
             fs::create_directory_symlink(from / "SPT", to / "SPT");
+        if (!fs::exists(to / "WZORCE") && fs::exists(from / "WZORCE"))
+            fs::create_directory_symlink(from / "WZORCE", to / "WZORCE");
         return copy.string();
     }
 

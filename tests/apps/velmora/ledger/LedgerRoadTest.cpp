@@ -1,0 +1,235 @@
+// The liabilities ledger in the real full edition on a virtual X display: an account with
+// its owner and sub-account over a liability with a rate table (written into the new
+// database as the dictionary and account windows write them), a charge of 14,50 posted in
+// the posting window opened with F6, a payment of 14,50 booked, numbered, settled onto the
+// charge and its receipt printed; the database then holds exactly those rows. SIGTERM with
+// the posting window open ends the program with 0 within 10 seconds.
+#include "../ProgramOnDisplay.h"
+#include "PROGMAIN/Rights.h"
+
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+using namespace velmora_display;
+
+namespace {
+
+const char* const kPostingTitle = "^Księgowanie$";
+
+// The first start's rights of the full edition: the register's and every ledger right.
+std::vector<std::pair<int, std::string>> fullEditionRights()
+{
+    std::vector<std::pair<int, std::string>> r = {
+        {512, std::string(rights::VMREJ)}, {512, std::string(rights::VMSLW)}, {512, std::string(rights::VMZST)},
+        {512, std::string(rights::VMKOP)}, {9999, "$NMIF"}, {9999, "$NMAD"}, {9999, "$NMOS"}};
+    for (const rights::Prawo& p : rights::kPrawaKsiegowosci)
+        r.emplace_back(p.system, std::string(p.kod));
+    return r;
+}
+
+// The installation's database, in one transaction committed at the end.
+struct Db {
+    explicit Db(const fs::path& file)
+    {
+        sql::ConnectParams p;
+        p.database = file.string();
+        p.user = "SYSDBA";
+        p.charset = "WIN1250";
+        db.attach(p);
+        tx = std::make_unique<sql::Transaction>(db);
+        tx->start();
+    }
+    ~Db()
+    {
+        tx->commit();
+        db.detach();
+    }
+    void exec(const std::string& s)
+    {
+        sql::Statement st(db, *tx);
+        st.prepare(s);
+        st.execute();
+    }
+    // The rows of a query, each its columns joined by '|' ("null" for NULL).
+    std::vector<std::string> rows(const std::string& s)
+    {
+        sql::Statement st(db, *tx);
+        st.prepare(s);
+        st.open();
+        std::vector<std::string> out;
+        while (st.fetch()) {
+            std::string row;
+            for (std::size_t i = 0; i < st.columnCount(); ++i)
+                row += (i ? "|" : "") + (st.value(i).isNull() ? std::string("null") : st.value(i).toString());
+            out.push_back(row);
+        }
+        st.close();
+        return out;
+    }
+    sql::Database db;
+    std::unique_ptr<sql::Transaction> tx;
+};
+
+struct LedgerRoad : ::testing::Test {
+    // A new database of the full edition with the first administrator's rights and the
+    // ledger registered; the liability 12 with its rate table, the owner, and account 1 with
+    // its owner and its sub-account of liability 12.
+    static void SetUpTestSuite()
+    {
+        const char* tmp = std::getenv("VELMORA_TEST_TMP");
+        folder = fs::path(tmp ? tmp : "/tmp") / "velmora_ksiegowosc";
+        makeInstallation(folder, fullEditionRights());
+        Db db(folder / "velmora.fdb");
+        for (const char* s : {
+                 "insert into VK_REJESTR (ID_SYSTEMU, NAZWA, OPIS, DBVERSION, ROK) select 8, 'OBLIGON', "
+                 "'Księgowość zobowiązań', '000001', extract(year from current_timestamp) from RDB$DATABASE",
+                 "insert into VK_SLW_ODSETEK (KOD, NAZWA, SKALA) values (1, 'Odsetki podatkowe', 'R')",
+                 "insert into VK_STOPY_PROC (KOD, DATA, PROCENT, SKALA) values (1, '2020-01-01', 12.5, 'R')",
+                 "insert into VK_ZOBOW (ID_ZOBOW, NAZWA, PELNANAZWA, ZAOKR, ODSETKI_OD, ODSETKI, VAT) values "
+                 "(12, 'PN', 'Podatek od nieruchomości', 2, 0, 1, 'N')",
+                 "insert into NM_MAIN (ID_OSOBY, RODZAJ_OSB, OS_FIZYCZNA, NAZWA, NAZWA_UP) values "
+                 "(1, 'F', 'T', 'Kowalski Jan', 'KOWALSKI JAN')",
+                 "insert into NM_FIZ (ID_OSOBY, NAZWISKO, NAZWISKO_UP, IMIE, IMIE_UP) values "
+                 "(1, 'Kowalski', 'KOWALSKI', 'Jan', 'JAN')",
+                 "insert into NM_ADRES (ID_ADRESU, ID_OSOBY, TYP_ADRESU, MIASTO, MIASTO_UP, ULICA, DOM, KOD, POCZTA) "
+                 "values (1, 1, 'M', 'Ełk', 'EŁK', 'Wojska Polskiego', '7', '19-300', 'Ełk')",
+                 "insert into VK_KONTA_W (ID_SYSTEMU, ID_KONTA_W, STATUS, UWAGI, ID_OSOBY, ID_ADRESU, ID_PODMIOTU, "
+                 "ID_KATEG) values (8, 1, 'A', 'Działka 12/3', 1, 1, 0, 0)",
+                 "insert into OB_WL2KW (ID_SYSTEMU, ID_KONTA_W, ID_OSOBY, ID_ADRESU, STATUS, UDZIAL_L, UDZIAL_M) "
+                 "values (8, 1, 1, 1, 'G', 1, 1)",
+                 "insert into OB_KONTA_K (ID_ZOBOW, ID_KONTA_K, STATUS, OPIS) values (12, 1, 'A', 'Podatek')",
+                 "insert into OB_KONTA_W (ID_SYSTEMU, ID_KONTA_W, ID_ZOBOW, ID_KONTA_K, UDZ_L, UDZ_M, STATUS) "
+                 "values (8, 1, 12, 1, 1, 1, 'A')",
+             })
+            db.exec(s);
+    }
+    static void TearDownTestSuite() { fs::remove_all(folder); }
+
+    static inline fs::path folder;
+};
+
+// The posting window opened from the main window (F6, "Księgowość" > "Księgowanie"), in
+// account-number entry.
+std::string openPosting(Driver& d, pid_t pid)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        d.keys(d.window(pid, kMainTitle, false), "F6");
+        const std::string w = d.window(pid, kPostingTitle, true, 5);
+        if (!w.empty())
+            return w;
+    }
+    return {};
+}
+
+// Places in the posting window's entry row, from its top left corner.
+constexpr int kDataKsgX = 191, kDataKsgY = 350;  // "Data księgowania"; Tab leads on to "Typ"
+constexpr int kRataX = 165, kRataY = 419;        // "Rata"
+constexpr int kZaksiegujX = 681, kZaksiegujY = 547;
+
+// Account 1 loaded from number entry (typed first when `number`), then a posting of the
+// type whose initial is given ("P" a charge of instalment 1, "W" a payment in cash) of 14,50,
+// and "Zaksięguj".
+void post(Driver& d, const std::string& posting, bool number, const std::string& type)
+{
+    if (number)
+        d.type(posting, "1");
+    d.keys(posting, "Return");
+    std::this_thread::sleep_for(1500ms);
+    d.click(posting, kDataKsgX, kDataKsgY);
+    d.xdotool("key --delay 150 Tab " + type);
+    // Choosing a type clears the amount: it is typed after.
+    d.xdotool("key --delay 100 Tab ctrl+a");
+    d.xdotool("type --delay 30 '14,50'");
+    if (type == "W") {
+        d.xdotool("key --delay 150 Tab G");  // "Forma": "Gotówka"
+    } else {
+        d.click(posting, kRataX, kRataY);
+        d.xdotool("key --delay 100 ctrl+a 1 Tab");
+    }
+    d.click(posting, kZaksiegujX, kZaksiegujY);
+}
+
+std::tm now()
+{
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    ::localtime_r(&t, &tm);
+    return tm;
+}
+
+}  // namespace
+
+TEST_F(LedgerRoad, AChargeAndItsPaymentArePostedSettledAndTheReceiptPrinted)
+{
+    Driver d(folder);
+    ASSERT_FALSE(d.display().name().empty()) << "Xvfb did not start";
+    const std::string program = d.install(VELMORA_PROGRAM);
+    // The receipts' dot-matrix printer writes into a print file (port 0).
+    const fs::path printFile = folder / "kwit.prn";
+    std::ofstream(folder / "program" / "PrinterVK.INI")
+        << "[Main]\r\nLptPortNo=0\r\nOutputFile=" << printFile.string() << "\r\n";
+    const pid_t pid = d.start(program);
+    ASSERT_GT(pid, 0) << "the program did not reach its main window";
+    const std::string posting = openPosting(d, pid);
+    ASSERT_FALSE(posting.empty()) << "the posting window did not open; windows:\n" << d.titles(pid);
+
+    // The charge: posted, and the window is back in number entry without a settlement.
+    post(d, posting, true, "P");
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_EQ(d.titles(pid).find("Rozksięgowanie"), std::string::npos) << d.titles(pid);
+
+    // The payment: settled onto the charge's instalment in the settlement window ("Księguj"),
+    // its number shown, its receipt printed from the receipt window ("Drukuj").
+    post(d, posting, false, "W");
+    const std::string settle = d.window(pid, "^Rozksięgowanie kwoty wpłaty na raty należności", true, 20);
+    ASSERT_FALSE(settle.empty()) << "no settlement window; windows:\n" << d.titles(pid);
+    d.click(settle, -169, -22);
+    const std::string numbered = d.window(pid, "^Księgowanie listy należności", true, 20);
+    ASSERT_FALSE(numbered.empty()) << "the payment's number was not shown; windows:\n" << d.titles(pid);
+    d.keys(numbered, "Return");
+    const std::string receipt = d.window(pid, "^Pokwitowania do wydruku", true, 20);
+    ASSERT_FALSE(receipt.empty()) << "no receipt window; windows:\n" << d.titles(pid);
+    d.click(receipt, -50, -20);
+    bool printed = false;
+    for (int i = 0; i < 100 && !printed; ++i) {
+        std::this_thread::sleep_for(100ms);
+        printed = fs::exists(printFile) && fs::file_size(printFile) > 0;
+    }
+    EXPECT_TRUE(printed) << "no receipt printed; windows:\n" << d.titles(pid);
+
+    // SIGTERM with the posting window open.
+    ASSERT_FALSE(d.window(pid, kPostingTitle, false).empty()) << d.titles(pid);
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(d.ended(pid, 10s), 0);
+
+    // The charge and the payment settled onto it (its counter-posting), payment 1 of the
+    // year, in cash, both of today; the amounts as the database keeps them.
+    const long long grosze = 1450;
+    const std::string kwota =
+        std::to_string(grosze / 100) + "." + std::to_string(grosze % 100 / 10) + std::to_string(grosze % 10);
+    const std::tm t = now();
+    char dzis[16];
+    std::strftime(dzis, sizeof dzis, "%Y-%m-%d", &t);
+    const std::string rok = std::to_string(t.tm_year + 1900);
+    Db db(folder / "velmora.fdb");
+    EXPECT_EQ(db.rows("select ID_KSG, TYP, RATA, cast(KWOTA as varchar(20)), coalesce(NUMER_WPL, 0), KONTRKSG, "
+                      "FORMA, ROK, DATA_KSG, DATA_WYK, STATUS, BIEZACE, ID_ZOBOW, ID_ZOBOW_W, ID_KONTA_K, "
+                      "ID_KONTA_W, ID_SYSTEMU from OB_KSIEG order by ID_KSG"),
+              (std::vector<std::string>{
+                  "1|P|1|" + kwota + "|0|null|null|" + rok + "|" + dzis + "|" + dzis + "|N|T|12|12|1|1|8",
+                  "2|W|1|" + kwota + "|1|1|G|" + rok + "|" + dzis + "|" + dzis + "|N|T|12|12|1|1|8"}));
+    // Settled: what was charged is paid, to the grosz.
+    EXPECT_EQ(db.rows("select cast(sum(case TYP when 'P' then KWOTA else -KWOTA end) * 100 as integer) "
+                      "from OB_KSIEG"),
+              (std::vector<std::string>{"0"}));
+
+    // The receipt: numbered by the payment, with the payer, the liability's instalment and
+    // the sum.
+    std::ifstream in(printFile, std::ios::binary);
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    for (const std::string& part : {rok + "/00001", std::string("KOWALSKI JAN"), std::string("RATA NR: 1"),
+                                    std::string("14,50")})
+        EXPECT_NE(text.find(part), std::string::npos) << part << " not on the receipt:\n" << text;
+}
