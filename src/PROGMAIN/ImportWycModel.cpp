@@ -1,5 +1,7 @@
 #include "ImportWycModel.h"
 
+#include <cmath>
+#include <map>
 
 #include "ImportManager/Wyciag.h"
 #include "core/DateTimeFormat.h"
@@ -15,7 +17,62 @@ namespace {
 
 constexpr long kWidth = 80;
 
+// A statement row as the queue and the register keep it: the day, the amount in grosze
+// and the texts cut to their 80 characters without the blanks after them.
+std::string importWycRowKey(core::TDateTime data, core::Currency kwota, const std::string& nazwa,
+                            const std::string& adres, const std::string& opis)
+{
+    std::string k = std::to_string(static_cast<long long>(std::floor(data))) + '\x1f' + std::to_string(kwota.raw());
+    for (const std::string* t : {&nazwa, &adres, &opis}) k += '\x1f' + core::TrimRight(core::charLeft(*t, kWidth));
+    return k;
+}
+
+std::string importWycText(data::DataSet& ds, const char* name)
+{
+    data::Field* f = ds.FindField(name);
+    return f && !f->IsNull() ? f->AsString() : std::string();
+}
+
+// How many rows of each statement row the queue and the register hold: the queue's
+// "WB-AUTO" rows and the register's fees of that origin booked within the statement's days.
+std::map<std::string, int> importWycReadBefore(const vxl::Wyciag& wyciag, data::DataSet& queue)
+{
+    std::map<std::string, int> known;
+    for (queue.First(); !queue.Eof(); queue.Next()) {
+        data::Field* data = queue.FindField("DATA");
+        data::Field* kwota = queue.FindField("KWOTA");
+        if (importWycText(queue, "OPERATOR") != "WB-AUTO" || !data || data->IsNull() || !kwota || kwota->IsNull())
+            continue;
+        ++known[importWycRowKey(data->AsDateTime(), kwota->AsCurrency(), importWycText(queue, "NAZWA"),
+                                importWycText(queue, "ADRES"), importWycText(queue, "OPIS"))];
+    }
+    core::TDateTime from = 0, to = 0;
+    for (const vxl::Przelew& line : wyciag) {
+        const core::TDateTime day = std::floor(line.getDataKsieg());
+        if (from == 0 || day < from) from = day;
+        if (day > to) to = day;
+    }
+    if (from == 0) return known;
+    mng::QueryDB q;
+    q.setSQL("SELECT DATA, KWOTA, NAZWA, ADRES, OPIS FROM VM_REJESTR WHERE OPERATOR = 'WB-AUTO' AND DATA BETWEEN :OD "
+             "AND :DO");
+    q.prepare();
+    q.paramByName("OD").SetAsDateTime(from);
+    q.paramByName("DO").SetAsDateTime(to);
+    q.open();
+    for (; !q.isEof(); q.next()) {
+        if (q.fieldByName("KWOTA").IsNull()) continue;
+        auto text = [&](const char* n) { return q.fieldByName(n).IsNull() ? std::string() : q.fieldByName(n).AsString(); };
+        ++known[importWycRowKey(q.fieldByName("DATA").AsDateTime(), q.fieldByName("KWOTA").AsCurrency(), text("NAZWA"),
+                                text("ADRES"), text("OPIS"))];
+    }
+    q.close();
+    return known;
+}
+
 }  // namespace
+
+const char* const ImportWycModel::kReadBefore = "wczytana już wcześniej (jest w kolejce lub w rejestrze)";
 
 std::string ImportWycModel::skipReason(const vxl::Przelew& line, const std::string& konto)
 {
@@ -50,15 +107,25 @@ ImportWycModel::Result ImportWycModel::appendTransfers(const vxl::Wyciag& wyciag
 {
     Result r;
     const std::string numer = statementNumber(path);
+    std::map<std::string, int> readBefore = importWycReadBefore(wyciag, queue);
     int position = 0;
     for (const vxl::Przelew& line : wyciag) {
         ++position;
-        if (std::string reason = skipReason(line, konto); !reason.empty()) {
+        std::string reason = skipReason(line, konto);
+        const auto [nazwa, adres] = splitNameAddress(line.getNazwaAdresKontr());
+        if (reason.empty()) {
+            auto known = readBefore.find(importWycRowKey(line.getDataKsieg(), line.getKwota(), nazwa, adres,
+                                                         line.getTytulem()));
+            if (known != readBefore.end() && known->second > 0) {
+                --known->second;
+                reason = kReadBefore;
+            }
+        }
+        if (!reason.empty()) {
             r.skipped.push_back({position, line.getDataKsieg(), line.getKwota(), line.getZnacObc(),
                                  core::Trim(line.getNazwaAdresKontr()), std::move(reason)});
             continue;
         }
-        const auto [nazwa, adres] = splitNameAddress(line.getNazwaAdresKontr());
         queue.Append();
         try {
             queue.FieldByName("DATA").SetValue(core::Variant::fromDateTime(line.getDataKsieg()));
@@ -83,10 +150,12 @@ ImportWycModel::Result ImportWycModel::appendTransfers(const vxl::Wyciag& wyciag
 
 std::string ImportWycModel::skippedSummary(const std::vector<Skipped>& skipped)
 {
-    if (skipped.empty()) return {};
     // The reasons in the order they first occur, each with its count.
     std::vector<std::pair<std::string, int>> reasons;
+    std::size_t others = 0;
     for (const Skipped& s : skipped) {
+        if (s.powod == kReadBefore) continue;
+        ++others;
         auto it = reasons.begin();
         while (it != reasons.end() && it->first != s.powod) ++it;
         if (it == reasons.end())
@@ -94,9 +163,15 @@ std::string ImportWycModel::skippedSummary(const std::vector<Skipped>& skipped)
         else
             ++it->second;
     }
-    std::string text = "Pominięto " + std::to_string(skipped.size()) + " " + countForm(skipped.size(), "operację", "operacje", "operacji") +
-                       (skipped.size() == 1 ? " wyciągu, która nie jest wpłatą opłaty:"
-                                            : " wyciągu, które nie są wpłatami opłat:");
+    std::string text;
+    if (const std::size_t before = skipped.size() - others; before > 0)
+        text = "Pominięto " + std::to_string(before) + " " + countForm(before, "operację", "operacje", "operacji") +
+               " wyciągu " + countForm(before, "wczytaną", "wczytane", "wczytanych") +
+               " już wcześniej (są w kolejce lub w rejestrze opłat).";
+    if (others == 0) return text;
+    if (!text.empty()) text += "\n";
+    text += "Pominięto " + std::to_string(others) + " " + countForm(others, "operację", "operacje", "operacji") +
+            (others == 1 ? " wyciągu, która nie jest wpłatą opłaty:" : " wyciągu, które nie są wpłatami opłat:");
     for (std::size_t i = 0; i < reasons.size(); ++i)
         text += (i ? ", " : " ") + reasons[i].first + " - " + std::to_string(reasons[i].second);
     return text + ".";

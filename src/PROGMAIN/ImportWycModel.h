@@ -45,12 +45,19 @@ public:
     static std::pair<std::string, std::string> splitNameAddress(const std::string& text);
     // The last 12 characters of the path (the whole path when shorter).
     static std::string statementNumber(const std::string& path);
-    // Appends one posted row per line taken, in the statement's order.
+    // The reason given to a line read before: its fee is in the queue or in the register.
+    static const char* const kReadBefore;
+
+    // Appends one posted row per line taken, in the statement's order. A credit line read
+    // before is not appended again: one whose statement row (booking date, amount, name,
+    // address and title) is already in the queue or registered from a statement; of such
+    // lines alike, only as many as are there.
     static Result appendTransfers(const vxl::Wyciag& wyciag, data::DataSet& queue, const std::string& konto,
                                   int kodWyciagu, const std::string& path);
 
-    // The closing words on the lines left out ("Pominięto 3 operacje wyciągu: ..."), empty
-    // when none was; and one line per skipped line for the list.
+    // The closing words on the lines left out ("Pominięto 3 operacje wyciągu: ..."), the
+    // lines read before apart, empty when none was; and one line per skipped line for the
+    // list.
     static std::string skippedSummary(const std::vector<Skipped>& skipped);
     static std::string skippedLine(const Skipped& s);
 

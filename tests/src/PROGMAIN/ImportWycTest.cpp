@@ -1,8 +1,9 @@
 // A bank statement read into the cash-desk queue through the queue window: credit lines
 // only, as "WB-AUTO" rows of the statement kind with the name and address split at 80
 // characters, the other lines counted and listed with their reasons, written to the real
-// queue table all together or not at all, once; a file no reader knows, a foreign-currency
-// statement and a statement kind missing from the dictionary append nothing and say why.
+// queue table all together or not at all, once, and not again when the statement is read
+// again; a file no reader knows, a foreign-currency statement and a statement kind missing
+// from the dictionary append nothing and say why.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -490,6 +491,45 @@ TEST_F(StatementImport, AnMbankStatementBecomes23FeesHoweverOftenItsQueueIsRegis
               "23|34010970");
     EXPECT_EQ(vm.count("VM_REJESTR"), 23);
     EXPECT_TRUE(live(dump(queue())).empty());
+
+    // Read again, its fees being registered: nothing is queued, the operator is told why.
+    importThroughQueue(file, "61114020040000320212345678", ui::mrNo);
+    ASSERT_EQ(messages().size(), 6u);
+    EXPECT_EQ(messages()[4], "Rezultat: Zaimportowano 0 opłat z pliku " + file + " na łączną kwotę " +
+                                 core::FormatCurr("###,###,##0.00", core::Currency()) +
+                                 " zł.\nPominięto 23 operacje wyciągu wczytane już wcześniej (są w kolejce lub w "
+                                 "rejestrze opłat).\nPominięto 4 operacje wyciągu, które nie są wpłatami opłat: "
+                                 "obciążenie rachunku - 3, storno uznania - 1.");
+    EXPECT_TRUE(live(dump(queue())).empty());
+}
+
+// Two alike credit lines of one statement (the same payer, day, amount and title) are two
+// fees; the statement read again while its rows wait in the queue queues none of them.
+TEST_F(StatementImport, AStatementReadAgainIsNotQueuedTwiceWhileAlikeLinesOfOneAreEachQueued)
+{
+    // a cash-desk row alike is another payment
+    makeQueue({{core::EncodeDate(2024, 3, 1), "FIRMA ALFAUL. PROSTA 1 00-001 WARSZAWA", "", 150.25, "KASA1", "K/1", "",
+                "OPLATA SKARBOWA"}});
+    std::vector<std::string> lines = kStatement;
+    const std::vector<std::string> alike(kStatement.begin() + 4, kStatement.begin() + 6);
+    lines.insert(lines.begin() + 6, alike.begin(), alike.end());
+    const std::string file = (dir / "WYC0301.STA").string();
+    std::ofstream(file, std::ios::binary) << crlfJoined(lines);
+    importThroughQueue(file, "", ui::mrNo);
+    EXPECT_EQ(live(dump(queue())).size(), 4u);
+    std::vector<std::string> skipped;
+    importThroughQueue(file, "", ui::mrNo, nullptr, &skipped);
+    EXPECT_EQ(live(dump(queue())).size(), 4u);
+    ASSERT_EQ(messages().size(), 4u);
+    EXPECT_EQ(messages()[0].rfind("Rezultat: Zaimportowano 3 opłat", 0), 0u) << messages()[0];
+    EXPECT_EQ(messages()[2].rfind("Rezultat: Zaimportowano 0 opłat", 0), 0u) << messages()[2];
+    EXPECT_NE(messages()[2].find("\nPominięto 3 operacje wyciągu wczytane już wcześniej"), std::string::npos)
+        << messages()[2];
+    ASSERT_EQ(skipped.size(), 7u);
+    EXPECT_EQ(skipped[1].rfind("poz. 2: 2024-03-01, ", 0), 0u) << skipped[1];
+    EXPECT_NE(skipped[1].find("WARSZAWA - wczytana już wcześniej (jest w kolejce lub w rejestrze)"),
+              std::string::npos)
+        << skipped[1];
 }
 
 // A multi-currency export holds the euro account's statement after the złoty one: the
