@@ -244,9 +244,10 @@ public:
         return copy.string();
     }
 
-    // Starts the program on the installation's configuration and logs the administrator in;
-    // its main window is then the only one open. -1 when it did not get that far.
-    pid_t start(const std::string& program)
+    // Starts the program on the installation's configuration (and the variables `extra`,
+    // as "NAME=value") and logs the administrator in; its main window is then the only one
+    // open. -1 when it did not get that far.
+    pid_t start(const std::string& program, const std::vector<std::string>& extra = {})
     {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
@@ -257,6 +258,10 @@ public:
         }
         env.push_back("DISPLAY=" + display_.name());
         env.push_back("XDG_CONFIG_HOME=" + (folder_ / "config").string());
+        for (const std::string& v : extra) {
+            std::erase_if(env, [&](const std::string& e) { return e.rfind(v.substr(0, v.find('=') + 1), 0) == 0; });
+            env.push_back(v);
+        }
         const std::string log = (folder_ / ("program" + std::to_string(programs_.size()) + ".log")).string();
         const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         const pid_t pid = spawn({program, (folder_ / "velmora.xml").string()}, env, out);

@@ -1,10 +1,12 @@
 // Roads through several windows of the real programs on a virtual X display: reading a
 // bank statement shows the readers' progress window in both editions (installed when the
-// program starts), and the reduced edition asks before saving a legal person whose NIP is
-// already in the register.
+// program starts), the reduced edition asks before saving a legal person whose NIP is
+// already in the register, and the full edition registers a statement's fees once however
+// often it is read and stores an amount as typed.
 #include "../ProgramOnDisplay.h"
 #include "PROGMAIN/Rights.h"
 
+#include <cctype>
 #include <fstream>
 
 using namespace velmora_display;
@@ -29,6 +31,56 @@ bool gone(Driver& d, pid_t pid, const std::string& title)
     return false;
 }
 
+// An empty dBase III table of the cash-desk queue's fields.
+void writeQueue(const fs::path& file)
+{
+    struct F {
+        const char* name;
+        char type;
+        int len, dec;
+    };
+    const F fields[] = {{"DATA", 'D', 8, 0},      {"NAZWA", 'C', 80, 0},    {"ADRES", 'C', 80, 0},
+                        {"KWOTA", 'N', 12, 2},    {"ODSETKI", 'N', 12, 2},  {"OPIS", 'C', 80, 0},
+                        {"NUMERDOK", 'C', 20, 0}, {"ID_OPLATY", 'N', 6, 0}, {"OPERATOR", 'C', 10, 0},
+                        {"NIP", 'C', 13, 0},      {"DOKUMENT", 'C', 80, 0}};
+    std::string header(32, '\0');
+    int record = 1;
+    for (const F& f : fields)
+        record += f.len;
+    const int headerSize = 32 + 32 * int(std::size(fields)) + 1;
+    header[0] = 3;
+    header[1] = 126;
+    header[2] = 1;
+    header[3] = 1;
+    header[8] = char(headerSize & 0xFF);
+    header[9] = char(headerSize >> 8);
+    header[10] = char(record & 0xFF);
+    header[11] = char(record >> 8);
+    for (const F& f : fields) {
+        std::string d(32, '\0');
+        d.replace(0, std::strlen(f.name), f.name);
+        d[11] = f.type;
+        d[16] = char(f.len);
+        d[17] = char(f.dec);
+        header += d;
+    }
+    std::ofstream(file, std::ios::binary) << header << '\r' << '\x1a';
+}
+
+// An installation whose settings file points at a cash-desk queue (an empty table) in its
+// folder "kolejka", with the queue switched on; the queue's folder.
+fs::path makeQueueInstallation(const fs::path& folder)
+{
+    makeInstallation(folder, firstStartRights());
+    const fs::path queue = folder / "kolejka";
+    fs::create_directories(queue);
+    writeQueue(queue / "VM_KOL.DBF");
+    fs::create_directories(folder / "program");
+    std::ofstream(folder / "program" / "VELMORA.INI")
+        << "[PLIKI]\r\nSciezkaBazyDanych=" << queue.string() << "/\r\nZapisDoKolejki=TAK\r\n";
+    return queue;
+}
+
 // One installation for the suite: the database, the cash-desk queue (an empty table of its
 // fields) that the settings file points at, and a statement.
 struct Installation {
@@ -36,13 +88,7 @@ struct Installation {
     {
         const char* tmp = std::getenv("VELMORA_TEST_TMP");
         folder = fs::path(tmp ? tmp : "/tmp") / "velmora_drogi";
-        makeInstallation(folder, firstStartRights());
-        const fs::path queue = folder / "kolejka";
-        fs::create_directories(queue);
-        writeQueue(queue / "VM_KOL.DBF");
-        fs::create_directories(folder / "program");
-        std::ofstream(folder / "program" / "VELMORA.INI")
-            << "[PLIKI]\r\nSciezkaBazyDanych=" << queue.string() << "/\r\nZapisDoKolejki=TAK\r\n";
+        const fs::path queue = makeQueueInstallation(folder);
         // One credit and many debits: the debits are read and passed over, so reading takes
         // a while and the queue gets one line.
         statement = (queue / "WYCIAG.STA").string();
@@ -52,41 +98,6 @@ struct Installation {
         for (int i = 1; i <= 30000; ++i)
             out << ":61:2403010301D1,00NTRF//B" << i << "\r\n:86:^00OBCIAZENIE^20DEBET " << i << "^32BANK\r\n";
         out << ":62F:C240301PLN70017,00\r\n-\r\n";
-    }
-    // An empty dBase III table of the cash-desk queue's fields.
-    static void writeQueue(const fs::path& file)
-    {
-        struct F {
-            const char* name;
-            char type;
-            int len, dec;
-        };
-        const F fields[] = {{"DATA", 'D', 8, 0},      {"NAZWA", 'C', 80, 0},    {"ADRES", 'C', 80, 0},
-                            {"KWOTA", 'N', 12, 2},    {"ODSETKI", 'N', 12, 2},  {"OPIS", 'C', 80, 0},
-                            {"NUMERDOK", 'C', 20, 0}, {"ID_OPLATY", 'N', 6, 0}, {"OPERATOR", 'C', 10, 0},
-                            {"NIP", 'C', 13, 0},      {"DOKUMENT", 'C', 80, 0}};
-        std::string header(32, '\0');
-        int record = 1;
-        for (const F& f : fields)
-            record += f.len;
-        const int headerSize = 32 + 32 * int(std::size(fields)) + 1;
-        header[0] = 3;
-        header[1] = 126;
-        header[2] = 1;
-        header[3] = 1;
-        header[8] = char(headerSize & 0xFF);
-        header[9] = char(headerSize >> 8);
-        header[10] = char(record & 0xFF);
-        header[11] = char(record >> 8);
-        for (const F& f : fields) {
-            std::string d(32, '\0');
-            d.replace(0, std::strlen(f.name), f.name);
-            d[11] = f.type;
-            d[16] = char(f.len);
-            d[17] = char(f.dec);
-            header += d;
-        }
-        std::ofstream(file, std::ios::binary) << header << '\r' << '\x1a';
     }
     static inline fs::path folder;
     static inline std::string statement;
@@ -194,6 +205,145 @@ TEST_F(Roads, TheReducedEditionAsksBeforeSavingALegalPersonWithARepeatedNip)
     st.close();
     tx.commit();
     db.detach();
+}
+
+
+// Waits for a message box of the program, sends it the keys and waits until it is gone.
+bool answer(Driver& d, pid_t pid, const std::string& title, const std::string& keys)
+{
+    const std::string box = d.window(pid, title, true, 30);
+    if (box.empty())
+        return false;
+    d.keys(box, keys);
+    return gone(d, pid, title);
+}
+
+// The fees the statement's credit lines make, read from the file itself: how many and their
+// sum in grosze.
+std::pair<int, long long> creditsOf(const fs::path& statement)
+{
+    std::ifstream in(statement, std::ios::binary);
+    int count = 0;
+    long long grosze = 0;
+    for (std::string line; std::getline(in, line);) {
+        // ":61:", the value date (6) and entry date (4), the mark, the funds code's letter, the
+        // amount (with its decimal comma) and the transaction type ("N...")
+        if (line.rfind(":61:", 0) != 0 || line.size() < 16 || line[14] != 'C')
+            continue;
+        std::size_t at = 15;
+        while (at < line.size() && !std::isdigit(static_cast<unsigned char>(line[at])))
+            ++at;
+        long long amount = 0;
+        int decimals = -1;
+        for (; at < line.size() && line[at] != 'N'; ++at) {
+            if (line[at] == ',')
+                decimals = 0;
+            else if (std::isdigit(static_cast<unsigned char>(line[at]))) {
+                amount = amount * 10 + (line[at] - '0');
+                decimals += decimals >= 0;
+            }
+        }
+        for (decimals = std::max(decimals, 0); decimals < 2; ++decimals)
+            amount *= 10;
+        ++count;
+        grosze += amount;
+    }
+    return {count, grosze};
+}
+
+// A new user's road through the register: the queue's window, its "Wyciąg", an mBank
+// statement read and every row registered; the same statement read and registered again
+// adds nothing; a new fee whose amount is typed after a click in its field.
+TEST(RegisterRoad, AStatementIsRegisteredOnceAndAnAmountAsTyped)
+{
+    const char* tmp = std::getenv("VELMORA_TEST_TMP");
+    const fs::path folder = fs::path(tmp ? tmp : "/tmp") / "velmora_rejestr";
+    makeQueueInstallation(folder);
+    const fs::path statement = folder / "mbank_pln.sta";
+    fs::copy_file(fs::path(std::getenv("VELMORA_SOURCE_DIR")) / "tests/src/PROGMAIN/statements/mbank_pln.sta",
+                  statement);
+    const auto [credits, grosze] = creditsOf(statement);
+    ASSERT_EQ(credits, 23);
+
+    Driver d(folder);
+    ASSERT_FALSE(d.display().name().empty()) << "Xvfb did not start";
+    // as on a Polish desktop
+    const pid_t pid = d.start(d.install(VELMORA_PROGRAM), {"LC_ALL=pl_PL.UTF-8", "LANG=pl_PL.UTF-8"});
+    ASSERT_GT(pid, 0) << "the program did not reach its main window";
+    const std::string main = d.window(pid, kMainTitle, false);
+    // "Rejestr opłaty" > "Pobieranie danych z TORV"
+    d.keys(main, "alt+k Right Down Return");
+    const std::string torv = d.window(pid, "^Rejestrowanie opłat z systemu TORV", true, 20);
+    ASSERT_FALSE(torv.empty()) << "the queue's window did not open; windows:\n" << d.titles(pid);
+    for (const char* round : {"the first reading", "the second reading"}) {
+        SCOPED_TRACE(round);
+        d.click(torv, -58, -21);   // "Wyciąg"
+        const std::string reading = d.window(pid, "^Wczytywanie wyciągów bankowych", true, 20);
+        ASSERT_FALSE(reading.empty()) << "the statement window did not open";
+        d.click(reading, -66, 64);   // "Szukaj"
+        const std::string open = d.window(pid, "^Otwórz", true, 20);
+        ASSERT_FALSE(open.empty()) << "the file dialog did not open";
+        d.type(open, statement.string());
+        d.keys(open, "Return");
+        ASSERT_TRUE(gone(d, pid, "^Otwórz"));
+        d.keys(reading, "Tab Tab space");   // "Wczytaj"
+        ASSERT_TRUE(answer(d, pid, "^Rezultat", "Return")) << "no result; windows:\n" << d.titles(pid);
+        // "Usunąć zaimportowany plik z wyciagiem bankowym ?": "Nie"
+        ASSERT_TRUE(answer(d, pid, "^Pytanie", "Right space")) << "no question; windows:\n" << d.titles(pid);
+        d.click(reading, -53, -21);   // "Zamknij"
+        ASSERT_TRUE(gone(d, pid, "^Wczytywanie wyciągów bankowych")) << "the statement window stayed open";
+        d.click(torv, -166, -21);   // "Zarejestruj"
+        ASSERT_TRUE(answer(d, pid, "^Rezultat", "Return")) << "no result; windows:\n" << d.titles(pid);
+    }
+    d.click(torv, -270, -21);   // "Zamknij"
+    ASSERT_TRUE(gone(d, pid, "^Rejestrowanie opłat z systemu TORV")) << "the queue's window stayed open";
+
+    // A new fee (F5): the payer, the only kind, and the amount typed after a click in its field.
+    d.keys(main, "F5");
+    const std::string fee = d.window(pid, "^Rejestrowanie nowej opłaty", true, 20);
+    ASSERT_FALSE(fee.empty()) << "the new fee's form did not open";
+    d.click(fee, 300, 69);
+    d.type(fee, "Jan Nowak");
+    d.click(fee, 300, 95);
+    d.type(fee, "Ełk");
+    d.click(fee, 292, 155);
+    d.xdotool("key --delay 100 Down Return");
+    d.click(fee, 170, 361);   // "Kwota Velmora"
+    d.type(fee, "14,50");
+    d.click(fee, -53, -22);   // "Zapisz 1"
+    // no printout template in this installation
+    ASSERT_TRUE(answer(d, pid, "^Uwaga", "Return")) << "windows:\n" << d.titles(pid);
+    d.keys(fee, "Escape");
+    ASSERT_TRUE(gone(d, pid, "^Rejestrowanie nowej opłaty")) << "the new fee's form stayed open";
+    ::kill(pid, SIGTERM);
+    ASSERT_EQ(d.ended(pid, 20s), 0);
+
+    sql::ConnectParams p;
+    p.database = (folder / "velmora.fdb").string();
+    p.user = "SYSDBA";
+    p.charset = "WIN1250";
+    sql::Database db;
+    db.attach(p);
+    sql::Transaction tx(db);
+    tx.start();
+    auto row = [&](const std::string& select) {
+        sql::Statement st(db, tx);
+        st.prepare(select);
+        st.open();
+        std::string values;
+        for (bool first = true; st.fetch(); first = false)
+            values += (first ? "" : ";") + st.value(0).toString() + "|" + st.value(1).toString();
+        st.close();
+        return values;
+    };
+    EXPECT_EQ(row("select count(*), cast(coalesce(sum(KWOTA), 0) * 100 as integer) from VM_REJESTR where OPERATOR = "
+                  "'WB-AUTO'"),
+              std::to_string(credits) + "|" + std::to_string(grosze));
+    EXPECT_EQ(row("select NAZWA, cast(KWOTA * 100 as integer) from VM_REJESTR where OPERATOR is distinct from 'WB-AUTO'"),
+              "Jan Nowak|1450");
+    tx.commit();
+    db.detach();
+    fs::remove_all(folder);
 }
 
 }  // namespace
