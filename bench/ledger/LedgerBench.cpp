@@ -1,5 +1,6 @@
 // Accounts of the liabilities ledger loaded from OB_KSIEG (one query each), balanced and
-// stated by instalment: 1 000 accounts of 200 postings, and one account of 5 000.
+// stated by instalment: 1 000 accounts of 200 postings, beside the bare engine fetching the
+// same rows, and one account of 5 000.
 #include "DbSchema.h"
 #include "TestDatabase.h"
 
@@ -16,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 
 namespace {
@@ -99,12 +101,11 @@ Bench& bench() {
     return b;
 }
 
-// One account: its postings from one query, loaded, balanced, its balances and statement.
+// One account: its postings read whole from one query (prepared once, handed over unopened),
+// loaded, balanced, its balances and statement.
 core::Currency account(mng::QueryDB& q, konta::TKonto& konto, int id) {
     q.paramByName("ID_KONTA_W").SetAsInteger(id);
-    q.open();
     konto.WczytajKonto(&q.dataSet(), "_");
-    q.close();
     konto.UstawDate(core::EncodeDate(2024, 12, 31));
     konto.Bilansuj(false, true);
     konto.WykazWgRat();
@@ -113,22 +114,54 @@ core::Currency account(mng::QueryDB& q, konta::TKonto& konto, int id) {
 
 const char* const kSql = "SELECT * FROM OB_KSIEG WHERE ID_SYSTEMU = 8 AND ID_KONTA_W = :ID_KONTA_W AND ROK = 2024";
 
+// The bare engine: the same rows of the same 1 000 accounts fetched through the driver
+// alone, every column of every row read.
+double bareFetch() {
+    Bench& b = bench();
+    const auto start = std::chrono::steady_clock::now();
+    sql::Transaction tr(b.db.db());
+    tr.start();
+    sql::Statement st(b.db.db(), tr);
+    st.prepare(kSql);
+    int64_t sum = 0;
+    for (int k = 1; k <= kAccounts; ++k) {
+        st.setParam("ID_KONTA_W", core::Variant(k));
+        st.open();
+        while (st.fetch())
+            for (std::size_t i = 0; i < st.columnCount(); ++i)
+                if (!st.isNull(i)) sum += static_cast<int64_t>(st.value(i).type());
+        st.close();
+    }
+    tr.commit();
+    benchmark::DoNotOptimize(sum);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Each iteration: the bare fetch, then the 1 000 accounts loaded, balanced and stated.
 void BM_ThousandAccounts(benchmark::State& state) {
     bench();
     mng::QueryDB q;
     q.setSQL(kSql);
     q.prepare();
+    double fetch = 0, ledger = 0;
     for (auto _ : state) {
+        fetch += bareFetch();
+        const auto start = std::chrono::steady_clock::now();
         core::Currency suma;
         for (int k = 1; k <= kAccounts; ++k) {
             konta::TKonto konto;
             suma += account(q, konto, k);
         }
         benchmark::DoNotOptimize(suma);
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ledger += s;
+        state.SetIterationTime(s);
     }
-    state.counters["accounts/s"] = benchmark::Counter(double(kAccounts) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["fetch_ms"] = fetch / double(state.iterations()) * 1000;
+    state.counters["ledger_ms"] = ledger / double(state.iterations()) * 1000;
+    state.counters["ratio"] = ledger / fetch;
 }
-BENCHMARK(BM_ThousandAccounts)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ThousandAccounts)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_AccountOf5000(benchmark::State& state) {
     bench();

@@ -6,6 +6,7 @@
 #include "core/Text.h"
 #include "data/DataSet.h"
 #include "data/Field.h"
+#include "data/Query.h"
 
 namespace konta {
 
@@ -47,20 +48,77 @@ void TKonto::UstawDate(const core::TDateTime& data) {
 
 void TKonto::WczytajKonto(data::DataSet* ds, const std::string& razem) {
     Wyczysc();
-    const bool aktywny = ds->Active();
-    if (!aktywny) ds->Open();
-    ds->First();
-    while (!ds->Eof()) {
-        if (ds->FieldByName("STATUS").AsString() != "S" &&
-            (razem == "_" || ds->FieldByName("RAZEM").AsString() == razem)) {
-            m_Ksg.FromDS(*ds);
-            if (m_Ksg.GetRata() > m_MaxRata) m_MaxRata = m_Ksg.GetRata();
-            PodzKsg(m_Ksg);
+    auto* zapytanie = dynamic_cast<data::Query*>(ds);
+    if (ds->Active() || !zapytanie || !WczytajKursorem(*zapytanie, razem)) {
+        const bool aktywny = ds->Active();
+        if (!aktywny) ds->Open();
+        try {
+            WczytajZbior(*ds, razem);
+        } catch (...) {
+            if (!aktywny) ds->Close();
+            throw;
         }
-        ds->Next();
+        ds->SetActive(aktywny);
     }
-    ds->SetActive(aktywny);
     m_WplatyRazem = std::make_unique<TGrupyKsg>(m_WplatyBiez + m_WplatyBBiez);
+}
+
+void TKonto::WczytajZbior(data::DataSet& ds, const std::string& razem) {
+    const TPolaKsg pola(ds);
+    data::Field* status = nullptr;
+    data::Field* razemPole = nullptr;
+    ds.First();
+    while (!ds.Eof()) {
+        if (!status) status = &ds.FieldByName("STATUS");
+        if (status->AsString() != "S") {
+            if (razem != "_" && !razemPole) razemPole = &ds.FieldByName("RAZEM");
+            if (!razemPole || razemPole->AsString() == razem) {
+                m_Ksg.FromDS(ds, pola);
+                Dopisz();
+            }
+        }
+        ds.Next();
+    }
+}
+
+// A query not yet open is read whole from its cursor, row after row into the postings, and
+// closed; nothing of it stays in the dataset. False (nothing read) when the rows lack a
+// column the account needs: the dataset's own road then raises its error.
+bool TKonto::WczytajKursorem(data::Query& q, const std::string& razem) {
+    std::vector<std::string> nazwy;
+    for (const data::FieldDef& d : q.columnDefs()) nazwy.push_back(d.name);
+    const TPolaKsg kolumny(nazwy);
+    for (const char* c : {"ID_ZOBOW", "ID_KONTA_K", "ID_SYSTEMU", "ID_KONTA_W", "STATUS"})
+        if (!kolumny.maKolumne(c)) return false;
+    if (razem != "_" && !kolumny.maKolumne("RAZEM")) return false;
+    auto kolumna = [&](const char* nazwa) {
+        for (std::size_t i = 0; i < nazwy.size(); ++i)
+            if (core::SameText(nazwy[i], nazwa)) return i;
+        return nazwy.size();
+    };
+    const std::size_t status = kolumna("STATUS");
+    const std::size_t razemKol = kolumna("RAZEM");
+    auto tekst = [](const core::Variant& v) { return v.isNull() ? std::string() : v.toString(); };
+    q.openCursor();
+    try {
+        std::vector<core::Variant> wiersz;
+        while (q.fetchRow(wiersz)) {
+            if (tekst(wiersz[status]) == "S") continue;
+            if (razem != "_" && tekst(wiersz[razemKol]) != razem) continue;
+            m_Ksg.FromRow(kolumny, wiersz);
+            Dopisz();
+        }
+    } catch (...) {
+        q.Close();
+        throw;
+    }
+    q.Close();
+    return true;
+}
+
+void TKonto::Dopisz() {
+    if (m_Ksg.GetRata() > m_MaxRata) m_MaxRata = m_Ksg.GetRata();
+    PodzKsg(m_Ksg);
 }
 
 bool TKonto::NormujZnak(TKsiegowanie& k) {
@@ -358,52 +416,93 @@ std::string TKonto::WykazNadplatZal(int pole, int rata, int& licznik) const {
     return s;
 }
 
+namespace {
+
+// One group's postings as the statement lists them, and its sums, instalment by instalment,
+// from one walk over the group: the lists are what WykazGrupy gives for each instalment (the
+// postings of the year flag and instalment whose amount is not 0, in the group's order), the
+// sums what Sumuj gives (absolute amounts of every posting of the year flag and instalment).
+class TWykazRat {
+public:
+    TWykazRat(const TGrupyKsg& grupa, bool biezace, int maxRata, bool zWpisami)
+        : wpisy_(zWpisami ? std::size_t(maxRata) + 1 : 0), sumy_(std::size_t(maxRata) + 1) {
+        for (const auto& [klucz, k] : grupa) {
+            const int rata = k.GetRata();
+            if (k.getBiezace() != biezace || rata < 1 || rata > maxRata) continue;
+            sumy_[std::size_t(rata)] += k.GetKwota().abs();
+            if (zWpisami && !(k.GetDataWyk() < 0) && !k.GetKwota().isZero()) wpisy_[std::size_t(rata)].push_back(&k);
+        }
+    }
+    core::Currency suma(int rata) const { return sumy_[std::size_t(rata)]; }
+    // Lines of one field, one per posting of the instalment; their number is added to licznik.
+    std::string wiersze(int rata, int pole, int szerokosc, int& licznik) const {
+        const std::vector<const TKsiegowanie*>& w = wpisy_[std::size_t(rata)];
+        licznik += static_cast<int>(w.size());
+        const TGridCols kolumny{TGridCol{pole, pole == 1 ? 2 : szerokosc}};
+        std::string s;
+        for (const TKsiegowanie* k : w) s += k->Wiersz(kolumny, "", "") + "\n";
+        return s;
+    }
+
+private:
+    std::vector<std::vector<const TKsiegowanie*>> wpisy_;
+    std::vector<core::Currency> sumy_;
+};
+
+}  // namespace
+
+// Each group is walked once for the whole statement, not once per instalment and text.
 void TKonto::BudujWykaz(bool biezace) {
     TStringRows& cel = biezace ? m_WierszeBiez : m_WierszeZal;
     cel.clear();
+    if (m_MaxRata < 1) return;
+    const TWykazRat wplaty(m_Wplaty, biezace, m_MaxRata, true);
+    const TWykazRat naleznosci(m_Naleznosci, biezace, m_MaxRata, true);
+    const TWykazRat nadplata(m_Nadplata, biezace, m_MaxRata, false);
+    const TWykazRat zaleglosc(m_Zaleglosc, biezace, m_MaxRata, false);
     for (int rata = 1; rata <= m_MaxRata; ++rata) {
         TStringRow w;
         int licznik = 0;
         w.push_back(std::to_string(rata));
         // 1: credits
         std::string t = biezace ? WykazNadplatZal(1, rata, licznik) : std::string();
-        t += WykazGrupy(biezace, m_Wplaty, 1, 10, rata, licznik);
+        t += wplaty.wiersze(rata, 1, 10, licznik);
         w.push_back(t);
         w.LiczbaLinii = static_cast<unsigned>(licznik);
         // 2
         licznik = 0;
         t = biezace ? WykazNadplatZal(10, rata, licznik) : std::string();
-        t += WykazGrupy(biezace, m_Wplaty, 10, 10, rata, licznik);
+        t += wplaty.wiersze(rata, 10, 10, licznik);
         if (licznik > 1) t += "Razem:";
         w.push_back(t);
         // 3
         licznik = 0;
         t = biezace ? WykazNadplatZal(6, rata, licznik) : std::string();
-        t += WykazGrupy(biezace, m_Wplaty, 6, 10, rata, licznik);
+        t += wplaty.wiersze(rata, 6, 10, licznik);
         if (licznik > 1) {
-            core::Currency suma = m_Wplaty.Sumuj(biezace, rata, '+', 0, 0);
+            core::Currency suma = wplaty.suma(rata);
             if (biezace && rata == 1) suma += m_NadplataZal.Sumuj(false, 0, '+', 0, 0);
             t += TekstKwoty(suma);
         }
         w.push_back(t);
         // 4: overpayment
-        w.push_back(TekstKwoty(m_Nadplata.Sumuj(biezace, rata, '+', 0, 0)));
+        w.push_back(TekstKwoty(nadplata.suma(rata)));
         // 5: dues
         licznik = 0;
-        w.push_back(WykazGrupy(biezace, m_Naleznosci, 1, 10, rata, licznik));
+        w.push_back(naleznosci.wiersze(rata, 1, 10, licznik));
         if (static_cast<unsigned>(licznik) > w.LiczbaLinii) w.LiczbaLinii = static_cast<unsigned>(licznik);
         // 6
         licznik = 0;
-        t = WykazGrupy(biezace, m_Naleznosci, 10, 10, rata, licznik);
+        t = naleznosci.wiersze(rata, 10, 10, licznik);
         if (licznik > 1) t += "Razem:";
         w.push_back(t);
         // 7
         licznik = 0;
-        t = WykazGrupy(biezace, m_Naleznosci, 6, 10, rata, licznik);
-        if (licznik > 1) t += TekstKwoty(m_Naleznosci.Sumuj(biezace, rata, '+', 0, 0));
+        t = naleznosci.wiersze(rata, 6, 10, licznik);
+        if (licznik > 1) t += TekstKwoty(naleznosci.suma(rata));
         w.push_back(t);
         // 8: arrears
-        w.push_back(TekstKwoty(m_Zaleglosc.Sumuj(biezace, rata, '+', 0, 0)));
+        w.push_back(TekstKwoty(zaleglosc.suma(rata)));
         cel.push_back(std::move(w));
     }
 }

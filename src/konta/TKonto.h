@@ -9,6 +9,7 @@
 
 namespace data {
 class DataSet;
+class Query;
 }
 
 namespace konta {
@@ -29,6 +30,9 @@ public:
 
     void Wyczysc();
     void UstawDate(const core::TDateTime& data);
+    // The postings of `ds` (every row but those of STATUS "S"; with `razem` other than "_" only
+    // the rows of that RAZEM). A dataset that is not open is opened, read and closed again (also
+    // when reading fails); a query that is not open is read straight from its cursor.
     void WczytajKonto(data::DataSet* ds, const std::string& razem);
     void PodzKsg(const TKsiegowanie& ksg);
     bool NormujZnak(TKsiegowanie& ksg);
@@ -112,6 +116,11 @@ public:
 
 private:
     std::vector<TGrupyKsg*> grupyWczytane();
+    // The rows of an open dataset, through its fields found once.
+    void WczytajZbior(data::DataSet& ds, const std::string& razem);
+    bool WczytajKursorem(data::Query& q, const std::string& razem);
+    // m_Ksg into its groups.
+    void Dopisz();
 };
 
 }  // namespace konta

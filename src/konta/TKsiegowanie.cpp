@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "core/Convert.h"
+#include "core/DateTime.h"
 #include "core/DateTimeFormat.h"
 #include "core/Format.h"
 #include "core/NumberFormat.h"
@@ -40,7 +41,22 @@ core::Variant dataLubNull(core::TDateTime d) {
     return std::trunc(d) == 0 ? core::Variant() : core::Variant::fromDateTime(d);
 }
 
-std::string tekstDaty(core::TDateTime d) { return std::trunc(d) == 0 ? "0" : core::FormatDateTime("dd.mm.yyyy", d); }
+// "dd.mm.yyyy" (the statement writes a date for every posting: no picture parsed each time).
+std::string tekstDaty(core::TDateTime d) {
+    if (std::trunc(d) == 0) return "0";
+    int rok = 0, miesiac = 0, dzien = 0;
+    core::DecodeDate(d, rok, miesiac, dzien);
+    if (rok < 1 || rok > 9999) return core::FormatDateTime("dd.mm.yyyy", d);
+    char t[10];
+    t[0] = char('0' + dzien / 10);
+    t[1] = char('0' + dzien % 10);
+    t[2] = '.';
+    t[3] = char('0' + miesiac / 10);
+    t[4] = char('0' + miesiac % 10);
+    t[5] = '.';
+    for (int i = 9; i >= 6; --i, rok /= 10) t[i] = char('0' + rok % 10);
+    return std::string(t, 10);
+}
 
 std::string pierwszaLitera(const std::string& s) { return s.empty() ? " " : core::charLeft(s, 1); }
 
@@ -221,6 +237,7 @@ enum class Kol {
     OPERATOR, ID_DOK, ID_ZOBOW, ID_KONTA_K, ID_SYSTEMU, ID_KONTA_W, ID_KSG, OLD_ID_KSG, TYP, FORMA, DATA_RLZ,
     BIEZACE, STATUS, NUMER_WPL, KONTRKSG, OB_WYM, POTWODB, RAZEM, ID_ZOBOW_W, ID_SKL
 };
+static_assert(int(Kol::ID_SKL) + 1 == TPolaKsg::kLiczba);
 
 const std::unordered_map<std::string, Kol>& kolumny() {
     static const std::unordered_map<std::string, Kol> m{
@@ -236,77 +253,136 @@ const std::unordered_map<std::string, Kol>& kolumny() {
     return m;
 }
 
-std::string wielkie(const std::string& s) {
-    std::string u(s);
+// The posting's column of a name, or -1.
+int kolumnaKsg(const std::string& nazwa) {
+    std::string u(nazwa);
     for (char& c : u)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return u;
+    const auto it = kolumny().find(u);
+    return it == kolumny().end() ? -1 : int(it->second);
 }
+
+// The current row of a dataset through the fields found for it.
+struct ZrodloPol {
+    const TPolaKsg::Pola& pola;
+    bool ma(Kol k) const { return pola[int(k)] != nullptr; }
+    bool pusty(Kol k) const { return pola[int(k)]->IsNull(); }
+    int liczba(Kol k) const { return pola[int(k)]->AsInteger(); }
+    core::Currency kwota(Kol k) const { return pola[int(k)]->AsCurrency(); }
+    std::string tekst(Kol k) const { return pola[int(k)]->AsString(); }
+    core::TDateTime data(Kol k) const { return pola[int(k)]->AsDateTime(); }
+};
+
+// A row read as values: each value taken as the field of its column would give it.
+struct ZrodloWiersza {
+    const TPolaKsg::Kolumny& kolumny;
+    const std::vector<core::Variant>& wiersz;
+    const core::Variant& v(Kol k) const { return wiersz[std::size_t(kolumny[int(k)])]; }
+    bool ma(Kol k) const { return kolumny[int(k)] >= 0; }
+    bool pusty(Kol k) const { return v(k).isNull(); }
+    int liczba(Kol k) const {
+        const core::Variant& x = v(k);
+        if (x.isNull()) return 0;
+        return x.isString() ? core::StrToInt(core::Trim(x.toString())) : x.toInt();
+    }
+    core::Currency kwota(Kol k) const { return v(k).isNull() ? core::Currency() : v(k).toCurrency(); }
+    std::string tekst(Kol k) const { return v(k).isNull() ? std::string() : v(k).toString(); }
+    core::TDateTime data(Kol k) const {
+        const core::Variant& x = v(k);
+        if (x.isNull()) return 0;
+        return x.isString() ? core::StrToDateTime(x.toString()) : x.toDateTime();
+    }
+};
 
 }  // namespace
 
-// One pass over the row's fields (a row is read per posting of every loaded account).
+TPolaKsg::TPolaKsg(const data::DataSet& ds) {
+    kolumny_.fill(-1);
+    for (int i = 0, n = ds.FieldCount(); i < n; ++i) {
+        data::Field& f = ds.Fields(i);
+        const int k = kolumnaKsg(f.FieldName());
+        if (k >= 0 && !pola_[std::size_t(k)]) pola_[std::size_t(k)] = &f;
+    }
+}
+
+TPolaKsg::TPolaKsg(const std::vector<std::string>& nazwy) {
+    kolumny_.fill(-1);
+    for (std::size_t i = 0; i < nazwy.size(); ++i) {
+        const int k = kolumnaKsg(nazwy[i]);
+        if (k >= 0 && kolumny_[std::size_t(k)] < 0) kolumny_[std::size_t(k)] = int(i);
+    }
+}
+
+bool TPolaKsg::maKolumne(const std::string& nazwa) const {
+    const int k = kolumnaKsg(nazwa);
+    return k >= 0 && (pola_[std::size_t(k)] != nullptr || kolumny_[std::size_t(k)] >= 0);
+}
+
+// Every column of the posting the source has, in one pass.
+template <class Zrodlo>
+void TKsiegowanie::czytaj(const Zrodlo& z) {
+    if (z.ma(Kol::RATA)) RATA = z.liczba(Kol::RATA);
+    if (z.ma(Kol::ID_RATY)) ID_RATY = z.liczba(Kol::ID_RATY);
+    if (z.ma(Kol::RODZAJ_PO)) RODZAJ_PO = z.pusty(Kol::RODZAJ_PO) ? 0 : z.liczba(Kol::RODZAJ_PO);
+    if (z.ma(Kol::KWOTA)) KWOTA = z.kwota(Kol::KWOTA);
+    if (z.ma(Kol::STAWKA_VAT)) {
+        const std::string s = z.tekst(Kol::STAWKA_VAT);
+        STAWKA_VAT = s.empty() ? 'N' : s[0];
+    }
+    if (z.ma(Kol::PROC_VAT)) PROC_VAT = static_cast<int>(z.kwota(Kol::PROC_VAT).trunc());
+    if (z.ma(Kol::KWOTA_VAT)) KWOTA_VAT = z.kwota(Kol::KWOTA_VAT);
+    if (z.ma(Kol::DATA_KSG)) DATA_KSG = z.data(Kol::DATA_KSG);
+    if (z.ma(Kol::DATA_WYK)) DATA_WYK = z.data(Kol::DATA_WYK);
+    if (z.ma(Kol::ROK)) ROK = z.liczba(Kol::ROK);
+    if (z.ma(Kol::ROK_OBR)) ROK_OBR = z.liczba(Kol::ROK_OBR);
+    if (z.ma(Kol::NOTES)) NOTES = z.tekst(Kol::NOTES);
+    if (z.ma(Kol::OPERATOR)) OPERATOR = z.liczba(Kol::OPERATOR);
+    if (z.ma(Kol::ID_DOK)) ID_DOK = z.liczba(Kol::ID_DOK);
+    idKK_.setId1(z.liczba(Kol::ID_ZOBOW));
+    idKK_.setId2(z.liczba(Kol::ID_KONTA_K));
+    idKW_.setId1(z.liczba(Kol::ID_SYSTEMU));
+    idKW_.setId2(z.liczba(Kol::ID_KONTA_W));
+    if (z.ma(Kol::ID_KSG)) ID_KSG = z.liczba(Kol::ID_KSG);
+    if (z.ma(Kol::OLD_ID_KSG)) OLD_ID_KSG = z.liczba(Kol::OLD_ID_KSG);
+    if (z.ma(Kol::TYP)) {
+        const std::string s = z.tekst(Kol::TYP);
+        if (!s.empty()) setTyp(s[0]);
+    }
+    if (z.ma(Kol::FORMA)) FORMA = z.tekst(Kol::FORMA);
+    if (z.ma(Kol::DATA_RLZ)) DATA_RLZ = z.data(Kol::DATA_RLZ);
+    if (z.ma(Kol::BIEZACE)) BIEZACE = z.tekst(Kol::BIEZACE) == "T";
+    if (z.ma(Kol::STATUS)) STATUS = z.tekst(Kol::STATUS);
+    if (z.ma(Kol::NUMER_WPL)) NUMER_WPL = z.liczba(Kol::NUMER_WPL);
+    if (z.ma(Kol::KONTRKSG)) KONTRKSG = z.liczba(Kol::KONTRKSG);
+    if (z.ma(Kol::OB_WYM)) OB_WYM = z.tekst(Kol::OB_WYM);
+    if (z.ma(Kol::POTWODB)) POTWODB = z.data(Kol::POTWODB);
+    if (z.ma(Kol::RAZEM)) RAZEM = z.tekst(Kol::RAZEM);
+    if (z.ma(Kol::ID_ZOBOW_W)) ID_ZOBOW_W = z.liczba(Kol::ID_ZOBOW_W);
+    if (z.ma(Kol::ID_SKL)) ID_SKL = z.liczba(Kol::ID_SKL);
+}
+
 void TKsiegowanie::FromDS(const data::DataSet& ds) {
     if (!ds.Active()) {
         idKK_.FromDS(ds, "ID_ZOBOW", "ID_KONTA_K");
         idKW_.FromDS(ds, "ID_SYSTEMU", "ID_KONTA_W");
         return;
     }
-    const auto& mapa = kolumny();
-    data::Field* pola[32] = {};
-    for (int i = 0, n = ds.FieldCount(); i < n; ++i) {
-        data::Field& f = ds.Fields(i);
-        auto it = mapa.find(wielkie(f.FieldName()));
-        if (it != mapa.end() && !pola[int(it->second)]) pola[int(it->second)] = &f;
-    }
-    auto p = [&](Kol k) { return pola[int(k)]; };
-    if (auto* f = p(Kol::RATA)) RATA = f->AsInteger();
-    if (auto* f = p(Kol::ID_RATY)) ID_RATY = f->AsInteger();
-    if (auto* f = p(Kol::RODZAJ_PO)) RODZAJ_PO = f->IsNull() ? 0 : f->AsInteger();
-    if (auto* f = p(Kol::KWOTA)) KWOTA = f->AsCurrency();
-    if (auto* f = p(Kol::STAWKA_VAT)) {
-        const std::string s = f->AsString();
-        STAWKA_VAT = s.empty() ? 'N' : s[0];
-    }
-    if (auto* f = p(Kol::PROC_VAT)) PROC_VAT = static_cast<int>(f->AsCurrency().trunc());
-    if (auto* f = p(Kol::KWOTA_VAT)) KWOTA_VAT = f->AsCurrency();
-    if (auto* f = p(Kol::DATA_KSG)) DATA_KSG = f->AsDateTime();
-    if (auto* f = p(Kol::DATA_WYK)) DATA_WYK = f->AsDateTime();
-    if (auto* f = p(Kol::ROK)) ROK = f->AsInteger();
-    if (auto* f = p(Kol::ROK_OBR)) ROK_OBR = f->AsInteger();
-    if (auto* f = p(Kol::NOTES)) NOTES = f->AsString();
-    if (auto* f = p(Kol::OPERATOR)) OPERATOR = f->AsInteger();
-    if (auto* f = p(Kol::ID_DOK)) ID_DOK = f->AsInteger();
+    FromDS(ds, TPolaKsg(ds));
+}
+
+void TKsiegowanie::FromDS(const data::DataSet& ds, const TPolaKsg& pola) {
     // The four ids must exist: a missing one raises the dataset's error.
-    if (p(Kol::ID_ZOBOW) && p(Kol::ID_KONTA_K)) {
-        idKK_.setId1(p(Kol::ID_ZOBOW)->AsInteger());
-        idKK_.setId2(p(Kol::ID_KONTA_K)->AsInteger());
-    } else {
-        idKK_.FromDS(ds, "ID_ZOBOW", "ID_KONTA_K");
-    }
-    if (p(Kol::ID_SYSTEMU) && p(Kol::ID_KONTA_W)) {
-        idKW_.setId1(p(Kol::ID_SYSTEMU)->AsInteger());
-        idKW_.setId2(p(Kol::ID_KONTA_W)->AsInteger());
-    } else {
-        idKW_.FromDS(ds, "ID_SYSTEMU", "ID_KONTA_W");
-    }
-    if (auto* f = p(Kol::ID_KSG)) ID_KSG = f->AsInteger();
-    if (auto* f = p(Kol::OLD_ID_KSG)) OLD_ID_KSG = f->AsInteger();
-    if (auto* f = p(Kol::TYP)) {
-        const std::string s = f->AsString();
-        if (!s.empty()) setTyp(s[0]);
-    }
-    if (auto* f = p(Kol::FORMA)) FORMA = f->AsString();
-    if (auto* f = p(Kol::DATA_RLZ)) DATA_RLZ = f->AsDateTime();
-    if (auto* f = p(Kol::BIEZACE)) BIEZACE = f->AsString() == "T";
-    if (auto* f = p(Kol::STATUS)) STATUS = f->AsString();
-    if (auto* f = p(Kol::NUMER_WPL)) NUMER_WPL = f->AsInteger();
-    if (auto* f = p(Kol::KONTRKSG)) KONTRKSG = f->AsInteger();
-    if (auto* f = p(Kol::OB_WYM)) OB_WYM = f->AsString();
-    if (auto* f = p(Kol::POTWODB)) POTWODB = f->AsDateTime();
-    if (auto* f = p(Kol::RAZEM)) RAZEM = f->AsString();
-    if (auto* f = p(Kol::ID_ZOBOW_W)) ID_ZOBOW_W = f->AsInteger();
-    if (auto* f = p(Kol::ID_SKL)) ID_SKL = f->AsInteger();
+    const auto& p = pola.pola_;
+    if (!p[int(Kol::ID_ZOBOW)] || !p[int(Kol::ID_KONTA_K)]) idKK_.FromDS(ds, "ID_ZOBOW", "ID_KONTA_K");
+    if (!p[int(Kol::ID_SYSTEMU)] || !p[int(Kol::ID_KONTA_W)]) idKW_.FromDS(ds, "ID_SYSTEMU", "ID_KONTA_W");
+    czytaj(ZrodloPol{p});
+}
+
+void TKsiegowanie::FromRow(const TPolaKsg& kolumny, const std::vector<core::Variant>& wiersz) {
+    for (Kol k : {Kol::ID_ZOBOW, Kol::ID_KONTA_K, Kol::ID_SYSTEMU, Kol::ID_KONTA_W})
+        if (kolumny.kolumny_[int(k)] < 0)
+            throw core::Exception("Brak kolumny identyfikatora konta w wierszu księgowania");
+    czytaj(ZrodloWiersza{kolumny.kolumny_, wiersz});
 }
 
 void TKsiegowanie::FromPars(data::Params& p) {
@@ -399,11 +475,15 @@ bool TKsiegowanie::PoleRowne(int p, const std::string& t) const {
 std::string TKsiegowanie::TekstKolumny(int p, const std::string& sufiks) const { return TekstPola(p) + sufiks; }
 
 std::string TKsiegowanie::Wiersz(const TGridCols& kolumny, const std::string& sufiks, std::string wzorzec) const {
+    if (wzorzec.empty()) {
+        // "%s" per column: the texts one after another.
+        std::string s;
+        for (const TGridCol& k : kolumny) s += TekstKolumny(k.pole, sufiks);
+        return s;
+    }
     std::vector<core::Variant> args;
     args.reserve(kolumny.size());
     for (const TGridCol& k : kolumny) args.emplace_back(TekstKolumny(k.pole, sufiks));
-    if (wzorzec.empty())
-        for (std::size_t i = 0; i < kolumny.size(); ++i) wzorzec += "%s";
     return core::FormatV(wzorzec, args);
 }
 

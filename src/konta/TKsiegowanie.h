@@ -1,6 +1,7 @@
 #pragma once
 // One posting of the liabilities ledger, a row of OB_KSIEG: the base record TKsg (amount,
 // VAT, dates, year, notes, operator) and TKsiegowanie (type, ids, status, links).
+#include <array>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 
 namespace data {
 class DataSet;
+class Field;
 class Params;
 }  // namespace data
 
@@ -96,6 +98,28 @@ protected:
     int ID_DOK = 0;
 };
 
+// Where a posting's columns stand among the fields of a dataset or the columns of rows read
+// as values: found once, then used for row after row.
+class TPolaKsg {
+public:
+    static constexpr int kLiczba = 32;
+    using Pola = std::array<data::Field*, kLiczba>;
+    using Kolumny = std::array<int, kLiczba>;
+
+    // The fields of an open dataset (they follow its current row).
+    explicit TPolaKsg(const data::DataSet& ds);
+    // Columns by name, in the order of the rows' values.
+    explicit TPolaKsg(const std::vector<std::string>& nazwy);
+
+    // Whether the named column of a posting is among them.
+    bool maKolumne(const std::string& nazwa) const;
+
+private:
+    friend class TKsiegowanie;
+    Pola pola_{};
+    Kolumny kolumny_{};
+};
+
 class TKsiegowanie : public TKsg {
 public:
     TKsiegowanie() = default;
@@ -105,6 +129,11 @@ public:
 
     void ToDS(data::DataSet& ds) const override;
     void FromDS(const data::DataSet& ds) override;
+    // The current row of `ds` through its fields found once in `pola`.
+    void FromDS(const data::DataSet& ds, const TPolaKsg& pola);
+    // One row read as values, its columns named in `kolumny`; the four account ids must be
+    // among them.
+    void FromRow(const TPolaKsg& kolumny, const std::vector<core::Variant>& wiersz);
     void FromPars(data::Params& params) override;
 
     // Sets TYP and its name; an unknown letter raises EZlyTypKsg and changes nothing.
@@ -155,6 +184,8 @@ public:
     bool operator==(const TKsiegowanie& o) const;
 
 private:
+    template <class Zrodlo> void czytaj(const Zrodlo& zrodlo);
+
     TTypKsg TYP = 'P';
     int ID_KSG = -1;
     int OLD_ID_KSG = -1;

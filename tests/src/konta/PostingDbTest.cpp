@@ -11,7 +11,10 @@
 #include "konta/TObConfig.h"
 #include "konta/Obmm.h"
 #include "konta/TKontaK.h"
+#include "konta/TKonto.h"
 #include "manager/db/QueryDB.h"
+
+#include <algorithm>
 
 using namespace konta;
 using kt::d;
@@ -204,4 +207,97 @@ TEST_F(LedgerDb, SplitOverSharesAddsUpAndRefusesAZeroDenominator) {
     EXPECT_EQ(s.NaKK(l, TLstUdzKW()).size(), 1u);
     u[1].UDZ_M = 0;
     EXPECT_THROW(s.NaKK(l, u), EZlyUdzial);
+}
+
+// An account read from a query not yet open (straight from its cursor) holds what the same
+// query read through its open dataset gives: the same postings field for field, the rows of
+// status 'S' left out, the RAZEM filter, the same statement; the query is closed again.
+TEST_F(LedgerDb, AnAccountReadFromItsCursorEqualsOneReadFromTheOpenQuery) {
+    TKsiegowanie opis = kt::ksg(1, 'P', 100.25, 1, d(2024, 3, 15));
+    opis.SetUwagi("Opłata – ąęłńóśźż");
+    opis.setForma("G");
+    opis.SetProcVat(23);
+    opis.SetKwotaVat(zl(18.75));
+    opis.setDataRlz(d(2024, 3, 16));
+    opis.setIdZobowW(9);
+    opis.SetRokObr(2023);
+    std::vector<TKsiegowanie> wpisy{opis,
+                                    kt::ksg(2, 'W', 30, 1, d(2024, 3, 20), true, 1, 100, 1),
+                                    kt::ksg(3, 'W', 20, 2, d(2024, 4, 20), true, 2, 100),
+                                    kt::ksg(4, 'P', 999, 1, d(2023, 5, 1), false),
+                                    kt::ksg(5, 'S', -40, 1, d(2023, 12, 31), false)};
+    const char* razem[] = {"L", "L", "K", "L", "L"};
+    const char* status[] = {"N", "N", "N", "S", "N"};
+    mng::QueryDB ins;
+    ins.setSQL(SQL_INSERT_OB_KSIEG);
+    ins.startTransaction();
+    for (std::size_t i = 0; i < wpisy.size(); ++i) {
+        wpisy[i].setRazem(razem[i]);
+        wpisy[i].setStatus(status[i]);
+        wpisy[i].setObWym("R");
+        bind(ins, wpisy[i]);
+        ins.execute();
+    }
+    ins.commit();
+
+    auto postingi = [](const TGrupyKsg& g) {
+        std::vector<TKsiegowanie> v;
+        for (const auto& [klucz, k] : g) v.push_back(k);
+        return v;
+    };
+    const struct {
+        std::string razem;
+        std::vector<int> ids;
+    } cases[] = {{"_", {1, 2, 3, 5}}, {"L", {1, 2, 5}}};
+    for (const auto& c : cases) {
+        mng::QueryDB q;
+        q.setSQL("select * from OB_KSIEG order by ID_KSG");
+        q.prepare();
+        TKonto zKursora, zZapytania;
+        zKursora.WczytajKonto(&q.dataSet(), c.razem);
+        EXPECT_FALSE(q.dataSet().Active()) << c.razem;
+        q.open();
+        zZapytania.WczytajKonto(&q.dataSet(), c.razem);
+        q.close();
+
+        std::vector<int> ids;
+        for (TKonto* k : {&zKursora, &zZapytania}) {
+            ids.clear();
+            const TGrupyKsg* grupy[] = {&k->m_PrzypisyBiez, &k->m_PrzypisyZal, &k->m_WplatyBiez,
+                                        &k->m_SaldaZal,     &k->m_SaldaUjZal,   &k->m_SaldoZal};
+            for (const TGrupyKsg* g : grupy)
+                for (const TKsiegowanie& p : postingi(*g))
+                    if (std::find(ids.begin(), ids.end(), p.getIdKsg()) == ids.end()) ids.push_back(p.getIdKsg());
+            std::sort(ids.begin(), ids.end());
+            EXPECT_EQ(ids, c.ids) << c.razem;
+        }
+        const std::vector<TKsiegowanie> przypisy = postingi(zKursora.m_PrzypisyBiez);
+        ASSERT_EQ(przypisy.size(), 1u) << c.razem;
+        EXPECT_TRUE(przypisy[0] == wpisy[0]) << c.razem;
+        EXPECT_EQ(przypisy[0].GetUwagi(), "Opłata – ąęłńóśźż");
+        EXPECT_EQ(przypisy[0].GetKwotaVat(), zl(18.75));
+        const std::vector<TKsiegowanie> wplaty = postingi(zKursora.m_WplatyBiez);
+        EXPECT_EQ(wplaty.size(), c.razem == "_" ? 2u : 1u);
+        for (const TKsiegowanie& w : wplaty) EXPECT_TRUE(w == wpisy[std::size_t(w.getIdKsg() - 1)]) << w.getIdKsg();
+
+        for (TKonto* k : {&zKursora, &zZapytania}) {
+            k->UstawDate(d(2024, 12, 31));
+            k->Bilansuj(false, true);
+            k->WykazWgRat();
+        }
+        EXPECT_EQ(zKursora.SaldoKoncowe(), zZapytania.SaldoKoncowe()) << c.razem;
+        ASSERT_EQ(zKursora.m_WierszeBiez.size(), zZapytania.m_WierszeBiez.size());
+        for (std::size_t r = 0; r < zKursora.m_WierszeBiez.size(); ++r)
+            EXPECT_EQ(zKursora.m_WierszeBiez[r].Tekst(), zZapytania.m_WierszeBiez[r].Tekst()) << c.razem << r;
+    }
+
+    // Rows without an account id: refused by both roads.
+    mng::QueryDB bez;
+    bez.setSQL("select ID_KSG, STATUS, ID_ZOBOW, ID_KONTA_K, ID_SYSTEMU from OB_KSIEG");
+    bez.prepare();
+    TKonto k;
+    EXPECT_ANY_THROW(k.WczytajKonto(&bez.dataSet(), "_"));
+    EXPECT_FALSE(bez.dataSet().Active());
+    bez.open();
+    EXPECT_ANY_THROW(k.WczytajKonto(&bez.dataSet(), "_"));
 }
