@@ -613,6 +613,15 @@ TEST_F(PostingWindow, CounterPostingAmounts)
     k.FieldByName("KONTRKSG").SetAsInteger(902);
     wyjdz();
     EXPECT_EQ(k.FieldByName("KWOTA").AsCurrency(), gr(15000));
+    // A write-off against the overdue charge: what is left of it, its due date and instalment.
+    k.FieldByName("TYP").SetAsString("O");
+    k.FieldByName("KONTRKSG").SetAsInteger(901);
+    wyjdz();
+    EXPECT_EQ(k.FieldByName("KWOTA").AsCurrency(), gr(20000));
+    EXPECT_EQ(k.FieldByName("DATA_WYK").AsDateTime(), core::EncodeDate(2011, 3, 15));
+    EXPECT_EQ(k.FieldByName("RATA").AsInteger(), 1);
+    EXPECT_EQ(k.FieldByName("ID_ZOBOW").AsInteger(), 12);
+    k.FieldByName("TYP").SetAsString("W");
     // A preset amount beats the suggestion.
     obgui::CustomPars::instance().setKwota(gr(5000));
     k.FieldByName("KONTRKSG").Clear();
