@@ -63,6 +63,7 @@ int KsiegujUslugiProgramu::ksiegujOdsetki(const KsgOdsDane& d, data::DataSet& ds
     okno.setForma(d.forma);
     okno.setKontrKsg(d.kontrKsg);
     okno.setIdKW(d.konto);
+    okno.setSprawdzenie(d.sprawdz);
     okno.edNalKoszty->SetCurValue(d.nalKoszty);
     okno.edNalOds->SetCurValue(d.nalOdsetki);
     okno.edKwotaOds->SetCurValue(d.kwotaOdsetek);

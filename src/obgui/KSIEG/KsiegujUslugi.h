@@ -4,11 +4,13 @@
 // system's account, the reminder check and the enforcement titles. Each module installs its
 // own; until then the window works with the neutral one (no dialog takes a payment, nothing
 // is printed or handed over).
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "core/Currency.h"
 #include "core/DateTime.h"
+#include "core/Exception.h"
 #include "konta/TIdK.h"
 
 class TDM_INTF;
@@ -28,6 +30,13 @@ class KalkOdsetekKsg;
 
 namespace obgui {
 
+// A posting refused because the charge or payment it settles is no longer open as the
+// posting window showed it.
+class ZmianaKontrKsg : public core::Exception {
+public:
+    using core::Exception::Exception;
+};
+
 // The interest-posting dialog's preset values.
 struct KsgOdsDane {
     core::TDateTime dataKsg = 0;
@@ -45,6 +54,9 @@ struct KsgOdsDane {
     int kontrKsg = 0;
     std::string forma;
     bool zZaleglosci = false;   // opened from the arrears view
+    // Run in the payment's transaction before it is written: the posting window's check of
+    // what the payment settles (raises ZmianaKontrKsg to write nothing).
+    std::function<void(mng::TransactionDB&)> sprawdz;
 };
 
 // The posting record of the other-systems interface.

@@ -133,12 +133,6 @@ std::optional<core::Currency> ksiegujBilansGrupy(konta::TKonto& konto, int id, c
     return it->second.GetKwota();
 }
 
-// A posting refused because its counter-posting is no longer open as the window showed it.
-class KsiegujZmianaKontrKsg : public core::Exception {
-public:
-    using core::Exception::Exception;
-};
-
 // The payment form's row of the dictionary, or null for a form it does not list.
 data::DataSet* ksiegujForma(const std::string& forma)
 {
@@ -1367,6 +1361,7 @@ int TFKsieguj::RozksiegujNaKontrKsg()
     d.kontrKsg = k;
     d.forma = ksiegujTekst(ks, "FORMA");
     d.pozostalo = m_Konto->m_Zaleglosc.Suma();
+    d.sprawdz = [this, k](mng::TransactionDB& t) { sprawdzKontrKsg(t, k); };
     const int e = ksiegujUslugi().ksiegujOdsetki(d, ks);
     if (e == 1 || e == 3)
         AktualizujWymiar();
@@ -1451,7 +1446,7 @@ int TFKsieguj::ZapiszKsiegowanie()
         ks.Post();
         // The counter-posting checked and the row written in one transaction: the check's
         // lock holds off another workstation settling the same charge until the commit.
-        if (!zastosujRazem(dataModule(), ks, {}, [&](mng::TransactionDB& t) { sprawdzKontrKsg(t); })) {
+        if (!zastosujRazem(dataModule(), ks, {}, [&](mng::TransactionDB& t) { sprawdzKontrKsg(t, ksiegujInt(ks, "KONTRKSG")); })) {
             const auto& bledy = ks.LastApplyErrors();
             throw core::Exception(bledy.empty() ? std::string("Błąd podczas utrwalania zmian w bazie danych")
                                                 : bledy.front());
@@ -1476,7 +1471,7 @@ int TFKsieguj::ZapiszKsiegowanie()
                 }
             }
         ksiegujUslugi().rdkWyczysc();
-        if (const auto* z = dynamic_cast<const KsiegujZmianaKontrKsg*>(&blad)) {
+        if (const auto* z = dynamic_cast<const ZmianaKontrKsg*>(&blad)) {
             zmienionaKontrKsg_ = true;
             mng::showWarning(z->message() + "\nNic nie zostało zaksięgowane. Stan konta zostanie odczytany ponownie: "
                                             "sprawdź go i zaksięguj jeszcze raz.",
@@ -1518,10 +1513,8 @@ int TFKsieguj::ZapiszKsiegowanie()
     return wynik;
 }
 
-void TFKsieguj::sprawdzKontrKsg(mng::TransactionDB& t)
+void TFKsieguj::sprawdzKontrKsg(mng::TransactionDB& t, int k)
 {
-    data::ClientDataSet& ks = ksieg();
-    const int k = ksiegujInt(ks, "KONTRKSG");
     if (k <= 0)
         return;
     const std::string naglowekBledu =
@@ -1538,7 +1531,7 @@ void TFKsieguj::sprawdzKontrKsg(mng::TransactionDB& t)
     try {
         blokada->open();
         if (blokada->isEmpty())
-            throw KsiegujZmianaKontrKsg(naglowekBledu + "nie ma jej już na koncie.");
+            throw ZmianaKontrKsg(naglowekBledu + "nie ma jej już na koncie.");
         litera = ksiegujLitera(blokada->dataSet(), "TYP");
         status = ksiegujTekst(blokada->dataSet(), "STATUS");
         kwota = blokada->dataSet().FieldByName("KWOTA").AsCurrency();
@@ -1546,7 +1539,7 @@ void TFKsieguj::sprawdzKontrKsg(mng::TransactionDB& t)
     } catch (const core::Exception& e) {
         if (!mng::concurrentUpdate(e))
             throw;
-        throw KsiegujZmianaKontrKsg(naglowekBledu + "była w tej chwili rozliczana na innym stanowisku.");
+        throw ZmianaKontrKsg(naglowekBledu + "była w tej chwili rozliczana na innym stanowisku.");
     }
     // What the window showed: its account as balanced when it was read.
     core::Currency bylo;
@@ -1575,7 +1568,7 @@ void TFKsieguj::sprawdzKontrKsg(mng::TransactionDB& t)
     else if (status == "O")
         jest = kwota;
     if (jest != bylo)
-        throw KsiegujZmianaKontrKsg(naglowekBledu + "pozostaje z niej teraz " + core::FormatCurr("#,##0.00", jest) +
+        throw ZmianaKontrKsg(naglowekBledu + "pozostaje z niej teraz " + core::FormatCurr("#,##0.00", jest) +
                                     " zł zamiast " + core::FormatCurr("#,##0.00", bylo) + " zł.");
 }
 
@@ -1865,6 +1858,7 @@ void TFKsieguj::bbKsgOdsClick(ui::Component*)
     d.konto = konta::TIdKW(currentSystem(), currentAccount());
     d.pozostalo = m_Konto->m_Naleznosci.Suma();
     d.zZaleglosci = true;
+    d.sprawdz = [this, k = d.kontrKsg](mng::TransactionDB& t) { sprawdzKontrKsg(t, k); };
     if (ksiegujUslugi().ksiegujOdsetki(d, z) == 1) {
         UstalStanKonta();
         btZalClick(btZal);

@@ -291,11 +291,11 @@ private:
     void AktualizujWymiar();
     void EksportujDoRDK();
     void SprawdzUpomnienia();
-    // In the posting's transaction, before its row is written: locks the charge or payment it
-    // settles (KONTRKSG) and reads the account's postings afresh, balanced as the window
-    // balanced them; raises the refusal when what is open of it is no longer what the window
+    // In the posting's transaction, before its rows are written: locks the charge or payment
+    // `k` it settles and reads the account's postings afresh, balanced as the window balanced
+    // them; raises ZmianaKontrKsg when what is open of it is no longer what the window
     // showed, when it is gone, or when another workstation is settling it.
-    void sprawdzKontrKsg(mng::TransactionDB& t);
+    void sprawdzKontrKsg(mng::TransactionDB& t, int k);
     // One step after the posting is stored: its failure is reported alone.
     void poZapisie(const std::function<void()>& krok);
     konta::TKsiegowanie naglowek(bool biezace);

@@ -28,6 +28,7 @@
 #include "manager/db/StoredProcDB.h"
 #include "manager/db/TransactionDB.h"
 #include "manager/formatki/TMessageDlg.h"
+#include "obgui/KSIEG/KsiegujUslugi.h"
 #include "manager/formatki/TfmError.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
@@ -386,6 +387,16 @@ void T_FKsgOds::FormKeyDown(ui::Component*, int& key, ui::ShiftState shift) {
 void T_FKsgOds::bbWriteClick(ui::Component*) {
     try {
         SetModalResult(write());
+    } catch (const ZmianaKontrKsg& e) {
+        try {
+            rozliczLiczniki(false);
+        } catch (const core::Exception&) {
+        }
+        nrWpl_ = 0;
+        mng::showWarning(e.message() + "\nNic nie zostało zaksięgowane. Stan konta zostanie odczytany ponownie: "
+                                       "sprawdź go i zaksięguj jeszcze raz.",
+                         "OSTRZEŻENIE");
+        SetModalResult(ui::mrCancel);
     } catch (const core::Exception&) {
         mng::Manager::getInstance().handleException(true);
     }
@@ -404,6 +415,9 @@ int T_FKsgOds::write() {
     try {
         enable(false);
         save2DB();
+    } catch (const ZmianaKontrKsg&) {
+        enable(true);
+        throw;
     } catch (...) {
         enable(true);
         fKsgOdsRzuc("T_FKsgOds::write", "int __fastcall T_FKsgOds::write(void)", 162);
@@ -440,6 +454,8 @@ void T_FKsgOds::save2DB() {
         setCommonSPParams();
         setCustomSPParams();
         execProc();
+    } catch (const ZmianaKontrKsg&) {
+        throw;
     } catch (...) {
         enable(true);
         fKsgOdsRzuc("T_FKsgOds::save2DB", "void __fastcall T_FKsgOds::save2DB(void)", 209);
@@ -522,6 +538,7 @@ void T_FKsgOds::execProc() {
         for (int proba = 1;; ++proba) {
             try {
                 if (!transakcja_->isActive()) transakcja_->startTransaction();
+                if (sprawdzenie_) sprawdzenie_(*transakcja_);
                 proc_->execute();
                 // The register hand-off is noted with the postings; its failure is shown
                 // once they stand.
@@ -534,6 +551,13 @@ void T_FKsgOds::execProc() {
                 }
                 transakcja_->commit();
                 break;
+            } catch (const ZmianaKontrKsg&) {
+                // Refused, not failed: no second attempt.
+                try {
+                    if (transakcja_->isActive()) transakcja_->rollback();
+                } catch (...) {
+                }
+                throw;
             } catch (const core::Exception&) {
                 rejestr_ = nullptr;
                 try {
@@ -544,6 +568,10 @@ void T_FKsgOds::execProc() {
                 std::this_thread::sleep_for(std::chrono::milliseconds(fKsgOdsPauza));
             }
         }
+    } catch (const ZmianaKontrKsg&) {
+        rejestr_ = nullptr;
+        rdk_->clear();
+        throw;
     } catch (...) {
         std::string parametry = "Parametry zapytania: \n\r";
         data::Params& p = proc_->params();
@@ -636,15 +664,20 @@ int T_FKsgOds::printKwit() {
     }
 }
 
+void T_FKsgOds::rozliczLiczniki(bool zatwierdz) {
+    const mng::SysID sys(naglowek_->getIdKW().getId1());
+    const auto rozlicz = [&](int wartosc) { zatwierdz ? licznik_->apply(wartosc) : licznik_->cancel(wartosc); };
+    licznik_->setCode(core::YearOf(dataKsg_), sys, "OBNRWP");
+    if (zatwierdz || nrWpl_ > 0) rozlicz(nrWpl_);
+    licznik_->setCode(1, sys, "OBIDKS");
+    for (int id : {idKsgW_, idKsgO_, idKsgK_})
+        if (id > 0) rozlicz(id);
+    idKsgW_ = idKsgO_ = idKsgK_ = 0;
+}
+
 void T_FKsgOds::applyCounters() {
     try {
-        const mng::SysID sys(naglowek_->getIdKW().getId1());
-        licznik_->setCode(core::YearOf(dataKsg_), sys, "OBNRWP");
-        licznik_->apply(nrWpl_);
-        licznik_->setCode(1, sys, "OBIDKS");
-        for (int id : {idKsgW_, idKsgO_, idKsgK_})
-            if (id > 0) licznik_->apply(id);
-        idKsgW_ = idKsgO_ = idKsgK_ = 0;
+        rozliczLiczniki(true);
     } catch (...) {
         idKsgW_ = idKsgO_ = idKsgK_ = 0;
         enable(true);

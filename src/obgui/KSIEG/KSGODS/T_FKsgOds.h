@@ -7,6 +7,7 @@
 // (noted in the procedure's transaction, handed over after it).
 // Controls: T_FKsgOds.form.
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -66,6 +67,9 @@ public:
     void setDataKsg(core::TDateTime data) { dataKsg_ = data; }
     void setKontrKsg(int idKsg) { idKsg_ = idKsg; }
     void setIdKW(const konta::TIdKW& idKW) { idKW_ = idKW; }
+    // Run in the write's transaction before the procedure; a ZmianaKontrKsg it raises
+    // writes nothing, gives the reserved numbers back and closes the window (mrCancel).
+    void setSprawdzenie(std::function<void(mng::TransactionDB&)> f) { sprawdzenie_ = std::move(f); }
     // The payment amount the window opens with in place of the source's KWOTA.
     void setKwotaWplaty(core::Currency kwota) { kwotaZadana_ = kwota, jestKwotaZadana_ = true; }
     void setVat(bool vat);
@@ -122,6 +126,8 @@ protected:
     virtual void message();
     virtual int printKwit();
     virtual void applyCounters();
+    // The reserved ids and payment number confirmed (true) or given back.
+    void rozliczLiczniki(bool zatwierdz);
     virtual void printPOR();
     virtual void checkUp();
     virtual core::TDateTime getDataKwitu() { return dataOd_; }
@@ -175,6 +181,7 @@ protected:
     bool rozksiegowane_ = false;
     bool podlaczone_ = false;
     bool zapisane_ = false;   // committed: no second write
+    std::function<void(mng::TransactionDB&)> sprawdzenie_;
 
 private:
     void FormKeyDown(ui::Component* sender, int& key, ui::ShiftState shift);

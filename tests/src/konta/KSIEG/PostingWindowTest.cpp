@@ -63,6 +63,7 @@
 #include "manager/db/StreamDB.h"
 #include "manager/logExt/forms/TLogInfoDlg.h"
 #include "manager/db/ManagerDB.h"
+#include "manager/db/TransactionDB.h"
 #include "manager/config/VKException.h"
 #include "manager/db/User.h"
 #include "components/NumEdit.h"
@@ -102,6 +103,8 @@ struct Uslugi : obgui::KsiegujUslugi {
     int ksiegujOdsetki(const obgui::KsgOdsDane& d, data::DataSet&) override
     {
         odsetki.push_back(d);
+        if (oknoOdsetek)
+            oknoOdsetek(d);
         return wynikOdsetek;
     }
     int drukujKwit(const obgui::KwitDane& d, data::DataSet&) override
@@ -144,6 +147,7 @@ struct Uslugi : obgui::KsiegujUslugi {
     int rozksiegowania = 0;
     int wynikRozksiegowania = 0;
     std::vector<obgui::KsgOdsDane> odsetki;
+    std::function<void(const obgui::KsgOdsDane&)> oknoOdsetek;  // what the dialog does
     int wynikOdsetek = 0;
     int wynikKwitu = 1;
     std::vector<obgui::KwitDane> kwity;
@@ -743,11 +747,35 @@ TEST_F(PostingWindow, APaymentAgainstAChargeSettledElsewhereMeanwhileIsRefused)
     EXPECT_NE(odmowa.find("\nNic nie zostało zaksięgowane."), std::string::npos) << odmowa;
     EXPECT_EQ(count("OB_KSIEG", "TYP = 'W' and KONTRKSG = 902"), 3);
 
+    // Paid after its date, the rest goes to the interest dialog, which runs the window's check
+    // in its own write's transaction: 5.00 paid elsewhere meanwhile refuses it.
     ASSERT_EQ(przeciw902(), gr(1500));
+    k.FieldByName("DATA_WYK").SetAsDateTime(core::EncodeDate(2011, 4, 12));
+    uslugi->wynikOdsetek = ui::mrCancel;
+    uslugi->oknoOdsetek = [&](const obgui::KsgOdsDane& d) {
+        gdzieIndziej(953, "500");
+        ASSERT_TRUE(d.sprawdz);
+        std::unique_ptr<mng::TransactionDB> t = mng::ManagerDB::instance().createTransaction();
+        t->startTransaction();
+        try {
+            d.sprawdz(*t);
+            ADD_FAILURE() << "not refused";
+        } catch (const obgui::ZmianaKontrKsg& e) {
+            EXPECT_EQ(e.message(), "Należność konta (księgowanie 902) zmieniła się od odczytania stanu konta: "
+                                   "pozostaje z niej teraz 10,00 zł zamiast 15,00 zł.");
+        }
+        t->rollback();
+    };
+    w->btKsiegujClick(w->btKsieguj);
+    EXPECT_EQ(uslugi->odsetki.size(), 1u);
+    uslugi->oknoOdsetek = nullptr;
+
+    w->onSelect(mng::EntityID(mng::SysID(8), 77));
+    ASSERT_EQ(przeciw902(), gr(1000));
     hook.AnswerResult(ui::mrOk);
     w->btKsiegujClick(w->btKsieguj);
     EXPECT_EQ(teksty().back(), "Wpłata otrzymała nr: 2/2011");
-    EXPECT_EQ(count("OB_KSIEG", "TYP = 'W' and KONTRKSG = 902"), 4);
+    EXPECT_EQ(count("OB_KSIEG", "TYP = 'W' and KONTRKSG = 902"), 5);
     EXPECT_EQ(scalar("select sum(KWOTA) from OB_KSIEG where TYP = 'W' and KONTRKSG = 902").toDouble(), 150.0);
     EXPECT_EQ(hook.Pending(), 0u);
 }

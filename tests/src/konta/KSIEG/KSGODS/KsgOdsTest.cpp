@@ -15,6 +15,8 @@
 #include "data/Field.h"
 #include "data/Params.h"
 #include "obgui/KSIEG/KSGODS/T_FKsgOds.h"
+#include "manager/db/TransactionDB.h"
+#include "obgui/KSIEG/KsiegujUslugi.h"
 #include "obgui/KSIEG/KSGODS/T_FKsgOdsR.h"
 #include "velmora/ledger/KsiegujUslugiProgramu.h"
 #include "konta/KalkOdsetekKsg.h"
@@ -234,6 +236,34 @@ TEST_F(KsgOds, InterestIsSuggestedOnlyOnAnOpenCharge) {
         EXPECT_EQ(o.execute(ksg), ui::mrCancel);
     }
     EXPECT_EQ(count("OB_KSIEG", "TYP <> 'P'"), 0);
+}
+
+// The opener's check refuses the write in its transaction (what the payment settles changed
+// on another workstation): nothing is written, no second attempt is made, the reserved
+// numbers go back, the operator is told, and the window closes without a result.
+TEST_F(KsgOds, AWriteTheOpenersCheckRefusesWritesNothingAndGivesItsNumbersBack) {
+    przypis(1, "100.00", "2024-02-15", 1, 14);
+    obgui::T_FKsgOds o;
+    preset(o);
+    int proby = 0;
+    o.setSprawdzenie([&](mng::TransactionDB& t) {
+        ++proby;
+        EXPECT_TRUE(t.isActive());
+        throw obgui::ZmianaKontrKsg("Należność konta zmieniła się.");
+    });
+    hook.Answer([&](ui::Form&) {
+        o.edKwotaWpl->SetCurValue(zl("60.00"));
+        hook.AnswerResult(ui::mrOk);
+        o.bbWrite->Click();
+    });
+    EXPECT_EQ(o.execute(ksg), ui::mrCancel);
+    EXPECT_EQ(proby, 1);
+    EXPECT_EQ(hook.Shown().back().text, "Należność konta zmieniła się.\nNic nie zostało zaksięgowane. Stan konta "
+                                        "zostanie odczytany ponownie: sprawdź go i zaksięguj jeszcze raz.");
+    EXPECT_EQ(count("OB_KSIEG", "ID_KSG >= 1000"), 0);
+    EXPECT_EQ(nastepny("OBIDKS", 1), 1000);
+    EXPECT_EQ(nastepny("OBNRWP", 2024), 7);
+    EXPECT_TRUE(zapis->zdarzenia.empty());
 }
 
 TEST_F(KsgOds, WithoutInterestOrCostsOnlyThePrincipalIdIsReserved) {
