@@ -138,9 +138,27 @@ void przelewy()
 
 int rokBiezacy() { return core::YearOf(core::Date()); }
 
+// The budget ledger's connection (the configuration's link of system 128, else the
+// program's own database) holds its tables; otherwise the operator is told where it is set.
+bool ksiegaBudzetowa(tlfin::TLMng& tl)
+{
+    std::unique_ptr<mng::QueryDB> q = tl.getConnection()->createQuery();
+    q->setSQL("SELECT COUNT(*) AS ILE FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'B_JEDN'");
+    q->open();
+    const bool jest = q->fieldByName("ILE").AsInteger() > 0;
+    q->close();
+    if (!jest)
+        mng::showWarning("Baza danych nie zawiera księgi budżetowej.\nW pliku konfiguracyjnym należy wskazać łącze "
+                         "do systemu TALLARO.",
+                         "Księga budżetowa");
+    return jest;
+}
+
 void dekretacja()
 {
     tlfin::TLMng tl;
+    if (!ksiegaBudzetowa(tl))
+        return;
     tlfin::TLDekret dekret;
     tl.editEntry(dekret, rokBiezacy());
 }
@@ -148,12 +166,15 @@ void dekretacja()
 void kontrahenci()
 {
     tlfin::TLMng tl;
-    tlfin::pickContractorEditable(tl.getConnection());
+    if (ksiegaBudzetowa(tl))
+        tlfin::pickContractorEditable(tl.getConnection());
 }
 
 void planKont()
 {
     tlfin::TLMng tl;
+    if (!ksiegaBudzetowa(tl))
+        return;
     mng::ConnectionMan* polaczenie = tl.getConnection();
     const int rok = rokBiezacy();
     std::unique_ptr<mng::QueryDB> q = polaczenie->createQuery();
