@@ -118,21 +118,51 @@ private:
     std::string name_;
 };
 
+// The connection to the database of the installation in `folder`.
+inline sql::ConnectParams installationDatabase(const fs::path& folder)
+{
+    sql::ConnectParams p;
+    p.database = (folder / "velmora.fdb").string();
+    p.user = "SYSDBA";
+    p.charset = "WIN1250";
+    return p;
+}
+
+// The rows of a query on the installation's database: a row's values joined by "|", the rows
+// by ";".
+inline std::string queryRows(const fs::path& folder, const std::string& select)
+{
+    sql::Database db;
+    db.attach(installationDatabase(folder));
+    sql::Transaction tx(db);
+    tx.start();
+    std::string rows;
+    {
+        sql::Statement st(db, tx);
+        st.prepare(select);
+        st.open();
+        for (bool first = true; st.fetch(); first = false) {
+            rows += first ? "" : ";";
+            for (std::size_t i = 0; i < st.columnCount(); ++i)
+                rows += (i ? "|" : "") + st.value(i).toString();
+        }
+        st.close();
+    }
+    tx.commit();
+    db.detach();
+    return rows;
+}
+
 // An installation in `folder`: the database "velmora.fdb" made from the update scripts and
 // the administrator (operator 1) given the rights (system, code), and the statement fees' kind.
 inline void makeInstallation(const fs::path& folder, const std::vector<std::pair<int, std::string>>& rights)
 {
     fs::remove_all(folder);
     fs::create_directories(folder / "config");
-    const std::string database = (folder / "velmora.fdb").string();
-    mng::DatabaseCreator::create(database, (fs::path(std::getenv("VELMORA_SOURCE_DIR")) / "db" / "SPT").string(),
-                                 kPassword);
-    sql::ConnectParams p;
-    p.database = database;
-    p.user = "SYSDBA";
-    p.charset = "WIN1250";
+    mng::DatabaseCreator::create((folder / "velmora.fdb").string(),
+                                 (fs::path(std::getenv("VELMORA_SOURCE_DIR")) / "db" / "SPT").string(), kPassword);
     sql::Database db;
-    db.attach(p);
+    db.attach(installationDatabase(folder));
     sql::Transaction tx(db);
     tx.start();
     for (const auto& [system, code] : rights) {

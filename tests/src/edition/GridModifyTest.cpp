@@ -42,6 +42,21 @@ protected:
         mng::Manager::getInstance().setErrorDialog({});
         EXPECT_TRUE(errors.empty()) << errors.front();
     }
+    // The add dialog answered with a person of Opole.
+    void answerNewPerson(const std::string& surname, const std::string& name, const std::string& pesel = {}) {
+        hook.Answer([=](ui::Form& f) {
+            auto& d = dynamic_cast<TfmOsobaEdit&>(f);
+            auto& fr = dynamic_cast<TNMFrameFizSimple&>(*d.getFrame());
+            fr.dedNazwisko->SetCaption(surname);
+            fr.dedImie->SetCaption(name);
+            if (!pesel.empty()) fr.dedPesel->SetCaption(pesel);
+            d.frmAdres->dcbMiejsc->SetFocus();
+            ui::TypeText(*d.frmAdres->dcbMiejsc, "Opole");
+            d.frmAdres->dedKodP->SetFocus();
+            QApplication::processEvents();
+            d.bbWrite->Click();
+        });
+    }
     std::string field(TNMGridModify& g, const char* name) { return g.dsOsoby.GetDataSet()->FieldByName(name).AsString(); }
     int rows(TNMGridModify& g) { return g.dsOsoby.GetDataSet()->RecordCount(); }
     ScreensDb s;
@@ -85,18 +100,7 @@ TEST_F(GridModifyTest, OpensEmptyThenRowsFollowEditsAppendsAndDeletes) {
     EXPECT_EQ(rows(g), 2);
 
     // Append: the new person's row with its PESEL.
-    hook.Answer([](ui::Form& f) {
-        auto& d = dynamic_cast<TfmOsobaEdit&>(f);
-        auto& fr = dynamic_cast<TNMFrameFizSimple&>(*d.getFrame());
-        fr.dedNazwisko->SetCaption("Kowalik");
-        fr.dedImie->SetCaption("Piotr");
-        fr.dedPesel->SetCaption("85010112345");
-        d.frmAdres->dcbMiejsc->SetFocus();
-        ui::TypeText(*d.frmAdres->dcbMiejsc, "Opole");
-        d.frmAdres->dedKodP->SetFocus();
-        QApplication::processEvents();
-        d.bbWrite->Click();
-    });
+    answerNewPerson("Kowalik", "Piotr", "85010112345");
     g.osbAddFiz->Execute();
     EXPECT_EQ(rows(g), 3);
     EXPECT_EQ(field(g, "NAZWA"), "Kowalik Piotr");
@@ -124,17 +128,7 @@ TEST_F(GridModifyTest, APersonAddedBeforeAnySearchIsStoredWithoutAnError) {
     g.Show();
     QApplication::processEvents();
     EXPECT_FALSE(g.bbAppend->Enabled());
-    hook.Answer([](ui::Form& f) {
-        auto& d = dynamic_cast<TfmOsobaEdit&>(f);
-        auto& fr = dynamic_cast<TNMFrameFizSimple&>(*d.getFrame());
-        fr.dedNazwisko->SetCaption("Zieliński");
-        fr.dedImie->SetCaption("Adam");
-        d.frmAdres->dcbMiejsc->SetFocus();
-        ui::TypeText(*d.frmAdres->dcbMiejsc, "Opole");
-        d.frmAdres->dedKodP->SetFocus();
-        QApplication::processEvents();
-        d.bbWrite->Click();
-    });
+    answerNewPerson("Zieliński", "Adam");
     g.osbAddFiz->Execute();
     EXPECT_EQ(s.db.count("NM_MAIN", "NAZWA starting with 'Zieli'"), 1);
     EXPECT_FALSE(g.dsOsoby.GetDataSet()->Active());

@@ -189,22 +189,7 @@ TEST_F(Roads, TheReducedEditionAsksBeforeSavingALegalPersonWithARepeatedNip)
     ::kill(pid, SIGTERM);
     ASSERT_EQ(d.ended(pid, 20s), 0);
 
-    sql::ConnectParams p;
-    p.database = (folder / "velmora.fdb").string();
-    p.user = "SYSDBA";
-    p.charset = "WIN1250";
-    sql::Database db;
-    db.attach(p);
-    sql::Transaction tx(db);
-    tx.start();
-    sql::Statement st(db, tx);
-    st.prepare("select count(*) from NM_MAIN where NIP in ('1234563218', '123-456-32-18')");
-    st.open();
-    ASSERT_TRUE(st.fetch());
-    EXPECT_EQ(st.value(0).toInt(), 2);
-    st.close();
-    tx.commit();
-    db.detach();
+    EXPECT_EQ(queryRows(folder, "select count(*) from NM_MAIN where NIP in ('1234563218', '123-456-32-18')"), "2");
 }
 
 
@@ -318,31 +303,12 @@ TEST(RegisterRoad, AStatementIsRegisteredOnceAndAnAmountAsTyped)
     ::kill(pid, SIGTERM);
     ASSERT_EQ(d.ended(pid, 20s), 0);
 
-    sql::ConnectParams p;
-    p.database = (folder / "velmora.fdb").string();
-    p.user = "SYSDBA";
-    p.charset = "WIN1250";
-    sql::Database db;
-    db.attach(p);
-    sql::Transaction tx(db);
-    tx.start();
-    auto row = [&](const std::string& select) {
-        sql::Statement st(db, tx);
-        st.prepare(select);
-        st.open();
-        std::string values;
-        for (bool first = true; st.fetch(); first = false)
-            values += (first ? "" : ";") + st.value(0).toString() + "|" + st.value(1).toString();
-        st.close();
-        return values;
-    };
-    EXPECT_EQ(row("select count(*), cast(coalesce(sum(KWOTA), 0) * 100 as integer) from VM_REJESTR where OPERATOR = "
-                  "'WB-AUTO'"),
+    EXPECT_EQ(queryRows(folder, "select count(*), cast(coalesce(sum(KWOTA), 0) * 100 as integer) from VM_REJESTR "
+                                "where OPERATOR = 'WB-AUTO'"),
               std::to_string(credits) + "|" + std::to_string(grosze));
-    EXPECT_EQ(row("select NAZWA, cast(KWOTA * 100 as integer) from VM_REJESTR where OPERATOR is distinct from 'WB-AUTO'"),
+    EXPECT_EQ(queryRows(folder, "select NAZWA, cast(KWOTA * 100 as integer) from VM_REJESTR where OPERATOR is distinct "
+                                "from 'WB-AUTO'"),
               "Jan Nowak|1450");
-    tx.commit();
-    db.detach();
     fs::remove_all(folder);
 }
 
