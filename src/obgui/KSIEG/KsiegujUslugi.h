@@ -35,6 +35,12 @@ namespace obgui {
 class ZmianaKontrKsg : public core::Exception {
 public:
     using core::Exception::Exception;
+    // The operator's warning: the change, that nothing was written and what comes next.
+    std::string ostrzezenie() const
+    {
+        return message() + "\nNic nie zostało zaksięgowane. Stan konta zostanie odczytany ponownie: sprawdź go i "
+                           "zaksięguj jeszcze raz.";
+    }
 };
 
 // The interest-posting dialog's preset values.

@@ -1446,7 +1446,8 @@ int TFKsieguj::ZapiszKsiegowanie()
         ks.Post();
         // The counter-posting checked and the row written in one transaction: the check's
         // lock holds off another workstation settling the same charge until the commit.
-        if (!zastosujRazem(dataModule(), ks, {}, [&](mng::TransactionDB& t) { sprawdzKontrKsg(t, ksiegujInt(ks, "KONTRKSG")); })) {
+        const int kontrKsg = ksiegujInt(ks, "KONTRKSG");
+        if (!zastosujRazem(dataModule(), ks, {}, [&](mng::TransactionDB& t) { sprawdzKontrKsg(t, kontrKsg); })) {
             const auto& bledy = ks.LastApplyErrors();
             throw core::Exception(bledy.empty() ? std::string("Błąd podczas utrwalania zmian w bazie danych")
                                                 : bledy.front());
@@ -1473,9 +1474,7 @@ int TFKsieguj::ZapiszKsiegowanie()
         ksiegujUslugi().rdkWyczysc();
         if (const auto* z = dynamic_cast<const ZmianaKontrKsg*>(&blad)) {
             zmienionaKontrKsg_ = true;
-            mng::showWarning(z->message() + "\nNic nie zostało zaksięgowane. Stan konta zostanie odczytany ponownie: "
-                                            "sprawdź go i zaksięguj jeszcze raz.",
-                             "OSTRZEŻENIE");
+            mng::showWarning(z->ostrzezenie(), "OSTRZEŻENIE");
             return 0;
         }
         // Once: the counters pass their errors on.

@@ -393,9 +393,7 @@ void T_FKsgOds::bbWriteClick(ui::Component*) {
         } catch (const core::Exception&) {
         }
         nrWpl_ = 0;
-        mng::showWarning(e.message() + "\nNic nie zostało zaksięgowane. Stan konta zostanie odczytany ponownie: "
-                                       "sprawdź go i zaksięguj jeszcze raz.",
-                         "OSTRZEŻENIE");
+        mng::showWarning(e.ostrzezenie(), "OSTRZEŻENIE");
         SetModalResult(ui::mrCancel);
     } catch (const core::Exception&) {
         mng::Manager::getInstance().handleException(true);
