@@ -193,7 +193,7 @@ TEST_P(StreamTest, CountCheckFetchesASmallResultAtOnce) {
     EXPECT_EQ(s.dataSet().PacketRecords(), 5);
     int n = 0;
     for (s.first(); !s.isEof(); s.next()) ++n;
-    EXPECT_EQ(n, 11);
+    EXPECT_EQ(n, fx.count("LZ_OPERACJE"));  // several packets
     s.close();
     EXPECT_FALSE(s.query().inTransaction());
 }
