@@ -136,7 +136,7 @@ void post(Driver& d, const std::string& posting, bool number, const std::string&
     if (number)
         d.type(posting, "1");
     d.keys(posting, "Return");
-    std::this_thread::sleep_for(1500ms);
+    std::this_thread::sleep_for(2500ms);
     d.click(posting, kDataKsgX, kDataKsgY);
     d.xdotool("key --delay 150 Tab " + type);
     // Choosing a type clears the amount: it is typed after.
@@ -175,9 +175,17 @@ TEST_F(LedgerRoad, AChargeAndItsPaymentArePostedSettledAndTheReceiptPrinted)
     const std::string posting = openPosting(d, pid);
     ASSERT_FALSE(posting.empty()) << "the posting window did not open; windows:\n" << d.titles(pid);
 
-    // The charge: posted, and the window is back in number entry without a settlement.
+    // The charge: posted (read beside the program), and the window is back in number entry
+    // without a settlement.
     post(d, posting, true, "P");
-    std::this_thread::sleep_for(1500ms);
+    bool charged = false;
+    for (int i = 0; i < 50 && !charged; ++i) {
+        std::this_thread::sleep_for(200ms);
+        Db db(folder / "velmora.fdb");
+        charged = db.rows("select count(*) from OB_KSIEG where TYP = 'P'") == std::vector<std::string>{"1"};
+    }
+    ASSERT_TRUE(charged) << "the charge was not posted; windows:\n" << d.titles(pid);
+    std::this_thread::sleep_for(500ms);
     ASSERT_EQ(d.titles(pid).find("Rozksięgowanie"), std::string::npos) << d.titles(pid);
 
     // The payment: settled onto the charge's instalment in the settlement window ("Księguj"),
