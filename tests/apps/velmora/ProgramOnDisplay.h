@@ -274,6 +274,10 @@ public:
         return copy.string();
     }
 
+    // The programs started next find no database: each makes it, the administrator's
+    // password given twice in "Nowa baza danych".
+    void makeDatabaseAtStart() { newDatabase_ = true; }
+
     // Starts the program on the installation's configuration (and the variables `extra`,
     // as "NAME=value") and logs the administrator in; its main window is then the only one
     // open. -1 when it did not get that far.
@@ -299,6 +303,8 @@ public:
         if (pid < 0)
             return pid;
         programs_.push_back(pid);
+        if (newDatabase_ && !answerNewDatabase(pid))
+            return -1;
         const std::string login = window(pid, kLoginTitle, true);
         if (login.empty())
             return -1;
@@ -320,6 +326,30 @@ public:
     }
 
 private:
+    bool answerNewDatabase(pid_t pid)
+    {
+        const std::string dialog = window(pid, "^Nowa baza danych", true);
+        if (dialog.empty())
+            return false;
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            std::this_thread::sleep_for(300ms);
+            xdotool("windowfocus --sync " + dialog);
+            std::this_thread::sleep_for(200ms);
+            xdotool("key ctrl+a");
+            xdotool(std::string("type --delay 5 ") + kPassword);
+            xdotool("key Tab ctrl+a");
+            xdotool(std::string("type --delay 5 ") + kPassword);
+            click(dialog, -141, -20);  // "Utwórz"
+            for (int i = 0; i < 30; ++i) {
+                std::this_thread::sleep_for(100ms);
+                if (window(pid, "^Nowa baza danych", false).empty())
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    bool newDatabase_ = false;
     fs::path folder_;
     VirtualDisplay display_;
     std::vector<pid_t> programs_;

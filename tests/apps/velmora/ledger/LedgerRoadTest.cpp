@@ -1,11 +1,11 @@
-// The liabilities ledger in the real full edition on a virtual X display: an account with
-// its owner and sub-account over a liability with a rate table (written into the new
-// database as the dictionary and account windows write them), a charge of 14,50 posted in
-// the posting window opened with F6, a payment of 14,50 booked, numbered, settled onto the
-// charge and its receipt printed; the database then holds exactly those rows. SIGTERM with
-// the posting window open ends the program with 0 within 10 seconds.
+// The liabilities ledger in the real full edition on a virtual X display: a new database
+// made by the program and its first administrator; an account with its owner and
+// sub-account over a liability with a rate table (written beside the program as the
+// dictionary and account windows write them); a charge of 14,50 posted in the posting
+// window opened with F6, a payment of 14,50 booked, numbered, settled onto the charge and
+// its receipt printed; the database then holds exactly those rows. SIGTERM with the
+// posting window open ends the program with 0 within 10 seconds.
 #include "../ProgramOnDisplay.h"
-#include "PROGMAIN/Rights.h"
 
 #include <ctime>
 #include <fstream>
@@ -17,17 +17,6 @@ using namespace velmora_display;
 namespace {
 
 const char* const kPostingTitle = "^Księgowanie$";
-
-// The first start's rights of the full edition: the register's and every ledger right.
-std::vector<std::pair<int, std::string>> fullEditionRights()
-{
-    std::vector<std::pair<int, std::string>> r = {
-        {512, std::string(rights::VMREJ)}, {512, std::string(rights::VMSLW)}, {512, std::string(rights::VMZST)},
-        {512, std::string(rights::VMKOP)}, {9999, "$NMIF"}, {9999, "$NMAD"}, {9999, "$NMOS"}};
-    for (const rights::Prawo& p : rights::kPrawaKsiegowosci)
-        r.emplace_back(p.system, std::string(p.kod));
-    return r;
-}
 
 // The installation's database, in one transaction committed at the end.
 struct Db {
@@ -73,18 +62,19 @@ struct Db {
 };
 
 struct LedgerRoad : ::testing::Test {
-    // A new database of the full edition with the first administrator's rights and the
-    // ledger registered; the liability 12 with its rate table, the owner, and account 1 with
-    // its owner and its sub-account of liability 12.
     static void SetUpTestSuite()
     {
         const char* tmp = std::getenv("VELMORA_TEST_TMP");
         folder = fs::path(tmp ? tmp : "/tmp") / "velmora_ksiegowosc";
-        makeInstallation(folder, fullEditionRights());
+        fs::remove_all(folder);
+        fs::create_directories(folder / "config");
+    }
+    // Beside the running program, in the database it made: the liability 12 with its rate
+    // table, the owner, and account 1 with its owner and its sub-account of liability 12.
+    static void prepareLedger()
+    {
         Db db(folder / "velmora.fdb");
         for (const char* s : {
-                 "insert into VK_REJESTR (ID_SYSTEMU, NAZWA, OPIS, DBVERSION, ROK) select 8, 'OBLIGON', "
-                 "'Księgowość zobowiązań', '000001', extract(year from current_timestamp) from RDB$DATABASE",
                  "insert into VK_SLW_ODSETEK (KOD, NAZWA, SKALA) values (1, 'Odsetki podatkowe', 'R')",
                  "insert into VK_STOPY_PROC (KOD, DATA, PROCENT, SKALA) values (1, '2020-01-01', 12.5, 'R')",
                  "insert into VK_ZOBOW (ID_ZOBOW, NAZWA, PELNANAZWA, ZAOKR, ODSETKI_OD, ODSETKI, VAT) values "
@@ -170,8 +160,12 @@ TEST_F(LedgerRoad, AChargeAndItsPaymentArePostedSettledAndTheReceiptPrinted)
     const fs::path printFile = folder / "kwit.prn";
     std::ofstream(folder / "program" / "PrinterVK.INI")
         << "[Main]\r\nLptPortNo=0\r\nOutputFile=" << printFile.string() << "\r\n";
+    // A new database made by the program at its first start, its first administrator
+    // logged in with the rights and the ledger's register row that start gives.
+    d.makeDatabaseAtStart();
     const pid_t pid = d.start(program);
     ASSERT_GT(pid, 0) << "the program did not reach its main window";
+    prepareLedger();
     const std::string posting = openPosting(d, pid);
     ASSERT_FALSE(posting.empty()) << "the posting window did not open; windows:\n" << d.titles(pid);
 
