@@ -101,11 +101,13 @@ Bench& bench() {
     return b;
 }
 
-// One account: its postings read whole from one query (prepared once, handed over unopened),
-// loaded, balanced, its balances and statement.
-core::Currency account(mng::QueryDB& q, konta::TKonto& konto, int id) {
+// One account: its postings read whole from one query (prepared once; handed over unopened,
+// or opened first as the titles maker does), loaded, balanced, its balances and statement.
+core::Currency account(mng::QueryDB& q, konta::TKonto& konto, int id, bool otwarte = false) {
     q.paramByName("ID_KONTA_W").SetAsInteger(id);
+    if (otwarte) q.open();
     konto.WczytajKonto(&q.dataSet(), "_");
+    if (otwarte) q.close();
     konto.UstawDate(core::EncodeDate(2024, 12, 31));
     konto.Bilansuj(false, true);
     konto.WykazWgRat();
@@ -137,29 +139,38 @@ double bareFetch() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Each iteration: the bare fetch, then the 1 000 accounts loaded, balanced and stated.
+// Each iteration: the bare fetch, then the 1 000 accounts loaded, balanced and stated from
+// their queries handed over unopened (the time reported), then from their queries opened
+// first (dataset_ms).
 void BM_ThousandAccounts(benchmark::State& state) {
     bench();
     mng::QueryDB q;
     q.setSQL(kSql);
     q.prepare();
-    double fetch = 0, ledger = 0;
-    for (auto _ : state) {
-        fetch += bareFetch();
+    auto wszystkie = [&q](bool otwarte) {
         const auto start = std::chrono::steady_clock::now();
         core::Currency suma;
         for (int k = 1; k <= kAccounts; ++k) {
             konta::TKonto konto;
-            suma += account(q, konto, k);
+            suma += account(q, konto, k, otwarte);
         }
         benchmark::DoNotOptimize(suma);
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    double fetch = 0, ledger = 0, dataset = 0;
+    for (auto _ : state) {
+        fetch += bareFetch();
+        const double s = wszystkie(false);
         ledger += s;
         state.SetIterationTime(s);
+        dataset += wszystkie(true);
     }
-    state.counters["fetch_ms"] = fetch / double(state.iterations()) * 1000;
-    state.counters["ledger_ms"] = ledger / double(state.iterations()) * 1000;
+    const double n = double(state.iterations());
+    state.counters["fetch_ms"] = fetch / n * 1000;
+    state.counters["ledger_ms"] = ledger / n * 1000;
     state.counters["ratio"] = ledger / fetch;
+    state.counters["dataset_ms"] = dataset / n * 1000;
+    state.counters["dataset_ratio"] = dataset / fetch;
 }
 BENCHMARK(BM_ThousandAccounts)->Unit(benchmark::kMillisecond)->UseManualTime();
 
