@@ -1,10 +1,10 @@
-// The liabilities ledger in the real full edition on a virtual X display: a new database
-// made by the program and its first administrator; an account with its owner and
-// sub-account over a liability with a rate table (written beside the program as the
-// dictionary and account windows write them); a charge of 14,50 posted in the posting
-// window opened with F6, a payment of 14,50 booked, numbered, settled onto the charge and
-// its receipt printed; the database then holds exactly those rows. SIGTERM with the
-// posting window open ends the program with 0 within 10 seconds.
+// The liabilities ledger in the real full edition on a virtual X display: the program
+// makes a new database and its first administrator logs in; a rate table, an owner and an
+// account with its sub-account are written beside the program (as their windows write
+// them) and the liability is added in its dictionary's window; a charge of 14,50 is posted
+// in the posting window opened with F6, a payment of 14,50 booked, numbered, settled onto
+// the charge and its receipt printed; the database then holds exactly those rows. SIGTERM
+// with the posting window open ends the program with 0 within 10 seconds.
 #include "../ProgramOnDisplay.h"
 
 #include <ctime>
@@ -69,16 +69,14 @@ struct LedgerRoad : ::testing::Test {
         fs::remove_all(folder);
         fs::create_directories(folder / "config");
     }
-    // Beside the running program, in the database it made: the liability 12 with its rate
-    // table, the owner, and account 1 with its owner and its sub-account of liability 12.
+    // Beside the running program, in the database it made: rate table 1, the owner, and
+    // account 1 with its owner and its sub-account of liability 12.
     static void prepareLedger()
     {
         Db db(folder / "velmora.fdb");
         for (const char* s : {
                  "insert into VK_SLW_ODSETEK (KOD, NAZWA, SKALA) values (1, 'Odsetki podatkowe', 'R')",
                  "insert into VK_STOPY_PROC (KOD, DATA, PROCENT, SKALA) values (1, '2020-01-01', 12.5, 'R')",
-                 "insert into VK_ZOBOW (ID_ZOBOW, NAZWA, PELNANAZWA, ZAOKR, ODSETKI_OD, ODSETKI, VAT) values "
-                 "(12, 'PN', 'Podatek od nieruchomości', 2, 0, 1, 'N')",
                  "insert into NM_MAIN (ID_OSOBY, RODZAJ_OSB, OS_FIZYCZNA, NAZWA, NAZWA_UP) values "
                  "(1, 'F', 'T', 'Kowalski Jan', 'KOWALSKI JAN')",
                  "insert into NM_FIZ (ID_OSOBY, NAZWISKO, NAZWISKO_UP, IMIE, IMIE_UP) values "
@@ -166,6 +164,24 @@ TEST_F(LedgerRoad, AChargeAndItsPaymentArePostedSettledAndTheReceiptPrinted)
     const pid_t pid = d.start(program);
     ASSERT_GT(pid, 0) << "the program did not reach its main window";
     prepareLedger();
+    // "Księgowość" > "Słownik zobowiązań": "Dodaj" liability 12 on rate table 1, "Zapisz".
+    d.keys(d.window(pid, kMainTitle, false), "alt+g z");
+    const std::string liabilities = d.window(pid, "^Słownik zobowiązań", true, 20);
+    ASSERT_FALSE(liabilities.empty()) << "no liabilities dictionary; windows:\n" << d.titles(pid);
+    std::this_thread::sleep_for(500ms);
+    d.click(liabilities, -54, -21);   // "Dodaj"
+    d.click(liabilities, 295, 242);   // "Identyfikator"
+    d.xdotool("key ctrl+a");
+    d.xdotool("type --delay 20 12");
+    d.xdotool("key Tab");
+    d.xdotool("type --delay 20 PN");
+    d.xdotool("key Tab");
+    d.xdotool("type --delay 20 'Podatek od nieruchomości'");
+    d.xdotool("key --delay 150 Tab O Tab ctrl+a 2 Tab ctrl+a 0 Tab");   // the table by its name, rounding, least
+    d.click(liabilities, -250, -21);   // "Zapisz"
+    for (int i = 0; i < 50 && !d.window(pid, "^Słownik zobowiązań", false).empty(); ++i)
+        std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(d.window(pid, "^Słownik zobowiązań", false).empty()) << "not saved; windows:\n" << d.titles(pid);
     const std::string posting = openPosting(d, pid);
     ASSERT_FALSE(posting.empty()) << "the posting window did not open; windows:\n" << d.titles(pid);
 
@@ -222,6 +238,9 @@ TEST_F(LedgerRoad, AChargeAndItsPaymentArePostedSettledAndTheReceiptPrinted)
               (std::vector<std::string>{
                   "1|P|1|" + kwota + "|0|null|null|" + rok + "|" + dzis + "|" + dzis + "|N|T|12|12|1|1|8",
                   "2|W|1|" + kwota + "|1|1|G|" + rok + "|" + dzis + "|" + dzis + "|N|T|12|12|1|1|8"}));
+    EXPECT_EQ(db.rows("select ID_ZOBOW, NAZWA, PELNANAZWA, ODSETKI, ZAOKR, cast(ODSETKI_OD as varchar(20)), VAT "
+                      "from VK_ZOBOW"),
+              (std::vector<std::string>{"12|PN|Podatek od nieruchomości|1|2|0.00|N"}));
     // Settled: what was charged is paid, to the grosz.
     EXPECT_EQ(db.rows("select cast(sum(case TYP when 'P' then KWOTA else -KWOTA end) * 100 as integer) "
                       "from OB_KSIEG"),
