@@ -1,10 +1,11 @@
 // The liabilities ledger in the real full edition on a virtual X display: the program
-// makes a new database and its first administrator logs in; a rate table, an owner and an
-// account with its sub-account are written beside the program (as their windows write
-// them) and the liability is added in its dictionary's window; a charge of 14,50 is posted
-// in the posting window opened with F6, a payment of 14,50 booked, numbered, settled onto
-// the charge and its receipt printed; the database then holds exactly those rows. SIGTERM
-// with the posting window open ends the program with 0 within 10 seconds.
+// makes a new database and its first administrator logs in; a rate table and a liability
+// on it are entered in their windows from the ledger menu, an owner and an account with
+// its sub-account written beside the program (as the account editor writes them); a charge
+// of 14,50 is posted in the posting window opened with F6, a payment of 14,50 booked,
+// numbered, settled onto the charge and its receipt printed; the database then holds
+// exactly those rows. SIGTERM with the posting window open ends the program with 0 within
+// 10 seconds.
 #include "../ProgramOnDisplay.h"
 
 #include <ctime>
@@ -69,14 +70,12 @@ struct LedgerRoad : ::testing::Test {
         fs::remove_all(folder);
         fs::create_directories(folder / "config");
     }
-    // Beside the running program, in the database it made: rate table 1, the owner, and
-    // account 1 with its owner and its sub-account of liability 12.
+    // Beside the running program, in the database it made: the owner, and account 1 with its
+    // owner and its sub-account of liability 12.
     static void prepareLedger()
     {
         Db db(folder / "velmora.fdb");
         for (const char* s : {
-                 "insert into VK_SLW_ODSETEK (KOD, NAZWA, SKALA) values (1, 'Odsetki podatkowe', 'R')",
-                 "insert into VK_STOPY_PROC (KOD, DATA, PROCENT, SKALA) values (1, '2020-01-01', 12.5, 'R')",
                  "insert into NM_MAIN (ID_OSOBY, RODZAJ_OSB, OS_FIZYCZNA, NAZWA, NAZWA_UP) values "
                  "(1, 'F', 'T', 'Kowalski Jan', 'KOWALSKI JAN')",
                  "insert into NM_FIZ (ID_OSOBY, NAZWISKO, NAZWISKO_UP, IMIE, IMIE_UP) values "
@@ -164,6 +163,29 @@ TEST_F(LedgerRoad, AChargeAndItsPaymentArePostedSettledAndTheReceiptPrinted)
     const pid_t pid = d.start(program);
     ASSERT_GT(pid, 0) << "the program did not reach its main window";
     prepareLedger();
+    // "Księgowość" > "Tabele stóp procentowych": table 1 ("+", its code and name, "✓") with
+    // 12,5 % a year from 2020-01-01 ("+", date, percent, "✓"), "Zapisz".
+    d.keys(d.window(pid, kMainTitle, false), "alt+g p");
+    const std::string rates = d.window(pid, "^Zakładanie i edycja słowników stóp", true, 20);
+    ASSERT_FALSE(rates.empty()) << "no rate tables; windows:\n" << d.titles(pid);
+    std::this_thread::sleep_for(500ms);
+    d.click(rates, 29, 40);
+    d.click(rates, 249, 267);   // "Kod"
+    d.xdotool("key ctrl+a 1 Tab");
+    d.xdotool("type --delay 20 'Odsetki podatkowe'");
+    d.click(rates, 152, 40);
+    d.click(rates, 367, 40);
+    d.click(rates, 497, 341);   // "Data"
+    d.xdotool("key ctrl+a");
+    d.xdotool("type --delay 20 2020-01-01");
+    d.xdotool("key Tab ctrl+a");
+    d.xdotool("type --delay 20 12,5");
+    d.click(rates, 490, 40);
+    d.click(rates, -150, -21);   // "Zapisz"
+    for (int i = 0; i < 50 && !d.window(pid, "^Zakładanie i edycja słowników stóp", false).empty(); ++i)
+        std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(d.window(pid, "^Zakładanie i edycja słowników stóp", false).empty())
+        << "the rate table was not saved; windows:\n" << d.titles(pid);
     // "Księgowość" > "Słownik zobowiązań": "Dodaj" liability 12 on rate table 1, "Zapisz".
     d.keys(d.window(pid, kMainTitle, false), "alt+g z");
     const std::string liabilities = d.window(pid, "^Słownik zobowiązań", true, 20);
@@ -238,6 +260,9 @@ TEST_F(LedgerRoad, AChargeAndItsPaymentArePostedSettledAndTheReceiptPrinted)
               (std::vector<std::string>{
                   "1|P|1|" + kwota + "|0|null|null|" + rok + "|" + dzis + "|" + dzis + "|N|T|12|12|1|1|8",
                   "2|W|1|" + kwota + "|1|1|G|" + rok + "|" + dzis + "|" + dzis + "|N|T|12|12|1|1|8"}));
+    EXPECT_EQ(db.rows("select S.KOD, S.NAZWA, S.SKALA, P.DATA, cast(P.PROCENT as varchar(20)), P.SKALA from "
+                      "VK_SLW_ODSETEK S join VK_STOPY_PROC P on P.KOD = S.KOD"),
+              (std::vector<std::string>{"1|Odsetki podatkowe|R|2020-01-01|12.5000|R"}));
     EXPECT_EQ(db.rows("select ID_ZOBOW, NAZWA, PELNANAZWA, ODSETKI, ZAOKR, cast(ODSETKI_OD as varchar(20)), VAT "
                       "from VK_ZOBOW"),
               (std::vector<std::string>{"12|PN|Podatek od nieruchomości|1|2|0.00|N"}));
