@@ -281,6 +281,10 @@ void Form::Show()
         detail::realignTree(*this);
         if (borderStyle_ == BorderStyle::Single || borderStyle_ == BorderStyle::Dialog)
             w->setFixedSize(w->size());
+        // Shown while a modal form is open, it is modal above it: Qt gives no click and no
+        // key to a window under a modal one.
+        if (!inModal_)
+            w->setWindowModality(modalStack().empty() ? Qt::NonModal : Qt::ApplicationModal);
         w->show();
     }
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))

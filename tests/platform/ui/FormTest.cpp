@@ -108,6 +108,29 @@ TEST(Form, ModalChildAnsweredByTheHookReturnsItsResultAndReactivatesTheParent)
     parent.Hide();
 }
 
+// A window shown while a modal one is open (a tool window, as the calculator over a print
+// preview) takes its clicks though Qt blocks the windows under a modal one; hidden, it gives
+// them back to the modal one.
+TEST(Form, AWindowShownAboveAModalOneTakesItsClicks)
+{
+    TestHook hook;
+    int clicks = 0;
+    hook.Answer([&](Form& modal) {
+        Form tool;
+        tool.SetClientSize(120, 60);
+        auto* button = new Button(&tool, &tool);
+        button->SetBounds(10, 10, 80, 24);
+        button->OnClick = [&](Component*) { ++clicks; };
+        tool.Show();
+        ClickMouseAt(*button, 5, 5);
+        tool.Hide();
+        ClickMouseAt(*static_cast<Dialog&>(modal).bbOk, 5, 5);
+    });
+    Dialog d;
+    EXPECT_EQ(d.ShowModal(), mrOk);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST(Form, UnansweredModalFailsInsteadOfWaiting)
 {
     std::vector<std::string> failures;
