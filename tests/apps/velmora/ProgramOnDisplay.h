@@ -215,13 +215,21 @@ public:
         return out;
     }
     // The first visible window of the program whose title matches; waiting for it at most
-    // `seconds` when asked to wait.
+    // `seconds` when asked to wait. A search ends early when a window it looks at goes away
+    // meanwhile: the waiting searches again.
     std::string window(pid_t pid, const std::string& title, bool wait, int seconds = 60)
     {
-        const std::string found = xdotool(std::string("search ") + (wait ? "--sync " : "") + "--all --onlyvisible --pid " +
-                                              std::to_string(pid) + " --name '" + title + "'",
-                                          wait ? seconds : 10);
-        return found.substr(0, found.find('\n'));
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::seconds>(end - std::chrono::steady_clock::now());
+            const std::string found =
+                xdotool(std::string("search ") + (wait ? "--sync " : "") + "--all --onlyvisible --pid " +
+                            std::to_string(pid) + " --name '" + title + "'",
+                        wait ? std::max<int>(1, int(left.count())) : 10);
+            if (!found.empty() || !wait || std::chrono::steady_clock::now() >= end)
+                return found.substr(0, found.find('\n'));
+            std::this_thread::sleep_for(100ms);
+        }
     }
     // The titles of the program's visible windows, one a line (for messages).
     std::string titles(pid_t pid)
@@ -354,5 +362,16 @@ private:
     VirtualDisplay display_;
     std::vector<pid_t> programs_;
 };
+
+// Waits until no visible window of the program has the title (at most 5 seconds).
+inline bool gone(Driver& d, pid_t pid, const std::string& title)
+{
+    for (int i = 0; i < 50; ++i) {
+        if (d.window(pid, title, false).empty())
+            return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    return false;
+}
 
 }  // namespace velmora_display

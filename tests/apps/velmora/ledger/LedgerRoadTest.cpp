@@ -1,11 +1,10 @@
 // The liabilities ledger in the real full edition on a virtual X display: the program
-// makes a new database and its first administrator logs in; a rate table and a liability
-// on it are entered in their windows from the ledger menu, an owner and an account with
-// its sub-account written beside the program (as the account editor writes them); a charge
-// of 14,50 is posted in the posting window opened with F6, a payment of 14,50 booked,
-// numbered, settled onto the charge and its receipt printed; the database then holds
-// exactly those rows. SIGTERM with the posting window open ends the program with 0 within
-// 10 seconds.
+// makes a new database and its first administrator logs in; from the ledger menu a rate
+// table, a liability on it and an account with its owner (a person of the entity register)
+// and sub-account are entered in their windows; a charge of 14,50 is posted in the posting
+// window opened with F6, a payment of 14,50 booked, numbered, settled onto the charge and
+// its receipt printed; the database then holds exactly those rows. SIGTERM with the
+// posting window open ends the program with 0 within 10 seconds.
 #include "../ProgramOnDisplay.h"
 
 #include <ctime>
@@ -70,9 +69,8 @@ struct LedgerRoad : ::testing::Test {
         fs::remove_all(folder);
         fs::create_directories(folder / "config");
     }
-    // Beside the running program, in the database it made: the owner, and account 1 with its
-    // owner and its sub-account of liability 12.
-    static void prepareLedger()
+    // Beside the running program, in the database it made: a person of the entity register.
+    static void preparePerson()
     {
         Db db(folder / "velmora.fdb");
         for (const char* s : {
@@ -82,13 +80,6 @@ struct LedgerRoad : ::testing::Test {
                  "(1, 'Kowalski', 'KOWALSKI', 'Jan', 'JAN')",
                  "insert into NM_ADRES (ID_ADRESU, ID_OSOBY, TYP_ADRESU, MIASTO, MIASTO_UP, ULICA, DOM, KOD, POCZTA) "
                  "values (1, 1, 'M', 'Ełk', 'EŁK', 'Wojska Polskiego', '7', '19-300', 'Ełk')",
-                 "insert into VK_KONTA_W (ID_SYSTEMU, ID_KONTA_W, STATUS, UWAGI, ID_OSOBY, ID_ADRESU, ID_PODMIOTU, "
-                 "ID_KATEG) values (8, 1, 'A', 'Działka 12/3', 1, 1, 0, 0)",
-                 "insert into OB_WL2KW (ID_SYSTEMU, ID_KONTA_W, ID_OSOBY, ID_ADRESU, STATUS, UDZIAL_L, UDZIAL_M) "
-                 "values (8, 1, 1, 1, 'G', 1, 1)",
-                 "insert into OB_KONTA_K (ID_ZOBOW, ID_KONTA_K, STATUS, OPIS) values (12, 1, 'A', 'Podatek')",
-                 "insert into OB_KONTA_W (ID_SYSTEMU, ID_KONTA_W, ID_ZOBOW, ID_KONTA_K, UDZ_L, UDZ_M, STATUS) "
-                 "values (8, 1, 12, 1, 1, 1, 'A')",
              })
             db.exec(s);
     }
@@ -108,6 +99,15 @@ std::string openPosting(Driver& d, pid_t pid)
             return w;
     }
     return {};
+}
+
+// A share of 1/1 typed into the numerator and denominator fields at `y`.
+void share(Driver& d, const std::string& window, int numeratorX, int denominatorX, int y)
+{
+    d.click(window, numeratorX, y);
+    d.xdotool("type 1");
+    d.click(window, denominatorX, y);
+    d.xdotool("type 1");
 }
 
 // Places in the posting window's entry row, from its top left corner.
@@ -162,7 +162,7 @@ TEST_F(LedgerRoad, AChargeAndItsPaymentArePostedSettledAndTheReceiptPrinted)
     d.makeDatabaseAtStart();
     const pid_t pid = d.start(program);
     ASSERT_GT(pid, 0) << "the program did not reach its main window";
-    prepareLedger();
+    preparePerson();
     // "Księgowość" > "Tabele stóp procentowych": table 1 ("+", its code and name, "✓") with
     // 12,5 % a year from 2020-01-01 ("+", date, percent, "✓"), "Zapisz".
     d.keys(d.window(pid, kMainTitle, false), "alt+g p");
@@ -182,10 +182,8 @@ TEST_F(LedgerRoad, AChargeAndItsPaymentArePostedSettledAndTheReceiptPrinted)
     d.xdotool("type --delay 20 12,5");
     d.click(rates, 490, 40);
     d.click(rates, -150, -21);   // "Zapisz"
-    for (int i = 0; i < 50 && !d.window(pid, "^Zakładanie i edycja słowników stóp", false).empty(); ++i)
-        std::this_thread::sleep_for(100ms);
-    ASSERT_TRUE(d.window(pid, "^Zakładanie i edycja słowników stóp", false).empty())
-        << "the rate table was not saved; windows:\n" << d.titles(pid);
+    ASSERT_TRUE(gone(d, pid, "^Zakładanie i edycja słowników stóp")) << "the rate table was not saved; windows:\n"
+                                                                      << d.titles(pid);
     // "Księgowość" > "Słownik zobowiązań": "Dodaj" liability 12 on rate table 1, "Zapisz".
     d.keys(d.window(pid, kMainTitle, false), "alt+g z");
     const std::string liabilities = d.window(pid, "^Słownik zobowiązań", true, 20);
@@ -196,14 +194,50 @@ TEST_F(LedgerRoad, AChargeAndItsPaymentArePostedSettledAndTheReceiptPrinted)
     d.xdotool("key ctrl+a");
     d.xdotool("type --delay 20 12");
     d.xdotool("key Tab");
-    d.xdotool("type --delay 20 PN");
+    d.xdotool("type --delay 20 PR");
     d.xdotool("key Tab");
-    d.xdotool("type --delay 20 'Podatek od nieruchomości'");
+    // Typed texts keep to the letters of the display's keyboard map: xdotool's stand-ins for
+    // the others are not reliable.
+    d.xdotool("type --delay 20 'Podatek rolny'");
     d.xdotool("key --delay 150 Tab O Tab ctrl+a 2 Tab ctrl+a 0 Tab");   // the table by its name, rounding, least
     d.click(liabilities, -250, -21);   // "Zapisz"
-    for (int i = 0; i < 50 && !d.window(pid, "^Słownik zobowiązań", false).empty(); ++i)
-        std::this_thread::sleep_for(100ms);
-    ASSERT_TRUE(d.window(pid, "^Słownik zobowiązań", false).empty()) << "not saved; windows:\n" << d.titles(pid);
+    ASSERT_TRUE(gone(d, pid, "^Słownik zobowiązań")) << "the liability was not saved; windows:\n" << d.titles(pid);
+    // "Konta wymiarowe" > "Zakładanie konta wymiarowego": account 1, its main owner picked
+    // from the entity register, its sub-account of liability 12, "Zapisz".
+    d.keys(d.window(pid, kMainTitle, false), "alt+g w z");
+    const std::string editor = d.window(pid, "^Zakładanie konta wymiarowego", true, 20);
+    ASSERT_FALSE(editor.empty()) << "no account editor; windows:\n" << d.titles(pid);
+    std::this_thread::sleep_for(500ms);
+    d.type(editor, "1");   // the account's number, in focus
+    d.click(editor, 380, 104);   // "Cecha specjalna"
+    d.xdotool("type --delay 20 'Dz. 12/3'");
+    d.click(editor, 128, 18);   // "Właściciele"
+    d.click(editor, 51, 50);    // "Dodaj"
+    const std::string owner = d.window(pid, "^Edycja właściciela", true, 20);
+    ASSERT_FALSE(owner.empty()) << "no owner dialog; windows:\n" << d.titles(pid);
+    d.click(owner, 425, 40);   // "..."
+    const std::string register_ = d.window(pid, "^Wybór podmiotu", true, 20);
+    ASSERT_FALSE(register_.empty()) << "no entity register; windows:\n" << d.titles(pid);
+    d.type(register_, "Kowalski");
+    d.click(register_, -55, 37);   // "Wyszukaj"
+    std::this_thread::sleep_for(1000ms);
+    d.click(register_, 126, 219);   // the person found
+    d.click(register_, -133, -20);  // "Wybierz"
+    share(d, owner, 110, 232, 182);
+    d.click(owner, -152, -22);   // "Zapisz"
+    ASSERT_TRUE(gone(d, pid, "^Edycja właściciela")) << d.titles(pid);
+    d.click(editor, 220, 18);   // "Konta Księgowe"
+    d.click(editor, 51, 50);    // "Dodaj"
+    const std::string sub = d.window(pid, "^Tworzenie konta księgowego", true, 20);
+    ASSERT_FALSE(sub.empty()) << "no sub-account dialog; windows:\n" << d.titles(pid);
+    d.click(sub, 302, 76);   // "Zobowiązanie": the only one
+    d.xdotool("key Return");
+    share(d, sub, 206, 364, 104);
+    d.click(sub, -151, -22);   // "Zapisz"
+    ASSERT_TRUE(gone(d, pid, "^Tworzenie konta księgowego")) << d.titles(pid);
+    d.click(editor, -152, -22);   // "Zapisz"
+    ASSERT_TRUE(gone(d, pid, "^Zakładanie konta wymiarowego")) << "the account was not saved; windows:\n"
+                                                                << d.titles(pid);
     const std::string posting = openPosting(d, pid);
     ASSERT_FALSE(posting.empty()) << "the posting window did not open; windows:\n" << d.titles(pid);
 
@@ -258,14 +292,21 @@ TEST_F(LedgerRoad, AChargeAndItsPaymentArePostedSettledAndTheReceiptPrinted)
                       "FORMA, ROK, DATA_KSG, DATA_WYK, STATUS, BIEZACE, ID_ZOBOW, ID_ZOBOW_W, ID_KONTA_K, "
                       "ID_KONTA_W, ID_SYSTEMU from OB_KSIEG order by ID_KSG"),
               (std::vector<std::string>{
-                  "1|P|1|" + kwota + "|0|null|null|" + rok + "|" + dzis + "|" + dzis + "|N|T|12|12|1|1|8",
-                  "2|W|1|" + kwota + "|1|1|G|" + rok + "|" + dzis + "|" + dzis + "|N|T|12|12|1|1|8"}));
+                  "1|P|1|" + kwota + "|0|null|null|" + rok + "|" + dzis + "|" + dzis + "|N|T|12|12|100000|1|8",
+                  "2|W|1|" + kwota + "|1|1|G|" + rok + "|" + dzis + "|" + dzis + "|N|T|12|12|100000|1|8"}));
     EXPECT_EQ(db.rows("select S.KOD, S.NAZWA, S.SKALA, P.DATA, cast(P.PROCENT as varchar(20)), P.SKALA from "
                       "VK_SLW_ODSETEK S join VK_STOPY_PROC P on P.KOD = S.KOD"),
               (std::vector<std::string>{"1|Odsetki podatkowe|R|2020-01-01|12.5000|R"}));
+    EXPECT_EQ(db.rows("select ID_KONTA_W, STATUS, UWAGI from VK_KONTA_W where ID_SYSTEMU = 8"),
+              (std::vector<std::string>{"1|A|Dz. 12/3"}));
+    EXPECT_EQ(db.rows("select ID_KONTA_W, ID_OSOBY, ID_ADRESU, STATUS, UDZIAL_L, UDZIAL_M from OB_WL2KW"),
+              (std::vector<std::string>{"1|1|1|G|1|1"}));
+    EXPECT_EQ(db.rows("select W.ID_KONTA_W, W.ID_ZOBOW, W.ID_KONTA_K, W.UDZ_L, W.UDZ_M, K.STATUS from OB_KONTA_W W "
+                      "join OB_KONTA_K K on K.ID_ZOBOW = W.ID_ZOBOW and K.ID_KONTA_K = W.ID_KONTA_K"),
+              (std::vector<std::string>{"1|12|100000|1|1|A"}));
     EXPECT_EQ(db.rows("select ID_ZOBOW, NAZWA, PELNANAZWA, ODSETKI, ZAOKR, cast(ODSETKI_OD as varchar(20)), VAT "
                       "from VK_ZOBOW"),
-              (std::vector<std::string>{"12|PN|Podatek od nieruchomości|1|2|0.00|N"}));
+              (std::vector<std::string>{"12|PR|Podatek rolny|1|2|0.00|N"}));
     // Settled: what was charged is paid, to the grosz.
     EXPECT_EQ(db.rows("select cast(sum(case TYP when 'P' then KWOTA else -KWOTA end) * 100 as integer) "
                       "from OB_KSIEG"),

@@ -20,17 +20,6 @@ std::vector<std::pair<int, std::string>> firstStartRights()
             {512, std::string(rights::VMKOP)}, {9999, "$NMIF"}, {9999, "$NMAD"}, {9999, "$NMOS"}};
 }
 
-// Waits until no visible window of the program has the title.
-bool gone(Driver& d, pid_t pid, const std::string& title)
-{
-    for (int i = 0; i < 50; ++i) {
-        if (d.window(pid, title, false).empty())
-            return true;
-        std::this_thread::sleep_for(100ms);
-    }
-    return false;
-}
-
 // An empty dBase III table of the cash-desk queue's fields.
 void writeQueue(const fs::path& file)
 {
