@@ -92,6 +92,24 @@ struct Installation {
     static inline std::string statement;
 };
 
+// From the queue's window: "Wyciąg", the statement picked in the file dialog and "Wczytaj";
+// `reading` is the statement window.
+void readFromQueue(Driver& d, pid_t pid, const std::string& torv, const std::string& statement, std::string& reading)
+{
+    d.click(torv, -58, -21);   // "Wyciąg"
+    reading = d.window(pid, "^Wczytywanie wyciągów bankowych", true, 20);
+    ASSERT_FALSE(reading.empty()) << "the statement window did not open";
+    d.click(reading, -66, 64);   // "Szukaj"
+    // Qt's own caption of the file dialog, in Polish
+    const std::string open = d.window(pid, "^Otwórz", true, 20);
+    ASSERT_FALSE(open.empty()) << "the file dialog did not open";
+    d.type(open, statement);
+    d.keys(open, "Return");
+    ASSERT_TRUE(gone(d, pid, "^Otwórz"));
+    // "Szukaj" keeps the focus: the account's box and then "Wczytaj"
+    d.keys(reading, "Tab Tab space");
+}
+
 struct Roads : ::testing::Test {
     static void SetUpTestSuite() { Installation::make(); }
     static void TearDownTestSuite() { fs::remove_all(Installation::folder); }
@@ -113,18 +131,8 @@ void Roads::readStatement(const std::string& edition)
     d.keys(d.window(pid, kMainTitle, false), "alt+k Right Down Return");
     const std::string torv = d.window(pid, "^Rejestrowanie opłat z systemu TORV", true, 20);
     ASSERT_FALSE(torv.empty()) << "the queue's window did not open";
-    d.click(torv, -58, -21);   // "Wyciąg"
-    const std::string reading = d.window(pid, "^Wczytywanie wyciągów bankowych", true, 20);
-    ASSERT_FALSE(reading.empty()) << "the statement window did not open";
-    d.click(reading, -66, 64);   // "Szukaj"
-    // Qt's own caption of the file dialog, in Polish
-    const std::string open = d.window(pid, "^Otwórz", true, 20);
-    ASSERT_FALSE(open.empty()) << "the file dialog did not open";
-    d.type(open, statement);
-    d.keys(open, "Return");
-    ASSERT_TRUE(gone(d, pid, "^Otwórz"));
-    // "Szukaj" keeps the focus: the account's box and then "Wczytaj"
-    d.keys(reading, "Tab Tab space");
+    std::string reading;
+    ASSERT_NO_FATAL_FAILURE(readFromQueue(d, pid, torv, statement, reading));
     bool shown = false;
     for (int i = 0; i < 300 && !shown; ++i) {
         shown = !d.window(pid, "^_Progress", false).empty();
@@ -251,16 +259,8 @@ TEST(RegisterRoad, AStatementIsRegisteredOnceAndAnAmountAsTyped)
     ASSERT_FALSE(torv.empty()) << "the queue's window did not open; windows:\n" << d.titles(pid);
     for (const char* round : {"the first reading", "the second reading"}) {
         SCOPED_TRACE(round);
-        d.click(torv, -58, -21);   // "Wyciąg"
-        const std::string reading = d.window(pid, "^Wczytywanie wyciągów bankowych", true, 20);
-        ASSERT_FALSE(reading.empty()) << "the statement window did not open";
-        d.click(reading, -66, 64);   // "Szukaj"
-        const std::string open = d.window(pid, "^Otwórz", true, 20);
-        ASSERT_FALSE(open.empty()) << "the file dialog did not open";
-        d.type(open, statement.string());
-        d.keys(open, "Return");
-        ASSERT_TRUE(gone(d, pid, "^Otwórz"));
-        d.keys(reading, "Tab Tab space");   // "Wczytaj"
+        std::string reading;
+        ASSERT_NO_FATAL_FAILURE(readFromQueue(d, pid, torv, statement.string(), reading));
         ASSERT_TRUE(answer(d, pid, "^Rezultat", "Return")) << "no result; windows:\n" << d.titles(pid);
         // "Usunąć zaimportowany plik z wyciagiem bankowym ?": "Nie"
         ASSERT_TRUE(answer(d, pid, "^Pytanie", "Right space")) << "no question; windows:\n" << d.titles(pid);
