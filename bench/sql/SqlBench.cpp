@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -66,10 +68,13 @@ void insertLoop(TestDatabase& t)
 }
 
 // One iteration times the three ways one after the other, each into a fresh table, in
-// turns: the PSQL loop, the driver one row a call, the driver in batches.
+// turns: the PSQL loop, the driver one row a call, the driver in batches. The ratios are the
+// medians of each iteration's own, so a burst of other work on the machine during one
+// iteration does not move them.
 void BM_InsertBesideLoop(benchmark::State& state)
 {
     double loop = 0, row = 0, batch = 0;
+    std::vector<double> rowRatios, batchRatios;
     auto timed = [](void (*work)(TestDatabase&)) {
         auto t = std::make_unique<TestDatabase>();
         t->exec(kTable);
@@ -79,19 +84,27 @@ void BM_InsertBesideLoop(benchmark::State& state)
         t.reset();
         return s;
     };
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
     for (auto _ : state) {
-        loop += timed(insertLoop);
-        row += timed(insertRowsWith<sql::Statement>);
+        const double l = timed(insertLoop);
+        const double r = timed(insertRowsWith<sql::Statement>);
         const double b = timed(insertRowsWith<sql::BatchStatement>);
+        loop += l;
+        row += r;
         batch += b;
+        rowRatios.push_back(r / l);
+        batchRatios.push_back(b / l);
         state.SetIterationTime(b);
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["loop_ms"] = loop / n * 1000;
     state.counters["row_ms"] = row / n * 1000;
     state.counters["batch_ms"] = batch / n * 1000;
-    state.counters["row_ratio"] = row / loop;
-    state.counters["batch_ratio"] = batch / loop;
+    state.counters["row_ratio"] = median(rowRatios);
+    state.counters["batch_ratio"] = median(batchRatios);
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
@@ -222,7 +235,7 @@ void BM_IsqlRead(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_InsertBesideLoop)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_InsertBesideLoop)->Unit(benchmark::kMillisecond)->Iterations(9)->UseManualTime();
 BENCHMARK(BM_IsqlInsert)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_DriverRead)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_IsqlRead)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();

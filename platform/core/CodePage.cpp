@@ -97,23 +97,31 @@ int cp1250Byte(char32_t cp)
     return cp < reverse.size() ? reverse[cp] : -1;
 }
 
-std::string toCp1250(std::string_view utf8)
+void appendCp1250(std::string& out, std::string_view utf8)
 {
-    std::string r;
-    r.reserve(utf8.size());
+    out.reserve(out.size() + utf8.size());
     for (std::size_t p = 0; p < utf8.size();) {
-        const auto b = static_cast<unsigned char>(utf8[p]);
-        if (b < 0x80) {
-            r += static_cast<char>(b);
-            ++p;
+        // Runs of ASCII are the same bytes in both.
+        std::size_t q = p;
+        while (q < utf8.size() && static_cast<unsigned char>(utf8[q]) < 0x80)
+            ++q;
+        if (q > p) {
+            out.append(utf8.data() + p, q - p);
+            p = q;
             continue;
         }
         const char32_t c = utf8Next(utf8, p);
         int code = cp1250Byte(c);
         if (code < 0)
             code = fallbackByte(c);
-        r += code < 0 ? '?' : static_cast<char>(code);
+        out += code < 0 ? '?' : static_cast<char>(code);
     }
+}
+
+std::string toCp1250(std::string_view utf8)
+{
+    std::string r;
+    appendCp1250(r, utf8);
     return r;
 }
 

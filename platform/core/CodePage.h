@@ -9,6 +9,8 @@ namespace core {
 // nearest letter that has one ("ñ" → "n", "ș" → "ş"); any other character with no code
 // becomes '?', and so does a byte that is not valid UTF-8.
 std::string toCp1250(std::string_view utf8);
+// The same, appended to `out` (whose storage is reused).
+void appendCp1250(std::string& out, std::string_view utf8);
 // Windows-1250 bytes → UTF-8. The five unassigned bytes map to U+FFFD.
 std::string fromCp1250(std::string_view bytes);
 // The Windows-1250 byte of a code point, or -1 when it has none.

@@ -252,7 +252,9 @@ void BatchStatement::setParam(std::size_t index, const core::Variant& value)
 {
     if (index >= impl_->count())
         throw EIBClientError("Numer parametru poza zakresem: " + std::to_string(index));
-    impl_->current[index] = BatchValue{value, false};
+    BatchValue& v = impl_->current[index];
+    v.value = value;  // in place: a text keeps its storage
+    v.raw = false;
 }
 
 void BatchStatement::setParam(std::string_view name, const core::Variant& value)
@@ -260,7 +262,8 @@ void BatchStatement::setParam(std::string_view name, const core::Variant& value)
     bool found = false;
     for (std::size_t i = 0; i < impl_->count(); ++i)
         if (sameAscii(impl_->single.paramName(i), name)) {
-            impl_->current[i] = BatchValue{value, false};
+            impl_->current[i].value = value;
+            impl_->current[i].raw = false;
             found = true;
         }
     if (!found)

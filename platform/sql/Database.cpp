@@ -183,6 +183,15 @@ std::string DatabaseImpl::toDb(std::string_view utf8) const
     return convert1250 ? core::toCp1250(utf8) : std::string(utf8);
 }
 
+void DatabaseImpl::toDbInto(std::string_view utf8, std::string& out) const
+{
+    out.clear();
+    if (convert1250)
+        core::appendCp1250(out, utf8);
+    else
+        out.append(utf8.data(), utf8.size());
+}
+
 std::string DatabaseImpl::fromDb(std::string_view bytes) const
 {
     return convert1250 ? core::fromCp1250(bytes) : std::string(bytes);

@@ -51,6 +51,7 @@ struct DatabaseImpl {
 
     Firebird::IAttachment* attachment() const;  // raises when not attached
     std::string toDb(std::string_view utf8) const;
+    void toDbInto(std::string_view utf8, std::string& out) const;  // out's storage reused
     std::string fromDb(std::string_view bytes) const;
     void releaseChildren();  // before detach: cursors and statements freed, transactions rolled back
 };

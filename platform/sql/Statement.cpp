@@ -149,6 +149,8 @@ struct StatementImpl {
     std::vector<Slot> inSlots;
     std::vector<std::string> names;
     std::vector<ParamValue> values;
+    std::vector<std::string> texts;  // the text parameters as sent, kept between executions
+    std::vector<unsigned> textLengths;
 
     IMessageMetadata* outMeta = nullptr;
     std::vector<unsigned char> outBuf;
@@ -462,8 +464,9 @@ void StatementImpl::writeParams(ITransaction* t)
 {
     FbStatus st;
     // Text values first, so that the message can be widened for long ones.
-    std::vector<std::string> texts(inSlots.size());
-    std::vector<unsigned> lengths(inSlots.size(), 0);
+    texts.resize(inSlots.size());
+    std::vector<unsigned>& lengths = textLengths;
+    lengths.assign(inSlots.size(), 0);
     bool widen = false;
     for (std::size_t i = 0; i < inSlots.size(); ++i) {
         const Slot& s = inSlots[i];
@@ -473,10 +476,14 @@ void StatementImpl::writeParams(ITransaction* t)
         if (s.type == SQL_VARYING || s.type == SQL_BLOB) {
             if (p.raw)
                 texts[i] = p.bytes;
+            else if (p.value.isString() && s.info.binary)
+                texts[i] = p.value.stringRef();
+            else if (p.value.isString())
+                db->toDbInto(p.value.stringRef(), texts[i]);
             else if (s.info.binary)
                 texts[i] = p.value.toString();
             else
-                texts[i] = db->toDb(p.value.toString());
+                db->toDbInto(p.value.toString(), texts[i]);
             if (s.type == SQL_VARYING) {
                 if (texts[i].size() > kMaxVarchar)
                     throw EIBInterBaseError("arithmetic exception, numeric overflow, or string truncation\n"
@@ -559,6 +566,9 @@ void StatementImpl::writeParams(ITransaction* t)
                                  s.info.name + ")");
         }
     }
+    for (std::string& text : texts)
+        if (text.capacity() > 65536)
+            std::string().swap(text);  // a long blob's text is not kept
 }
 
 const Slot& StatementImpl::outSlot(std::size_t index) const

@@ -168,6 +168,36 @@ TEST(Statement, PolishTextIsStoredAsWin1250)
     EXPECT_EQ(su.column(1).size, 30);
 }
 
+// One prepared statement run again and again: each run's text is its own, whatever the
+// runs before it sent (longer, Polish, a number, a long blob, nothing).
+TEST(Statement, EachExecutionSendsItsOwnText)
+{
+    TestDatabase t;
+    t.exec("CREATE TABLE T (ID INTEGER, S VARCHAR(40), B BLOB SUB_TYPE 1)");
+    const std::string longBlob = std::string(70000, 'x') + "ł";
+    const std::vector<Variant> values = {Variant(kPolish), Variant("ab"), Variant(12345), Variant(""),
+                                         Variant(), Variant("żółw"), Variant("a")};
+    sql::Transaction tr(t.db());
+    tr.start();
+    sql::Statement st(t.db(), tr);
+    st.prepare("INSERT INTO T (ID, S, B) VALUES (:ID, :S, :B)");
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        st.setParam("ID", Variant(static_cast<int>(i)));
+        st.setParam("S", values[i]);
+        st.setParam("B", i == 1 ? Variant(longBlob) : values[i]);
+        st.execute();
+    }
+    st.prepare("SELECT S, B FROM T ORDER BY ID");
+    st.open();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        ASSERT_TRUE(st.fetch());
+        const std::string want = values[i].isNull() ? "null" : values[i].toString();
+        EXPECT_EQ(st.isNull(0) ? "null" : st.value(std::size_t{0}).toString(), want) << i;
+        EXPECT_EQ(st.isNull(1) ? "null" : st.value(std::size_t{1}).toString(), i == 1 ? longBlob : want) << i;
+    }
+    EXPECT_FALSE(st.fetch());
+}
+
 TEST(Statement, ParameterValuesAreSticky)
 {
     TestDatabase t;
