@@ -17,8 +17,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -141,7 +143,8 @@ double bareFetch() {
 
 // Each iteration: the bare fetch, then the 1 000 accounts loaded, balanced and stated from
 // their queries handed over unopened (the time reported), then from their queries opened
-// first (dataset_ms).
+// first (dataset_ms). The ratios are the medians of each iteration's own, so a burst of other
+// work on the machine during one iteration does not move them.
 void BM_ThousandAccounts(benchmark::State& state) {
     bench();
     mng::QueryDB q;
@@ -157,22 +160,31 @@ void BM_ThousandAccounts(benchmark::State& state) {
         benchmark::DoNotOptimize(suma);
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
     double fetch = 0, ledger = 0, dataset = 0;
+    std::vector<double> ratios, datasetRatios;
     for (auto _ : state) {
-        fetch += bareFetch();
+        const double f = bareFetch();
         const double s = wszystkie(false);
+        const double d = wszystkie(true);
+        fetch += f;
         ledger += s;
+        dataset += d;
+        ratios.push_back(s / f);
+        datasetRatios.push_back(d / f);
         state.SetIterationTime(s);
-        dataset += wszystkie(true);
     }
     const double n = double(state.iterations());
     state.counters["fetch_ms"] = fetch / n * 1000;
     state.counters["ledger_ms"] = ledger / n * 1000;
-    state.counters["ratio"] = ledger / fetch;
+    state.counters["ratio"] = median(ratios);
     state.counters["dataset_ms"] = dataset / n * 1000;
-    state.counters["dataset_ratio"] = dataset / fetch;
+    state.counters["dataset_ratio"] = median(datasetRatios);
 }
-BENCHMARK(BM_ThousandAccounts)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ThousandAccounts)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 void BM_AccountOf5000(benchmark::State& state) {
     bench();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/CFloat.h"
@@ -425,9 +426,95 @@ std::string FormatFloat(std::string_view picture, double value, const Locale* lo
     return formatPicture(picture, decimalOf(value), value == 0, FloatToStr(value, &L), L);
 }
 
+namespace {
+
+// A picture of one section made only of digit places, grouping commas and the point
+// ("###,###,##0.00", as amounts are shown): the last one asked for, analysed once.
+struct SimplePicture {
+    std::string text;
+    bool simple = false;
+    SectionInfo info;
+};
+
+const SimplePicture& simplePicture(std::string_view picture)
+{
+    thread_local SimplePicture last;
+    if (last.text == picture && !last.text.empty())
+        return last;
+    last.text.assign(picture.data(), picture.size());
+    bool places = false, plain = true;
+    for (char c : picture) {
+        places = places || c == '#' || c == '0';
+        plain = plain && (c == '#' || c == '0' || c == ',' || c == '.');
+    }
+    last.simple = places && plain;
+    last.info = last.simple ? analyse(picture) : SectionInfo{};
+    return last;
+}
+
+// What formatPicture gives for such a picture, written from the currency's integer: rounded
+// half away from zero to the picture's places, no minus when that leaves zero.
+std::string simpleCurr(const SectionInfo& info, Currency value, const Locale& L)
+{
+    const std::int64_t raw = value.raw();
+    unsigned long long mag =
+        raw < 0 ? static_cast<unsigned long long>(-(raw + 1)) + 1ull : static_cast<unsigned long long>(raw);
+    if (info.fracPlaces < 4) {
+        unsigned long long unit = 1;
+        for (int i = info.fracPlaces; i < 4; ++i)
+            unit *= 10;
+        const unsigned long long rem = mag % unit;
+        mag -= rem;
+        if (rem * 2 >= unit)
+            mag += unit;  // at most Currency's magnitude + 1, well inside 64 bits unsigned
+    }
+    const unsigned long long whole = mag / 10000;
+    unsigned fracAll = static_cast<unsigned>(mag % 10000);
+
+    char intBuf[24];
+    int len = 0;
+    for (unsigned long long w = whole; w > 0; w /= 10)
+        intBuf[len++] = static_cast<char>('0' + w % 10);  // reversed
+    while (len < info.minInt)
+        intBuf[len++] = '0';
+
+    char frac[32];
+    int fracLen = 0;
+    for (int k = 0; k < info.fracPlaces && k < static_cast<int>(sizeof frac); ++k) {
+        if (k < 4) {
+            frac[fracLen++] = static_cast<char>('0' + fracAll / 1000);
+            fracAll = fracAll % 1000 * 10;
+        } else {
+            frac[fracLen++] = '0';
+        }
+    }
+    while (fracLen > info.minFrac && frac[fracLen - 1] == '0')
+        --fracLen;
+
+    std::string out;
+    out.reserve(static_cast<std::size_t>(len + len / 3 + fracLen + 3));
+    if (raw < 0 && mag != 0)
+        out += '-';
+    for (int j = 0; j < len; ++j) {
+        if (info.grouping && j > 0 && (len - j) % 3 == 0)
+            out += L.thousandSeparator;
+        out += intBuf[len - 1 - j];
+    }
+    if (fracLen > 0) {
+        out += L.decimalSeparator;
+        out.append(frac, static_cast<std::size_t>(fracLen));
+    }
+    return out;
+}
+
+} // namespace
+
 std::string FormatCurr(std::string_view picture, Currency value, const Locale* locale)
 {
     const Locale& L = Locale::orCurrent(locale);
+    const SimplePicture& simple = simplePicture(picture);
+    if (simple.simple && simple.info.fracPlaces <= 18)
+        return simpleCurr(simple.info, value, L);
     return formatPicture(picture, decimalOf(value), value.isZero(), value.toString(&L), L);
 }
 

@@ -60,7 +60,9 @@ TGrupyKsg::TGrupyKsg(TTypKsg typ, bool biezace)
 
 TGrupyKsg& TGrupyKsg::operator+=(const TGrupyKsg& inna) {
     if (&inna == this) return *this;
-    for (const auto& [k, v] : inna) emplace(k, v);
+    // Both are in the same order: each posting goes in just after the one before it.
+    auto miejsce = begin();
+    for (const auto& [k, v] : inna) miejsce = std::next(emplace_hint(miejsce, k, v));
     return *this;
 }
 
@@ -72,8 +74,8 @@ TGrupyKsg TGrupyKsg::operator+(const TGrupyKsg& inna) const {
 
 TKsiegowanie TGrupyKsg::Dodaj(const TKsiegowanie& ksg) {
     const char* znacznik = "";
+    TKsiegowanie c(ksg);  // outside the try, so that it is returned without a copy
     try {
-        TKsiegowanie c(ksg);
         const TKeyGrupyKsg klucz(c);
         znacznik = "1";
         const bool oplata = typOplaty(c.getTyp());
@@ -87,10 +89,10 @@ TKsiegowanie TGrupyKsg::Dodaj(const TKsiegowanie& ksg) {
             emplace(klucz, c);
             znacznik = "5";
         }
-        return c;
     } catch (core::Exception& e) {
         dopisz(e, kDodaj, znacznik);
     }
+    return c;
 }
 
 TKsiegowanie TSalda::Dodaj(const TKsiegowanie& ksg) {

@@ -2,6 +2,7 @@
 // A posting group: copies of postings of one kind ordered by due date, instalment,
 // booking date and id; balancing lowers the copies' amounts to what is still open.
 #include <map>
+#include <utility>
 #include <memory>
 #include <string>
 
@@ -45,6 +46,20 @@ public:
           m_Znacznik(o.m_Znacznik) {}
     TGrupyKsg& operator=(const TGrupyKsg& o) {
         TMapaKsg::operator=(o);
+        m_Typ = o.m_Typ;
+        m_Biezace = o.m_Biezace;
+        m_DataNa = o.m_DataNa;
+        m_DataUtw = o.m_DataUtw;
+        m_Znacznik = o.m_Znacznik;
+        return *this;
+    }
+    // A move takes the postings; like a copy it takes the group's own settings, not a
+    // balancing in progress.
+    TGrupyKsg(TGrupyKsg&& o) noexcept
+        : TMapaKsg(std::move(o)), m_Typ(o.m_Typ), m_Biezace(o.m_Biezace), m_DataNa(o.m_DataNa), m_DataUtw(o.m_DataUtw),
+          m_Znacznik(o.m_Znacznik) {}
+    TGrupyKsg& operator=(TGrupyKsg&& o) noexcept {
+        TMapaKsg::operator=(std::move(o));
         m_Typ = o.m_Typ;
         m_Biezace = o.m_Biezace;
         m_DataNa = o.m_DataNa;

@@ -361,11 +361,14 @@ void TKonto::Bilansuj(bool zastapSalda, bool ratyZal) {
     m_Naleznosci.Usun(6, "0");
     // 18-20
     Rozlicz(m_RobNaleznosci, m_RobWplaty);
-    m_Nadplata = m_RobWplaty;
+    // The working groups are not read after this: their postings move on.
+    m_Nadplata = std::move(m_RobWplaty);
+    m_RobWplaty.clear();
     m_Nadplata += m_RobOdpisy;
     m_Nadplata += m_RobUmorzeniaZal;
     m_Nadplata += m_RobUmorzeniaBiez;
-    m_Zaleglosc = m_RobNaleznosci;
+    m_Zaleglosc = std::move(m_RobNaleznosci);
+    m_RobNaleznosci.clear();
     m_Zaleglosc += m_RobNalZal;
 }
 
@@ -435,12 +438,14 @@ public:
     }
     core::Currency suma(int rata) const { return sumy_[std::size_t(rata)]; }
     // Lines of one field, one per posting of the instalment; their number is added to licznik.
-    std::string wiersze(int rata, int pole, int szerokosc, int& licznik) const {
+    std::string wiersze(int rata, int pole, int& licznik) const {
         const std::vector<const TKsiegowanie*>& w = wpisy_[std::size_t(rata)];
         licznik += static_cast<int>(w.size());
-        const TGridCols kolumny{TGridCol{pole, pole == 1 ? 2 : szerokosc}};
         std::string s;
-        for (const TKsiegowanie* k : w) s += k->Wiersz(kolumny, "", "") + "\n";
+        for (const TKsiegowanie* k : w) {
+            s += k->TekstPola(pole);  // what Wiersz gives for one column, no pattern, no suffix
+            s += '\n';
+        }
         return s;
     }
 
@@ -466,19 +471,19 @@ void TKonto::BudujWykaz(bool biezace) {
         w.push_back(std::to_string(rata));
         // 1: credits
         std::string t = biezace ? WykazNadplatZal(1, rata, licznik) : std::string();
-        t += wplaty.wiersze(rata, 1, 10, licznik);
+        t += wplaty.wiersze(rata, 1, licznik);
         w.push_back(t);
         w.LiczbaLinii = static_cast<unsigned>(licznik);
         // 2
         licznik = 0;
         t = biezace ? WykazNadplatZal(10, rata, licznik) : std::string();
-        t += wplaty.wiersze(rata, 10, 10, licznik);
+        t += wplaty.wiersze(rata, 10, licznik);
         if (licznik > 1) t += "Razem:";
         w.push_back(t);
         // 3
         licznik = 0;
         t = biezace ? WykazNadplatZal(6, rata, licznik) : std::string();
-        t += wplaty.wiersze(rata, 6, 10, licznik);
+        t += wplaty.wiersze(rata, 6, licznik);
         if (licznik > 1) {
             core::Currency suma = wplaty.suma(rata);
             if (biezace && rata == 1) suma += m_NadplataZal.Sumuj(false, 0, '+', 0, 0);
@@ -489,16 +494,16 @@ void TKonto::BudujWykaz(bool biezace) {
         w.push_back(TekstKwoty(nadplata.suma(rata)));
         // 5: dues
         licznik = 0;
-        w.push_back(naleznosci.wiersze(rata, 1, 10, licznik));
+        w.push_back(naleznosci.wiersze(rata, 1, licznik));
         if (static_cast<unsigned>(licznik) > w.LiczbaLinii) w.LiczbaLinii = static_cast<unsigned>(licznik);
         // 6
         licznik = 0;
-        t = naleznosci.wiersze(rata, 10, 10, licznik);
+        t = naleznosci.wiersze(rata, 10, licznik);
         if (licznik > 1) t += "Razem:";
         w.push_back(t);
         // 7
         licznik = 0;
-        t = naleznosci.wiersze(rata, 6, 10, licznik);
+        t = naleznosci.wiersze(rata, 6, licznik);
         if (licznik > 1) t += TekstKwoty(naleznosci.suma(rata));
         w.push_back(t);
         // 8: arrears

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/Locale.h"
 #include "core/NumberFormat.h"
 
@@ -63,6 +65,28 @@ TEST(NumberFormat, FormatCurrIsExact)
     EXPECT_EQ(FormatCurr("0.00", Currency::max()), "922337203685477,58");
     EXPECT_EQ(FormatCurr("0.00", Currency::min()), "-922337203685477,58");
     EXPECT_EQ(FormatCurr("", Currency::parse("12,50")), "12,5");
+}
+
+// Pictures of digit places, commas and the point are written straight from the currency;
+// the same picture with an empty quoted literal ('') goes the general way and must agree.
+TEST(NumberFormat, PlainCurrencyPicturesAgreeWithTheGeneralWay)
+{
+    const char* pictures[] = {"###,###,##0.00", "0.00", "#.##", "0", "#", ",0.0000", "000000.000000",
+                              "#,##0", ".00", "0.0#", "##0.000", "0.0000000"};
+    std::vector<Currency> values = {Currency::max(), Currency::min(), Currency::fromRaw(0)};
+    for (std::int64_t raw : {1LL, 49LL, 50LL, 51LL, 4999LL, 5000LL, 9999LL, 10000LL, 99995LL, 12345678LL,
+                             9999950000LL, 9999949999LL, 123456789012345LL, 500LL, 5LL})
+        for (int sign : {1, -1})
+            values.push_back(Currency::fromRaw(sign * raw));
+    for (std::int64_t raw = -30000; raw <= 30000; raw += 7)
+        values.push_back(Currency::fromRaw(raw * 37));
+    for (const char* p : pictures)
+        for (const Currency& v : values)
+            ASSERT_EQ(FormatCurr(p, v), FormatCurr(std::string(p) + "''", v)) << p << " " << v.raw();
+    Locale l;
+    l.decimalSeparator = '.';
+    l.thousandSeparator = ',';
+    EXPECT_EQ(FormatCurr("###,###,##0.00", Currency::parse("-1234567,891"), &l), "-1,234,567.89");
 }
 
 TEST(NumberFormat, PicturesFollowTheLocale)
