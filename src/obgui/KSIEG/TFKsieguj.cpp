@@ -396,15 +396,41 @@ void TFKsieguj::setBiezacaData(core::TDateTime d)
 
 // --- set-up --------------------------------------------------------------------------------
 
-int TFKsieguj::zapisaneKsiegowania() const
+int TFKsieguj::zapisaneKsiegowania() const { return noweKsiegowania_; }
+
+// Postings new since the account was loaded, without those another operator wrote (their
+// OPERATOR is neither this operator's code nor this user's id): those came from another
+// workstation while the window was open.
+void TFKsieguj::policzNoweKsiegowania()
 {
-    return ksiegowaniaNaPoczatku_ < 0 ? 0 : std::max(0, ksiegowaniaTeraz_ - ksiegowaniaNaPoczatku_);
+    data::ClientDataSet& ks = ksieg();
+    data::Field& id = ks.FieldByName("ID_KSG");
+    data::Field* oper = ks.FindField("OPERATOR");
+    if (!stanPoczatkowy_) {
+        ksiegowaniaNaPoczatku_.clear();
+        for (ks.First(); !ks.Eof(); ks.Next())
+            ksiegowaniaNaPoczatku_.insert(id.AsInteger());
+        stanPoczatkowy_ = true;
+        noweKsiegowania_ = 0;
+        return;
+    }
+    const int kod = konta::TObConfig::instance(mng::SysID(kKsiegSystem)).getOperatorCode();
+    const int uzytkownik = mng::Manager::getInstance().getUserID();
+    int nowe = 0;
+    for (ks.First(); !ks.Eof(); ks.Next()) {
+        if (ksiegowaniaNaPoczatku_.count(id.AsInteger()))
+            continue;
+        const int o = oper && !oper->IsNull() ? oper->AsInteger() : 0;
+        if (o <= 0 || o == kod || o == uzytkownik)
+            ++nowe;
+    }
+    noweKsiegowania_ = nowe;
 }
 
 int TFKsieguj::ShowModal()
 {
-    ksiegowaniaNaPoczatku_ = -1;
-    ksiegowaniaTeraz_ = 0;
+    stanPoczatkowy_ = false;
+    noweKsiegowania_ = 0;
     dtpBiezData->SetDate(dataModule().readDefaultDate());
     mng::QueryDB q;
     q.openSQL("SELECT COUNT(ID_KONTA_K) LKONT FROM OB_KONTA_K");
@@ -627,7 +653,7 @@ void TFKsieguj::accountLoaded()
     try {
         kontoZaladowane_ = true;
         UstalRok();
-        ksiegowaniaNaPoczatku_ = -1;
+        stanPoczatkowy_ = false;
         UstalStanKonta();
         // The number entry gives way to the account's header above the entry panel.
         paTop->SetVisible(false);
@@ -672,9 +698,7 @@ void TFKsieguj::UstalStanKonta()
         m_Konto->UstawDate(biezacaData());
         if (!ksieg().Active())
             ksieg().Open();
-        ksiegowaniaTeraz_ = ksieg().RecordCount();
-        if (ksiegowaniaNaPoczatku_ < 0)
-            ksiegowaniaNaPoczatku_ = ksiegowaniaTeraz_;
+        policzNoweKsiegowania();
         Bilans();
         m_Konto->Bilansuj(false, false);
         WalidujKonto(biezace);

@@ -5,6 +5,7 @@
 // operator makes are remembered as the next posting's defaults. Controls: TFKsieguj.form.
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "core/Currency.h"
@@ -314,8 +315,12 @@ private:
     bool przelaczInneKonto_ = true;
     bool kontoZaladowane_ = false;
     bool odrzucony_ = false;
-    int ksiegowaniaNaPoczatku_ = -1;  // the account's postings when it was loaded
-    int ksiegowaniaTeraz_ = 0;
+    // The ids of the account's postings when it was loaded, and how many postings have come
+    // since that this operator may have written (another operator's are not this window's).
+    std::set<int> ksiegowaniaNaPoczatku_;
+    bool stanPoczatkowy_ = false;
+    int noweKsiegowania_ = 0;
+    void policzNoweKsiegowania();
     // The last posting was refused because its counter-posting changed meanwhile.
     bool zmienionaKontrKsg_ = false;
     // The date the account was balanced at when it was read.

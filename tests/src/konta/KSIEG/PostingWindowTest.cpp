@@ -690,10 +690,10 @@ TEST_F(PostingWindow, APaymentAgainstAChargeSettledElsewhereMeanwhileIsRefused)
         w->cbKontrKsg->OnExit(w->cbKontrKsg);
         return k.FieldByName("KWOTA").AsCurrency();
     };
-    // Another workstation's payment against 902, committed.
+    // Another workstation's payment against 902 by another operator, committed.
     auto gdzieIndziej = [&](int id, const std::string& grosze) {
         ksieguj(id, 'W', 12, 2, grosze, "2011-04-10");
-        exec("update OB_KSIEG set KONTRKSG = 902 where ID_KSG = " + std::to_string(id));
+        exec("update OB_KSIEG set KONTRKSG = 902, OPERATOR = 11 where ID_KSG = " + std::to_string(id));
     };
 
     // Nothing changed: 100.00 of it is written.
@@ -703,6 +703,7 @@ TEST_F(PostingWindow, APaymentAgainstAChargeSettledElsewhereMeanwhileIsRefused)
     w->btKsiegujClick(w->btKsieguj);
     EXPECT_EQ(teksty().back(), "Wpłata otrzymała nr: 1/2011");
     EXPECT_EQ(count("OB_KSIEG", "TYP = 'W' and KONTRKSG = 902 and KWOTA = 100"), 1);
+    EXPECT_EQ(w->zapisaneKsiegowania(), 1);  // what a statement line booked through the window counts
 
     // 30.00 paid elsewhere after the window showed 50.00 open.
     w->onSelect(mng::EntityID(mng::SysID(8), 77));
@@ -716,6 +717,8 @@ TEST_F(PostingWindow, APaymentAgainstAChargeSettledElsewhereMeanwhileIsRefused)
               "sprawdź go i zaksięguj jeszcze raz.");
     EXPECT_EQ(count("OB_KSIEG", "TYP = 'W' and KONTRKSG = 902"), 2);
     EXPECT_EQ(uslugi->kwity.size(), 1u);
+    // Read again, the account has the other operator's payment: not this window's booking.
+    EXPECT_EQ(w->zapisaneKsiegowania(), 0);
     // Read again, the window offers what is open now, and the number comes back.
     ASSERT_EQ(przeciw902(), gr(2000));
 
