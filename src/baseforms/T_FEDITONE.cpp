@@ -23,6 +23,7 @@ void T_FEDITONE::setViewOnly(bool viewOnly)
     bbCancel->SetEnabled(!viewOnly);
     bbCancel->SetVisible(!viewOnly);
     bbWrite->SetCaption(viewOnly ? "Zamknij" : "Zapisz");
+    bbWrite->Cancel = viewOnly;  // with "Anuluj" hidden, Escape presses "Zamknij"
 }
 
 bool T_FEDITONE::canClose() { return true; }

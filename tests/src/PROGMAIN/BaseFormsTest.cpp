@@ -67,6 +67,7 @@ TEST(EditOneForm, SaveCancelAndViewOnlyDecideHowTheFormCloses)
         f.setViewOnly(true);
         EXPECT_EQ(f.bbWrite->Caption(), "Zamknij");
         EXPECT_FALSE(f.bbCancel->Visible());
+        EXPECT_EQ(f.CancelButton(), f.bbWrite) << "Escape closes a window that is only viewed";
         f.closeAnswer = false;
         EXPECT_EQ(runModal<EditOne>(hook, f, [](EditOne& x) { x.bbWrite->Click(); }), ui::mrOk);
         EXPECT_EQ(f.saves, 0) << "view-only closes without saving";
@@ -74,6 +75,7 @@ TEST(EditOneForm, SaveCancelAndViewOnlyDecideHowTheFormCloses)
         f.setViewOnly(false);
         EXPECT_EQ(f.bbWrite->Caption(), "Zapisz");
         EXPECT_TRUE(f.bbCancel->Visible());
+        EXPECT_EQ(f.CancelButton(), f.bbCancel);
     }
 }
 
