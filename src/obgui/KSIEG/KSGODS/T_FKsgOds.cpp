@@ -234,6 +234,15 @@ void T_FKsgOds::FormShow(ui::Component*) {
 }
 
 void T_FKsgOds::FormClose(ui::Component*, ui::CloseAction&) {
+    // Closed after a failed write: the values it reserved for the next try go back.
+    if (!zapisane_ && (nrWpl_ > 0 || idKsgW_ > 0 || idKsgO_ > 0 || idKsgK_ > 0)) {
+        try {
+            rozliczLiczniki(false);
+        } catch (const core::Exception&) {
+            mng::Manager::getInstance().handleException(true);
+        }
+        nrWpl_ = 0;
+    }
     ini_->writeBool(fKsgOdsSekcja, fKsgOdsKlucz, cbOds->Checked());
     podlacz(false);
     enable(true);

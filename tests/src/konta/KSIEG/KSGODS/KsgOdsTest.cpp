@@ -320,6 +320,26 @@ TEST_F(KsgOds, AFailingCallIsTriedTenTimesAndTheErrorListsEveryParameter) {
     EXPECT_EQ(nastepny("OBIDKS", 1), 1001);
 }
 
+// A write that failed keeps its numbers for the next try; the window closed instead gives
+// them back, so the next payment takes the same number.
+TEST_F(KsgOds, AWindowCancelledAfterAFailedWriteGivesItsNumbersBack) {
+    przypis(1, "100.00", "2024-02-15", 1, 14);
+    psujInsert(-1);
+    obgui::T_FKsgOds o;
+    preset(o);
+    hook.Answer([&](ui::Form&) {
+        o.edKwotaWpl->SetCurValue(zl("60.00"));
+        o.edKwotaK->SetCurValue(zl("5.00"));
+        o.bbWrite->Click();
+        EXPECT_EQ(o.ModalResult(), 0);  // stays open, its numbers held
+        o.bbCancel->Click();
+    });
+    EXPECT_EQ(o.execute(ksg), ui::mrCancel);
+    EXPECT_EQ(count("OB_KSIEG", "TYP <> 'P'"), 0);
+    EXPECT_EQ(nastepny("OBIDKS", 1), 1000);
+    EXPECT_EQ(nastepny("OBNRWP", 2024), 7);
+}
+
 // Without a payment-number counter for the booking year the booking is refused: nothing is
 // written, no posting id is reserved and no number comes from another counter.
 TEST_F(KsgOds, WithoutAPaymentNumberCounterTheBookingIsRefusedAndNumbersNothing) {
