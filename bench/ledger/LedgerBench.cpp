@@ -3,6 +3,7 @@
 // same rows, and one account of 5 000.
 #include "DbSchema.h"
 #include "TestDatabase.h"
+#include "../Median.h"
 
 #include "core/Currency.h"
 #include "core/DateTime.h"
@@ -17,7 +18,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -160,10 +160,6 @@ void BM_ThousandAccounts(benchmark::State& state) {
         benchmark::DoNotOptimize(suma);
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0.0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-    };
     double fetch = 0, ledger = 0, dataset = 0;
     std::vector<double> ratios, datasetRatios;
     for (auto _ : state) {
@@ -180,9 +176,9 @@ void BM_ThousandAccounts(benchmark::State& state) {
     const double n = double(state.iterations());
     state.counters["fetch_ms"] = fetch / n * 1000;
     state.counters["ledger_ms"] = ledger / n * 1000;
-    state.counters["ratio"] = median(ratios);
+    state.counters["ratio"] = medianOf(ratios);
     state.counters["dataset_ms"] = dataset / n * 1000;
-    state.counters["dataset_ratio"] = median(datasetRatios);
+    state.counters["dataset_ratio"] = medianOf(datasetRatios);
 }
 BENCHMARK(BM_ThousandAccounts)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 

@@ -2,6 +2,7 @@
 // isql-fb (the engine's own tool) from a script on the same kind of embedded database, and
 // the inserts beside the engine's own PSQL loop making the same rows.
 #include "TestDatabase.h"
+#include "../Median.h"
 
 #include "core/Currency.h"
 #include "core/DateTime.h"
@@ -84,10 +85,6 @@ void BM_InsertBesideLoop(benchmark::State& state)
         t.reset();
         return s;
     };
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0.0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-    };
     for (auto _ : state) {
         const double l = timed(insertLoop);
         const double r = timed(insertRowsWith<sql::Statement>);
@@ -103,8 +100,8 @@ void BM_InsertBesideLoop(benchmark::State& state)
     state.counters["loop_ms"] = loop / n * 1000;
     state.counters["row_ms"] = row / n * 1000;
     state.counters["batch_ms"] = batch / n * 1000;
-    state.counters["row_ratio"] = median(rowRatios);
-    state.counters["batch_ratio"] = median(batchRatios);
+    state.counters["row_ratio"] = medianOf(rowRatios);
+    state.counters["batch_ratio"] = medianOf(batchRatios);
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
