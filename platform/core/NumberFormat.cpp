@@ -471,7 +471,7 @@ std::string simpleCurr(const SectionInfo& info, Currency value, const Locale& L)
     const unsigned long long whole = mag / 10000;
     unsigned fracAll = static_cast<unsigned>(mag % 10000);
 
-    char intBuf[24];
+    char intBuf[24];  // up to 20 digits: the currency's 15 or the picture's zeros (at most 20)
     int len = 0;
     for (unsigned long long w = whole; w > 0; w /= 10)
         intBuf[len++] = static_cast<char>('0' + w % 10);  // reversed
@@ -513,7 +513,7 @@ std::string FormatCurr(std::string_view picture, Currency value, const Locale* l
 {
     const Locale& L = Locale::orCurrent(locale);
     const SimplePicture& simple = simplePicture(picture);
-    if (simple.simple && simple.info.fracPlaces <= 18)
+    if (simple.simple && simple.info.fracPlaces <= 18 && simple.info.minInt <= 20)
         return simpleCurr(simple.info, value, L);
     return formatPicture(picture, decimalOf(value), value.isZero(), value.toString(&L), L);
 }

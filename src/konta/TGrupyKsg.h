@@ -2,9 +2,9 @@
 // A posting group: copies of postings of one kind ordered by due date, instalment,
 // booking date and id; balancing lowers the copies' amounts to what is still open.
 #include <map>
-#include <utility>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "konta/TKsiegowanie.h"
 

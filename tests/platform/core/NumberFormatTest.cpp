@@ -72,7 +72,8 @@ TEST(NumberFormat, FormatCurrIsExact)
 TEST(NumberFormat, PlainCurrencyPicturesAgreeWithTheGeneralWay)
 {
     const char* pictures[] = {"###,###,##0.00", "0.00", "#.##", "0", "#", ",0.0000", "000000.000000",
-                              "#,##0", ".00", "0.0#", "##0.000", "0.0000000"};
+                              "#,##0", ".00", "0.0#", "##0.000", "0.0000000",
+                              "000000000000000000000000.00", "0.0000000000000000000000"};
     std::vector<Currency> values = {Currency::max(), Currency::min(), Currency::fromRaw(0)};
     for (std::int64_t raw : {1LL, 49LL, 50LL, 51LL, 4999LL, 5000LL, 9999LL, 10000LL, 99995LL, 12345678LL,
                              9999950000LL, 9999949999LL, 123456789012345LL, 500LL, 5LL})
