@@ -406,24 +406,35 @@ void TFKsieguj::policzNoweKsiegowania()
     data::ClientDataSet& ks = ksieg();
     data::Field& id = ks.FieldByName("ID_KSG");
     data::Field* oper = ks.FindField("OPERATOR");
-    if (!stanPoczatkowy_) {
-        ksiegowaniaNaPoczatku_.clear();
-        for (ks.First(); !ks.Eof(); ks.Next())
-            ksiegowaniaNaPoczatku_.insert(id.AsInteger());
-        stanPoczatkowy_ = true;
-        noweKsiegowania_ = 0;
-        return;
-    }
+    const bool poczatek = !stanPoczatkowy_;
     const int kod = konta::TObConfig::instance(mng::SysID(kKsiegSystem)).getOperatorCode();
     const int uzytkownik = mng::Manager::getInstance().getUserID();
+    if (poczatek)
+        ksiegowaniaNaPoczatku_.clear();
     int nowe = 0;
-    for (ks.First(); !ks.Eof(); ks.Next()) {
-        if (ksiegowaniaNaPoczatku_.count(id.AsInteger()))
-            continue;
-        const int o = oper && !oper->IsNull() ? oper->AsInteger() : 0;
-        if (o <= 0 || o == kod || o == uzytkownik)
-            ++nowe;
+    // The walk leaves the entry fields bound to the rows and the current row as they were.
+    const data::Bookmark miejsce = ks.GetBookmark();
+    ks.DisableControls();
+    try {
+        for (ks.First(); !ks.Eof(); ks.Next()) {
+            if (poczatek) {
+                ksiegowaniaNaPoczatku_.insert(id.AsInteger());
+                continue;
+            }
+            if (ksiegowaniaNaPoczatku_.count(id.AsInteger()))
+                continue;
+            const int o = oper && !oper->IsNull() ? oper->AsInteger() : 0;
+            if (o <= 0 || o == kod || o == uzytkownik)
+                ++nowe;
+        }
+        if (ks.BookmarkValid(miejsce))
+            ks.GotoBookmark(miejsce);
+    } catch (...) {
+        ks.EnableControls();
+        throw;
     }
+    ks.EnableControls();
+    stanPoczatkowy_ = true;
     noweKsiegowania_ = nowe;
 }
 
