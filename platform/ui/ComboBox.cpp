@@ -1,6 +1,7 @@
 #include "ui/ComboBox.h"
 
 #include "ui/detail/ControlImpl.h"
+#include "ui/detail/DropDownBox.h"
 #include "ui/detail/QtBridge.h"
 
 #include "core/Text.h"
@@ -16,25 +17,7 @@ using detail::qs;
 using detail::ss;
 
 namespace {
-class ComboWidget : public QComboBox {
-public:
-    std::function<void()> onPopup, onHide;
-
-    void showPopup() override
-    {
-        if (onPopup)
-            onPopup();
-        QComboBox::showPopup();
-    }
-    // Qt also calls this when the box itself is hidden: only a list that was open closes up.
-    void hidePopup() override
-    {
-        const bool otwarta = view() && view()->window() != window() && view()->window()->isVisible();
-        QComboBox::hidePopup();
-        if (otwarta && onHide)
-            onHide();
-    }
-};
+using ComboWidget = detail::DropDownBox;
 ComboWidget* cw(const Control* c) { return static_cast<ComboWidget*>(detail::widgetOf(c)); }
 }  // namespace
 
@@ -54,10 +37,10 @@ ComboBox::ComboBox(Component* owner, Control* parent) : Control(owner)
         if (OnCloseUp && !impl()->destroying)
             detail::guarded(this, [&] { OnCloseUp(this); });
     };
-    QObject::connect(c, &QComboBox::activated, c, [this](int) {
+    c->onChosen = [this](int) {
         if (!impl()->destroying)
             detail::guarded(this, [&] { userChanged(); });
-    });
+    };
     SetBounds(0, 0, 145, 21);
     SetStyle(ComboStyle::DropDown);
     if (parent)
@@ -176,7 +159,7 @@ void ComboBox::SetMaxLength(int chars)
 }
 void ComboBox::SetCharCase(CharCase c) { charCase_ = c; }
 void ComboBox::DropDown() { cw(this)->showPopup(); }
-void ComboBox::CloseUp() { cw(this)->hidePopup(); }
+void ComboBox::CloseUp() { cw(this)->closeList(); }
 bool ComboBox::DroppedDown() const { return cw(this)->view()->isVisible(); }
 int ComboBox::SelStart() const
 {

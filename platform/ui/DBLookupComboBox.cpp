@@ -2,6 +2,7 @@
 
 #include "ui/FieldDataLink.h"
 #include "ui/detail/ControlImpl.h"
+#include "ui/detail/DropDownBox.h"
 #include "ui/detail/QtBridge.h"
 
 #include "core/Text.h"
@@ -33,18 +34,7 @@ public:
     void dataSetDestroyed(data::DataSet&) override { changed(); }
 };
 
-class LookupWidget : public QComboBox {
-public:
-    std::function<void()> onHide;
-    // Qt also calls this when the box itself is hidden: only a list that was open closes up.
-    void hidePopup() override
-    {
-        const bool otwarta = view() && view()->window() != window() && view()->window()->isVisible();
-        QComboBox::hidePopup();
-        if (otwarta && onHide)
-            onHide();
-    }
-};
+using LookupWidget = detail::DropDownBox;
 }  // namespace
 
 struct DBLookupComboBox::Impl {
@@ -94,10 +84,10 @@ DBLookupComboBox::DBLookupComboBox(Component* owner, Control* parent)
         if (OnCloseUp && !impl()->destroying)
             detail::guarded(this, [&] { OnCloseUp(this); });
     };
-    QObject::connect(box, &QComboBox::activated, box, [this](int i) {
+    box->onChosen = [this](int i) {
         if (!impl()->destroying)
             detail::guarded(this, [&] { chosen(i, true); });
-    });
+    };
     p_->listLink.changed = [this] { RefreshList(); };
     p_->listLink.gone = [this] {
         listSource_ = nullptr;
@@ -277,7 +267,7 @@ void DBLookupComboBox::SetReadOnly(bool on) { readOnly_ = on; }
 void DBLookupComboBox::SetDropDownRows(int rows) { p_->box->setMaxVisibleItems(rows); }
 void DBLookupComboBox::SetDropDownWidth(int width) { p_->view->setMinimumWidth(width); }
 void DBLookupComboBox::DropDown() { p_->box->showPopup(); }
-void DBLookupComboBox::CloseUp() { p_->box->hidePopup(); }
+void DBLookupComboBox::CloseUp() { p_->box->closeList(); }
 bool DBLookupComboBox::ListVisible() const { return p_->view->isVisible(); }
 
 void DBLookupComboBox::doKeyDown(int& key, ShiftState shift)

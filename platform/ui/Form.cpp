@@ -8,6 +8,7 @@
 #include "ui/detail/QtBridge.h"
 
 #include "core/Exception.h"
+#include "core/Text.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -635,6 +636,57 @@ static Button* findButton(const Control* c, bool wantDefault)
 
 Button* Form::DefaultButton() const { return findButton(this, true); }
 Button* Form::CancelButton() const { return findButton(this, false); }
+
+static void usableButtons(const Control* c, std::vector<Button*>& out)
+{
+    for (Control* ch : c->Controls())
+    {
+        if (!ch->Visible() || !ch->Enabled())
+            continue;
+        if (auto* b = dynamic_cast<Button*>(ch))
+            out.push_back(b);
+        usableButtons(ch, out);
+    }
+}
+
+bool Form::EscapePressed()
+{
+    if (Button* cancel = CancelButton())
+    {
+        cancel->Click();
+        return true;
+    }
+    std::vector<Button*> buttons;
+    usableButtons(this, buttons);
+    for (Button* b : buttons)
+    {
+        std::string cap;
+        for (char ch : b->Caption())
+            if (ch != '&')
+                cap += ch;
+        cap = core::Trim(cap);
+        if (b->ModalResult == mrCancel || b->Kind() == ButtonKind::Cancel || b->Kind() == ButtonKind::Close ||
+            cap == "Zamknij" || cap == "Anuluj" || cap == "Koniec" || cap == "Wyjdź")
+        {
+            b->Click();
+            return true;
+        }
+    }
+    Button* only = nullptr;
+    int closing = 0;
+    for (Button* b : buttons)
+        if (b->ModalResult != mrNone)
+        {
+            ++closing;
+            only = b;
+        }
+    if (closing == 1 && !only->OnClick && !only->GetAction())
+    {
+        Close();
+        return true;
+    }
+    return false;
+}
 
 bool Form::RenderToPng(const std::string& path)
 {

@@ -87,6 +87,11 @@ public:
 
     Button* DefaultButton() const;
     Button* CancelButton() const;
+    // Esc on the form: the cancel button; without one the window's close button (one that
+    // says "Zamknij", "Anuluj", "Koniec" or "Wyjdź", or gives mrCancel); without
+    // that, when the window's one button with a modal result does nothing else, the window
+    // closes as its close box closes it. False when the form has none of these.
+    bool EscapePressed();
 
     // Renders the form (shown or not) into a PNG file; false when it cannot be written.
     bool RenderToPng(const std::string& path);

@@ -57,17 +57,26 @@ void sendKey(QWidget* w, int qtKey, Qt::KeyboardModifiers mods, const QString& t
     g_reinjecting = false;
 }
 
-// Enter, Esc and Tab as the forms expect them; true when the key was used.
-bool builtInKey(Form* form, Control* c, int vk, ShiftState shift)
+// Keys inside an open drop-down list belong to the list.
+bool inPopup(const QWidget* w)
 {
-    if (!form)
+    const QWidget* top = w->window();
+    return top && top->windowType() == Qt::Popup;
+}
+
+// The form's own keys, taken before the focused control and the key handlers see them (as
+// the class library's dialog keys): Tab and Shift+Tab move the focus whatever a key filter
+// would refuse; Enter presses the focused button, else the default button.
+bool dialogKey(Form* form, Control* c, int vk, ShiftState shift)
+{
+    if (!form || (shift & (ssCtrl | ssAlt)))
         return false;
-    if (vk == VK_TAB && !(shift & (ssCtrl | ssAlt)) && !ControlAccess::wantsTab(*c))
+    if (vk == VK_TAB && !ControlAccess::wantsTab(*c))
     {
         form->SelectNext(c, !(shift & ssShift), true);
         return true;
     }
-    if (vk == VK_RETURN && !(shift & (ssCtrl | ssAlt)))
+    if (vk == VK_RETURN)
     {
         if (auto* b = dynamic_cast<Button*>(c))
         {
@@ -76,27 +85,29 @@ bool builtInKey(Form* form, Control* c, int vk, ShiftState shift)
         }
         if (ControlAccess::wantsReturn(*c))
             return false;
-        // A default button takes Enter before the move to the next control.
         if (Button* def = form->DefaultButton())
         {
             def->Click();
             return true;
         }
-        if (form->EnterAsTab)
-        {
-            form->SelectNext(c, true, true);
-            return true;
-        }
+    }
+    return false;
+}
+
+// Enter and Esc once the key handlers have let them pass; true when the key was used.
+bool builtInKey(Form* form, Control* c, int vk, ShiftState shift)
+{
+    if (!form)
         return false;
+    if (dialogKey(form, c, vk, shift))
+        return true;
+    if (vk == VK_RETURN && !(shift & (ssCtrl | ssAlt)) && !ControlAccess::wantsReturn(*c) && form->EnterAsTab)
+    {
+        form->SelectNext(c, true, true);
+        return true;
     }
     if (vk == VK_ESCAPE && !shift)
-    {
-        if (Button* cancel = form->CancelButton())
-        {
-            cancel->Click();
-            return true;
-        }
-    }
+        return form->EscapePressed();
     return false;
 }
 
@@ -111,6 +122,10 @@ bool EventRouter::keyPress(QWidget* w, QKeyEvent* ev)
     int vk = origVk;
 
     if (form && vk && Action::dispatchShortcut(*form, ShortCut(vk) | shortcutBits(shift)))
+        return true;
+    if (inPopup(w))
+        return false;
+    if (dialogKey(form, c, vk, shift))
         return true;
 
     if (vk)
@@ -138,6 +153,9 @@ bool EventRouter::keyPress(QWidget* w, QKeyEvent* ev)
         if (ch == 7)
         {
             MessageBeep(0);
+            // A refused Enter still moves on where the form moves on with Enter.
+            if (orig == 13 && form && form->EnterAsTab && !ControlAccess::wantsReturn(*c))
+                form->SelectNext(c, true, true);
             return true;
         }
         if (ch == 13 && vk != VK_RETURN)
