@@ -21,17 +21,28 @@ namespace {
 // release of that click leave the selection alone.
 class EditLine : public QLineEdit {
 public:
-    bool selectOnMouseEntry = false;
+    bool selectOnMouseEntry = true;
+    const bool* autoSelect = nullptr;
 
 protected:
     void focusInEvent(QFocusEvent* e) override
     {
         QLineEdit::focusInEvent(e);
-        entryClick_ = selectOnMouseEntry && e->reason() == Qt::MouseFocusReason;
+        const bool select = !autoSelect || *autoSelect;
+        entryClick_ = select && selectOnMouseEntry && e->reason() == Qt::MouseFocusReason;
+        // Entered by Tab or from code (the window's first field, a field the program
+        // moves to): the whole text, so what is typed replaces it. A window coming back
+        // to the front, or a closed context menu, keeps the caret where it was.
+        const Qt::FocusReason r = e->reason();
+        const bool back = (r == Qt::ActiveWindowFocusReason && leftWithWindow_) || r == Qt::PopupFocusReason;
+        leftWithWindow_ = false;
+        if (select && !back && r != Qt::MouseFocusReason)
+            selectAll();
     }
     void focusOutEvent(QFocusEvent* e) override
     {
         entryClick_ = false;
+        leftWithWindow_ = e->reason() == Qt::ActiveWindowFocusReason;
         QLineEdit::focusOutEvent(e);
     }
     void mousePressEvent(QMouseEvent* e) override
@@ -61,6 +72,7 @@ protected:
 
 private:
     bool entryClick_ = false;
+    bool leftWithWindow_ = false;
 };
 
 }  // namespace
@@ -70,6 +82,7 @@ static QLineEdit* le(const Control* c) { return static_cast<QLineEdit*>(detail::
 Edit::Edit(Component* owner, Control* parent) : Control(owner)
 {
     auto* e = new EditLine;
+    e->autoSelect = &AutoSelect;
     e->setFocusPolicy(Qt::StrongFocus);
     detail::ControlAccess::setWidget(*this, e);
     impl()->clickFromMouse = true;

@@ -21,9 +21,11 @@ public:
     // A flat look for read-only edits, 3-D otherwise.
     void SetFlat(bool flat);
     void SetAlignment(Alignment a);
+    // Entered by Tab, by the program or by a click, the whole text is selected, so what
+    // is typed replaces it.
     bool AutoSelect = true;
     // The click that brings the focus selects the whole text (as Tab does) instead of
-    // placing the caret; later clicks place it.
+    // placing the caret; later clicks place it. On unless turned off.
     void SetSelectOnMouseEntry(bool on);
 
     // Selection in characters.

@@ -3,6 +3,7 @@
 // under a control, clicks at a point of it, keys to whatever has the focus, and the open
 // list of a drop-down control (its view, clicked or keyed like any other widget).
 #include "ui/Control.h"
+#include "ui/Form.h"
 #include "ui/detail/ControlImpl.h"
 
 #include <QAbstractItemView>
@@ -37,6 +38,17 @@ inline void settle()
 {
     QApplication::processEvents();
     QApplication::processEvents();
+}
+
+// Shows the form as the window the keyboard goes to, as a window manager does.
+inline void show(ui::Form& f)
+{
+    f.Show();
+    QWidget* w = ui::detail::widgetOf(&f);
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    (void)QTest::qWaitForWindowActive(w, 1000);
+    settle();
 }
 
 // A left click in the middle of the control, or at a point of its own pixels.

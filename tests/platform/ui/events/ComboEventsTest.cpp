@@ -97,7 +97,7 @@ TEST(ComboByHand, ChangeAndCloseUpSeeTheNewItemWhicheverWayItIsChosen)
             box->OnCloseUp = [&](ui::Component*) {
                 seen.push_back("closeup " + (box->ItemIndex() >= 0 ? box->Item(box->ItemIndex()) : "-"));
             };
-            f.Show();
+            real::show(f);
             box->SetFocus();
             choose(*box, w.way);
             EXPECT_FALSE(real::listOpen(*box));
@@ -126,7 +126,7 @@ TEST(ComboByHand, EscapeInTheListClosesUpOnTheOldItemAndLeavesTheWindowOpen)
     int changes = 0;
     box->OnCloseUp = [&](ui::Component*) { closeUps.push_back(box->ItemIndex()); };
     box->OnChange = [&](ui::Component*) { ++changes; };
-    f.Show();
+    real::show(f);
     box->SetFocus();
     real::openList(*box);
     real::arrowTo(*box, 1);
@@ -155,7 +155,7 @@ TEST(LookupComboByHand, ClickAndCloseUpSeeTheNewKeyWhicheverWayItIsChosen)
         std::vector<std::string> seen;
         box->OnClick = [&](ui::Component*) { seen.push_back("click " + std::to_string(box->KeyValueInt())); };
         box->OnCloseUp = [&](ui::Component*) { seen.push_back("closeup " + std::to_string(box->KeyValueInt())); };
-        f.Show();
+        real::show(f);
         box->SetFocus();
         choose(*box, w.way);
         EXPECT_FALSE(real::listOpen(*box));
@@ -190,7 +190,7 @@ TEST(LookupComboByHand, ABoundBoxWritesTheChosenKeyBeforeItsCloseUp)
         box->SetDataField("FORMA");
         int fieldAtCloseUp = -1;
         box->OnCloseUp = [&](ui::Component*) { fieldAtCloseUp = rec.FieldByName("FORMA").AsInteger(); };
-        f.Show();
+        real::show(f);
         box->SetFocus();
         choose(*box, w.way);
         EXPECT_EQ(rec.FieldByName("FORMA").AsInteger(), 2);
