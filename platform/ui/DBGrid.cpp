@@ -88,6 +88,9 @@ struct DBGrid::Impl {
     std::vector<std::unique_ptr<Column>> defaults;  // from the fields, when it has none
     std::vector<Column*> shown;                     // visible columns in order
     bool syncing = false;
+    // Counts rebuilds of the shown columns: a handler run from a click, a key or a paint
+    // may rebuild them, and the column it was given is gone then.
+    unsigned layoutGen = 0;
     int drawingRow = -1;
     Canvas canvas;
     bool readOnly = false;
@@ -98,8 +101,16 @@ struct DBGrid::Impl {
         return ds && ds->Active() ? ds : nullptr;
     }
     std::vector<std::unique_ptr<Column>>& list() { return columns.empty() ? defaults : columns; }
+    // The shown column of a model index, null for an index the model no longer has.
+    Column* shownAt(const QModelIndex& i) const
+    {
+        if (!i.isValid() || i.column() < 0 || i.column() >= int(shown.size()))
+            return nullptr;
+        return shown[std::size_t(i.column())];
+    }
     void rebuildDefaults()
     {
+        ++layoutGen;
         defaults.clear();
         data::DataSet* ds = dataSet();
         if (!ds || !columns.empty())
@@ -117,6 +128,7 @@ struct DBGrid::Impl {
     }
     void rebuildShown()
     {
+        ++layoutGen;
         shown.clear();
         for (auto& c : list())
             if (c->Visible)
@@ -193,6 +205,7 @@ void GridLink::layoutChanged()
 }
 void GridLink::dataSetDestroyed(data::DataSet&)
 {
+    ++p->layoutGen;
     p->defaults.clear();
     p->shown.clear();
     p->model.reset();
@@ -200,6 +213,7 @@ void GridLink::dataSetDestroyed(data::DataSet&)
 void GridLink::sourceDestroyed(data::DataSource&)
 {
     p->source = nullptr;
+    ++p->layoutGen;
     p->defaults.clear();
     p->shown.clear();
     p->model.reset();
@@ -222,7 +236,7 @@ int GridModel::columnCount(const QModelIndex& parent) const
 
 QVariant GridModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole && role != Qt::EditRole)
+    if ((role != Qt::DisplayRole && role != Qt::EditRole) || !p->shownAt(index))
         return {};
     return qs(p->grid->CellText(index.row(), index.column()));
 }
@@ -244,10 +258,13 @@ QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const
 
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
 {
+    const Column* col = p->shownAt(index);
+    if (!col)
+        return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (!(p->grid->Options() & dgEditing) || p->readOnly || index.column() >= int(p->shown.size()))
+    if (!(p->grid->Options() & dgEditing) || p->readOnly)
         return f;
-    const Column& c = *p->shown[std::size_t(index.column())];
+    const Column& c = *col;
     data::Field* fld = c.Field();
     data::DataSet* ds = p->dataSet();
     if (!c.ReadOnly && !c.CheckBox && fld && !fld->ReadOnly() && !fld->Calculated() && ds && ds->CanModify())
@@ -284,9 +301,11 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
 {
     DBGrid* g = p->grid;
     data::DataSet* ds = p->dataSet();
-    if (!ds || index.column() >= int(p->shown.size()))
+    Column* shownCol = p->shownAt(index);
+    if (!ds || !shownCol || index.row() >= ds->ViewCount())
         return;
-    Column& col = *p->shown[std::size_t(index.column())];
+    Column& col = *shownCol;
+    const unsigned gen = p->layoutGen;
     GridDrawState state = 0;
     const bool current = index.row() == ds->RecNo() - 1;
     const bool rowSelect = g->Options() & dgRowSelect;
@@ -317,7 +336,7 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         ds->ReadRowAt(index.row(), [&] {
             if (g->DefaultDrawing)
                 g->DefaultDrawColumnCell(r, index.column(), col, state);
-            if (g->OnDrawColumnCell)
+            if (g->OnDrawColumnCell && gen == p->layoutGen)
                 g->OnDrawColumnCell(g, r, index.column(), col, state);
         });
     });
@@ -330,8 +349,8 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
 {
     auto* e = new QLineEdit(parent);
     e->setFrame(false);
-    if (index.column() < int(p->shown.size()))
-        if (data::Field* f = p->shown[std::size_t(index.column())]->Field())
+    if (Column* c = p->shownAt(index))
+        if (data::Field* f = c->Field())
             if (f->DataType() == data::FieldType::ftString || f->DataType() == data::FieldType::ftFixedChar)
                 e->setMaxLength(f->Size());
     return e;
@@ -339,18 +358,20 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
 
 void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
-    if (index.column() >= int(p->shown.size()))
+    Column* c = p->shownAt(index);
+    if (!c)
         return;
-    data::Field* f = p->shown[std::size_t(index.column())]->Field();
+    data::Field* f = c->Field();
     static_cast<QLineEdit*>(editor)->setText(f ? qs(f->Text()) : QString());
 }
 
 void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const
 {
     data::DataSet* ds = p->dataSet();
-    if (!ds || index.column() >= int(p->shown.size()))
+    Column* c = p->shownAt(index);
+    if (!ds || !c)
         return;
-    data::Field* f = p->shown[std::size_t(index.column())]->Field();
+    data::Field* f = c->Field();
     const std::string text = ss(static_cast<QLineEdit*>(editor)->text());
     if (!f || text == f->Text())
         return;
@@ -468,13 +489,15 @@ DBGrid::DBGrid(Component* owner, Control* parent)
             p_->shown[std::size_t(section)]->Width = size;
     });
     QObject::connect(v, &QTableView::clicked, v, [this](const QModelIndex& i) {
-        if (i.column() >= int(p_->shown.size()) || impl()->destroying)
+        const int col = i.column();
+        if (!p_->shownAt(i) || impl()->destroying)
             return;
-        Column& c = *p_->shown[std::size_t(i.column())];
-        if (c.CheckBox)
-            detail::guarded(this, [&] { ToggleCheck(i.column()); });
-        if (OnCellClick)
-            detail::guarded(this, [&] { OnCellClick(this, c); });
+        if (p_->shown[std::size_t(col)]->CheckBox)
+            detail::guarded(this, [&] { ToggleCheck(col); });
+        // The tick's post may have run a handler that rebuilt the columns: the click goes
+        // to the column now standing where the mouse was.
+        if (OnCellClick && col < int(p_->shown.size()) && !impl()->destroying)
+            detail::guarded(this, [&] { OnCellClick(this, *p_->shown[std::size_t(col)]); });
     });
     SetBounds(0, 0, 320, 120);
     if (parent)
@@ -587,7 +610,12 @@ void DBGrid::DefaultDrawColumnCell(const Rect& rect, int, Column& column, GridDr
     }
     std::string text = f ? f->DisplayText() : std::string();
     if (OnGetCellText)
+    {
+        const unsigned gen = p_->layoutGen;
         OnGetCellText(this, column, text);
+        if (gen != p_->layoutGen)
+            return;  // the handler rebuilt the columns: this one is gone
+    }
     int x = rect.Left + 2;
     const Alignment a = column.EffectiveAlignment();
     if (a != Alignment::Left)
