@@ -432,6 +432,25 @@ bool TryStrToDateTime(std::string_view text, TDateTime& out, const Locale* local
     return true;
 }
 
+bool TryStrToTypedDate(std::string_view text, TDateTime& out, const Locale* locale)
+{
+    const Locale& L = Locale::orCurrent(locale);
+    if (TryStrToDateTime(text, out, &L))
+        return true;
+    for (const auto& [format, sep] : {std::pair<const char*, char>{"dd.mm.yyyy", '.'}, {"yyyy-mm-dd", '-'}}) {
+        Locale typed = L;
+        typed.shortDateFormat = format;
+        typed.dateSeparator = sep;
+        TDateTime v;
+        // The date itself must be there: a time alone is no typed date.
+        if (TryStrToDateTime(text, v, &typed) && Trim(text).find(sep) != std::string::npos) {
+            out = v;
+            return true;
+        }
+    }
+    return false;
+}
+
 TDateTime StrToDate(std::string_view text, const Locale* locale)
 {
     TDateTime v;

@@ -34,6 +34,10 @@ TDateTime StrToDateTime(std::string_view text, const Locale* locale = nullptr);
 bool TryStrToDate(std::string_view text, TDateTime& out, const Locale* locale = nullptr);
 bool TryStrToTime(std::string_view text, TDateTime& out, const Locale* locale = nullptr);
 bool TryStrToDateTime(std::string_view text, TDateTime& out, const Locale* locale = nullptr);
+// A date as a person types it: in the locale's short date format, as "dd.mm.yyyy" or as
+// "yyyy-mm-dd" (a day and a month of one digit too), optionally followed by a time. A date
+// that does not exist (31.02.2020) is false.
+bool TryStrToTypedDate(std::string_view text, TDateTime& out, const Locale* locale = nullptr);
 TDateTime StrToDateDef(std::string_view text, TDateTime def, const Locale* locale = nullptr);
 TDateTime StrToDateTimeDef(std::string_view text, TDateTime def, const Locale* locale = nullptr);
 

@@ -533,7 +533,7 @@ void Field::SetText(std::string_view text)
     if (isDateTimeType(type_) && !core::Trim(text).empty()) {
         core::TDateTime dt = 0;
         std::string t = core::Trim(text);
-        if (type_ == FieldType::ftTime ? core::TryStrToTime(t, dt) : core::TryStrToDateTime(t, dt)) {
+        if (type_ == FieldType::ftTime ? core::TryStrToTime(t, dt) : core::TryStrToTypedDate(t, dt)) {
             SetValue(core::Variant::fromDateTime(dt));
             return;
         }

@@ -141,6 +141,19 @@ void Application::HandleException(Component* sender, std::exception_ptr error)
 {
     if (!error)
         return;
+    // An abort is a stop already explained to the user: nothing more to show.
+    try
+    {
+        std::rethrow_exception(error);
+    }
+    catch (const core::Exception& e)
+    {
+        if (e.className() == "EAbort")
+            return;
+    }
+    catch (...)
+    {
+    }
     if (OnException)
     {
         try

@@ -1,22 +1,91 @@
 #include "ui/DBEdit.h"
 
 #include "ui/FieldDataLink.h"
+#include "ui/Label.h"
+#include "ui/MessageBox.h"
 #include "ui/detail/ControlImpl.h"
+
+#include "core/Exception.h"
+#include "core/Text.h"
 
 #include "data/DataSet.h"
 #include "data/DataSource.h"
 #include "data/Field.h"
 
 #include <QApplication>
+#include <cctype>
 
 namespace ui {
 
 DBEdit::DBEdit(Component* owner, Control* parent) : Edit(owner, parent), link_(std::make_unique<FieldDataLink>())
 {
     link_->OnDataChange = [this] { showField(); };
-    link_->OnUpdateData = [this] { link_->GetField()->SetText(Caption()); };
+    link_->OnUpdateData = [this] { writeField(); };
     link_->OnEditingChange = [this] { SetReadOnly(ReadOnlyData || !link_->CanModify()); };
     showField();
+}
+
+namespace {
+
+bool dateField(const data::Field& f)
+{
+    const data::FieldType t = f.DataType();
+    return t == data::FieldType::ftDate || t == data::FieldType::ftDateTime || t == data::FieldType::ftTimeStamp;
+}
+
+// Decimals a money field holds: a typed amount with more is refused, not rounded.
+int moneyDecimals(const data::Field& f)
+{
+    switch (f.DataType())
+    {
+    case data::FieldType::ftCurrency: return 2;
+    case data::FieldType::ftBCD:
+    case data::FieldType::ftFMTBcd: return f.Size();
+    default: return -1;
+    }
+}
+
+int typedDecimals(const std::string& text)
+{
+    const std::size_t sep = text.find_last_of(",.");
+    if (sep == std::string::npos)
+        return 0;
+    int n = 0;
+    for (std::size_t i = sep + 1; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+void DBEdit::writeField()
+{
+    data::Field* f = link_->GetField();
+    const std::string text = core::Trim(Caption());
+    std::string problem;
+    if (const int places = moneyDecimals(*f); places >= 0 && typedDecimals(text) > places)
+        problem = "„" + text + "” nie jest poprawną kwotą: kwota ma najwyżej " + std::to_string(places) +
+                  (places == 1 ? " miejsce" : " miejsca") + " po przecinku.";
+    else
+        try
+        {
+            f->SetText(Caption());
+            return;
+        }
+        catch (const core::EConvertError&)
+        {
+            if (!dateField(*f))
+                throw;
+            problem = "„" + text + "” nie jest poprawną datą. Datę podaje się jako dd.mm.rrrr albo rrrr-mm-dd.";
+        }
+    // A plain message naming the field; the focus goes back to it and the write stops.
+    std::string name = CaptionOfLabelFor(*this);
+    if (name.empty())
+        name = f->DisplayLabel();
+    MessageBox("Pole „" + name + "”: " + problem, "Uwaga", MB_OK | MB_ICONWARNING);
+    SetFocus();
+    SelectAll();
+    throw data::EAbort();
 }
 
 DBEdit::~DBEdit() = default;

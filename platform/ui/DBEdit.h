@@ -35,6 +35,10 @@ protected:
 
 private:
     void showField();
+    // Writes the text to the field. A date that does not exist, or an amount with more
+    // decimals than the field keeps, gets a plain message naming the field; the focus
+    // stays and the write (and a post waiting for it) stops with data::EAbort.
+    void writeField();
     std::unique_ptr<FieldDataLink> link_;
     bool showing_ = false;
 };

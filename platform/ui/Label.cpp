@@ -3,6 +3,8 @@
 #include "ui/detail/ControlImpl.h"
 #include "ui/detail/QtBridge.h"
 
+#include "core/Text.h"
+
 #include <QLabel>
 
 namespace ui {
@@ -87,6 +89,53 @@ void Label::SetTransparent(bool on)
 void Label::SetFocusControl(Control* c)
 {
     lbl(this)->setBuddy(detail::widgetOf(c));
+}
+
+}  // namespace ui
+
+namespace ui {
+
+std::string CaptionOfLabelFor(const Control& c)
+{
+    QWidget* w = detail::widgetOf(&c);
+    Control* parent = c.Parent();
+    if (!w || !parent)
+        return {};
+    const QRect r(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+    const Label* best = nullptr;
+    int bestGap = 0;
+    for (Control* ch : parent->Controls())
+    {
+        auto* l = dynamic_cast<Label*>(ch);
+        if (!l)
+            continue;
+        QLabel* q = lbl(l);
+        if (q->buddy() == w)
+        {
+            best = l;
+            break;
+        }
+        const QRect lr(q->mapTo(q->window(), QPoint(0, 0)), q->size());
+        const int mid = lr.center().y();
+        if (mid < r.top() || mid > r.bottom() || lr.right() > r.left())
+            continue;
+        const int gap = r.left() - lr.right();
+        if (!best || gap < bestGap)
+        {
+            best = l;
+            bestGap = gap;
+        }
+    }
+    if (!best)
+        return {};
+    std::string t;
+    for (char ch : best->Caption())
+        if (ch != '&')
+            t += ch;
+    t = core::Trim(t);
+    if (!t.empty() && t.back() == ':')
+        t.pop_back();
+    return core::Trim(t);
 }
 
 }  // namespace ui

@@ -21,4 +21,8 @@ private:
     bool autoSize_ = true;
 };
 
+// The caption of the label that names a control: the one whose FocusControl it is, else
+// the nearest label left of it on its row; without a closing colon, empty when none.
+std::string CaptionOfLabelFor(const Control& c);
+
 }  // namespace ui

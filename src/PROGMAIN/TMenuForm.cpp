@@ -125,6 +125,12 @@ void TMenuForm::FormCreate(ui::Component*)
     app.OnException = [](ui::Component*, std::exception_ptr error) {
         try {
             std::rethrow_exception(error);
+        } catch (const core::Exception& e) {
+            if (e.className() == "EAbort")
+                return;  // stopped with its own message
+            const mng::VKException::Info info;
+            mng::Manager::getInstance().logErrorInfo(info);
+            mng::showErrorDialog(info);
         } catch (...) {
             const mng::VKException::Info info;
             mng::Manager::getInstance().logErrorInfo(info);

@@ -313,6 +313,10 @@ std::unique_ptr<xmlLib::XMLSequence> VKException::Info::buildXML(
     std::string message;
     try {
         throw;
+    } catch (const core::Exception& e) {
+        if (e.className() == "EAbort")
+            throw;
+        message = e.what();
     } catch (const std::exception& e) {
         message = e.what();
     } catch (...) {

@@ -65,7 +65,7 @@ private:
 [[noreturn]] void rethrowAsDefault(const std::string& sourceFile, const std::string& signature, int line);
 
 // Runs body; a core error it raises comes out as a VKEDefault whose title and details are
-// the error's message, a carriage return and the signature.
+// the error's message, a carriage return and the signature (an abort passes as it is).
 template <class F>
 auto guardAsDefault(const char* sourceFile, const char* function, const char* signature, int line, F&& body)
     -> decltype(body())
@@ -73,6 +73,8 @@ auto guardAsDefault(const char* sourceFile, const char* function, const char* si
     try {
         return body();
     } catch (const core::Exception& e) {
+        if (e.className() == "EAbort")
+            throw;  // a stop already explained to the user (a field's own message)
         const std::string text = e.message() + "\r" + signature;
         throw VKEDefault(text, text, sourceFile, function, line);
     }
