@@ -2196,6 +2196,11 @@ void TFKsieguj::DrukujKarteKonta(const std::string& tytul, unsigned sekcje)
     osoby.open(konta::TIdKW(currentSystem(), currentAccount()), "GIP");
     karta.setOwners(*osoby.getDataSet());
     karta.setKonto(*m_Konto);
+    // The lists not opened in their views yet are read for the card now.
+    if ((sekcje & wsKsiegowania) && !caleKsieg().Active())
+        SortujKsg("order by KK.BIEZACE,KK.TYP,KK.RATA,KK.DATA_KSG,KK.DATA_WYK");
+    if ((sekcje & wsZaleglosci) && !zal().Active())
+        fillZal();
     karta.setPostings(&caleKsieg());
     karta.setArrears(&zal());
     karta.print();
