@@ -108,7 +108,9 @@ TEST_F(LedgerMenu, TheAccountCardOfATypedAccountIsPreviewed)
     h.Answer([&](ui::Form& f) {
         auto* w = dynamic_cast<obgui::TFKsieguj*>(&f);
         ASSERT_NE(w, nullptr) << f.Caption();
+        w->m_WyborKontaFR->setSystem(mng::SysID(8));
         ui::Edit& nr = *w->m_WyborKontaFR->inputer().frame()->input()->identEdit();
+        ui::SendKey(nr, 'A', ui::ssCtrl);  // the last account's number, if shown, is typed over
         ui::TypeText(nr, "77");
         ui::SendKey(nr, ui::VK_RETURN);
         if (f.ModalResult() == 0)
