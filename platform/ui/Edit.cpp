@@ -117,7 +117,13 @@ void Edit::SetCaption(const std::string& text)
         t = core::AnsiUpperCase(t);
     else if (charCase_ == CharCase::Lower)
         t = core::AnsiLowerCase(t);
-    le(this)->setText(qs(t));
+    QLineEdit* e = le(this);
+    const bool changed = e->text() != qs(t);
+    e->setText(qs(t));
+    // A text the program puts into the field being typed in stands selected, so what is
+    // typed next replaces it (the last account number shown again in the number entry).
+    if (changed && AutoSelect && e->hasFocus())
+        e->selectAll();
 }
 
 void Edit::textChanged()

@@ -6,7 +6,9 @@
 #include "core/Locale.h"
 #include "core/Text.h"
 #include "core/NumberFormat.h"
+#include "data/DataSet.h"
 #include "ui/FormLoader.h"
+#include "ui/MessageBox.h"
 #include "ui/Screen.h"
 
 #include <cmath>
@@ -274,8 +276,36 @@ void TNumEdit::doEnter()
         SelectAll();
 }
 
+void TNumEdit::tooManyDecimals(const std::string& text) const
+{
+    ui::MessageBox("„" + text + "” ma za dużo cyfr po przecinku: dozwolone " + std::to_string(decLength_) +
+                       (decLength_ == 1 ? " miejsce." : decLength_ < 5 ? " miejsca." : " miejsc."),
+                   "Uwaga", ui::MB_OK | ui::MB_ICONWARNING);
+}
+
+int TNumEdit::typedDecimals() const
+{
+    const std::string t = Caption();
+    const std::size_t sep = t.find(core::Locale::current().decimalSeparator);
+    if (sep == std::string::npos)
+        return 0;
+    int n = 0;
+    for (std::size_t i = sep + 1; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i)
+        ++n;
+    return n;
+}
+
 void TNumEdit::doExit()
 {
+    // A text with more decimals than the field keeps (pasted, or set from outside) is
+    // refused on leaving instead of being rounded: the message, and the focus stays.
+    if (!Designing && focused_ && typedDecimals() > decLength_)
+    {
+        tooManyDecimals(Caption());
+        SetFocus();
+        SelectAll();
+        throw data::EAbort();
+    }
     SetFocusedState(false);
     if (!Designing)
         ValidateEdit();

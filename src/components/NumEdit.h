@@ -63,6 +63,9 @@ protected:
 
 private:
     void SetFocusedState(bool f);
+    // The warning for a text with more decimals than DecLength.
+    void tooManyDecimals(const std::string& text) const;
+    int typedDecimals() const;
     std::string plainText(double v) const;
     std::string formattedText(double v) const;
 

@@ -2,6 +2,8 @@
 // kinds, settings, members and handlers match the class both ways, and a description no
 // class loads fails here. With VELMORA_FORM_SHOTS set, each form is also rendered there.
 #include "AllForms.h"
+#include "RealInput.h"
+#include "TestHook.h"
 #include "DemoData.h"
 #include "DemoForm.h"
 
@@ -1059,4 +1061,55 @@ TEST(FormDescriptions, EveryFormLoadsFromItsDescriptionWithMatchingBindings)
         EXPECT_TRUE(ui::FormLibrary::find(*n)) << *n << ": its class does not load it";
         EXPECT_TRUE(loaded.count(*n)) << *n << ": no case of this test creates its form";
     }
+}
+
+namespace {
+const Case& caseNamed(const std::string& name)
+{
+    for (const Case& c : cases())
+        if (name == c.name)
+            return c;
+    throw std::runtime_error("no case " + name);
+}
+}  // namespace
+
+// Escape closes the windows that close with a button of their own (the error box's
+// "Gotowe", the preview's "Koniec", the editor's "Wyjdź", the database information's
+// "Zamknij"); Return takes "Utwórz" of a new database from its password fields.
+TEST(FormKeys, EscapeClosesByTheCloseButtonAndReturnPressesTheDefaultOne)
+{
+    {
+        TestHook hook;
+        for (const char* name : {"TfmError", "PreviewForm", "TPrintWPTools"})
+        {
+            SCOPED_TRACE(name);
+            std::unique_ptr<ui::Form> f = caseNamed(name).make();
+            real::show(*f);
+            ASSERT_TRUE(f->IsVisibleWindow());
+            real::key(*f, Qt::Key_Escape);
+            EXPECT_FALSE(f->IsVisibleWindow());
+        }
+        // The database information is shown modally.
+        std::unique_ptr<ui::Form> info = caseNamed("T_VK_DBInfo").make();
+        hook.Answer([&](ui::Form& f) {
+            real::show(f);
+            real::key(f, Qt::Key_Escape);
+        });
+        EXPECT_NE(info->ShowModal(), ui::mrNone);
+        EXPECT_FALSE(info->IsVisibleWindow());
+        std::unique_ptr<ui::Form> f = caseNamed("TfmNowaBaza").make();
+        auto& nowa = dynamic_cast<velmora::TfmNowaBaza&>(*f);
+        hook.Answer([&](ui::Form&) {
+            real::show(nowa);
+            real::type(nowa, "Tajne1");
+            real::tab(nowa);
+            real::type(nowa, "Tajne1");
+            real::key(nowa, Qt::Key_Return);
+        });
+        EXPECT_EQ(nowa.ShowModal(), ui::mrOk);
+        EXPECT_EQ(nowa.password(), "Tajne1");
+    }
+    mng::Manager& m = mng::Manager::getInstance();
+    while (m.isInitialised())
+        m.done();
 }

@@ -31,7 +31,10 @@ inline QWidget* focused(ui::Control& anyOnTheForm)
     if (QWidget* w = QApplication::focusWidget())
         return w;
     QWidget* w = ui::detail::widgetOf(&anyOnTheForm);
-    return w ? w->window()->focusWidget() : nullptr;
+    if (!w)
+        return nullptr;
+    QWidget* f = w->window()->focusWidget();
+    return f ? f : w->window();
 }
 
 inline void settle()

@@ -1,5 +1,6 @@
 // New fees over a real database: numbering, the stored row, validation, repeated saves,
 // the printout made from the stored row, and the reduced edition's cash-desk queue.
+#include "RealInput.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -134,6 +135,25 @@ TEST_F(NewFee, AnAmountTypedAfterAClickIsStoredAsTyped)
     ui::ClickMouseAt(*f.m_ZapiszBB, f.m_ZapiszBB->Width() / 2, f.m_ZapiszBB->Height() / 2);
     ASSERT_EQ(vm.count("VM_REJESTR"), 1);
     EXPECT_EQ(vm.scalar("select KWOTA from VM_REJESTR").toCurrency(), zl(1450));
+}
+
+// "14,50", Tab, "0,00" with real keys: Tab leaves the amount, the interest gets 0,00 and the
+// fee stays 14,50 zł (not 1 450,00 from the second text run into the first).
+TEST_F(NewFee, TabLeavesTheAmountForTheInterest)
+{
+    NowaVmCtrl c;
+    fill(c, "Pełnomocnictwo");
+    T_NowaVmFRM& f = c.form();
+    real::show(f);
+    f.m_KwotaNE->SetFocus();
+    real::type(*f.m_KwotaNE, "14,50");
+    real::tab(*f.m_KwotaNE);
+    ASSERT_EQ(f.ActiveControl(), f.m_OdsNE);
+    real::type(*f.m_OdsNE, "0,00");
+    real::click(*f.m_ZapiszBB);
+    ASSERT_EQ(vm.count("VM_REJESTR"), 1);
+    EXPECT_EQ(vm.scalar("select KWOTA from VM_REJESTR").toCurrency(), zl(1450));
+    EXPECT_EQ(vm.scalar("select ODSETKI from VM_REJESTR").toCurrency(), zl(0));
 }
 
 TEST_F(NewFee, KindOutsideAutomaticSettlementStaysUnsettled)

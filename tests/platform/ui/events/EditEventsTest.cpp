@@ -11,9 +11,13 @@
 #include "ui/Edit.h"
 #include "ui/Form.h"
 #include "ui/MaskEdit.h"
+#include "ui/Screen.h"
 
 #include "data/ClientDataSet.h"
 #include "data/DataSource.h"
+
+#include <QClipboard>
+#include <QLineEdit>
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -183,9 +187,11 @@ TEST(AmountByHand, TypedAmountsAndTabGiveTheNumbersTheClerkTyped)
     EXPECT_EQ(f.ActiveControl(), fee);
 }
 
-TEST(AmountByHand, AThirdDecimalIsRefusedWithAMessage)
+TEST(AmountByHand, AThirdDecimalIsNeverRoundedInTypedItIsRefusedPastedItIsSaid)
 {
-    for (const char* typed : {"12,345", "0,001", "12.345"})
+    // Typed: the digit is refused with the beep, the two decimals stand.
+    const std::pair<const char*, long long> typedCases[] = {{"12,345", 123400}, {"0,001", 0}, {"12.345", 123400}};
+    for (const auto& [typed, raw] : typedCases)
     {
         SCOPED_TRACE(typed);
         TestHook hook;
@@ -193,8 +199,26 @@ TEST(AmountByHand, AThirdDecimalIsRefusedWithAMessage)
         auto* fee = new TNumEdit(&f, &f);
         real::show(f);
         fee->SetFocus();
+        const int beeps = ui::BeepCount();
         real::type(*fee, typed);
-        EXPECT_EQ(fee->Caption(), std::string(typed).substr(0, std::string(typed).size() - 1).replace(
-                                      std::string(typed).find_first_of(",."), 1, ","));
+        EXPECT_EQ(ui::BeepCount() - beeps, 1);
+        EXPECT_EQ(fee->GetCurValue(), core::Currency::fromRaw(raw));
     }
+    // Pasted: leaving the field says so and keeps the focus; nothing is rounded.
+    TestHook hook;
+    hook.AnswerResult(ui::mrOk);
+    ui::Form f;
+    auto* fee = new TNumEdit(&f, &f);
+    auto* next = new ui::Edit(&f, &f);
+    next->SetBounds(0, 30, 100, 21);
+    real::show(f);
+    fee->SetFocus();
+    QApplication::clipboard()->setText(QStringLiteral("12,345"));
+    auto* line = qobject_cast<QLineEdit*>(real::widget(*fee));
+    line->selectAll();
+    line->paste();
+    real::tab(*fee);
+    ASSERT_EQ(hook.Shown().size(), 1u);
+    EXPECT_EQ(f.ActiveControl(), fee);
+    EXPECT_EQ(fee->Caption(), "12,345");
 }

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "KsiegowyDb.h"
+#include "RealInput.h"
+
+#include <QTableView>
 #include "Obligon/KSIEGOWY/FRAMES/LISTANAL/T_ListaNalFRA.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ROZKSG/RozKsgW.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ROZNAL/RozNalCtrl.h"
@@ -67,8 +70,14 @@ protected:
     void odpowiedz2(std::function<void(ksiegowy::T_RozNal2FRM&)> fn) {
         hook.Answer([fn](ui::Form& f) { fn(dynamic_cast<ksiegowy::T_RozNal2FRM&>(f)); });
     }
+    // A click on the tick of the current due (the grid's first column), with the mouse; the
+    // window's handler rebuilds the grid during that click.
     static void zaznacz(ksiegowy::T_ListaNalFRA& l) {
-        l.m_WplGR->OnCellClick(l.m_WplGR, *l.m_WplGR->FindColumn("WYBOR"));
+        auto* v = static_cast<QTableView*>(ui::detail::widgetOf(l.m_WplGR));
+        const QRect r = v->visualRect(v->model()->index(l.m_WplCD.RecNo() - 1, 0));
+        ASSERT_TRUE(r.isValid());
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, r.center());
+        real::settle();
     }
     konta::TKonto konto;
     kalk::KalkOdsetekKsg odsetki;
@@ -249,10 +258,11 @@ TEST_F(OknoRozNal, InstalmentPreselectedAndSpaceInTheNoteTogglesTheDue) {
         data::ClientDataSet& t = w.m_ListaNalFRA->m_WplCD;
         EXPECT_EQ(rozNalKolumna(t, "WYBOR"), (std::vector<std::string>{"N", "T"}));
         EXPECT_EQ(rozNalKwoty(t, "KWWPL"), (std::vector<core::Currency>{zl("0"), zl("30.00")}));
+        real::show(w);
         w.m_NotesTE->SetFocus();
-        char32_t spacja = U' ';
-        w.OnKeyPress(&w, spacja);
-        EXPECT_EQ(spacja, U' ');  // passed on to the note as well
+        w.m_NotesTE->SetText("");
+        real::key(*w.m_NotesTE, Qt::Key_Space);
+        EXPECT_EQ(w.m_NotesTE->Text(), " ");  // passed on to the note as well
         EXPECT_EQ(rozNalKolumna(t, "WYBOR"), (std::vector<std::string>{"T", "T"}));
         EXPECT_EQ(w.ctrl().getSumaKwota(), zl("150.00"));  // the sums follow
         w.bbCancel->Click();

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "../LedgerDb.h"
+#include "RealInput.h"
 #include "baseforms/CustomPars.h"
 #include "core/DateTimeFormat.h"
 #include "core/Files.h"
@@ -309,6 +310,21 @@ struct PostingWindow : LedgerDb {
         k.FieldByName("KWOTA").SetAsCurrency(gr(grosze));
         k.FieldByName("RATA").SetAsInteger(rata);
         k.FieldByName("DATA_WYK").SetAsDateTime(wyk);
+    }
+
+    // Opens a drop-down with a click and clicks the row whose first column says `kod`.
+    static void wybierzKodMysza(ui::Control& box, const std::string& kod)
+    {
+        real::openList(box);
+        ASSERT_TRUE(real::listOpen(box));
+        QAbstractItemModel* m = real::combo(box)->model();
+        int row = -1;
+        for (int r = 0; r < m->rowCount() && row < 0; ++r)
+            if (m->index(r, 0).data().toString().toStdString() == kod)
+                row = r;
+        ASSERT_GE(row, 0) << kod;
+        real::clickRow(box, row);
+        ASSERT_FALSE(real::listOpen(box));
     }
 
     fs::path folder;
@@ -1442,10 +1458,8 @@ TEST_F(PostingWindow, TheTypeLaysThePanelOutAndARepaymentOfArrearsSuggestsTheirS
     obgui::CustomPars::instance().setKorekta('O');
     otworz();
     data::ClientDataSet& k = w->ksieg();
-    auto typ = [&](const char* t) {
-        k.FieldByName("TYP").SetAsString(t);
-        w->cbTyp->OnCloseUp(w->cbTyp);
-    };
+    // Picked with the mouse from the open list, as the operator picks it.
+    auto typ = [&](const char* t) { wybierzKodMysza(*w->cbTyp, t); };
     struct Przypadek {
         const char* typ;
         const char* etykieta;
@@ -1476,8 +1490,7 @@ TEST_F(PostingWindow, TheTypeLaysThePanelOutAndARepaymentOfArrearsSuggestsTheirS
     typ("S");
     ASSERT_TRUE(w->cbKorSalda->Visible());
     EXPECT_EQ(w->cbKorSalda->KeyValue().toString(), "O");
-    w->cbKorSalda->SetKeyValue(core::Variant(std::string("W")));
-    w->cbKorSalda->OnCloseUp(w->cbKorSalda);
+    wybierzKodMysza(*w->cbKorSalda, "W");
     EXPECT_TRUE(w->cbForma->Visible());
     w->cbKorSalda->OnExit(w->cbKorSalda);
     EXPECT_EQ(k.FieldByName("KWOTA").AsCurrency(), gr(35000));
@@ -1820,4 +1833,82 @@ TEST_F(PostingWindow, ThePickedSubAccountGoesIntoTheRowWithItsVatPanel)
         zal.push_back(z.FieldByName("NAZ_ZOBOW").AsString() + " " + z.FieldByName("Rata").AsString() + " " +
                       kwota(z.FieldByName("KWOTA").AsCurrency().raw() / 100));
     EXPECT_EQ(zal, std::vector<std::string>{"PN 1 " + kwota(20000)});
+}
+
+TEST_F(PostingWindow, AVatRatePickedWithTheMouseIsTheOneStored)
+{
+    // A charge of 150.00 stored without VAT; the payment against it takes 23 % picked with
+    // the mouse: 150.00 x 23 / 123 = 28.0488, 28.05.
+    exec("UPDATE VK_ZOBOW SET VAT = 'T' WHERE ID_ZOBOW = 12");
+    ksieguj(920, 'P', 12, 3, "15000", "2011-04-20");
+    exec("UPDATE OB_KSIEG SET STAWKA_VAT = 'N', PROC_VAT = 0, KWOTA_VAT = 0 WHERE ID_KSG = 920");
+    otworz();
+    real::show(*w);
+    data::ClientDataSet& k = w->ksieg();
+    k.FieldByName("DATA_WYK").SetAsDateTime(core::EncodeDate(2011, 4, 20));
+    w->cbKontrKsg->SetFocus();
+    k.FieldByName("KONTRKSG").SetAsInteger(920);
+    w->edNotes->SetFocus();
+    ASSERT_TRUE(w->paVAT->Visible());
+    ASSERT_NE(w->edProcVat->Item(w->edProcVat->ItemIndex()), "23%");
+    real::openList(*w->edProcVat);
+    real::clickRow(*w->edProcVat, w->edProcVat->IndexOf("23%"));
+    EXPECT_EQ(w->edProcVat->Item(w->edProcVat->ItemIndex()), "23%");
+    const long long vat = (15000 * 23 * 2 + 123) / (123 * 2);  // rounded half up
+    EXPECT_EQ(k.FieldByName("KWOTA_VAT").AsCurrency(), gr(vat));
+    // The amount checked on the way out of its field ("Zaksięguj" follows it).
+    w->edKwota->SetFocus();
+    real::tab(*w->edKwota);
+    EXPECT_EQ(k.FieldByName("KWOTA_VAT").AsCurrency(), gr(vat));
+    hook.AnswerResult(ui::mrOk);
+    real::click(*w->btKsieguj);
+    ASSERT_EQ(count("OB_KSIEG", "TYP = 'W'"), 1) << ::testing::PrintToString(teksty());
+    EXPECT_EQ(scalar("select STAWKA_VAT || PROC_VAT from OB_KSIEG where TYP = 'W'").toString(), "D23");
+    EXPECT_EQ(scalar("select cast(KWOTA_VAT * 100 as integer) from OB_KSIEG where TYP = 'W'").toInt(), vat);
+}
+
+TEST_F(PostingWindow, ADateTypedAsAClerkWritesItIsTakenAndOneThatDoesNotExistIsSaidPlainly)
+{
+    otworz();
+    real::show(*w);
+    wpisz('W', 12, 5000);
+    data::ClientDataSet& k = w->ksieg();
+    w->edDataWyk->SetFocus();
+    real::type(*w->edDataWyk, "01.04.2011");
+    real::tab(*w->edDataWyk);
+    EXPECT_EQ(k.FieldByName("DATA_WYK").AsDateTime(), core::EncodeDate(2011, 4, 1));
+    EXPECT_TRUE(hook.Shown().empty());
+    // 31 February: a plain box naming the field, the field again to mend it.
+    w->edDataWyk->SetFocus();
+    hook.AnswerResult(ui::mrOk);
+    real::type(*w->edDataWyk, "31.02.2011");
+    real::tab(*w->edDataWyk);
+    ASSERT_EQ(hook.Shown().size(), 1u);
+    EXPECT_EQ(hook.Shown()[0].formName, "MessageDlg");
+    EXPECT_EQ(hook.Shown()[0].caption, "Uwaga");
+    EXPECT_NE(hook.Shown()[0].text.find("Pole „Data wykonania”"), std::string::npos) << hook.Shown()[0].text;
+    EXPECT_EQ(w->ActiveControl(), w->edDataWyk);
+    EXPECT_EQ(k.FieldByName("DATA_WYK").AsDateTime(), core::EncodeDate(2011, 4, 1));
+}
+
+TEST_F(PostingWindow, TheNumberEntryTakesTheTypedNumberInPlaceOfTheLastOne)
+{
+    otworz();
+    real::show(*w);
+    // "Inne konto": back at the number entry; the program puts the last account's number
+    // into it, and "55" typed then is account 55, not "7755".
+    real::click(*w->bbEdit);
+    ASSERT_TRUE(w->paNrKonta->Visible());
+    swm::TSWMFrmIdentInputer& wejscie = *w->m_WyborKontaFR->inputer().frame()->input();
+    ui::Edit& numer = *wejscie.identEdit();
+    ASSERT_EQ(w->ActiveControl(), &numer);
+    wejscie.setIdentText("77", false);
+    real::type(numer, "55");
+    EXPECT_EQ(numer.Text(), "55");
+    // Entered again by Tab, the same.
+    real::tab(numer);
+    real::tab(*w, true);
+    ASSERT_EQ(w->ActiveControl(), &numer);
+    real::type(numer, "77");
+    EXPECT_EQ(numer.Text(), "77");
 }
