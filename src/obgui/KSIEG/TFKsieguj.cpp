@@ -208,6 +208,7 @@ TFKsieguj::TFKsieguj(ui::Component* owner) : T_FEdKsg(owner)
         .member(m_PrintOldUpomTMI, "m_PrintOldUpomTMI")
         .member(m_EdUpomTMI, "m_EdUpomTMI")
         .member(m_EdTytTMI, "m_EdTytTMI")
+        .member(m_PrintNewTytTMI, "m_PrintNewTytTMI")
         .member(rgWybZal, "rgWybZal")
         .member(rgUpTyt, "rgUpTyt")
         .member(m_EdKsgTMI, "m_EdKsgTMI")
@@ -305,6 +306,7 @@ TFKsieguj::TFKsieguj(ui::Component* owner) : T_FEdKsg(owner)
         .handler("m_DziennikTMIClick", this, &TFKsieguj::m_DziennikTMIClick)
         .handler("m_EdUpomTMIClick", this, &TFKsieguj::m_EdUpomTMIClick)
         .handler("m_EdTytTMIClick", this, &TFKsieguj::m_EdTytTMIClick)
+        .handler("m_PrintNewTytTMIClick", this, &TFKsieguj::m_PrintNewTytTMIClick)
         .handler("rgUpTytClick", this, &TFKsieguj::rgUpTytClick);
     ui::LoadForm(*this, velmora_forms::TFKsieguj, b);
 
@@ -1279,6 +1281,13 @@ bool TFKsieguj::SprawdzKsg()
     }
     if (ksiegujInt(ksieg(), "ID_ZOBOW") <= 0 && !SprawdzKontoKsg())
         return false;
+    // A payment is distributed by the method of its payment form.
+    if (ksiegujTekst(ksieg(), "TYP") == "W" && cbForma->Visible() && core::Trim(ksiegujTekst(ksieg(), "FORMA")).empty()) {
+        mng::messageBox("Należy podać formę wpłaty", "BŁĄD", kBoxStop);
+        if (cbForma->CanFocus())
+            cbForma->SetFocus();
+        return false;
+    }
     return SprawdzZnak();
 }
 
@@ -2292,6 +2301,17 @@ void TFKsieguj::m_EdTytTMIClick(ui::Component*)
     ZnacznikTytulu();
 }
 
+void TFKsieguj::m_PrintNewTytTMIClick(ui::Component*)
+{
+    if (!mng::Manager::getInstance().hasSystemRight(mng::SysID(kKsiegSystem), "OBUPT"))
+        return;
+    if (currentAccount() <= 0)
+        return;
+    ksiegujUslugi().nowyTytul(konta::TIdKW(currentSystem(), currentAccount()), PROK);
+    // The stored title, and the account's reminders it took over.
+    OtworzTytuly();
+}
+
 void TFKsieguj::ZnacznikTytulu()
 {
     ed3Tyt->SetText(TytulMan::instance().countActive(konta::TIdKW(currentSystem(), currentAccount())) ? "TYTUŁ" : "");
@@ -2355,8 +2375,10 @@ void TFKsieguj::PokazTytuly(bool tytuly)
     gUpom->SetVisible(!tytuly);
     m_PrintOldUpomTMI->SetVisible(!tytuly);
     gTyt->SetVisible(tytuly);
-    // The reminders' only command ("Ponowny druk upomnienia") comes back with them.
-    m_OpUpBT->SetVisible(!tytuly);
+    // The titles' command issues a new title, under the titles' right.
+    const bool wystawia = tytuly && mng::Manager::getInstance().hasSystemRight(mng::SysID(kKsiegSystem), "OBUPT");
+    m_PrintNewTytTMI->SetVisible(wystawia);
+    m_OpUpBT->SetVisible(!tytuly || wystawia);
 }
 
 void TFKsieguj::LogKsg() { ::zapiszDoLogu(::ObLogDelKsg(&caleKsieg())); }
