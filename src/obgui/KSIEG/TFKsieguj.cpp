@@ -1281,13 +1281,6 @@ bool TFKsieguj::SprawdzKsg()
     }
     if (ksiegujInt(ksieg(), "ID_ZOBOW") <= 0 && !SprawdzKontoKsg())
         return false;
-    // A payment is distributed by the method of its payment form.
-    if (ksiegujTekst(ksieg(), "TYP") == "W" && cbForma->Visible() && core::Trim(ksiegujTekst(ksieg(), "FORMA")).empty()) {
-        mng::messageBox("Należy podać formę wpłaty", "BŁĄD", kBoxStop);
-        if (cbForma->CanFocus())
-            cbForma->SetFocus();
-        return false;
-    }
     return SprawdzZnak();
 }
 
@@ -1368,6 +1361,8 @@ int TFKsieguj::RozksiegujNaKK()
         const core::Currency preset = CustomPars::instance().getKwota();
         ks.FieldByName("KWOTA").SetAsCurrency(preset > core::Currency() ? preset : kwota);
     }
+    if (!MaFormeWplaty())
+        return 2;
     konta::TKsiegowanie k(ks);
     k.setRazem(czyLaczne(ks.FieldByName("DATA_KSG").AsDateTime()) ? "L" : " ");
     return ksiegujUslugi().rozksieguj(k, ' ', *m_Konto, *kalkOds_);
@@ -1438,7 +1433,21 @@ int TFKsieguj::RozksiegujNaRate()
     if (rata != 0 && naleznosci_->getMinDataWyk(kk) >= wyk && odsetki <= core::Currency() &&
         kosztyUpomnien() <= core::Currency())
         return 0;
+    if (!MaFormeWplaty())
+        return 2;
     return ksiegujUslugi().rozksieguj(konta::TKsiegowanie(ks), ' ', *m_Konto, *kalkOds_);
+}
+
+bool TFKsieguj::MaFormeWplaty()
+{
+    if (!core::Trim(ksiegujTekst(ksieg(), "FORMA")).empty())
+        return true;
+    // The distribution's method comes from the payment form: the entry stays for one.
+    mng::messageBox("Należy podać formę wpłaty", "BŁĄD", kBoxStop);
+    odrzucony_ = true;
+    if (cbForma->CanFocus())
+        cbForma->SetFocus();
+    return false;
 }
 
 int TFKsieguj::NajnizszaRata()

@@ -289,6 +289,8 @@ private:
     int RozksiegujNaKK();
     int RozksiegujNaKontrKsg();
     int RozksiegujNaRate();
+    // A payment to be distributed needs its payment form; without one the entry stays.
+    bool MaFormeWplaty();
     int NajnizszaRata();
     int printKwit();
     void AktualizujWymiar();
