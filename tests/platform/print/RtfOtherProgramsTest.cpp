@@ -7,6 +7,7 @@
 #include "print/RtfDocument.h"
 #include "print/RtfModel.h"
 #include "print/RtfRenderer.h"
+#include "print/RtfSplice.h"
 
 #include <gtest/gtest.h>
 
@@ -211,4 +212,30 @@ TEST(RtfOtherProgramsTest, NestedTableCellsStandApartInTheirOuterCell)
     const PageItem* two = itemOf(pages.Pages[0], "Wewn 2");
     ASSERT_TRUE(one && two);
     EXPECT_GT(two->y, one->y + 1) << "each inner cell on its own line";
+}
+
+// Written in place with nothing changed, a document comes back byte for byte: LibreOffice's
+// lists, nested tables and letters, and table rows with a page break before a \cell.
+TEST(RtfOtherProgramsTest, UnchangedContentSplicesBackToTheSameBytes)
+{
+    const std::string tables = fixture("tabele_lo.rtf");
+    auto pageBefore = [&](const std::string& text, std::string at) {
+        const std::size_t k = tables.find(at, tables.find(text));
+        return k == std::string::npos ? std::string("<" + at + " not found>") : std::string(tables).insert(k, "\\page");
+    };
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"lists", fixture("listy_lo.rtf")},
+        {"nested tables", tables},
+        {"letters", fixture("znaki_lo.rtf")},
+        {"page break after a cell's text", pageBefore("Zewn\\u281\\'3ftrzna C", "\\cell")},
+        {"page break in the last cell", pageBefore("Zewn\\u281\\'3ftrzna D", "\\cell")},
+        {"page break in an empty cell", pageBefore("\\cell\\cell\\row", "\\cell\\row")},
+        {"page break at a cell's start", pageBefore("Zewn\\u281\\'3ftrzna D", "{\\loch")},
+    };
+    for (const auto& [what, bytes] : cases)
+    {
+        const RtfDocument d = RtfDocument::parse(bytes, what, true);
+        const rtfmodel::Doc m = rtfmodel::Collect(d);
+        EXPECT_EQ(rtfsplice::splice(d.source(), m, rtfsplice::unitsOf(m), rtfsplice::pageOf(m)), bytes) << what;
+    }
 }
