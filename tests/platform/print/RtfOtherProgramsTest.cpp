@@ -62,6 +62,13 @@ std::vector<std::string> paragraphs(const rtfmodel::Doc& d)
     return out;
 }
 
+// With VELMORA_SHOTS set, the pages are kept there as a PDF to be looked at.
+void keep(const PageList& pages, const std::string& name)
+{
+    if (const char* dir = std::getenv("VELMORA_SHOTS"))
+        SavePdf(pages, std::string(dir) + "/" + name);
+}
+
 const PageItem* itemOf(const Page& p, const std::string& text)
 {
     for (const PageItem& it : p.items)
@@ -136,6 +143,7 @@ TEST(RtfOtherProgramsTest, ListBulletsAndNumbersAreShownAndPrinted)
     ASSERT_GE(paras.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(paras.begin(), paras.begin() + std::ptrdiff_t(expected.size())), expected);
     const PageList pages = RenderRtf(doc);
+    keep(pages, "rtf_listy_lo.pdf");
     ASSERT_EQ(pages.Count(), 1);
     const Page& p = pages.Pages[0];
     for (const auto& [mark, text] : std::vector<std::pair<std::string, std::string>>{
@@ -207,6 +215,7 @@ TEST(RtfOtherProgramsTest, NestedTableCellsStandApartInTheirOuterCell)
     ASSERT_FALSE(d.blocks.empty());
     ASSERT_EQ(d.blocks[0].kind, rtfmodel::Block::Kind::Row);
     const PageList pages = RenderRtf(doc);
+    keep(pages, "rtf_tabele_lo.pdf");
     ASSERT_EQ(pages.Count(), 1);
     const PageItem* one = itemOf(pages.Pages[0], "Wewn 1");
     const PageItem* two = itemOf(pages.Pages[0], "Wewn 2");

@@ -410,6 +410,11 @@ TEST_F(TemplateEditor, DocumentsOfOtherProgramsGetOnlyTheTypingAdded)
         core::writeFileBytes(file, bytes);
         hook.AnswerPath(file);
         w.Find<ui::MenuItem>("FileOpen")->Click();
+        if (name.find("_lo") != std::string::npos)
+        {
+            const char* dir = std::getenv("VELMORA_TEST_TMP");
+            w.RenderToPng(std::string(dir ? dir : "/tmp") + "/TPrintWPTools_" + core::ChangeFileExt(name, ".png"));
+        }
         ui::SendKey(*w.m_MainED, ui::VK_END, ui::ssCtrl);
         ui::TypeText(*w.m_MainED, "X");
         save(w);
