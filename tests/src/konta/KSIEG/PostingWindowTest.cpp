@@ -1873,3 +1873,24 @@ TEST_F(PostingWindow, APaymentAfterAChargeIsNotDatedOnTheChargesDueDate)
     ASSERT_EQ(uslugi->wykRozksiegowan.size(), 1u) << ::testing::PrintToString(teksty());
     EXPECT_EQ(uslugi->wykRozksiegowan[0], core::EncodeDate(2011, 4, 10));
 }
+
+// F3: the account's postings under their Polish headings, their amounts as money.
+TEST_F(PostingWindow, F3ListsThePostingsUnderTheirHeadingsWithFormattedAmounts)
+{
+    login(true);
+    wpiszKonto();
+    ui::SendKey(*w, ui::VK_F3);
+    ASSERT_TRUE(w->paKsg->Visible());
+    ui::DBGrid& g = *w->gKsg;
+    std::vector<std::string> naglowki;
+    for (int i = 0; i < g.ColumnCount(); ++i)
+        naglowki.push_back(g.Columns(i).Title());
+    EXPECT_EQ(naglowki, (std::vector<std::string>{"Typ", "Rata", "Data księgowania", "Data wykonania", "Kwota",
+                                                  "Forma/Rodzaj", "Nr wpłaty", "Status", "Dotyczy",
+                                                  "Kontrksięgowanie", "Operator", "Notes", "Nr księgowania"}));
+    ASSERT_GE(g.RowCount(), 3);
+    std::vector<std::string> kwoty;
+    for (int r = 0; r < 3; ++r)
+        kwoty.push_back(g.CellText(r, 4) + " " + g.CellText(r, 12));
+    EXPECT_EQ(kwoty, (std::vector<std::string>{kwota(20000) + " 901", kwota(15000) + " 902", kwota(100000) + " 910"}));
+}
