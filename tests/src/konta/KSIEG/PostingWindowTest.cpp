@@ -1929,6 +1929,7 @@ TEST_F(PostingWindow, APaymentAfterAChargeIsNotDatedOnTheChargesDueDate)
     ui::SendKey(*w->edRata, ui::VK_TAB);
     EXPECT_EQ(k.FieldByName("RATA").AsInteger(), 1);
     EXPECT_EQ(k.FieldByName("KWOTA").AsCurrency(), gr(20000));
+    wybierzMysza(*w->cbForma, wierszListy(*w->cbForma, "FORMA", "G"));
     // The amount confirmed: "Zaksięguj" is offered.
     w->edKwota->SetFocus();
     ui::SendKey(*w->edKwota, ui::VK_TAB);
