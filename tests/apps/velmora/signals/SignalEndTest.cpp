@@ -1,14 +1,15 @@
 // The real program on a virtual X display, logged in over a real database: SIGTERM ends it
 // with exit status 0 within 10 seconds whatever it has open, alone with the new-fee form
-// open, and beside a second program on the same database, both ended together; in the
-// middle of registering a long cash-desk queue it ends within 2 seconds, each row registered
-// once or left in the queue.
+// open, and beside a second program on the same database, both ended together; at its
+// login dialog it ends the same way and writes no error record; in the middle of registering
+// a long cash-desk queue it ends within 2 seconds, each row registered once or left queued.
 #include "../ProgramOnDisplay.h"
 #include "PROGMAIN/Rights.h"
 #include "core/DateTime.h"
 #include "dbf/DbfFile.h"
 
 #include <fstream>
+#include <iterator>
 
 using namespace velmora_display;
 
@@ -138,4 +139,21 @@ TEST_F(SignalEnd, ARunOfALongQueueEndsWithinTwoSecondsEachRowOnce)
         if (feesText.find(";" + numer + ";") != std::string::npos) both += numer + " ";
     EXPECT_EQ(both, "");
     fs::remove_all(own);
+}
+
+TEST_F(SignalEnd, AProgramAtItsLoginDialogEndsWithZeroAndWritesNoErrorRecord)
+{
+    ASSERT_FALSE(driver.display().name().empty()) << "Xvfb did not start";
+    // A copy of its own: the error log beside it is this test's.
+    const std::string program = driver.install(VELMORA_PROGRAM);
+    const fs::path log = fs::path(program).parent_path() / "errors_log.xml";
+    fs::remove(log);
+    driver.stopAtLogin();
+    const pid_t pid = driver.start(program);
+    ASSERT_GT(pid, 0) << "the program did not reach its login dialog";
+    std::this_thread::sleep_for(500ms);
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(ended(pid, 10s), 0);
+    std::ifstream in(log, std::ios::binary);
+    EXPECT_FALSE(fs::exists(log)) << std::string(std::istreambuf_iterator<char>(in), {});
 }
