@@ -130,9 +130,20 @@ TGrupyKsg::iterator TGrupyKsg::ZnajdzKontr(int idKsg) {
         auto it = indeks_->wgId.find(idKsg);
         return it == indeks_->wgId.end() ? end() : it->second.front();
     }
-    for (auto it = begin(); it != end(); ++it)
-        if (it->first.ID_KSG == idKsg) return it;
-    return end();
+    if (!wgIdKsg_) {
+        // Walked in key order: the first entry of an id is the one kept.
+        wgIdKsg_ = std::make_unique<WgIdKsg>();
+        wgIdKsg_->reserve(size());
+        for (auto it = begin(); it != end(); ++it) wgIdKsg_->try_emplace(it->first.ID_KSG, it);
+    }
+    auto it = wgIdKsg_->find(idKsg);
+    return it == wgIdKsg_->end() ? end() : it->second;
+}
+
+void TGrupyKsg::dopiszDoWgId(iterator it) {
+    if (!wgIdKsg_) return;
+    auto [w, nowy] = wgIdKsg_->try_emplace(it->first.ID_KSG, it);
+    if (!nowy && TCompareKsg()(it->first, w->second->first)) w->second = it;
 }
 
 TGrupyKsg::iterator TGrupyKsg::ZnajdzKsg(int idKsg) { return ZnajdzKontr(idKsg); }
