@@ -28,7 +28,8 @@ fi
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 # The benchmarks find the project's update scripts here.
 export VELMORA_SOURCE_DIR=${VELMORA_SOURCE_DIR:-$(cd "$(dirname "$0")/.." && pwd)}
-TMP_ROOT=$(mktemp -d "${TMPDIR:-/tmp}/velmora-bench-XXXXXX")
+# On the build's disk, as the benchmarks' own files beside them were.
+TMP_ROOT=$(mktemp -d "$(cd "$BUILD" && pwd)/bench-tmp-XXXXXX")
 trap 'rm -rf "$TMP_ROOT"' EXIT
 failed=()
 for b in "$BUILD"/bench/*_bench; do

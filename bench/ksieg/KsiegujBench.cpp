@@ -20,6 +20,7 @@
 #include "manager/config/VKException.h"
 #include "ui/Button.h"
 #include "ui/ModalHook.h"
+#include "ui/Application.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -169,7 +170,9 @@ int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
+    // The platform's application object: it lives as long as the program, so no window
+    // left for the exit outlives it.
+    ui::Application::Initialize(argc, argv);
     benchmark::Initialize(&argc, argv);
     const bool quick = growth::quickRun();
     const std::vector<int> sizes = quick ? std::vector<int>{100, 1000, 10000} : std::vector<int>{100, 1000, 10000, 30000};
