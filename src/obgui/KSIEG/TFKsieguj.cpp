@@ -208,6 +208,7 @@ TFKsieguj::TFKsieguj(ui::Component* owner) : T_FEdKsg(owner)
         .member(m_PrintOldUpomTMI, "m_PrintOldUpomTMI")
         .member(m_EdUpomTMI, "m_EdUpomTMI")
         .member(m_EdTytTMI, "m_EdTytTMI")
+        .member(m_PrintNewTytTMI, "m_PrintNewTytTMI")
         .member(rgWybZal, "rgWybZal")
         .member(rgUpTyt, "rgUpTyt")
         .member(m_EdKsgTMI, "m_EdKsgTMI")
@@ -305,6 +306,7 @@ TFKsieguj::TFKsieguj(ui::Component* owner) : T_FEdKsg(owner)
         .handler("m_DziennikTMIClick", this, &TFKsieguj::m_DziennikTMIClick)
         .handler("m_EdUpomTMIClick", this, &TFKsieguj::m_EdUpomTMIClick)
         .handler("m_EdTytTMIClick", this, &TFKsieguj::m_EdTytTMIClick)
+        .handler("m_PrintNewTytTMIClick", this, &TFKsieguj::m_PrintNewTytTMIClick)
         .handler("rgUpTytClick", this, &TFKsieguj::rgUpTytClick);
     ui::LoadForm(*this, velmora_forms::TFKsieguj, b);
 
@@ -332,6 +334,7 @@ TFKsieguj::TFKsieguj(ui::Component* owner) : T_FEdKsg(owner)
     dsCaleKsieg.SetDataSet(dm.getQuCaleKsieg());
     dsZal.SetDataSet(dm.getCZal());
     dsUpom.SetDataSet(dm.getCdUpom());
+    dm.getQuKsieg()->FieldByName("ID_ZOBOW").OnChange = [this](data::Field&) { kontoKsgZobowiazania(); };
 
     cbKorSalda->SetDropDownWidth(120);
     cbKontrKsg->SetListField("NAZWA;TYP;RATA;BILANS;DATA_WYK;NOTES;ID_KSG");
@@ -365,6 +368,8 @@ TFKsieguj::~TFKsieguj()
 {
     // The base unbinds the entry row: no VAT is recomputed by a window going away.
     edKwota->OnChange = nullptr;
+    if (data::ClientDataSet* k = dataModule().getQuKsieg())
+        k->FieldByName("ID_ZOBOW").OnChange = nullptr;
     if (data::ClientDataSet* k = dataModule().getQuKontrKsg())
         k->OnCalcFields = nullptr;
     for (data::DataSource* ds : {&dsCaleKsieg, &dsZal, &dsUpom, &dsTyt, &dsListaOsob})
@@ -907,10 +912,11 @@ void TFKsieguj::NoweKsieg()
     const konta::TIdKK pierwsze = subAccounts().empty() ? konta::TIdKK(0, 0) : subAccounts().front();
     ustaw("ID_KONTA_K", core::Variant(jedno ? pierwsze.getId2() : 0));
     ustaw("ID_KONTA_W", core::Variant(currentAccount()));
+    ustaw("ID_ZOBOW_W", core::Variant(jedno ? pierwsze.getId1() : 0));
     const bool bezNaleznosci =
         m_Konto->m_Zaleglosc.Suma() + m_Konto->m_PrzypisyOcz.Suma() == core::Currency();
+    // The liability brings its sub-account along (kontoKsgZobowiazania).
     ustaw("ID_ZOBOW", core::Variant(jedno || bezNaleznosci ? pierwsze.getId1() : 0));
-    ustaw("ID_ZOBOW_W", core::Variant(jedno ? pierwsze.getId1() : 0));
     ustaw("BIEZACE", core::Variant(std::string("T")));
     ustaw("STATUS", core::Variant(std::string("N")));
     ustaw("KASA", core::Variant(std::string("N")));
@@ -924,6 +930,28 @@ void TFKsieguj::NoweKsieg()
     paVAT->SetVisible(fkdict::SlZob::instance().czyVat(ksiegujInt(ks, "ID_ZOBOW")));
     UstawTyp(p.getTyp() ? p.getTyp() : 'W', true);
     pokazStawke();
+}
+
+// The entry row's sub-account and liability entry follow its liability, however it was
+// chosen (the sub-account chooser, a counter-posting, the preset); the VAT panel with them.
+void TFKsieguj::kontoKsgZobowiazania()
+{
+    data::ClientDataSet& ks = ksieg();
+    if (!ksiegujEdytowany(ks))
+        return;
+    const int zob = ksiegujInt(ks, "ID_ZOBOW");
+    if (zob > 0) {
+        const auto kk = std::find_if(subAccounts().begin(), subAccounts().end(),
+                                     [zob](const konta::TIdKK& k) { return k.getId1() == zob; });
+        if (kk == subAccounts().end())
+            return;
+        ks.FieldByName("ID_KONTA_K").SetAsInteger(kk->getId2());
+        ks.FieldByName("ID_ZOBOW_W").SetAsInteger(zob);
+    } else {
+        ks.FieldByName("ID_KONTA_K").SetAsInteger(0);
+        ks.FieldByName("ID_ZOBOW_W").SetAsInteger(0);
+    }
+    paVAT->SetVisible(zob > 0 && fkdict::SlZob::instance().czyVat(zob));
 }
 
 void TFKsieguj::UstawTyp(char typ, bool reset)
@@ -1359,6 +1387,8 @@ int TFKsieguj::RozksiegujNaKK()
         const core::Currency preset = CustomPars::instance().getKwota();
         ks.FieldByName("KWOTA").SetAsCurrency(preset > core::Currency() ? preset : kwota);
     }
+    if (!MaFormeWplaty())
+        return 2;
     konta::TKsiegowanie k(ks);
     k.setRazem(czyLaczne(ks.FieldByName("DATA_KSG").AsDateTime()) ? "L" : " ");
     return ksiegujUslugi().rozksieguj(k, ' ', *m_Konto, *kalkOds_);
@@ -1429,7 +1459,21 @@ int TFKsieguj::RozksiegujNaRate()
     if (rata != 0 && naleznosci_->getMinDataWyk(kk) >= wyk && odsetki <= core::Currency() &&
         kosztyUpomnien() <= core::Currency())
         return 0;
+    if (!MaFormeWplaty())
+        return 2;
     return ksiegujUslugi().rozksieguj(konta::TKsiegowanie(ks), ' ', *m_Konto, *kalkOds_);
+}
+
+bool TFKsieguj::MaFormeWplaty()
+{
+    if (!core::Trim(ksiegujTekst(ksieg(), "FORMA")).empty())
+        return true;
+    // The distribution's method comes from the payment form: the entry stays for one.
+    mng::messageBox("Należy podać formę wpłaty", "BŁĄD", kBoxStop);
+    odrzucony_ = true;
+    if (cbForma->CanFocus())
+        cbForma->SetFocus();
+    return false;
 }
 
 int TFKsieguj::NajnizszaRata()
@@ -1809,7 +1853,8 @@ void TFKsieguj::fillZal()
                 const core::TDateTime start = klucz.getDataWyk() + 1;
                 if (klucz.getStatus() != "N" || start > dzis)
                     continue;
-                const int zob = klucz.getIdZobowW();
+                // Dues stored without their liability entry are named by their liability.
+                const int zob = klucz.getIdZobowW() > 0 ? klucz.getIdZobowW() : pozycja.getIdZobow();
                 const core::Currency minimum = sl.getOdsetkiOd(zob);
                 core::Currency f = pozycja.getOds(*kalkOds_, wszystkie, start, dzis, 0);
                 // The minimum per due, or with "Pomijanie odsetek" on the account's total.
@@ -2196,6 +2241,11 @@ void TFKsieguj::DrukujKarteKonta(const std::string& tytul, unsigned sekcje)
     osoby.open(konta::TIdKW(currentSystem(), currentAccount()), "GIP");
     karta.setOwners(*osoby.getDataSet());
     karta.setKonto(*m_Konto);
+    // The lists not opened in their views yet are read for the card now.
+    if ((sekcje & wsKsiegowania) && !caleKsieg().Active())
+        SortujKsg("order by KK.BIEZACE,KK.TYP,KK.RATA,KK.DATA_KSG,KK.DATA_WYK");
+    if ((sekcje & wsZaleglosci) && !zal().Active())
+        fillZal();
     karta.setPostings(&caleKsieg());
     karta.setArrears(&zal());
     karta.print();
@@ -2292,6 +2342,17 @@ void TFKsieguj::m_EdTytTMIClick(ui::Component*)
     ZnacznikTytulu();
 }
 
+void TFKsieguj::m_PrintNewTytTMIClick(ui::Component*)
+{
+    if (!mng::Manager::getInstance().hasSystemRight(mng::SysID(kKsiegSystem), "OBUPT"))
+        return;
+    if (currentAccount() <= 0)
+        return;
+    ksiegujUslugi().nowyTytul(konta::TIdKW(currentSystem(), currentAccount()), PROK);
+    // The stored title, and the account's reminders it took over.
+    OtworzTytuly();
+}
+
 void TFKsieguj::ZnacznikTytulu()
 {
     ed3Tyt->SetText(TytulMan::instance().countActive(konta::TIdKW(currentSystem(), currentAccount())) ? "TYTUŁ" : "");
@@ -2355,8 +2416,10 @@ void TFKsieguj::PokazTytuly(bool tytuly)
     gUpom->SetVisible(!tytuly);
     m_PrintOldUpomTMI->SetVisible(!tytuly);
     gTyt->SetVisible(tytuly);
-    // The reminders' only command ("Ponowny druk upomnienia") comes back with them.
-    m_OpUpBT->SetVisible(!tytuly);
+    // The titles' command issues a new title, under the titles' right.
+    const bool wystawia = tytuly && mng::Manager::getInstance().hasSystemRight(mng::SysID(kKsiegSystem), "OBUPT");
+    m_PrintNewTytTMI->SetVisible(wystawia);
+    m_OpUpBT->SetVisible(!tytuly || wystawia);
 }
 
 void TFKsieguj::LogKsg() { ::zapiszDoLogu(::ObLogDelKsg(&caleKsieg())); }

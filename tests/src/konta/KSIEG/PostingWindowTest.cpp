@@ -4,7 +4,11 @@
 // storno, the arrears filter and the refusals of the commands.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
+#include <QWidget>
 
 #include <chrono>
 #include <cstdlib>
@@ -30,6 +34,7 @@
 #include "obgui/KSIEG/KsiegujUslugi.h"
 #include "velmora/ledger/KsiegujUslugiProgramu.h"
 #include "obgui/KSIEG/TFKsieguj.h"
+#include "ui/Menu.h"
 #include "obgui/KSIEG/T_FEdKsg.h"
 #include "Obligon/DATA4KSG/DaneKonta.h"
 #include "Obligon/DATA4KSG/SumatorKosztow.h"
@@ -78,6 +83,10 @@
 #include "print/PageList.h"
 #include "print/PreviewForm.h"
 #include "swm/WlascReader.h"
+#include "swm/IdentInputerState.h"
+#include "swm/Interfaces.h"
+#include "swm/forms/TSWMFrmIdentInputer.h"
+#include "swm/forms/TSWMFrmIdentInputerFull.h"
 #include "ui/DateTimePicker.h"
 #include "ui/Edit.h"
 #include "ui/UserInput.h"
@@ -90,6 +99,33 @@ namespace {
 
 constexpr int kYes = 6;
 constexpr int kNo = 7;
+
+// The item of the combo's list at `row` picked with the mouse: a click opens the list, a
+// click on the item chooses it.
+void wybierzMysza(ui::Control& combo, int row)
+{
+    ui::ClickMouse(combo);
+    QApplication::processEvents();
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr) << "the list did not open";
+    auto* view = popup->findChild<QAbstractItemView*>();
+    ASSERT_NE(view, nullptr);
+    // The list takes no click sooner than a double click's time after it opened.
+    const auto koniec = std::chrono::steady_clock::now() +
+                        std::chrono::milliseconds(QApplication::doubleClickInterval() + 100);
+    while (std::chrono::steady_clock::now() < koniec) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const QPoint p = view->visualRect(view->model()->index(row, 0)).center();
+    const QPoint g = view->viewport()->mapToGlobal(p);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(p), QPointF(g), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p), QPointF(g), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &release);
+    QApplication::processEvents();
+}
 
 core::Currency gr(long long grosze) { return core::Currency::fromRaw(grosze * 100); }
 std::string kwota(long long grosze) { return core::FormatCurr("###,###,##0.00", gr(grosze)); }
@@ -144,6 +180,13 @@ struct Uslugi : obgui::KsiegujUslugi {
         return nullptr;
     }
     void edytujUpomnienie(TDM_INTF&) override { dialogi.push_back("upomnienie"); }
+    void nowyTytul(const konta::TIdKW& konto, int rok) override
+    {
+        tytuly.push_back({konto.getId1(), konto.getId2(), rok});
+        if (zapis)
+            zapis();
+    }
+    std::vector<std::vector<int>> tytuly;
     int rozksiegowania = 0;
     int wynikRozksiegowania = 0;
     std::vector<obgui::KsgOdsDane> odsetki;
@@ -484,6 +527,7 @@ TEST_F(PostingWindow, RoadChecksKeepTheRow)
     uslugi->wynikRozksiegowania = 1;
     wpisz('W', 0, 100);
     w->ksieg().FieldByName("ID_KONTA_K").SetAsInteger(0);
+    w->ksieg().FieldByName("FORMA").SetAsString("G");
     w->btKsiegujClick(w->btKsieguj);
     EXPECT_EQ(uslugi->rozksiegowania, 1);
     EXPECT_EQ(count("OB_KSIEG", "TYP = 'W'"), 0);
@@ -1061,11 +1105,13 @@ TEST_F(PostingWindow, RemindersEditNeedsAReminderAndRecomputesTheCosts)
     w->m_EdUpomTMIClick(nullptr);
     EXPECT_EQ(uslugi->dialogi, std::vector<std::string>{"upomnienie"});
     EXPECT_EQ(Data4Ksg::SumatorKosztow::instance().getKoszty(), gr(2000));
-    // The titles hide the reminders and their menu button.
+    // The titles hide the reminders and their reprint; their menu issues a new title.
     w->rgUpTyt->SetItemIndex(1);
     w->rgUpTytClick(w->rgUpTyt);
     EXPECT_FALSE(w->gUpom->Visible());
-    EXPECT_FALSE(w->m_OpUpBT->Visible());
+    EXPECT_TRUE(w->m_OpUpBT->Visible());
+    EXPECT_FALSE(w->m_PrintOldUpomTMI->Visible());
+    EXPECT_TRUE(w->m_PrintNewTytTMI->Visible());
 }
 
 TEST_F(PostingWindow, TitlesListedAndEditedWithTheMarkerFollowingTheActiveOnes)
@@ -1552,6 +1598,7 @@ TEST_F(PostingWindow, APaymentWithoutCounterPostingIsWrittenDirectlyOnlyBeforeIt
         const int przed = uslugi->rozksiegowania;
         const long long zapisane = count("OB_KSIEG", "TYP = 'W'");
         wpisz('W', p.zob, 1000, p.rata, p.wyk);
+        w->ksieg().FieldByName("FORMA").SetAsString("G");
         if (!p.selektor && p.zob > 9)
             hook.AnswerResult(ui::mrOk);
         w->btKsiegujClick(w->btKsieguj);
@@ -1725,4 +1772,116 @@ TEST_F(PostingWindow, TheProgramsCalculatorOpensOnThePaymentDateAndGivesTheFocus
     EXPECT_EQ(od, core::EncodeDate(2011, 3, 16));
     EXPECT_EQ(do_, core::EncodeDate(2011, 4, 10));
     EXPECT_EQ(w->ActiveControl(), w->cbForma);
+}
+
+// "Operacje" of the titles issues a new title for the account and lists it; the command is
+// offered only with the titles' right.
+TEST_F(PostingWindow, ANewTitleIsIssuedFromTheTitleListUnderTheTitlesRight)
+{
+    login(true);
+    otworz();
+    w->btUpom->Click();
+    w->rgUpTyt->SetItemIndex(1);
+    w->rgUpTytClick(w->rgUpTyt);
+    ASSERT_EQ(w->gTyt->RowCount(), 0);
+    ASSERT_TRUE(w->m_PrintNewTytTMI->Visible());
+    uslugi->zapis = [this] {
+        exec("INSERT INTO OB_TYTWYK (ID_SYSTEMU, ID_KONTA_W, NUMER, ROK, DATA_WYST, STATUS, SYGNATURA) "
+             "VALUES (8, 77, 1, 2011, '2011-04-10', 'D', '8/77/2011/1')");
+    };
+    w->m_PrintNewTytTMI->Click();
+    EXPECT_EQ(uslugi->tytuly, (std::vector<std::vector<int>>{{8, 77, 2011}}));
+    ASSERT_EQ(w->gTyt->RowCount(), 1);
+    EXPECT_EQ(w->gTyt->CellText(0, 1), "8/77/2011/1");
+    EXPECT_EQ(w->ed3Tyt->Text(), "TYTUŁ");
+}
+
+TEST_F(PostingWindow, WithoutTheTitlesRightNoNewTitleIsOffered)
+{
+    exec("INSERT INTO OP_OPER (KOD_OPER, NAZWA, HASLO, STATUS) VALUES (10, 'KASJER', 'haslo', 'A')");
+    exec("INSERT INTO OP_OPFUN VALUES (10, 8, 'OBKSG')");
+    mng::ManagerDB::instance().getConnectionMan()->login(mng::User("KASJER", "haslo"));
+    otworz();
+    w->rgUpTyt->SetItemIndex(1);
+    w->rgUpTytClick(w->rgUpTyt);
+    EXPECT_FALSE(w->m_PrintNewTytTMI->Visible());
+    EXPECT_FALSE(w->m_OpUpBT->Visible());
+    w->m_PrintNewTytTMI->Click();
+    EXPECT_TRUE(uslugi->tytuly.empty());
+}
+
+// A payment that goes to the distribution needs its form: without one the window says so
+// and keeps the entry; nothing is distributed or written.
+TEST_F(PostingWindow, APaymentToDistributeWithoutAFormIsRefusedAndKept)
+{
+    otworz();
+    wpisz('W', 0, 100);
+    w->ksieg().FieldByName("ID_KONTA_K").SetAsInteger(0);
+    w->ksieg().FieldByName("FORMA").Clear();
+    hook.AnswerResult(ui::mrOk);
+    w->btKsieguj->Click();
+    EXPECT_EQ(teksty().back(), "Należy podać formę wpłaty");
+    EXPECT_EQ(uslugi->rozksiegowania, 0);
+    EXPECT_EQ(count("OB_KSIEG", "TYP = 'W'"), 0);
+    EXPECT_EQ(w->ksieg().FieldByName("KWOTA").AsCurrency(), gr(100));
+}
+
+// An account of two sub-accounts with dues: the row starts without a liability; the one the
+// clerk picks brings its sub-account and liability entry, and the VAT panel of a VAT
+// liability. Dues stored without their liability entry are listed by F4 under their liability.
+TEST_F(PostingWindow, ThePickedSubAccountGoesIntoTheRowWithItsVatPanel)
+{
+    exec("UPDATE VK_ZOBOW SET VAT = 'T' WHERE ID_ZOBOW = 7");
+    exec("UPDATE OB_KSIEG SET ID_ZOBOW_W = 0 WHERE ID_KSG = 901");
+    login(true);
+    w = std::make_unique<obgui::TFKsieguj>(nullptr);
+    w->Show();
+    w->setBiezacaData(core::EncodeDate(2011, 4, 10));
+    w->m_WyborKontaFR->setSystem(mng::SysID(8));
+    w->m_WyborKontaFR->focusInput();
+    ui::Edit& nr = *w->m_WyborKontaFR->inputer().frame()->input()->identEdit();
+    ui::SendKey(nr, 'A', ui::ssCtrl);
+    ui::TypeText(nr, "77");
+    ui::SendKey(nr, ui::VK_RETURN);
+    ASSERT_TRUE(w->m_KontoHeaderPA->Visible()) << ::testing::PrintToString(teksty());
+    data::ClientDataSet& k = w->ksieg();
+    ASSERT_EQ(k.State(), data::DataSetState::dsInsert);
+    EXPECT_EQ(k.FieldByName("ID_ZOBOW").AsInteger(), 0);
+    EXPECT_FALSE(w->paVAT->Visible());
+
+    data::DataSet& lista = *w->dsKK2KW.GetDataSet();
+    auto wiersz = [&lista](int zob) {
+        int i = 0;
+        for (lista.First(); !lista.Eof(); lista.Next(), ++i)
+            if (!lista.FieldByName("ID_ZOBOW").IsNull() && lista.FieldByName("ID_ZOBOW").AsInteger() == zob)
+                return i;
+        return -1;
+    };
+    struct Case {
+        int zob;
+        int kk;
+        bool vat;
+    };
+    for (const Case c : {Case{7, 100007, true}, Case{12, 100012, false}}) {
+        SCOPED_TRACE(c.zob);
+        const int r = wiersz(c.zob);
+        ASSERT_GE(r, 0);
+        wybierzMysza(*w->cbWymiar, r);
+        EXPECT_EQ(k.FieldByName("ID_ZOBOW").AsInteger(), c.zob);
+        EXPECT_EQ(k.FieldByName("ID_KONTA_K").AsInteger(), c.kk);
+        EXPECT_EQ(k.FieldByName("ID_ZOBOW_W").AsInteger(), c.zob);
+        EXPECT_EQ(w->paVAT->Visible(), c.vat);
+    }
+
+    ui::SendKey(*w, ui::VK_F4);
+    EXPECT_TRUE(w->paZal->Visible());
+    for (const std::string& t : teksty())
+        EXPECT_EQ(t.find("Nie znaleziono"), std::string::npos) << t;
+    data::ClientDataSet& z = w->zal();
+    ASSERT_TRUE(z.Active());
+    std::vector<std::string> zal;
+    for (z.First(); !z.Eof(); z.Next())
+        zal.push_back(z.FieldByName("NAZ_ZOBOW").AsString() + " " + z.FieldByName("Rata").AsString() + " " +
+                      kwota(z.FieldByName("KWOTA").AsCurrency().raw() / 100));
+    EXPECT_EQ(zal, std::vector<std::string>{"PN 1 " + kwota(20000)});
 }
