@@ -19,6 +19,9 @@ inline bool quickRun()
     return q && *q && std::string(q) != "0";
 }
 
+// A size of the full run, or the smaller one of a quick run.
+inline int sized(int full, int quick) { return quickRun() ? quick : full; }
+
 // Forgets the process's peak of resident memory (Linux), so that peakMB gives the peak of
 // what runs after.
 inline void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }

@@ -18,6 +18,7 @@
 
 #include "ui/ModalHook.h"
 #include "ui/Application.h"
+#include "../Growth.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -32,9 +33,9 @@
 
 namespace {
 
-constexpr int kAccounts = 50000;
-constexpr int kPostings = 1000000;
-constexpr int kLargest = 50000;
+const int kAccounts = growth::sized(50000, 1000);
+const int kPostings = growth::sized(1000000, 20000);
+const int kLargest = growth::sized(50000, 1000);
 
 const char* const kWykaz = "select * from ob_wykazkont(:NAZWA,:ID_ZOBOW,:ID_KONTAOD,:ID_KONTADO)";
 const char* const kBilans = "select * from ob_bilanskont2(:ID_ZOBOW,:ID_KONTAOD,:ID_KONTADO,:ROK,:DATAOD)";
