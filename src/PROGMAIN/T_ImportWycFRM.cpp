@@ -115,7 +115,7 @@ void T_ImportWycFRM::importFile()
         failed("Nie można wczytać wyciągu z pliku " + path_ + ":", e);
         return;
     }
-    count_ = 0;
+    count_ = ledger_ = 0;
     total_ = core::Currency();
     try {
         appendTransfers();
@@ -123,6 +123,16 @@ void T_ImportWycFRM::importFile()
     } catch (const std::exception& e) {
         failed("Nie zapisano opłat z wyciągu do kolejki:", e);
         return;
+    }
+    // After the rows are down: a reference kept for a row not written would hide its line.
+    try {
+        ImportWycModel::rememberRefs(refs_);
+    } catch (const std::exception& e) {
+        const auto* c = dynamic_cast<const core::Exception*>(&e);
+        mng::showWarning("Opłaty z wyciągu zapisano w kolejce, ale nie zapamiętano numerów referencyjnych banku ich "
+                         "operacji:\n" + (c ? c->message() : std::string(e.what())) +
+                             "\nPonownie wczytany wyciąg zostanie rozpoznany po treści operacji.",
+                         "Uwaga");
     }
     std::string text = "Zaimportowano " + std::to_string(count_) + " opłat z pliku " + path_ + " na łączną kwotę " +
                        core::FormatCurr("###,###,##0.00", total_) + " zł.";
@@ -133,7 +143,8 @@ void T_ImportWycFRM::importFile()
     lbOpisWyciagu->SetCaption(mng::literalCaption(text));
     btImportujWyciag->SetEnabled(false);
     btKsiegujWyciag->SetEnabled(wyciag_->begin() != wyciag_->end());
-    if (mng::showQuestion("Usunąć zaimportowany plik z wyciagiem bankowym ?", "Pytanie") == 6 &&
+    // Nothing queued, or lines still to be booked: the file is not offered for deletion.
+    if (count_ > 0 && ledger_ == 0 && mng::showQuestion("Usunąć zaimportowany plik z wyciagiem bankowym ?", "Pytanie") == 6 &&
         !core::DeleteFile(path_))
         mng::showError("Plik nie został usunięty!\n(sprawdź ustawienia atrybutów pliku)", "Niepowodzenie!");
 }
@@ -147,11 +158,16 @@ void T_ImportWycFRM::btKsiegujWyciagClick(ui::Component*)
 void T_ImportWycFRM::appendTransfers()
 {
     skipped_.clear();
+    refs_.clear();
     data::DataSet* queue = m_DS.GetDataSet();
     if (!queue) return;
-    ImportWycModel::Result r =
-        ImportWycModel::appendTransfers(*wyciag_, *queue, edKonto->Caption(), Parametry().KodWyciagu, path_);
+    // Where the ledgers' booking is installed, their lines are booked there, whoever reads.
+    ImportWycModel::Result r = ImportWycModel::appendTransfers(*wyciag_, *queue, edKonto->Caption(),
+                                                               Parametry().KodWyciagu, path_,
+                                                               wyciagi::ksiegowanie() != nullptr);
     count_ = r.count;
+    ledger_ = r.ledger;
+    refs_ = std::move(r.refs);
     total_ = r.total;
     skipped_ = std::move(r.skipped);
 }

@@ -35,6 +35,7 @@
 #include "obgui/KSIEG/KsiegujUslugi.h"
 #include "velmora/ledger/KsiegujUslugiProgramu.h"
 #include "obgui/KSIEG/TFKsieguj.h"
+#include "ui/Menu.h"
 #include "obgui/KSIEG/T_FEdKsg.h"
 #include "Obligon/DATA4KSG/DaneKonta.h"
 #include "Obligon/DATA4KSG/SumatorKosztow.h"
@@ -127,13 +128,29 @@ void wybierzMysza(ui::Control& combo, int row)
     QApplication::processEvents();
 }
 
+// The position in the combo's list of the row whose `pole` is `wartosc` (-1: none).
+int wierszListy(ui::DBLookupComboBox& combo, const char* pole, const std::string& wartosc)
+{
+    data::DataSet& lista = *combo.ListSource()->GetDataSet();
+    int i = 0;
+    for (lista.First(); !lista.Eof(); lista.Next(), ++i)
+        if (!lista.FieldByName(pole).IsNull() && lista.FieldByName(pole).AsString() == wartosc)
+            return i;
+    return -1;
+}
+int wierszListy(ui::DBLookupComboBox& combo, const char* pole, int wartosc)
+{
+    return wierszListy(combo, pole, std::to_string(wartosc));
+}
+
 core::Currency gr(long long grosze) { return core::Currency::fromRaw(grosze * 100); }
 std::string kwota(long long grosze) { return core::FormatCurr("###,###,##0.00", gr(grosze)); }
 
 // Records what the window hands over.
 struct Uslugi : obgui::KsiegujUslugi {
-    int rozksieguj(const konta::TKsiegowanie&, char, konta::TKonto&, kalk::KalkOdsetekKsg&) override
+    int rozksieguj(const konta::TKsiegowanie& k, char, konta::TKonto&, kalk::KalkOdsetekKsg&) override
     {
+        wykRozksiegowan.push_back(k.GetDataWyk());
         return ++rozksiegowania, wynikRozksiegowania;
     }
     int ksiegujOdsetki(const obgui::KsgOdsDane& d, data::DataSet&) override
@@ -180,7 +197,15 @@ struct Uslugi : obgui::KsiegujUslugi {
         return nullptr;
     }
     void edytujUpomnienie(TDM_INTF&) override { dialogi.push_back("upomnienie"); }
+    void nowyTytul(const konta::TIdKW& konto, int rok) override
+    {
+        tytuly.push_back({konto.getId1(), konto.getId2(), rok});
+        if (zapis)
+            zapis();
+    }
+    std::vector<std::vector<int>> tytuly;
     int rozksiegowania = 0;
+    std::vector<core::TDateTime> wykRozksiegowan;
     int wynikRozksiegowania = 0;
     std::vector<obgui::KsgOdsDane> odsetki;
     std::function<void(const obgui::KsgOdsDane&)> oknoOdsetek;  // what the dialog does
@@ -297,6 +322,20 @@ struct PostingWindow : LedgerDb {
             if (r.text == tekst)
                 return true;
         return false;
+    }
+
+    // The window shown on the window's date with account 77 typed into its number entry.
+    void wpiszKonto()
+    {
+        w = std::make_unique<obgui::TFKsieguj>(nullptr);
+        w->Show();
+        w->setBiezacaData(core::EncodeDate(2011, 4, 10));
+        w->m_WyborKontaFR->setSystem(mng::SysID(8));
+        w->m_WyborKontaFR->focusInput();
+        ui::Edit& nr = *w->m_WyborKontaFR->inputer().frame()->input()->identEdit();
+        ui::SendKey(nr, 'A', ui::ssCtrl);
+        ui::TypeText(nr, "77");
+        ui::SendKey(nr, ui::VK_RETURN);
     }
 
     // Fills the entry row as the operator would.
@@ -535,6 +574,7 @@ TEST_F(PostingWindow, RoadChecksKeepTheRow)
     uslugi->wynikRozksiegowania = 1;
     wpisz('W', 0, 100);
     w->ksieg().FieldByName("ID_KONTA_K").SetAsInteger(0);
+    w->ksieg().FieldByName("FORMA").SetAsString("G");
     w->btKsiegujClick(w->btKsieguj);
     EXPECT_EQ(uslugi->rozksiegowania, 1);
     EXPECT_EQ(count("OB_KSIEG", "TYP = 'W'"), 0);
@@ -1112,11 +1152,13 @@ TEST_F(PostingWindow, RemindersEditNeedsAReminderAndRecomputesTheCosts)
     w->m_EdUpomTMIClick(nullptr);
     EXPECT_EQ(uslugi->dialogi, std::vector<std::string>{"upomnienie"});
     EXPECT_EQ(Data4Ksg::SumatorKosztow::instance().getKoszty(), gr(2000));
-    // The titles hide the reminders and their menu button.
+    // The titles hide the reminders and their reprint; their menu issues a new title.
     w->rgUpTyt->SetItemIndex(1);
     w->rgUpTytClick(w->rgUpTyt);
     EXPECT_FALSE(w->gUpom->Visible());
-    EXPECT_FALSE(w->m_OpUpBT->Visible());
+    EXPECT_TRUE(w->m_OpUpBT->Visible());
+    EXPECT_FALSE(w->m_PrintOldUpomTMI->Visible());
+    EXPECT_TRUE(w->m_PrintNewTytTMI->Visible());
 }
 
 TEST_F(PostingWindow, TitlesListedAndEditedWithTheMarkerFollowingTheActiveOnes)
@@ -1600,6 +1642,7 @@ TEST_F(PostingWindow, APaymentWithoutCounterPostingIsWrittenDirectlyOnlyBeforeIt
         const int przed = uslugi->rozksiegowania;
         const long long zapisane = count("OB_KSIEG", "TYP = 'W'");
         wpisz('W', p.zob, 1000, p.rata, p.wyk);
+        w->ksieg().FieldByName("FORMA").SetAsString("G");
         if (!p.selektor && p.zob > 9)
             hook.AnswerResult(ui::mrOk);
         w->btKsiegujClick(w->btKsieguj);
@@ -1775,6 +1818,58 @@ TEST_F(PostingWindow, TheProgramsCalculatorOpensOnThePaymentDateAndGivesTheFocus
     EXPECT_EQ(w->ActiveControl(), w->cbForma);
 }
 
+// "Operacje" of the titles issues a new title for the account and lists it; the command is
+// offered only with the titles' right.
+TEST_F(PostingWindow, ANewTitleIsIssuedFromTheTitleListUnderTheTitlesRight)
+{
+    login(true);
+    otworz();
+    w->btUpom->Click();
+    w->rgUpTyt->SetItemIndex(1);
+    w->rgUpTytClick(w->rgUpTyt);
+    ASSERT_EQ(w->gTyt->RowCount(), 0);
+    ASSERT_TRUE(w->m_PrintNewTytTMI->Visible());
+    uslugi->zapis = [this] {
+        exec("INSERT INTO OB_TYTWYK (ID_SYSTEMU, ID_KONTA_W, NUMER, ROK, DATA_WYST, STATUS, SYGNATURA) "
+             "VALUES (8, 77, 1, 2011, '2011-04-10', 'D', '8/77/2011/1')");
+    };
+    w->m_PrintNewTytTMI->Click();
+    EXPECT_EQ(uslugi->tytuly, (std::vector<std::vector<int>>{{8, 77, 2011}}));
+    ASSERT_EQ(w->gTyt->RowCount(), 1);
+    EXPECT_EQ(w->gTyt->CellText(0, 1), "8/77/2011/1");
+    EXPECT_EQ(w->ed3Tyt->Text(), "TYTUŁ");
+}
+
+TEST_F(PostingWindow, WithoutTheTitlesRightNoNewTitleIsOffered)
+{
+    exec("INSERT INTO OP_OPER (KOD_OPER, NAZWA, HASLO, STATUS) VALUES (10, 'KASJER', 'haslo', 'A')");
+    exec("INSERT INTO OP_OPFUN VALUES (10, 8, 'OBKSG')");
+    mng::ManagerDB::instance().getConnectionMan()->login(mng::User("KASJER", "haslo"));
+    otworz();
+    w->rgUpTyt->SetItemIndex(1);
+    w->rgUpTytClick(w->rgUpTyt);
+    EXPECT_FALSE(w->m_PrintNewTytTMI->Visible());
+    EXPECT_FALSE(w->m_OpUpBT->Visible());
+    w->m_PrintNewTytTMI->Click();
+    EXPECT_TRUE(uslugi->tytuly.empty());
+}
+
+// A payment that goes to the distribution needs its form: without one the window says so
+// and keeps the entry; nothing is distributed or written.
+TEST_F(PostingWindow, APaymentToDistributeWithoutAFormIsRefusedAndKept)
+{
+    otworz();
+    wpisz('W', 0, 100);
+    w->ksieg().FieldByName("ID_KONTA_K").SetAsInteger(0);
+    w->ksieg().FieldByName("FORMA").Clear();
+    hook.AnswerResult(ui::mrOk);
+    w->btKsieguj->Click();
+    EXPECT_EQ(teksty().back(), "Należy podać formę wpłaty");
+    EXPECT_EQ(uslugi->rozksiegowania, 0);
+    EXPECT_EQ(count("OB_KSIEG", "TYP = 'W'"), 0);
+    EXPECT_EQ(w->ksieg().FieldByName("KWOTA").AsCurrency(), gr(100));
+}
+
 // An account of two sub-accounts with dues: the row starts without a liability; the one the
 // clerk picks brings its sub-account and liability entry, and the VAT panel of a VAT
 // liability. Dues stored without their liability entry are listed by F4 under their liability.
@@ -1783,29 +1878,13 @@ TEST_F(PostingWindow, ThePickedSubAccountGoesIntoTheRowWithItsVatPanel)
     exec("UPDATE VK_ZOBOW SET VAT = 'T' WHERE ID_ZOBOW = 7");
     exec("UPDATE OB_KSIEG SET ID_ZOBOW_W = 0 WHERE ID_KSG = 901");
     login(true);
-    w = std::make_unique<obgui::TFKsieguj>(nullptr);
-    w->Show();
-    w->setBiezacaData(core::EncodeDate(2011, 4, 10));
-    w->m_WyborKontaFR->setSystem(mng::SysID(8));
-    w->m_WyborKontaFR->focusInput();
-    ui::Edit& nr = *w->m_WyborKontaFR->inputer().frame()->input()->identEdit();
-    ui::SendKey(nr, 'A', ui::ssCtrl);
-    ui::TypeText(nr, "77");
-    ui::SendKey(nr, ui::VK_RETURN);
+    wpiszKonto();
     ASSERT_TRUE(w->m_KontoHeaderPA->Visible()) << ::testing::PrintToString(teksty());
     data::ClientDataSet& k = w->ksieg();
     ASSERT_EQ(k.State(), data::DataSetState::dsInsert);
     EXPECT_EQ(k.FieldByName("ID_ZOBOW").AsInteger(), 0);
     EXPECT_FALSE(w->paVAT->Visible());
 
-    data::DataSet& lista = *w->dsKK2KW.GetDataSet();
-    auto wiersz = [&lista](int zob) {
-        int i = 0;
-        for (lista.First(); !lista.Eof(); lista.Next(), ++i)
-            if (!lista.FieldByName("ID_ZOBOW").IsNull() && lista.FieldByName("ID_ZOBOW").AsInteger() == zob)
-                return i;
-        return -1;
-    };
     struct Case {
         int zob;
         int kk;
@@ -1813,9 +1892,7 @@ TEST_F(PostingWindow, ThePickedSubAccountGoesIntoTheRowWithItsVatPanel)
     };
     for (const Case c : {Case{7, 100007, true}, Case{12, 100012, false}}) {
         SCOPED_TRACE(c.zob);
-        const int r = wiersz(c.zob);
-        ASSERT_GE(r, 0);
-        wybierzMysza(*w->cbWymiar, r);
+        wybierzMysza(*w->cbWymiar, wierszListy(*w->cbWymiar, "ID_ZOBOW", c.zob));
         EXPECT_EQ(k.FieldByName("ID_ZOBOW").AsInteger(), c.zob);
         EXPECT_EQ(k.FieldByName("ID_KONTA_K").AsInteger(), c.kk);
         EXPECT_EQ(k.FieldByName("ID_ZOBOW_W").AsInteger(), c.zob);
@@ -1911,4 +1988,82 @@ TEST_F(PostingWindow, TheNumberEntryTakesTheTypedNumberInPlaceOfTheLastOne)
     ASSERT_EQ(w->ActiveControl(), &numer);
     real::type(numer, "77");
     EXPECT_EQ(numer.Text(), "77");
+}
+
+// The program's transfer slips without the transfers system in the configuration: a warning
+// that says what is missing and where; no window and no program error.
+TEST_F(PostingWindow, TheTransferSlipsWithoutRemittaSayWhereItIsSet)
+{
+    obgui::ustawKsiegujUslugi(std::make_shared<obgui::KsiegujUslugiProgramu>());
+    otworz();
+    hook.AnswerResult(ui::mrOk);
+    const std::size_t przed = hook.Shown().size();
+    w->Find<ui::MenuItem>("m_PrzelPrintTMI")->Click();
+    ASSERT_EQ(hook.Shown().size(), przed + 1);
+    EXPECT_EQ(hook.Shown().back().caption, "Polecenia przelewu");
+    EXPECT_EQ(hook.Shown().back().text,
+              "W pliku konfiguracyjnym nie jest zdefiniowany system REMITTA!\nPolecenia przelewu zapisuje system "
+              "REMITTA w swojej bazie danych: w pliku konfiguracyjnym programu należy dopisać jego aplikację "
+              "(system 27) z łączem do tej bazy.");
+}
+
+// After a charge due on 03-15 the window presets the next row with that due date; the clerk
+// picks a payment: it is dated on its booking day, so instalment 1, overdue since 03-15, goes
+// to the distribution with its interest instead of being written as paid on time.
+TEST_F(PostingWindow, APaymentAfterAChargeIsNotDatedOnTheChargesDueDate)
+{
+    obgui::CustomPars& p = obgui::CustomPars::instance();
+    p.setTyp('P');
+    p.setDataWyk(core::EncodeDate(2011, 3, 15));
+    login(true);
+    uslugi->wynikRozksiegowania = 1;
+    wpiszKonto();
+    data::ClientDataSet& k = w->ksieg();
+    ASSERT_EQ(k.State(), data::DataSetState::dsInsert) << ::testing::PrintToString(teksty());
+    EXPECT_EQ(k.FieldByName("TYP").AsString(), "P");
+    EXPECT_EQ(k.FieldByName("DATA_WYK").AsDateTime(), core::EncodeDate(2011, 3, 15));
+
+    ui::ClickMouseAt(*w->edDataKsieg, 5, 5);
+    ui::SendKey(*w->edDataKsieg, ui::VK_TAB);
+    ASSERT_EQ(w->ActiveControl(), w->cbTyp);
+    ui::TypeText(*w->cbTyp, "W");
+    EXPECT_EQ(k.FieldByName("TYP").AsString(), "W");
+    EXPECT_EQ(k.FieldByName("DATA_WYK").AsDateTime(), core::EncodeDate(2011, 4, 10));
+    wybierzMysza(*w->cbWymiar, wierszListy(*w->cbWymiar, "ID_ZOBOW", 12));
+    // Instalment 1 typed: what it leaves to pay is suggested.
+    w->edRata->SetFocus();
+    ui::SendKey(*w->edRata, 'A', ui::ssCtrl);
+    ui::TypeText(*w->edRata, "1");
+    ui::SendKey(*w->edRata, ui::VK_TAB);
+    EXPECT_EQ(k.FieldByName("RATA").AsInteger(), 1);
+    EXPECT_EQ(k.FieldByName("KWOTA").AsCurrency(), gr(20000));
+    wybierzMysza(*w->cbForma, wierszListy(*w->cbForma, "FORMA", "G"));
+    // The amount confirmed: "Zaksięguj" is offered.
+    w->edKwota->SetFocus();
+    ui::SendKey(*w->edKwota, ui::VK_TAB);
+    ASSERT_TRUE(w->btKsieguj->Enabled());
+    ui::ClickMouse(*w->btKsieguj);
+    ASSERT_EQ(uslugi->wykRozksiegowan.size(), 1u) << ::testing::PrintToString(teksty());
+    EXPECT_EQ(uslugi->wykRozksiegowan[0], core::EncodeDate(2011, 4, 10));
+}
+
+// F3: the account's postings under their Polish headings, their amounts as money.
+TEST_F(PostingWindow, F3ListsThePostingsUnderTheirHeadingsWithFormattedAmounts)
+{
+    login(true);
+    wpiszKonto();
+    ui::SendKey(*w, ui::VK_F3);
+    ASSERT_TRUE(w->paKsg->Visible());
+    ui::DBGrid& g = *w->gKsg;
+    std::vector<std::string> naglowki;
+    for (int i = 0; i < g.ColumnCount(); ++i)
+        naglowki.push_back(g.Columns(i).Title());
+    EXPECT_EQ(naglowki, (std::vector<std::string>{"Typ", "Rata", "Data księgowania", "Data wykonania", "Kwota",
+                                                  "Forma/Rodzaj", "Nr wpłaty", "Status", "Dotyczy",
+                                                  "Kontrksięgowanie", "Operator", "Notes", "Nr księgowania"}));
+    ASSERT_GE(g.RowCount(), 3);
+    std::vector<std::string> kwoty;
+    for (int r = 0; r < 3; ++r)
+        kwoty.push_back(g.CellText(r, 4) + " " + g.CellText(r, 12));
+    EXPECT_EQ(kwoty, (std::vector<std::string>{kwota(20000) + " 901", kwota(15000) + " 902", kwota(100000) + " 910"}));
 }
