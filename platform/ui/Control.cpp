@@ -427,6 +427,10 @@ void Control::SetFocus()
             return;
     }
     QWidget* target = w->focusProxy() ? w->focusProxy() : w;
+    // An inactive window's widget gets its focus event only when the window comes to the
+    // front, as a return to it: the mark says it was entered (an edit selects its text).
+    if (!target->hasFocus())
+        target->setProperty("uiEntered", true);
     target->setFocus(Qt::OtherFocusReason);
 }
 

@@ -34,7 +34,11 @@ protected:
         // moves to): the whole text, so what is typed replaces it. A window coming back
         // to the front, or a closed context menu, keeps the caret where it was.
         const Qt::FocusReason r = e->reason();
-        const bool back = (r == Qt::ActiveWindowFocusReason && leftWithWindow_) || r == Qt::PopupFocusReason;
+        // (Back means the same text: one the program put in meanwhile is new to the user.)
+        const bool entered = property("uiEntered").toBool();
+        setProperty("uiEntered", false);
+        const bool back = !entered && ((r == Qt::ActiveWindowFocusReason && leftWithWindow_ && text() == textAtLeave_) ||
+                                       r == Qt::PopupFocusReason);
         leftWithWindow_ = false;
         if (select && !back && r != Qt::MouseFocusReason)
             selectAll();
@@ -43,6 +47,7 @@ protected:
     {
         entryClick_ = false;
         leftWithWindow_ = e->reason() == Qt::ActiveWindowFocusReason;
+        textAtLeave_ = text();
         QLineEdit::focusOutEvent(e);
     }
     void mousePressEvent(QMouseEvent* e) override
@@ -73,6 +78,7 @@ protected:
 private:
     bool entryClick_ = false;
     bool leftWithWindow_ = false;
+    QString textAtLeave_;
 };
 
 }  // namespace
@@ -122,7 +128,7 @@ void Edit::SetCaption(const std::string& text)
     e->setText(qs(t));
     // A text the program puts into the field being typed in stands selected, so what is
     // typed next replaces it (the last account number shown again in the number entry).
-    if (changed && AutoSelect && e->hasFocus())
+    if (changed && AutoSelect && e->window()->focusWidget() == e)
         e->selectAll();
 }
 

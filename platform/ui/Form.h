@@ -90,8 +90,8 @@ public:
     // Esc on the form: the cancel button; without one the window's close button (one that
     // says "Zamknij", "Anuluj", "Koniec" or "Wyjdź", or gives mrCancel); without
     // that, when the window's one button with a modal result does nothing else, the window
-    // closes as its close box closes it. False when the form has none of these. (A form
-    // with a key preview handler and no cancel button keeps Esc to itself.)
+    // closes as its close box closes it. False when the form has none of these. A key
+    // handler that takes Esc for something else sets the key to 0.
     bool EscapePressed();
 
     // Renders the form (shown or not) into a PNG file; false when it cannot be written.

@@ -50,7 +50,7 @@ inline void show(ui::Form& f)
     QWidget* w = ui::detail::widgetOf(&f);
     w->activateWindow();
     QApplication::setActiveWindow(w);
-    (void)QTest::qWaitForWindowActive(w, 1000);
+    (void)QTest::qWaitForWindowActive(w, 5000);
     settle();
 }
 

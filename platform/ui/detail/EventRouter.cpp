@@ -107,14 +107,7 @@ bool builtInKey(Form* form, Control* c, int vk, ShiftState shift)
         return true;
     }
     if (vk == VK_ESCAPE && !shift)
-    {
-        // A window with keys of its own (key preview) says itself what Esc does there;
-        // its cancel button still takes it.
-        const bool ownKeys = form->KeyPreview && (form->OnKeyDown || form->OnKeyPress);
-        if (ownKeys && !form->CancelButton())
-            return false;
         return form->EscapePressed();
-    }
     return false;
 }
 

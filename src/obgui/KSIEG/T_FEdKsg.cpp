@@ -402,6 +402,7 @@ void T_FEdKsg::FormKeyPress(ui::Component* sender, char32_t& key)
         // Back one field; from the booking date (or with nothing active) the form is left.
         if (a && a != edDataKsieg && a->Name() != "cbSystem") {
             SelectNext(a, false, true);
+            key = 0;  // used: the window's close button does not take it as well
             return;
         }
         key = 0;

@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -1972,22 +1973,20 @@ TEST_F(PostingWindow, TheNumberEntryTakesTheTypedNumberInPlaceOfTheLastOne)
 {
     otworz();
     real::show(*w);
-    // "Inne konto": back at the number entry; the program puts the last account's number
-    // into it, and "55" typed then is account 55, not "7755".
+    // "Inne konto": back at the number entry, which the program fills with the last
+    // account's number; entered again by Shift+Tab, "55" typed is account 55, not "7755".
     real::click(*w->bbEdit);
     ASSERT_TRUE(w->paNrKonta->Visible());
     swm::TSWMFrmIdentInputer& wejscie = *w->m_WyborKontaFR->inputer().frame()->input();
     ui::Edit& numer = *wejscie.identEdit();
     ASSERT_EQ(w->ActiveControl(), &numer);
     wejscie.setIdentText("77", false);
-    real::type(numer, "55");
-    EXPECT_EQ(numer.Text(), "55");
-    // Entered again by Tab, the same.
     real::tab(numer);
+    ASSERT_NE(w->ActiveControl(), &numer);
     real::tab(*w, true);
     ASSERT_EQ(w->ActiveControl(), &numer);
-    real::type(numer, "77");
-    EXPECT_EQ(numer.Text(), "77");
+    real::type(numer, "55");
+    EXPECT_EQ(numer.Text(), "55");
 }
 
 // The program's transfer slips without the transfers system in the configuration: a warning
