@@ -1792,16 +1792,19 @@ TEST_F(PostingWindow, TheProgramsCalculatorOpensOnThePaymentDateAndGivesTheFocus
     w->ksieg().FieldByName("DATA_WYK").SetAsDateTime(core::EncodeDate(2011, 3, 15));
     w->cbForma->SetFocus();
     core::TDateTime od = 0, do_ = 0;
+    std::string zaleglosc;
     hook.Answer([&](ui::Form& f) {
         EXPECT_EQ(f.Caption(), "Kalkulator odsetek");
         od = core::DateOf(f.Find<ui::DateTimePicker>("dtDataPocz")->Date());
         do_ = core::DateOf(f.Find<ui::DateTimePicker>("dtDataKon")->Date());
+        zaleglosc = f.Find<ui::Control>("neKwota")->Caption();
         f.SetModalResult(ui::mrCancel);
     });
-    int f7 = ui::VK_F7;
-    w->FormKeyDown(w.get(), f7, 0);
+    ui::SendKey(*w->cbForma, ui::VK_F7);
+    // The account's arrears: instalment 1 (200.00, due 03-15); instalment 2 is due today.
     EXPECT_EQ(od, core::EncodeDate(2011, 3, 16));
     EXPECT_EQ(do_, core::EncodeDate(2011, 4, 10));
+    EXPECT_EQ(zaleglosc, kwota(20000) + " zł");
     EXPECT_EQ(w->ActiveControl(), w->cbForma);
 }
 
