@@ -1869,9 +1869,8 @@ void TFKsieguj::fillZal()
                 f = varia::roundTo(f, sl.getZaokr(zob));
                 z.Append();
                 const int idKsg = pozycja.getMinIdKsg(wszystkie);
-                for (const auto& [k, p] : m_Konto->m_Zaleglosc) {
-                    if (p.getIdKsg() != idKsg)
-                        continue;
+                if (auto e = m_Konto->m_Zaleglosc.ZnajdzKsg(idKsg); e != m_Konto->m_Zaleglosc.end()) {
+                    const konta::TKsiegowanie& p = e->second;
                     z.FieldByName("ID_KSG").SetAsInteger(p.getIdKsg());
                     z.FieldByName("ID_KONTA_K").SetAsInteger(p.getIdKK().getId2());
                     z.FieldByName("ID_KONTA_W").SetAsInteger(currentAccount());
@@ -1882,7 +1881,6 @@ void TFKsieguj::fillZal()
                     z.FieldByName("BIEZACE").SetAsString(p.getBiezace() ? "T" : "N");
                     z.FieldByName("STATUS").SetAsString(p.getStatus());
                     z.FieldByName("NOTES").SetAsString(p.GetUwagi());
-                    break;
                 }
                 z.FieldByName("DATA_WYK").SetAsDateTime(start);
                 z.FieldByName("Rata").SetAsInteger(klucz.getRata());
