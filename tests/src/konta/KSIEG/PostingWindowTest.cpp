@@ -1903,6 +1903,23 @@ TEST_F(PostingWindow, ThePickedSubAccountGoesIntoTheRowWithItsVatPanel)
     EXPECT_EQ(zal, std::vector<std::string>{"PN 1 " + kwota(20000)});
 }
 
+// The program's transfer slips without the transfers system in the configuration: a warning
+// that says what is missing and where; no window and no program error.
+TEST_F(PostingWindow, TheTransferSlipsWithoutRemittaSayWhereItIsSet)
+{
+    obgui::ustawKsiegujUslugi(std::make_shared<obgui::KsiegujUslugiProgramu>());
+    otworz();
+    hook.AnswerResult(ui::mrOk);
+    const std::size_t przed = hook.Shown().size();
+    w->Find<ui::MenuItem>("m_PrzelPrintTMI")->Click();
+    ASSERT_EQ(hook.Shown().size(), przed + 1);
+    EXPECT_EQ(hook.Shown().back().caption, "Polecenia przelewu");
+    EXPECT_EQ(hook.Shown().back().text,
+              "W pliku konfiguracyjnym nie jest zdefiniowany system REMITTA!\nPolecenia przelewu zapisuje system "
+              "REMITTA w swojej bazie danych: w pliku konfiguracyjnym programu należy dopisać jego aplikację "
+              "(system 27) z łączem do tej bazy.");
+}
+
 // After a charge due on 03-15 the window presets the next row with that due date; the clerk
 // picks a payment: it is dated on its booking day, so instalment 1, overdue since 03-15, goes
 // to the distribution with its interest instead of being written as paid on time.
