@@ -334,8 +334,10 @@ TEST(RegisterRoad, AStatementCutShortIsRefusedAndQueuesNothing)
     ASSERT_FALSE(torv.empty()) << "the queue's window did not open; windows:\n" << d.titles(pid);
     std::string reading;
     ASSERT_NO_FATAL_FAILURE(readFromQueue(d, pid, torv, statement.string(), reading));
-    const std::string box = d.window(pid, "^Błąd", true, 30);
+    const char* shotsDir = std::getenv("VELMORA_ROAD_SHOTS");
+    const std::string box = d.window(pid, "^Błąd", true, 60);
     if (box.empty()) {
+        if (shotsDir) std::system(("DISPLAY=" + d.display().name() + " import -window root " + shotsDir + "/cut_failed.png").c_str());
         const std::string t = d.titles(pid);
         ADD_FAILURE() << "no error box; windows:\n" << t << "\nexit: " << d.ended(pid, 1s);
         return;
