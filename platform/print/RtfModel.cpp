@@ -314,6 +314,9 @@ private:
             else
                 core::utf8Append(mark, c);
         }
+        // Written as text already (the editor's own marks are text): not again.
+        if (para_.runs.size() >= 2 && para_.runs[1].tab && core::Trim(para_.runs[0].text) == mark)
+            return;
         CharFmt look = para_.runs.empty() ? ch : para_.runs.front().fmt;
         std::vector<Run> runs{Run{mark, look, false, -1, 0, {}}, Run{"", look, true, -1, 0, {}}};
         for (Run& r : runs)

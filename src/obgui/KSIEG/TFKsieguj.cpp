@@ -967,6 +967,12 @@ void TFKsieguj::UstawTyp(char typ, bool reset)
         }
         data::ClientDataSet& ks = ksieg();
         const CustomPars& p = CustomPars::instance();
+        // The due date remembered from a charge is not the day a payment (or any turnover)
+        // was made: such a row, its date untouched, is dated on its booking day.
+        auto naleznosc = [](char t) { return t && std::string("FGMOPR").find(t) != std::string::npos; };
+        if (reset && ksiegujEdytowany(ks) && typ != 'S' && !naleznosc(typ) && naleznosc(p.getTyp()) &&
+            p.getDataWyk() > 0 && ks.FieldByName("DATA_WYK").AsDateTime() == p.getDataWyk())
+            ks.FieldByName("DATA_WYK").SetAsDateTime(ks.FieldByName("DATA_KSG").AsDateTime());
         switch (typ) {
         case 'F': case 'G': case 'M': case 'O': case 'P': case 'R':
             UstawForme(true, true);
@@ -1863,9 +1869,8 @@ void TFKsieguj::fillZal()
                 f = varia::roundTo(f, sl.getZaokr(zob));
                 z.Append();
                 const int idKsg = pozycja.getMinIdKsg(wszystkie);
-                for (const auto& [k, p] : m_Konto->m_Zaleglosc) {
-                    if (p.getIdKsg() != idKsg)
-                        continue;
+                if (auto e = m_Konto->m_Zaleglosc.ZnajdzKsg(idKsg); e != m_Konto->m_Zaleglosc.end()) {
+                    const konta::TKsiegowanie& p = e->second;
                     z.FieldByName("ID_KSG").SetAsInteger(p.getIdKsg());
                     z.FieldByName("ID_KONTA_K").SetAsInteger(p.getIdKK().getId2());
                     z.FieldByName("ID_KONTA_W").SetAsInteger(currentAccount());
@@ -1876,7 +1881,6 @@ void TFKsieguj::fillZal()
                     z.FieldByName("BIEZACE").SetAsString(p.getBiezace() ? "T" : "N");
                     z.FieldByName("STATUS").SetAsString(p.getStatus());
                     z.FieldByName("NOTES").SetAsString(p.GetUwagi());
-                    break;
                 }
                 z.FieldByName("DATA_WYK").SetAsDateTime(start);
                 z.FieldByName("Rata").SetAsInteger(klucz.getRata());

@@ -171,6 +171,11 @@ TEST(RtfOtherProgramsTest, ListBulletsAndNumbersAreShownAndPrinted)
         return v;
     };
     EXPECT_EQ(trimmed(paragraphs(rtfmodel::Collect(RtfDocument::parse(bare, "bez_znakow.rtf")))), trimmed(paras));
+    // Marks written as the paragraph's text (as the editor writes a document anew, the
+    // list words kept) are not doubled.
+    const std::string asText = std::regex_replace(lo, std::regex(R"(\{\\listtext\\pard\\plain ([^{}]*)\})"), "$1");
+    ASSERT_EQ(asText.find("listtext"), std::string::npos);
+    EXPECT_EQ(trimmed(paragraphs(rtfmodel::Collect(RtfDocument::parse(asText, "jako_tekst.rtf")))), trimmed(paras));
 }
 
 // Struck text prints struck; LibreOffice's raised and lowered text (\up, \dn) prints

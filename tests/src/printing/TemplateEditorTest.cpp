@@ -424,6 +424,9 @@ TEST_F(TemplateEditor, DocumentsOfOtherProgramsGetOnlyTheTypingAdded)
         ui::TypeText(*w.m_MainED, "X");
         save(w);
         EXPECT_TRUE(onlyAnXAdded(core::readFileBytes(file), bytes)) << name;
+        ui::SendKey(*w.m_MainED, ui::VK_BACK);
+        save(w);
+        EXPECT_EQ(core::readFileBytes(file), bytes) << name << ", taken back";
     }
 }
 
@@ -455,6 +458,10 @@ TEST_F(TemplateEditor, APageBreakInACellStaysAsItWasWhenTheRowIsTypedInto)
         ui::TypeText(*w.m_MainED, "X");
         save(w);
         EXPECT_TRUE(onlyAnXAdded(core::readFileBytes(file), bytes)) << c.at << " / " << c.typedBefore;
+        // typed and taken back: the bytes read
+        ui::SendKey(*w.m_MainED, ui::VK_BACK);
+        save(w);
+        EXPECT_EQ(core::readFileBytes(file), bytes) << c.at << " / " << c.typedBefore << ", taken back";
     }
 }
 
