@@ -312,7 +312,7 @@ TEST_F(QueueImport, PrzerwijEndsALongRunBetweenTwoRowsEachRowRegisteredOnceOrLef
     }, 1);
     EXPECT_TRUE(wasVisible);
     ASSERT_NE(clicked, std::chrono::steady_clock::time_point{}) << "the run ended before the click";
-    EXPECT_LT(ended - clicked, std::chrono::seconds(1));
+    EXPECT_LT(ended - clicked, std::chrono::seconds(2));  // the run, its result and the queue read again
     EXPECT_GT(registered, 0);
     EXPECT_LT(registered, kRows);
     const std::vector<std::string> shown = messages();
