@@ -175,16 +175,14 @@ Header parseHeader(const uint8_t* data, std::size_t size, std::vector<FieldDesc>
         }
         if (f.name.empty())
             fail(dbiErrCorrupt, "Uszkodzony nagłówek tabeli: pole bez nazwy");
-        for (const FieldDesc& o : fields)
-            if (o.name == f.name)
-                fail(dbiErrCorrupt, "Uszkodzony nagłówek tabeli: powtórzona nazwa pola " + f.name);
+        // A repeated name is kept: other readers take such tables, the later field by position.
         f.type = char(std::toupper(d[11]));
         f.length = d[16];
         f.decimals = d[17];
         bool ok = false;
         switch (f.type) {
         case 'C': ok = f.length >= 1; f.decimals = 0; break;
-        case 'N': case 'F': ok = f.length >= 1 && f.length <= 20 && f.decimals < f.length && f.decimals <= 15; break;
+        case 'N': case 'F': ok = f.length >= 1 && f.length <= 20 && f.decimals < f.length; break;
         case 'D': ok = f.length == 8; break;
         case 'L': ok = f.length == 1; break;
         case 'M': ok = f.length == 10; break;

@@ -70,7 +70,7 @@ public:
     const Header& header() const { return header_; }
     const std::vector<FieldDesc>& fields() const { return fields_; }
     int fieldCount() const { return int(fields_.size()); }
-    int fieldIndex(std::string_view name) const;   // case-insensitive; -1 when none
+    int fieldIndex(std::string_view name) const;   // case-insensitive, the first of a repeated name; -1 when none
     bool cp852() const;
 
     // How long a lock is waited for before EDBEngineError (dbiErrLocked); default 10 s.

@@ -8,6 +8,7 @@ extern "C" {
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -77,6 +78,25 @@ std::string toUtf8(const std::string& bytes, const std::string& codePage)
     iconv_close(cd);
     out.resize(out.size() - outLeft);
     return out;
+}
+
+bool blank(const char* at, int len)
+{
+    return std::all_of(at, at + len, [](char c) { return c == 0; });
+}
+
+// A 4-byte integer (Long, AutoInc, Date, Time): big-endian with the sign bit flipped. Read
+// here: pxlib tests a blank through a `long`, which on 64-bit reads the next field's bytes.
+bool readLong(const char* at, int len, long& out)
+{
+    if (len != 4)
+        return false;
+    std::uint32_t u = 0;
+    for (int k = 0; k < 4; ++k)
+        u = u << 8 | static_cast<unsigned char>(at[k]);
+    u ^= 0x80000000u;
+    out = static_cast<std::int32_t>(u);
+    return true;
 }
 
 // Paradox counts days from 1 Jan 0001 (day 1) in the proleptic Gregorian calendar, as
@@ -244,6 +264,8 @@ std::vector<core::Variant> Table::record(int index)
         char* at = data.data() + offset;
         const int len = fields_[i].size;
         offset += len;
+        if (len <= 0 || offset > recordSize_ || blank(at, len))
+            continue;  // a blank value of any kind is all zero bytes
         switch (fields_[i].kind) {
         case FieldKind::Alpha: {
             char* value = nullptr;
@@ -262,21 +284,21 @@ std::vector<core::Variant> Table::record(int index)
         case FieldKind::Long:
         case FieldKind::AutoInc: {
             long v = 0;
-            if (PX_get_data_long(doc_->px, at, len, &v) > 0)
+            if (readLong(at, len, v))
                 out[i] = v;
             break;
         }
         case FieldKind::Date: {
             long v = 0;
             core::TDateTime dt = 0;
-            if (PX_get_data_long(doc_->px, at, len, &v) > 0 && dayToDate(v, dt))
+            if (readLong(at, len, v) && dayToDate(v, dt))
                 out[i] = core::Variant::fromDateTime(dt);
             break;
         }
         case FieldKind::Time: {
             long v = 0;
             core::TDateTime dt = 0;
-            if (PX_get_data_long(doc_->px, at, len, &v) > 0 && msToTime(v, dt))
+            if (readLong(at, len, v) && msToTime(v, dt))
                 out[i] = core::Variant::fromDateTime(dt);
             break;
         }

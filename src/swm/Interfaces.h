@@ -76,4 +76,17 @@ void setIdentInputerMaker(mng::SysID system, IdentInputerMaker maker);
 TSWMFrmIdentInputer* makeIdentInputer(mng::SysID system);
 bool hasIdentInputerMaker(mng::SysID system);
 
+// The factory of a system whose interfaces are made without arguments.
+template <int Sys, class Wymiar, class DocReader, class WlascReader, class KontaLoader>
+class InterfaceFactoryOf : public InterfaceFactory {
+public:
+    mng::SysID getSysID() const override { return mng::SysID(Sys); }
+    std::string getSysName() const override { return mng::SysID::codeOf(Sys); }
+    std::unique_ptr<WymiarIntf> createWymiarIntf() const override { return std::make_unique<Wymiar>(); }
+    std::unique_ptr<DocReaderIntf> createDocReaderIntf() const override { return std::make_unique<DocReader>(); }
+    std::unique_ptr<WlascReaderIntf> createWlascReaderIntf() const override { return std::make_unique<WlascReader>(); }
+    std::unique_ptr<KontaLoaderIntf> createKontaLoader() const override { return std::make_unique<KontaLoader>(); }
+    TSWMFrmIdentInputer* createIdentInputer() const override { return makeIdentInputer(getSysID()); }
+};
+
 }  // namespace swm

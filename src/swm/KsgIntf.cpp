@@ -8,15 +8,11 @@
 #include "manager/db/Query.h"
 #include "manager/db/QueryDB.h"
 #include "swm/Exceptions.h"
+#include "swm/KontoDB.h"
 
 namespace swm {
 
 namespace {
-
-void bindKonto(mng::QueryDB& q, const KontoID& konto) {
-    q.paramByName("ID_SYSTEMU").SetAsInteger(konto.getSysID().getID());
-    q.paramByName("ID_KONTA_W").SetAsInteger(konto.getElementID());
-}
 
 const char* const kKontoSQL = "SELECT * FROM VK_KONTA_W WHERE ID_SYSTEMU = :ID_SYSTEMU AND ID_KONTA_W = :ID_KONTA_W";
 

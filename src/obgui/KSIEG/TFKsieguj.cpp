@@ -332,6 +332,7 @@ TFKsieguj::TFKsieguj(ui::Component* owner) : T_FEdKsg(owner)
     dsCaleKsieg.SetDataSet(dm.getQuCaleKsieg());
     dsZal.SetDataSet(dm.getCZal());
     dsUpom.SetDataSet(dm.getCdUpom());
+    dm.getQuKsieg()->FieldByName("ID_ZOBOW").OnChange = [this](data::Field&) { kontoKsgZobowiazania(); };
 
     cbKorSalda->SetDropDownWidth(120);
     cbKontrKsg->SetListField("NAZWA;TYP;RATA;BILANS;DATA_WYK;NOTES;ID_KSG");
@@ -365,6 +366,8 @@ TFKsieguj::~TFKsieguj()
 {
     // The base unbinds the entry row: no VAT is recomputed by a window going away.
     edKwota->OnChange = nullptr;
+    if (data::ClientDataSet* k = dataModule().getQuKsieg())
+        k->FieldByName("ID_ZOBOW").OnChange = nullptr;
     if (data::ClientDataSet* k = dataModule().getQuKontrKsg())
         k->OnCalcFields = nullptr;
     for (data::DataSource* ds : {&dsCaleKsieg, &dsZal, &dsUpom, &dsTyt, &dsListaOsob})
@@ -907,10 +910,11 @@ void TFKsieguj::NoweKsieg()
     const konta::TIdKK pierwsze = subAccounts().empty() ? konta::TIdKK(0, 0) : subAccounts().front();
     ustaw("ID_KONTA_K", core::Variant(jedno ? pierwsze.getId2() : 0));
     ustaw("ID_KONTA_W", core::Variant(currentAccount()));
+    ustaw("ID_ZOBOW_W", core::Variant(jedno ? pierwsze.getId1() : 0));
     const bool bezNaleznosci =
         m_Konto->m_Zaleglosc.Suma() + m_Konto->m_PrzypisyOcz.Suma() == core::Currency();
+    // The liability brings its sub-account along (kontoKsgZobowiazania).
     ustaw("ID_ZOBOW", core::Variant(jedno || bezNaleznosci ? pierwsze.getId1() : 0));
-    ustaw("ID_ZOBOW_W", core::Variant(jedno ? pierwsze.getId1() : 0));
     ustaw("BIEZACE", core::Variant(std::string("T")));
     ustaw("STATUS", core::Variant(std::string("N")));
     ustaw("KASA", core::Variant(std::string("N")));
@@ -924,6 +928,28 @@ void TFKsieguj::NoweKsieg()
     paVAT->SetVisible(fkdict::SlZob::instance().czyVat(ksiegujInt(ks, "ID_ZOBOW")));
     UstawTyp(p.getTyp() ? p.getTyp() : 'W', true);
     pokazStawke();
+}
+
+// The entry row's sub-account and liability entry follow its liability, however it was
+// chosen (the sub-account chooser, a counter-posting, the preset); the VAT panel with them.
+void TFKsieguj::kontoKsgZobowiazania()
+{
+    data::ClientDataSet& ks = ksieg();
+    if (!ksiegujEdytowany(ks))
+        return;
+    const int zob = ksiegujInt(ks, "ID_ZOBOW");
+    if (zob > 0) {
+        const auto kk = std::find_if(subAccounts().begin(), subAccounts().end(),
+                                     [zob](const konta::TIdKK& k) { return k.getId1() == zob; });
+        if (kk == subAccounts().end())
+            return;
+        ks.FieldByName("ID_KONTA_K").SetAsInteger(kk->getId2());
+        ks.FieldByName("ID_ZOBOW_W").SetAsInteger(zob);
+    } else {
+        ks.FieldByName("ID_KONTA_K").SetAsInteger(0);
+        ks.FieldByName("ID_ZOBOW_W").SetAsInteger(0);
+    }
+    paVAT->SetVisible(zob > 0 && fkdict::SlZob::instance().czyVat(zob));
 }
 
 void TFKsieguj::UstawTyp(char typ, bool reset)
@@ -1809,7 +1835,8 @@ void TFKsieguj::fillZal()
                 const core::TDateTime start = klucz.getDataWyk() + 1;
                 if (klucz.getStatus() != "N" || start > dzis)
                     continue;
-                const int zob = klucz.getIdZobowW();
+                // Dues stored without their liability entry are named by their liability.
+                const int zob = klucz.getIdZobowW() > 0 ? klucz.getIdZobowW() : pozycja.getIdZobow();
                 const core::Currency minimum = sl.getOdsetkiOd(zob);
                 core::Currency f = pozycja.getOds(*kalkOds_, wszystkie, start, dzis, 0);
                 // The minimum per due, or with "Pomijanie odsetek" on the account's total.
@@ -2196,6 +2223,11 @@ void TFKsieguj::DrukujKarteKonta(const std::string& tytul, unsigned sekcje)
     osoby.open(konta::TIdKW(currentSystem(), currentAccount()), "GIP");
     karta.setOwners(*osoby.getDataSet());
     karta.setKonto(*m_Konto);
+    // The lists not opened in their views yet are read for the card now.
+    if ((sekcje & wsKsiegowania) && !caleKsieg().Active())
+        SortujKsg("order by KK.BIEZACE,KK.TYP,KK.RATA,KK.DATA_KSG,KK.DATA_WYK");
+    if ((sekcje & wsZaleglosci) && !zal().Active())
+        fillZal();
     karta.setPostings(&caleKsieg());
     karta.setArrears(&zal());
     karta.print();

@@ -321,6 +321,7 @@ private:
     bool stanPoczatkowy_ = false;
     int noweKsiegowania_ = 0;
     void policzNoweKsiegowania();
+    void kontoKsgZobowiazania();
     // The last posting was refused because its counter-posting changed meanwhile.
     bool zmienionaKontrKsg_ = false;
     // The date the account was balanced at when it was read.

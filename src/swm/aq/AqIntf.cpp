@@ -21,25 +21,7 @@ const char* const kAqLoaderSQL =
 
 }  // namespace
 
-std::unique_ptr<WymiarIntf> InterfaceFactoryAQ::createWymiarIntf() const { return std::make_unique<WymiarIntfAQ>(); }
-std::unique_ptr<DocReaderIntf> InterfaceFactoryAQ::createDocReaderIntf() const {
-    return std::make_unique<DocReaderIntfAQ>();
-}
-std::unique_ptr<WlascReaderIntf> InterfaceFactoryAQ::createWlascReaderIntf() const {
-    return std::make_unique<WlascReaderIntfAQ>();
-}
-std::unique_ptr<KontaLoaderIntf> InterfaceFactoryAQ::createKontaLoader() const {
-    return std::make_unique<KontaLoaderAQ>();
-}
-
-bool aqKontoIstnieje(const KontoID& konto) {
-    mng::Query q("AQ_KARTOTEKA", "");
-    q.addWhere(new mng::ComparePredicate("ID_SYSTEMU", ":ID_SYSTEMU"));
-    q.addWhere(new mng::ComparePredicate("ID_KARTY", ":ID_KARTY"));
-    q.paramByName("ID_SYSTEMU").SetAsInteger(konto.getSysID().getID());
-    q.paramByName("ID_KARTY").SetAsInteger(konto.getElementID());
-    return mng::Manager::getInstance().getRecordCount(q) > 0;
-}
+bool aqKontoIstnieje(const KontoID& konto) { return kontoIstnieje("AQ_KARTOTEKA", konto, "ID_KARTY"); }
 
 void WymiarIntfAQ::open(const KontoID& konto) {
     if (!aqKontoIstnieje(konto))
@@ -48,8 +30,7 @@ void WymiarIntfAQ::open(const KontoID& konto) {
     konto_ = konto;
     mng::QueryDB q;
     q.setSQL("select adres from AQ_KARTOTEKA where id_systemu = :ID_SYSTEMU and id_karty = :ID_KARTY");
-    q.paramByName("ID_SYSTEMU").SetAsInteger(konto.getSysID().getID());
-    q.paramByName("ID_KARTY").SetAsInteger(konto.getElementID());
+    bindKonto(q, konto, "ID_KARTY");
     q.open();
     const bool jest = !q.isEmpty();
     if (jest) {
@@ -66,30 +47,7 @@ Wlasciciele WymiarIntfAQ::readWlasc(int selektor) { return aqReadWlasc(konto_, s
 
 void WymiarIntfAQ::display() { displayKonto(konto_); }
 
-Wlasciciele aqReadWlasc(const KontoID& konto, int selektor) {
-    mng::Query query("AQ_PLATNIK", "ID_OSOBY,ID_ADRESU,LP");
-    query.addWhere(new mng::ComparePredicate("ID_SYSTEMU", ":ID_SYSTEMU"));
-    query.addWhere(new mng::ComparePredicate("ID_KARTY", ":ID_KARTY"));
-    if (selektor == 0) query.addWhere(new mng::ComparePredicate("LP", "1"));
-    query.paramByName("ID_SYSTEMU").SetAsInteger(konto.getSysID().getID());
-    query.paramByName("ID_KARTY").SetAsInteger(konto.getElementID());
-    struct Wiersz {
-        int osoba, adres;
-        bool glowny;
-    };
-    std::vector<Wiersz> wiersze;
-    mng::QueryDB q;
-    q.openQuery(query);
-    for (; !q.isEof(); q.next())
-        wiersze.push_back({q.fieldByName("ID_OSOBY").AsInteger(), q.fieldByName("ID_ADRESU").AsInteger(),
-                           q.fieldByName("LP").AsInteger() == 1});
-    q.close();
-    Wlasciciele wynik;
-    for (const Wiersz& w : wiersze)
-        wynik.emplace_back(nms::load(mng::PodmiotID(w.osoba, w.adres), false),
-                           w.glowny ? Wlasciciel::Glowny : Wlasciciel::Wspolwlasciciel);
-    return wynik;
-}
+Wlasciciele aqReadWlasc(const KontoID& konto, int selektor) { return readPlatnicyKarty("AQ_PLATNIK", konto, selektor); }
 
 Wlasciciele WlascReaderIntfAQ::read(const KontoID& konto, int selektor) {
     if (!aqKontoIstnieje(konto))
@@ -119,39 +77,11 @@ DocDescp DocReaderIntfAQ::read(const KontoID& konto, const DocId& doc) {
     return d;
 }
 
-KontaLoaderAQ::KontaLoaderAQ() : query_(std::make_unique<mng::QueryDB>()) {
-    try {
-        prepare();
-    } catch (...) {
-        // A database without the water tables: load raises then.
-    }
-}
+KontaLoaderAQ::KontaLoaderAQ() : KontaLoaderSQL(kAqLoaderSQL, false) {}
 
-KontaLoaderAQ::~KontaLoaderAQ() = default;
-
-void KontaLoaderAQ::prepare() {
-    query_->setSQL(kAqLoaderSQL);
-    query_->prepare();
-    prepared_ = true;
-}
-
-Konta KontaLoaderAQ::load(const mng::PodmiotID& podmiot) {
-    if (!prepared_) prepare();
-    query_->paramByName("ID_OSOBY").SetAsInteger(podmiot.getIdOsoby());
-    query_->paramByName("ID_ADRESU").SetAsInteger(podmiot.getIdAdresu());
-    Konta konta;
-    try {
-        query_->open();
-        for (; !query_->isEof(); query_->next())
-            konta.add(Konto(KontoID(mng::SysID(query_->fieldByName("ID_SYSTEMU").AsInteger()),
-                                    query_->fieldByName("ID_KARTY").AsInteger()),
-                            query_->fieldByName("ADRES").AsString(), "właściciel"));
-        query_->close();
-    } catch (...) {
-        query_->close();
-        throw;
-    }
-    return konta;
+Konto KontaLoaderAQ::konto(mng::QueryDB& q) const {
+    return Konto(KontoID(mng::SysID(q.fieldByName("ID_SYSTEMU").AsInteger()), q.fieldByName("ID_KARTY").AsInteger()),
+                 q.fieldByName("ADRES").AsString(), "właściciel");
 }
 
 }  // namespace swm

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "swm/Interfaces.h"
+#include "swm/KontoDB.h"
 
 namespace mng {
 class QueryDB;
@@ -14,17 +15,6 @@ class QueryDB;
 namespace swm {
 
 inline constexpr int kSysAQ = 20;
-
-class InterfaceFactoryAQ : public InterfaceFactory {
-public:
-    mng::SysID getSysID() const override { return mng::SysID(kSysAQ); }
-    std::string getSysName() const override { return mng::SysID::codeOf(kSysAQ); }
-    std::unique_ptr<WymiarIntf> createWymiarIntf() const override;
-    std::unique_ptr<DocReaderIntf> createDocReaderIntf() const override;
-    std::unique_ptr<WlascReaderIntf> createWlascReaderIntf() const override;
-    std::unique_ptr<KontaLoaderIntf> createKontaLoader() const override;
-    TSWMFrmIdentInputer* createIdentInputer() const override { return makeIdentInputer(getSysID()); }
-};
 
 class WymiarIntfAQ : public WymiarIntf {
 public:
@@ -63,17 +53,16 @@ public:
 };
 
 // The cards on which the person, under exactly that address, is a payer.
-class KontaLoaderAQ : public KontaLoaderIntf {
+class KontaLoaderAQ : public KontaLoaderSQL {
 public:
     KontaLoaderAQ();
-    ~KontaLoaderAQ() override;
-    Konta load(const mng::PodmiotID& podmiot) override;
 
 private:
-    void prepare();
-    std::unique_ptr<mng::QueryDB> query_;
-    bool prepared_ = false;
+    Konto konto(mng::QueryDB& q) const override;
 };
+
+class InterfaceFactoryAQ
+    : public InterfaceFactoryOf<kSysAQ, WymiarIntfAQ, DocReaderIntfAQ, WlascReaderIntfAQ, KontaLoaderAQ> {};
 
 bool aqKontoIstnieje(const KontoID& konto);
 Wlasciciele aqReadWlasc(const KontoID& konto, int selektor);

@@ -61,12 +61,7 @@ std::string cfRodzajDokumentu(const std::string& typ) {
     return {};
 }
 
-bool cfKontoIstnieje(const KontoID& konto) {
-    mng::Query q("CF_KONTA", "");
-    q.addWhere(new mng::ComparePredicate("ID_KONTA", ":ID_KONTA"));
-    q.paramByName("ID_KONTA").SetAsInteger(konto.getElementID());
-    return mng::Manager::getInstance().getRecordCount(q) > 0;
-}
+bool cfKontoIstnieje(const KontoID& konto) { return kontoIstnieje("CF_KONTA", konto, "ID_KONTA", false); }
 
 Wlasciciele cfReadWlasc(const KontoID& konto, int selektor) {
     mng::Query q("CF_PLATNICY", "ID_OSOBY, ID_ADRESU, RODZ_WL");
@@ -92,17 +87,6 @@ Wlasciciele cfReadWlasc(const KontoID& konto, int selektor) {
     Wlasciciele wynik;
     for (const Wiersz& w : wiersze) wynik.emplace_back(nms::load(w.id, false), w.rola);
     return wynik;
-}
-
-std::unique_ptr<WymiarIntf> InterfaceFactoryCF::createWymiarIntf() const { return std::make_unique<WymiarIntfCF>(); }
-std::unique_ptr<DocReaderIntf> InterfaceFactoryCF::createDocReaderIntf() const {
-    return std::make_unique<DocReaderIntfCF>();
-}
-std::unique_ptr<WlascReaderIntf> InterfaceFactoryCF::createWlascReaderIntf() const {
-    return std::make_unique<WlascReaderIntfCF>();
-}
-std::unique_ptr<KontaLoaderIntf> InterfaceFactoryCF::createKontaLoader() const {
-    return std::make_unique<KontaLoaderCF>();
 }
 
 WymiarIntfCF::WymiarIntfCF() : query_(std::make_unique<mng::QueryDB>()), konto_(kSysCF) {}
@@ -241,43 +225,14 @@ DocDescp DocReaderIntfCF::read(const KontoID& konto, const DocId& doc) {
     return wynik;
 }
 
-KontaLoaderCF::KontaLoaderCF() : query_(std::make_unique<mng::QueryDB>()) {
-    try {
-        prepare();
-    } catch (...) {
-    }
-}
+KontaLoaderCF::KontaLoaderCF()
+    : KontaLoaderSQL("SELECT P.*, K.UWAGI FROM CF_PLATNICY P JOIN CF_KONTA K ON K.ID_KONTA = P.ID_KONTA "
+                     "WHERE P.ID_OSOBY = :ID_OSOBY AND P.ID_ADRESU = :ID_ADRESU",
+                     true) {}
 
-KontaLoaderCF::~KontaLoaderCF() = default;
-
-bool KontaLoaderCF::prepare() {
-    query_->setSQL(
-        "SELECT P.*, K.UWAGI FROM CF_PLATNICY P JOIN CF_KONTA K ON K.ID_KONTA = P.ID_KONTA "
-        "WHERE P.ID_OSOBY = :ID_OSOBY AND P.ID_ADRESU = :ID_ADRESU");
-    auto& man = mng::ManagerDB::instance().man();
-    man.setParamType(mng::fkInteger, &query_->paramByName("ID_OSOBY"));
-    man.setParamType(mng::fkInteger, &query_->paramByName("ID_ADRESU"));
-    query_->prepare();
-    prepared_ = true;
-    return true;
-}
-
-Konta KontaLoaderCF::load(const mng::PodmiotID& podmiot) {
-    if (!prepared_) prepare();
-    Konta konta;
-    try {
-        query_->paramByName("ID_OSOBY").SetAsInteger(podmiot.getIdOsoby());
-        query_->paramByName("ID_ADRESU").SetAsInteger(podmiot.getIdAdresu());
-        query_->open();
-        for (; !query_->isEof(); query_->next())
-            konta.add(Konto(KontoID(kSysCF, query_->fieldByName("ID_KONTA").AsInteger()),
-                            query_->fieldByName("UWAGI").AsString(), cfRolaText(query_->fieldByName("RODZ_WL").AsString())));
-        query_->close();
-    } catch (...) {
-        query_->close();
-        throw;
-    }
-    return konta;
+Konto KontaLoaderCF::konto(mng::QueryDB& q) const {
+    return Konto(KontoID(kSysCF, q.fieldByName("ID_KONTA").AsInteger()), q.fieldByName("UWAGI").AsString(),
+                 cfRolaText(q.fieldByName("RODZ_WL").AsString()));
 }
 
 }  // namespace swm

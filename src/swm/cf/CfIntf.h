@@ -6,23 +6,13 @@
 #include <string>
 
 #include "swm/Interfaces.h"
+#include "swm/KontoDB.h"
 
 namespace mng {
 class QueryDB;
 }
 
 namespace swm {
-
-class InterfaceFactoryCF : public InterfaceFactory {
-public:
-    mng::SysID getSysID() const override { return mng::SysID(22); }
-    std::string getSysName() const override { return mng::SysID::codeOf(22); }
-    std::unique_ptr<WymiarIntf> createWymiarIntf() const override;
-    std::unique_ptr<DocReaderIntf> createDocReaderIntf() const override;
-    std::unique_ptr<WlascReaderIntf> createWlascReaderIntf() const override;
-    std::unique_ptr<KontaLoaderIntf> createKontaLoader() const override;
-    TSWMFrmIdentInputer* createIdentInputer() const override { return makeIdentInputer(getSysID()); }
-};
 
 class WymiarIntfCF : public WymiarIntf {
 public:
@@ -74,18 +64,17 @@ public:
 
 // The accounts on which the person, under exactly that address, is a payer (one entry per
 // payer row).
-class KontaLoaderCF : public KontaLoaderIntf {
+// Raises at load when the statement cannot be prepared (a database without the system's tables).
+class KontaLoaderCF : public KontaLoaderSQL {
 public:
     KontaLoaderCF();
-    ~KontaLoaderCF() override;
-    // Raises when the statement cannot be prepared (a database without the system's tables).
-    Konta load(const mng::PodmiotID& podmiot) override;
 
 private:
-    bool prepare();
-    std::unique_ptr<mng::QueryDB> query_;
-    bool prepared_ = false;
+    Konto konto(mng::QueryDB& q) const override;
 };
+
+class InterfaceFactoryCF
+    : public InterfaceFactoryOf<22, WymiarIntfCF, DocReaderIntfCF, WlascReaderIntfCF, KontaLoaderCF> {};
 
 bool cfKontoIstnieje(const KontoID& konto);
 // 0 main payers ('G'), 1 all but proxies, any other all payers.

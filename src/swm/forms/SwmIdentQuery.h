@@ -26,6 +26,19 @@ inline int identQueryValue(mng::QueryDB& q, const std::string& sql, int id) {
     return v;
 }
 
+// A step over one table's account ids of a system: the first, the last, the one before or
+// after the given id; 0 where there is none.
+enum class IdentKrok { Pierwsze, Ostatnie, Poprzednie, Nastepne };
+
+inline int identStepValue(mng::QueryDB& q, const std::string& tabela, int system, IdentKrok krok, int id = 0) {
+    const bool min = krok == IdentKrok::Pierwsze || krok == IdentKrok::Nastepne;
+    std::string sql = std::string("select ") + (min ? "min" : "max") + "(ID_KONTA_W) from " + tabela +
+                      " where ID_SYSTEMU = " + core::IntToStr(system);
+    if (krok == IdentKrok::Poprzednie) sql += " and ID_KONTA_W < :ID";
+    if (krok == IdentKrok::Nastepne) sql += " and ID_KONTA_W > :ID";
+    return identQueryValue(q, sql, id);
+}
+
 // "A/B" of two integers as A * 100000 + B (an account id of the lease and usufruct systems);
 // -1 for anything else.
 inline int slashId(const std::string& text) {

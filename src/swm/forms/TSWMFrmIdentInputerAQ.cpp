@@ -29,23 +29,19 @@ TSWMFrmIdentInputerAQ::TSWMFrmIdentInputerAQ(ui::Component* owner)
 TSWMFrmIdentInputerAQ::~TSWMFrmIdentInputerAQ() = default;
 
 KontoID TSWMFrmIdentInputerAQ::firstKontoID() {
-    return konto(identQueryValue(*query_, "select min(id_konta_w) as id_min from VK_KONTA_W where id_systemu=20", 0));
+    return konto(identStepValue(*query_, "VK_KONTA_W", 20, IdentKrok::Pierwsze));
 }
 
 KontoID TSWMFrmIdentInputerAQ::lastKontoID() {
-    return konto(identQueryValue(*query_, "select max(id_konta_w) as id_max from VK_KONTA_W where id_systemu=20", 0));
+    return konto(identStepValue(*query_, "VK_KONTA_W", 20, IdentKrok::Ostatnie));
 }
 
 KontoID TSWMFrmIdentInputerAQ::priorKontoID(const KontoID& current) {
-    return konto(identQueryValue(
-        *query_, "select max(id_konta_w) as id_max from VK_KONTA_W where id_systemu=20 and id_konta_w<:ID",
-        current.getElementID()));
+    return konto(identStepValue(*query_, "VK_KONTA_W", 20, IdentKrok::Poprzednie, current.getElementID()));
 }
 
 KontoID TSWMFrmIdentInputerAQ::nextKontoID(const KontoID& current) {
-    return konto(identQueryValue(
-        *query_, "select min(id_konta_w) as id_min from VK_KONTA_W where id_systemu=20 and id_konta_w>:ID",
-        current.getElementID()));
+    return konto(identStepValue(*query_, "VK_KONTA_W", 20, IdentKrok::Nastepne, current.getElementID()));
 }
 
 KontoID TSWMFrmIdentInputerAQ::findKontoID() {

@@ -40,23 +40,19 @@ KontoID TSWMFrmIdentInputerLE::getKontoID() {
 }
 
 KontoID TSWMFrmIdentInputerLE::firstKontoID() {
-    return konto(identQueryValue(*query_, "select min(ID_KONTA_W) as ID_MIN from LE_KONTA_W where ID_SYSTEMU = 18", 0));
+    return konto(identStepValue(*query_, "LE_KONTA_W", 18, IdentKrok::Pierwsze));
 }
 
 KontoID TSWMFrmIdentInputerLE::lastKontoID() {
-    return konto(identQueryValue(*query_, "select max(ID_KONTA_W) as ID_MAX from LE_KONTA_W where ID_SYSTEMU = 18", 0));
+    return konto(identStepValue(*query_, "LE_KONTA_W", 18, IdentKrok::Ostatnie));
 }
 
 KontoID TSWMFrmIdentInputerLE::priorKontoID(const KontoID& current) {
-    return konto(identQueryValue(
-        *query_, "select max(ID_KONTA_W) as ID_MAX from LE_KONTA_W where ID_SYSTEMU = 18 and ID_KONTA_W < :ID",
-        current.getElementID()));
+    return konto(identStepValue(*query_, "LE_KONTA_W", 18, IdentKrok::Poprzednie, current.getElementID()));
 }
 
 KontoID TSWMFrmIdentInputerLE::nextKontoID(const KontoID& current) {
-    return konto(identQueryValue(
-        *query_, "select min(ID_KONTA_W) as ID_MIN from LE_KONTA_W where ID_SYSTEMU = 18 and ID_KONTA_W > :ID",
-        current.getElementID()));
+    return konto(identStepValue(*query_, "LE_KONTA_W", 18, IdentKrok::Nastepne, current.getElementID()));
 }
 
 KontoID TSWMFrmIdentInputerLE::findKontoID() {

@@ -41,23 +41,19 @@ KontoID TSWMFrmIdentInputerPU::getKontoID() {
 }
 
 KontoID TSWMFrmIdentInputerPU::firstKontoID() {
-    return konto(identQueryValue(*query_, "select min(id_konta_w) as id_min from PU_KONTA_W where id_systemu=19", 0));
+    return konto(identStepValue(*query_, "PU_KONTA_W", 19, IdentKrok::Pierwsze));
 }
 
 KontoID TSWMFrmIdentInputerPU::lastKontoID() {
-    return konto(identQueryValue(*query_, "select max(id_konta_w) as id_max from PU_KONTA_W where id_systemu=19", 0));
+    return konto(identStepValue(*query_, "PU_KONTA_W", 19, IdentKrok::Ostatnie));
 }
 
 KontoID TSWMFrmIdentInputerPU::priorKontoID(const KontoID& current) {
-    return konto(identQueryValue(
-        *query_, "select max(id_konta_w) as id_max from PU_KONTA_W where id_systemu=19 and id_konta_w<:ID",
-        current.getElementID()));
+    return konto(identStepValue(*query_, "PU_KONTA_W", 19, IdentKrok::Poprzednie, current.getElementID()));
 }
 
 KontoID TSWMFrmIdentInputerPU::nextKontoID(const KontoID& current) {
-    return konto(identQueryValue(
-        *query_, "select min(id_konta_w) as id_min from PU_KONTA_W where id_systemu=19 and id_konta_w>:ID",
-        current.getElementID()));
+    return konto(identStepValue(*query_, "PU_KONTA_W", 19, IdentKrok::Nastepne, current.getElementID()));
 }
 
 KontoID TSWMFrmIdentInputerPU::findKontoID() {

@@ -23,31 +23,8 @@ TSWMFrmKontaOsbADM::TSWMFrmKontaOsbADM(ui::Component* owner)
         .handler("ckSwitcherClick", this, &TSWMFrmKontaOsbADM::ckSwitcherClick)
         .handler("dbgKontaDrawColumnCell", this, &TSWMFrmKontaOsbADM::dbgKontaDrawColumnCell);
     ui::LoadForm(*this, velmora_forms::TSWMFrmKontaOsbADM, b);
-    if (ui::Column* c = dbgKonta->FindColumn("PRZYPISY"))
-    {
-        c->FontColor = ui::clGreen;
-        dbgKonta->ColumnsChanged();
-    }
+    prepareKontaOsb(*dbgKonta, cdsKonta, dsKonta, true);
 
-    auto& defs = cdsKonta.FieldDefs();
-    defs.emplace_back("ID_SYSTEMU", data::FieldType::ftInteger);
-    defs.emplace_back("ID_KONTA_W", data::FieldType::ftInteger);
-    defs.emplace_back("SYS_NAZWA", data::FieldType::ftString, 50);
-    defs.emplace_back("STATUS", data::FieldType::ftString, 50);
-    defs.emplace_back("OPIS", data::FieldType::ftString, 200);
-    for (const char* money : {"SALDO_K", "PRZYPISY"})
-    {
-        data::FieldDef d(money, data::FieldType::ftBCD, 2);
-        d.precision = 18;
-        defs.push_back(d);
-    }
-    cdsKonta.CreateDataSet();
-    for (const char* money : {"SALDO_K", "PRZYPISY"})
-        cdsKonta.FieldByName(money).SetCurrency(true);
-    cdsKonta.AddIndex("MainIndex", "SYS_NAZWA;ID_KONTA_W");
-    cdsKonta.SetIndexName("MainIndex");
-    dsKonta.SetDataSet(&cdsKonta);
-    dsKonta.SetAutoEdit(false);
 
     // A system whose tables are missing fails on an empty person and drops out.
     for (const auto& f : InterfacesMan::instance())
@@ -90,17 +67,9 @@ void TSWMFrmKontaOsbADM::load(int idOsoby, int idAdresu)
             const Konta konta = loader->load(podmiot_);
             for (const Konto& k : konta)
             {
-                const SumyKonta sums = sumator_.sumuj(k.getKontoID());
                 const mng::SysID sys = k.getKontoID().getSysID();
-                cdsKonta.Append();
-                cdsKonta.FieldByName("ID_SYSTEMU").SetAsInteger(sys.getID());
-                cdsKonta.FieldByName("ID_KONTA_W").SetAsInteger(k.getKontoID().getElementID());
-                cdsKonta.FieldByName("SYS_NAZWA").SetAsString(names_.textAt(names_.indexOf(sys)));
-                cdsKonta.FieldByName("STATUS").SetAsString(k.getRola());
-                cdsKonta.FieldByName("OPIS").SetAsString(k.getOpis());
-                cdsKonta.FieldByName("SALDO_K").SetAsCurrency(sums.getSaldoK());
-                cdsKonta.FieldByName("PRZYPISY").SetAsCurrency(sums.getPrzypisyOcz());
-                cdsKonta.Post();
+                appendKontaOsb(cdsKonta, k.getKontoID(), k.getRola(), k.getOpis(), sumator_.sumuj(k.getKontoID()),
+                               names_.textAt(names_.indexOf(sys)));
             }
         }
     }

@@ -30,6 +30,50 @@ void drawKontaOsbSaldo(ui::DBGrid& grid, data::DataSet& ds, const ui::Rect& rect
     canvas.Font.Color = was;
 }
 
+void prepareKontaOsb(ui::DBGrid& grid, data::ClientDataSet& cds, data::DataSource& ds, bool sysNazwa)
+{
+    if (ui::Column* c = grid.FindColumn("PRZYPISY"))
+    {
+        c->FontColor = ui::clGreen;
+        grid.ColumnsChanged();
+    }
+    auto& defs = cds.FieldDefs();
+    defs.emplace_back("ID_SYSTEMU", data::FieldType::ftInteger);
+    defs.emplace_back("ID_KONTA_W", data::FieldType::ftInteger);
+    if (sysNazwa)
+        defs.emplace_back("SYS_NAZWA", data::FieldType::ftString, 50);
+    defs.emplace_back("STATUS", data::FieldType::ftString, 50);
+    defs.emplace_back("OPIS", data::FieldType::ftString, 200);
+    for (const char* money : {"SALDO_K", "PRZYPISY"})
+    {
+        data::FieldDef d(money, data::FieldType::ftBCD, 2);
+        d.precision = 18;
+        defs.push_back(d);
+    }
+    cds.CreateDataSet();
+    for (const char* money : {"SALDO_K", "PRZYPISY"})
+        cds.FieldByName(money).SetCurrency(true);
+    cds.AddIndex("MainIndex", sysNazwa ? "SYS_NAZWA;ID_KONTA_W" : "ID_KONTA_W");
+    cds.SetIndexName("MainIndex");
+    ds.SetDataSet(&cds);
+    ds.SetAutoEdit(false);
+}
+
+void appendKontaOsb(data::ClientDataSet& cds, const KontoID& konto, const std::string& status, const std::string& opis,
+                    const SumyKonta& sums, const std::string& sysNazwa)
+{
+    cds.Append();
+    cds.FieldByName("ID_SYSTEMU").SetAsInteger(konto.getSysID().getID());
+    cds.FieldByName("ID_KONTA_W").SetAsInteger(konto.getElementID());
+    if (data::Field* f = cds.FindField("SYS_NAZWA"))
+        f->SetAsString(sysNazwa);
+    cds.FieldByName("STATUS").SetAsString(status);
+    cds.FieldByName("OPIS").SetAsString(opis);
+    cds.FieldByName("SALDO_K").SetAsCurrency(sums.getSaldoK());
+    cds.FieldByName("PRZYPISY").SetAsCurrency(sums.getPrzypisyOcz());
+    cds.Post();
+}
+
 TSWMFrmKontaOsbKSG::TSWMFrmKontaOsbKSG(ui::Component* owner)
     : ui::Frame(owner), cdsKonta("cdsKonta"), dsKonta("dsKonta"), query_(std::make_unique<mng::QueryDB>())
 {
@@ -41,34 +85,12 @@ TSWMFrmKontaOsbKSG::TSWMFrmKontaOsbKSG(ui::Component* owner)
         .handler("ckSwitcherClick", this, &TSWMFrmKontaOsbKSG::ckSwitcherClick)
         .handler("dbgKontaDrawColumnCell", this, &TSWMFrmKontaOsbKSG::dbgKontaDrawColumnCell);
     ui::LoadForm(*this, velmora_forms::TSWMFrmKontaOsbKSG, b);
-    if (ui::Column* c = dbgKonta->FindColumn("PRZYPISY"))
-    {
-        c->FontColor = ui::clGreen;
-        dbgKonta->ColumnsChanged();
-    }
+    prepareKontaOsb(*dbgKonta, cdsKonta, dsKonta, false);
 
     query_->setSQL("SELECT WL.*, KW.UWAGI FROM OB_WL2KW WL JOIN VK_KONTA_W KW ON KW.ID_SYSTEMU = WL.ID_SYSTEMU "
                    "AND KW.ID_KONTA_W = WL.ID_KONTA_W WHERE WL.ID_OSOBY = :ID_OSOBY AND WL.ID_ADRESU = :ID_ADRESU "
                    "AND WL.STATUS IN ('G','I') AND WL.ID_SYSTEMU = :ID_SYSTEMU");
 
-    auto& defs = cdsKonta.FieldDefs();
-    defs.emplace_back("ID_SYSTEMU", data::FieldType::ftInteger);
-    defs.emplace_back("ID_KONTA_W", data::FieldType::ftInteger);
-    defs.emplace_back("STATUS", data::FieldType::ftString, 50);
-    defs.emplace_back("OPIS", data::FieldType::ftString, 200);
-    for (const char* money : {"SALDO_K", "PRZYPISY"})
-    {
-        data::FieldDef d(money, data::FieldType::ftBCD, 2);
-        d.precision = 18;
-        defs.push_back(d);
-    }
-    cdsKonta.CreateDataSet();
-    for (const char* money : {"SALDO_K", "PRZYPISY"})
-        cdsKonta.FieldByName(money).SetCurrency(true);
-    cdsKonta.AddIndex("MainIndex", "ID_KONTA_W");
-    cdsKonta.SetIndexName("MainIndex");
-    dsKonta.SetDataSet(&cdsKonta);
-    dsKonta.SetAutoEdit(false);
 }
 
 TSWMFrmKontaOsbKSG::~TSWMFrmKontaOsbKSG() { dsKonta.SetDataSet(nullptr); }
@@ -89,17 +111,9 @@ void TSWMFrmKontaOsbKSG::load(int idOsoby, int idAdresu)
     {
         const KontoID konto(mng::SysID(query_->fieldByName("ID_SYSTEMU").AsInteger()),
                             query_->fieldByName("ID_KONTA_W").AsInteger());
-        const SumyKonta sums = sumator_.sumuj(konto);
-        cdsKonta.Append();
-        cdsKonta.FieldByName("ID_SYSTEMU").SetAsInteger(konto.getSysID().getID());
-        cdsKonta.FieldByName("ID_KONTA_W").SetAsInteger(konto.getElementID());
-        cdsKonta.FieldByName("STATUS").SetAsString(query_->fieldByName("STATUS").AsString() == "G"
-                                                       ? "Główny właściciel"
-                                                       : "Współwłaściciel");
-        cdsKonta.FieldByName("OPIS").SetAsString(query_->fieldByName("UWAGI").AsString());
-        cdsKonta.FieldByName("SALDO_K").SetAsCurrency(sums.getSaldoK());
-        cdsKonta.FieldByName("PRZYPISY").SetAsCurrency(sums.getPrzypisyOcz());
-        cdsKonta.Post();
+        appendKontaOsb(cdsKonta, konto,
+                       query_->fieldByName("STATUS").AsString() == "G" ? "Główny właściciel" : "Współwłaściciel",
+                       query_->fieldByName("UWAGI").AsString(), sumator_.sumuj(konto));
     }
     query_->close();
     cdsKonta.First();

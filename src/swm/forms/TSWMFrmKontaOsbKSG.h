@@ -56,6 +56,14 @@ private:
     std::unique_ptr<mng::QueryDB> query_;
 };
 
+// A person's account pane: the pending charges' column in green, its dataset (system,
+// account, with the system's name where asked, role, description, balance and charges)
+// made, indexed and bound to the grid's source.
+void prepareKontaOsb(ui::DBGrid& grid, data::ClientDataSet& cds, data::DataSource& ds, bool sysNazwa);
+// One account of the pane's dataset.
+void appendKontaOsb(data::ClientDataSet& cds, const KontoID& konto, const std::string& status, const std::string& opis,
+                    const SumyKonta& sums, const std::string& sysNazwa = "");
+
 // The balance cell of a person's account pane: green above 0, red below, the grid's colour
 // at 0, in a cell drawn plain; other cells as the grid drew them.
 void drawKontaOsbSaldo(ui::DBGrid& grid, data::DataSet& ds, const ui::Rect& rect, int dataCol, ui::Column& column,

@@ -15,16 +15,9 @@ TSWMFrmQueryBuilderPdmAQ::TSWMFrmQueryBuilderPdmAQ(ui::Component* owner) : TSWMF
 }
 
 mng::Query TSWMFrmQueryBuilderPdmAQ::buildQuery() {
-    const char kind = rodzajOsoby();
-    std::string from = "AQ_KARTOTEKA ktw inner join AQ_PLATNIK pdm on (pdm.id_systemu=ktw.id_systemu and "
-                       "pdm.id_karty=ktw.id_karty) " +
-                       joinClause(tMain, "pdm.id_osoby") + " " + joinClause(tAdres, "pdm.id_adresu");
-    if (kind == 'F') from.append(" ").append(joinClause(tFiz, "nmm.id_osoby"));
-    if (kind == 'P') from.append(" ").append(joinClause(tPrawne, "nmm.id_osoby"));
-    mng::Query q(from, "ktw.id_karty as id_konta_w, ktw.adres, " + selectColumns());
-    addPredicates(q);
-    q.setOrderBy(columnName(tMain, "nazwa") + ", ktw.id_karty");
-    return q;
+    return personQuery("AQ_KARTOTEKA ktw inner join AQ_PLATNIK pdm on (pdm.id_systemu=ktw.id_systemu and "
+                       "pdm.id_karty=ktw.id_karty)",
+                       "pdm.id_osoby", "pdm.id_adresu", "ktw.id_karty as id_konta_w, ktw.adres", "ktw.id_karty");
 }
 
 TSWMFrmQueryBuilderFktAQ::TSWMFrmQueryBuilderFktAQ(ui::Component* owner) : TSWMFrmQueryBuilder(owner) {

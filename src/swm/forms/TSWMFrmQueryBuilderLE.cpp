@@ -144,17 +144,11 @@ TSWMFrmQueryBuilderPdmLE::TSWMFrmQueryBuilderPdmLE(ui::Component* owner) : TSWMF
 TSWMFrmQueryBuilderPdmLE::~TSWMFrmQueryBuilderPdmLE() = default;
 
 mng::Query TSWMFrmQueryBuilderPdmLE::buildQuery() {
-    const char kind = rodzajOsoby();
-    std::string from = "LE_KONTA_W ktw inner join LE_PODMIOTY pdm on (pdm.ID_SYSTEMU = ktw.ID_SYSTEMU and "
-                       "pdm.ID_KONTA_W = ktw.ID_KONTA_W and pdm.ARCHIWUM = 'N')" +
-                       std::string(kLeKategoria) + " " + joinClause(tMain, "pdm.ID_OSOBY") + " " +
-                       joinClause(tAdres, "pdm.ID_ADRESU");
-    if (kind == 'F') from.append(" ").append(joinClause(tFiz, columnName(tMain, "id_osoby")));
-    if (kind == 'P') from.append(" ").append(joinClause(tPrawne, columnName(tMain, "id_osoby")));
-    mng::Query q(from, std::string(kLeKontoColumns) + ", " + selectColumns());
-    addPredicates(q);
+    mng::Query q = personQuery("LE_KONTA_W ktw inner join LE_PODMIOTY pdm on (pdm.ID_SYSTEMU = ktw.ID_SYSTEMU and "
+                               "pdm.ID_KONTA_W = ktw.ID_KONTA_W and pdm.ARCHIWUM = 'N')" +
+                                   std::string(kLeKategoria),
+                               "pdm.ID_OSOBY", "pdm.ID_ADRESU", kLeKontoColumns, "ktw.ID_SYSTEMU, ktw.ID_KONTA_W");
     addStatusPredicate(q, *status_, "ktw.ARCHIWUM");
-    q.setOrderBy(columnName(tMain, "nazwa") + ", ktw.ID_SYSTEMU, ktw.ID_KONTA_W");
     return q;
 }
 

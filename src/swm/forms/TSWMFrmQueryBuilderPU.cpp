@@ -57,20 +57,15 @@ TSWMFrmQueryBuilderPdmPU::TSWMFrmQueryBuilderPdmPU(ui::Component* owner) : TSWMF
 TSWMFrmQueryBuilderPdmPU::~TSWMFrmQueryBuilderPdmPU() = default;
 
 mng::Query TSWMFrmQueryBuilderPdmPU::buildQuery() {
-    const char kind = rodzajOsoby();
-    std::string from = "PU_KONTA_W ktw inner join PU_PODMIOTY pdm on (pdm.id_systemu=ktw.id_systemu and "
-                       "pdm.id_konta_w=ktw.id_konta_w and pdm.archiwum='N')" +
-                       std::string(kPuKategoria) + " " + joinClause(tMain, "pdm.id_osoby") + " " +
-                       joinClause(tAdres, "pdm.id_adresu");
-    if (kind == 'F') from.append(" ").append(joinClause(tFiz, "nmm.id_osoby"));
-    if (kind == 'P') from.append(" ").append(joinClause(tPrawne, "nmm.id_osoby"));
-    mng::Query q(from,
-                 "ktw.id_systemu, ktw.id_konta_w, ktw.nier_ulica, ktw.nier_dom, ktw.nier_lokal, ktw.nr_umowy, "
-                 "ktw.data_podp, ktw.wlada_od, ktw.wlada_do, ktw.archiwum, ktw.opl_roczna_b, vkt.nazwa_ktg, " +
-                     selectColumns());
-    addPredicates(q);
+    mng::Query q = personQuery("PU_KONTA_W ktw inner join PU_PODMIOTY pdm on (pdm.id_systemu=ktw.id_systemu and "
+                               "pdm.id_konta_w=ktw.id_konta_w and pdm.archiwum='N')" +
+                                   std::string(kPuKategoria),
+                               "pdm.id_osoby", "pdm.id_adresu",
+                               "ktw.id_systemu, ktw.id_konta_w, ktw.nier_ulica, ktw.nier_dom, ktw.nier_lokal, "
+                               "ktw.nr_umowy, ktw.data_podp, ktw.wlada_od, ktw.wlada_do, ktw.archiwum, "
+                               "ktw.opl_roczna_b, vkt.nazwa_ktg",
+                               "ktw.id_systemu, ktw.id_konta_w");
     addStatusPredicate(q, *status_, "ktw.archiwum");
-    q.setOrderBy(columnName(tMain, "nazwa") + ", ktw.id_systemu, ktw.id_konta_w");
     return q;
 }
 

@@ -192,6 +192,19 @@ std::string TSWMFrmQueryBuilderPdm::joinClause(int selector, const std::string& 
            expression + ")";
 }
 
+mng::Query TSWMFrmQueryBuilderPdm::personQuery(std::string from, const std::string& osoba, const std::string& adres,
+                                               const std::string& kolumny, const std::string& porzadek) const
+{
+    from.append(" ").append(joinClause(tMain, osoba)).append(" ").append(joinClause(tAdres, adres));
+    const char kind = rodzajOsoby();
+    if (kind == 'F' || kind == 'P')
+        from.append(" ").append(joinClause(kind == 'F' ? tFiz : tPrawne, columnName(tMain, "id_osoby")));
+    mng::Query q(from, kolumny + ", " + selectColumns());
+    addPredicates(q);
+    q.setOrderBy(columnName(tMain, "nazwa") + ", " + porzadek);
+    return q;
+}
+
 std::string TSWMFrmQueryBuilderPdm::selectColumns()
 {
     return columnName(tMain, "nip") + ", " + columnName(tMain, "nazwa") + ", " + columnName(tAdres, "miasto") + ", " +

@@ -34,6 +34,11 @@ public:
     static std::string joinClause(int selector, const std::string& expression);
     static std::string selectColumns();
     void addPredicates(mng::Query& query) const;
+    // A system's person search: `from` joined with the register on the person and address
+    // expressions (and the chosen kind's own table), `kolumny` with the persons' columns,
+    // the conditions typed, ordered by the name and then `porzadek`.
+    mng::Query personQuery(std::string from, const std::string& osoba, const std::string& adres,
+                           const std::string& kolumny, const std::string& porzadek) const;
 
     void rgRodzajOsbClick(ui::Component* sender);
 

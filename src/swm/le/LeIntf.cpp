@@ -16,20 +16,6 @@ namespace swm {
 
 namespace {
 
-void leBindKonto(mng::QueryDB& q, const KontoID& konto) {
-    q.paramByName("ID_SYSTEMU").SetAsInteger(konto.getSysID().getID());
-    q.paramByName("ID_KONTA_W").SetAsInteger(konto.getElementID());
-}
-
-bool leKontoIstnieje(const KontoID& konto) {
-    mng::Query q("LE_KONTA_W", "");
-    q.addWhere(new mng::ComparePredicate("ID_SYSTEMU", ":ID_SYSTEMU"));
-    q.addWhere(new mng::ComparePredicate("ID_KONTA_W", ":ID_KONTA_W"));
-    q.paramByName("ID_SYSTEMU").SetAsInteger(konto.getSysID().getID());
-    q.paramByName("ID_KONTA_W").SetAsInteger(konto.getElementID());
-    return mng::Manager::getInstance().getRecordCount(q) > 0;
-}
-
 const char* const kLeLoaderSQL =
     "select ktw.ID_SYSTEMU, ktw.ID_KONTA_W, ktw.NR_UMOWY, ktw.DATA_UM, ktw.NIER_ULICA, ktw.NIER_DOM, pdm.GLOWNY "
     "from LE_KONTA_W ktw inner join LE_PODMIOTY pdm on (pdm.ID_SYSTEMU = ktw.ID_SYSTEMU and "
@@ -38,22 +24,11 @@ const char* const kLeLoaderSQL =
 
 }  // namespace
 
-std::unique_ptr<WymiarIntf> InterfaceFactoryLE::createWymiarIntf() const { return std::make_unique<WymiarIntfLE>(); }
-std::unique_ptr<DocReaderIntf> InterfaceFactoryLE::createDocReaderIntf() const {
-    return std::make_unique<DocReaderIntfLE>();
-}
-std::unique_ptr<WlascReaderIntf> InterfaceFactoryLE::createWlascReaderIntf() const {
-    return std::make_unique<WlascReaderIntfLE>();
-}
-std::unique_ptr<KontaLoaderIntf> InterfaceFactoryLE::createKontaLoader() const {
-    return std::make_unique<KontaLoaderLE>();
-}
-
 void WymiarIntfLE::open(const KontoID& konto) {
     mng::QueryDB q;
     q.setSQL("select NR_UMOWY, NIER_ULICA, NIER_DOM from LE_KONTA_W where ID_SYSTEMU = :ID_SYSTEMU and "
              "ID_KONTA_W = :ID_KONTA_W");
-    leBindKonto(q, konto);
+    bindKonto(q, konto);
     q.open();
     if (q.isEmpty()) {
         q.close();
@@ -90,7 +65,7 @@ Wlasciciele leReadWlasc(const KontoID& konto, int selektor) {
     q.setSQL(std::string("select * from LE_PODMIOTY where ID_SYSTEMU = :ID_SYSTEMU and ID_KONTA_W = :ID_KONTA_W "
                          "and ARCHIWUM = 'N'") +
              (selektor == 0 ? " and GLOWNY = 'T'" : ""));
-    leBindKonto(q, konto);
+    bindKonto(q, konto);
     struct Wiersz {
         int osoba, adres, adresK;
         bool glowny;
@@ -118,7 +93,7 @@ Wlasciciele leReadWlasc(const KontoID& konto, int selektor) {
 }
 
 Wlasciciele WlascReaderIntfLE::read(const KontoID& konto, int selektor) {
-    if (!leKontoIstnieje(konto))
+    if (!kontoIstnieje("LE_KONTA_W", konto))
         throw VKEKontoNotExists("Błąd podczas próby wczytania dzierżawców", "source\\_sys\\le\\swm_le_wlasc_reader_intf",
                                 "WlascReaderIntfLE::read", 37, konto);
     return leReadWlasc(konto, selektor);
@@ -148,7 +123,7 @@ DocDescp DocReaderIntfLE::read(const KontoID& konto, const DocId& doc) {
             "from LE_ANEKSY ank inner join LE_KONTA_W ktw on (ktw.ID_SYSTEMU = ank.ID_SYSTEMU and "
             "ktw.ID_KONTA_W = ank.ID_KONTA_W) inner join VK_ZOBOW zob on (zob.ID_ZOBOW = ktw.ID_ZOBOW) "
             "where ank.ID_SYSTEMU = :ID_SYSTEMU and ank.ID_KONTA_W = :ID_KONTA_W and ank.ID_ANEKSU = :ID_ANEKSU");
-        leBindKonto(q, konto);
+        bindKonto(q, konto);
         q.paramByName("ID_ANEKSU").SetAsInteger(doc.value());
         q.open();
         if (!q.isEmpty()) {
@@ -166,7 +141,7 @@ DocDescp DocReaderIntfLE::read(const KontoID& konto, const DocId& doc) {
     q.setSQL("select ktw.ID_ANK_ZERO, ktw.NR_UMOWY, ktw.DATA_UM, ktw.ID_ZOBOW, zob.PELNANAZWA as NAZWA_ZOB "
              "from LE_KONTA_W ktw inner join VK_ZOBOW zob on (zob.ID_ZOBOW = ktw.ID_ZOBOW) "
              "where ktw.ID_SYSTEMU = :ID_SYSTEMU and ktw.ID_KONTA_W = :ID_KONTA_W");
-    leBindKonto(q, konto);
+    bindKonto(q, konto);
     q.open();
     if (!q.isEmpty()) {
         d.setDocId(DocId(q.fieldByName("ID_ANK_ZERO").AsInteger()));
@@ -178,43 +153,14 @@ DocDescp DocReaderIntfLE::read(const KontoID& konto, const DocId& doc) {
     return d;
 }
 
-KontaLoaderLE::KontaLoaderLE() : query_(std::make_unique<mng::QueryDB>()) {
-    try {
-        prepare();
-    } catch (...) {
-        // A database without the lease tables: load raises then.
-    }
-}
+KontaLoaderLE::KontaLoaderLE() : KontaLoaderSQL(kLeLoaderSQL, false) {}
 
-KontaLoaderLE::~KontaLoaderLE() = default;
-
-void KontaLoaderLE::prepare() {
-    query_->setSQL(kLeLoaderSQL);
-    query_->prepare();
-    prepared_ = true;
-}
-
-Konta KontaLoaderLE::load(const mng::PodmiotID& podmiot) {
-    if (!prepared_) prepare();
-    query_->paramByName("ID_OSOBY").SetAsInteger(podmiot.getIdOsoby());
-    query_->paramByName("ID_ADRESU").SetAsInteger(podmiot.getIdAdresu());
-    Konta konta;
-    try {
-        query_->open();
-        for (; !query_->isEof(); query_->next()) {
-            std::string opis = core::Trim(query_->fieldByName("NIER_ULICA").AsString());
-            const std::string dom = core::Trim(query_->fieldByName("NIER_DOM").AsString());
-            if (!dom.empty()) opis += (opis.empty() ? "" : " ") + dom;
-            konta.add(Konto(KontoID(mng::SysID(query_->fieldByName("ID_SYSTEMU").AsInteger()),
-                                    query_->fieldByName("ID_KONTA_W").AsInteger()),
-                            opis, query_->fieldByName("GLOWNY").AsString() == "T" ? "Główny dzierżawca" : "Dzierżawca"));
-        }
-        query_->close();
-    } catch (...) {
-        query_->close();
-        throw;
-    }
-    return konta;
+Konto KontaLoaderLE::konto(mng::QueryDB& q) const {
+    std::string opis = core::Trim(q.fieldByName("NIER_ULICA").AsString());
+    const std::string dom = core::Trim(q.fieldByName("NIER_DOM").AsString());
+    if (!dom.empty()) opis += (opis.empty() ? "" : " ") + dom;
+    return Konto(KontoID(mng::SysID(q.fieldByName("ID_SYSTEMU").AsInteger()), q.fieldByName("ID_KONTA_W").AsInteger()),
+                 opis, q.fieldByName("GLOWNY").AsString() == "T" ? "Główny dzierżawca" : "Dzierżawca");
 }
 
 }  // namespace swm

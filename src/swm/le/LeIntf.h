@@ -5,6 +5,7 @@
 #include <string>
 
 #include "swm/Interfaces.h"
+#include "swm/KontoDB.h"
 
 namespace mng {
 class QueryDB;
@@ -13,17 +14,6 @@ class QueryDB;
 namespace swm {
 
 inline constexpr int kSysLE = 18;
-
-class InterfaceFactoryLE : public InterfaceFactory {
-public:
-    mng::SysID getSysID() const override { return mng::SysID(kSysLE); }
-    std::string getSysName() const override { return mng::SysID::codeOf(kSysLE); }
-    std::unique_ptr<WymiarIntf> createWymiarIntf() const override;
-    std::unique_ptr<DocReaderIntf> createDocReaderIntf() const override;
-    std::unique_ptr<WlascReaderIntf> createWlascReaderIntf() const override;
-    std::unique_ptr<KontaLoaderIntf> createKontaLoader() const override;
-    TSWMFrmIdentInputer* createIdentInputer() const override { return makeIdentInputer(getSysID()); }
-};
 
 class WymiarIntfLE : public WymiarIntf {
 public:
@@ -65,17 +55,16 @@ public:
 };
 
 // The contracts on which the person, under exactly that address, is a current lessee.
-class KontaLoaderLE : public KontaLoaderIntf {
+class KontaLoaderLE : public KontaLoaderSQL {
 public:
     KontaLoaderLE();
-    ~KontaLoaderLE() override;
-    Konta load(const mng::PodmiotID& podmiot) override;
 
 private:
-    void prepare();
-    std::unique_ptr<mng::QueryDB> query_;
-    bool prepared_ = false;
+    Konto konto(mng::QueryDB& q) const override;
 };
+
+class InterfaceFactoryLE
+    : public InterfaceFactoryOf<kSysLE, WymiarIntfLE, DocReaderIntfLE, WlascReaderIntfLE, KontaLoaderLE> {};
 
 // The lessees of a contract (no existence check).
 Wlasciciele leReadWlasc(const KontoID& konto, int selektor);

@@ -17,11 +17,6 @@ namespace swm {
 
 namespace {
 
-void puBindKonto(mng::QueryDB& q, const KontoID& konto) {
-    q.paramByName("ID_SYSTEMU").SetAsInteger(konto.getSysID().getID());
-    q.paramByName("ID_KONTA_W").SetAsInteger(konto.getElementID());
-}
-
 const char* const kPuLoaderSQL =
     "select ktw.id_systemu, ktw.id_konta_w, ktw.nr_umowy, ktw.data_podp, ktw.nier_ulica, ktw.nier_dom, "
     "ktw.nier_lokal, pdm.glowny from PU_KONTA_W ktw inner join PU_PODMIOTY pdm on (pdm.id_systemu=ktw.id_systemu "
@@ -70,31 +65,13 @@ KontoID puFindLinked(const char* sql, int value) {
 
 }  // namespace
 
-std::unique_ptr<WymiarIntf> InterfaceFactoryPU::createWymiarIntf() const { return std::make_unique<WymiarIntfPU>(); }
-std::unique_ptr<DocReaderIntf> InterfaceFactoryPU::createDocReaderIntf() const {
-    return std::make_unique<DocReaderIntfPU>();
-}
-std::unique_ptr<WlascReaderIntf> InterfaceFactoryPU::createWlascReaderIntf() const {
-    return std::make_unique<WlascReaderIntfPU>();
-}
-std::unique_ptr<KontaLoaderIntf> InterfaceFactoryPU::createKontaLoader() const {
-    return std::make_unique<KontaLoaderPU>();
-}
-
-bool puKontoIstnieje(const KontoID& konto) {
-    mng::Query q("PU_KONTA_W", "");
-    q.addWhere(new mng::ComparePredicate("ID_SYSTEMU", ":ID_SYSTEMU"));
-    q.addWhere(new mng::ComparePredicate("ID_KONTA_W", ":ID_KONTA_W"));
-    q.paramByName("ID_SYSTEMU").SetAsInteger(konto.getSysID().getID());
-    q.paramByName("ID_KONTA_W").SetAsInteger(konto.getElementID());
-    return mng::Manager::getInstance().getRecordCount(q) > 0;
-}
+bool puKontoIstnieje(const KontoID& konto) { return kontoIstnieje("PU_KONTA_W", konto); }
 
 void WymiarIntfPU::open(const KontoID& konto) {
     mng::QueryDB q;
     q.setSQL("select nr_umowy, nier_ulica, nier_dom, nier_lokal from PU_KONTA_W where id_systemu = :ID_SYSTEMU and "
              "id_konta_w = :ID_KONTA_W");
-    puBindKonto(q, konto);
+    bindKonto(q, konto);
     q.open();
     if (q.isEmpty()) {
         q.close();
@@ -204,7 +181,7 @@ DocDescp DocReaderIntfPU::read(const KontoID& konto, const DocId&) {
     mng::QueryDB q;
     q.setSQL("select rodzaj_dok, nr_umowy, data_podp from PU_KONTA_W where id_systemu=:ID_SYSTEMU and "
              "id_konta_w=:ID_KONTA_W");
-    puBindKonto(q, konto);
+    bindKonto(q, konto);
     q.open();
     if (!q.isEmpty()) {
         d.setDocId(DocId(konto.getElementID()));
@@ -244,43 +221,13 @@ std::string puAdresText(const std::string& ulica, const std::string& dom, const 
     return core::Trim(out);
 }
 
-KontaLoaderPU::KontaLoaderPU() : query_(std::make_unique<mng::QueryDB>()) {
-    try {
-        prepare();
-    } catch (...) {
-        // A database without the usufruct tables: load raises then.
-    }
-}
+KontaLoaderPU::KontaLoaderPU() : KontaLoaderSQL(kPuLoaderSQL, false) {}
 
-KontaLoaderPU::~KontaLoaderPU() = default;
-
-void KontaLoaderPU::prepare() {
-    query_->setSQL(kPuLoaderSQL);
-    query_->prepare();
-    prepared_ = true;
-}
-
-Konta KontaLoaderPU::load(const mng::PodmiotID& podmiot) {
-    if (!prepared_) prepare();
-    query_->paramByName("ID_OSOBY").SetAsInteger(podmiot.getIdOsoby());
-    query_->paramByName("ID_ADRESU").SetAsInteger(podmiot.getIdAdresu());
-    Konta konta;
-    try {
-        query_->open();
-        for (; !query_->isEof(); query_->next())
-            konta.add(Konto(KontoID(mng::SysID(query_->fieldByName("ID_SYSTEMU").AsInteger()),
-                                    query_->fieldByName("ID_KONTA_W").AsInteger()),
-                            puOpisKonta(query_->fieldByName("NIER_ULICA").AsString(),
-                                        query_->fieldByName("NIER_DOM").AsString(),
-                                        query_->fieldByName("NIER_LOKAL").AsString()),
-                            query_->fieldByName("GLOWNY").AsString() == "T" ? "Główny użytkownik"
-                                                                             : "Użytkownik wieczysty"));
-        query_->close();
-    } catch (...) {
-        query_->close();
-        throw;
-    }
-    return konta;
+Konto KontaLoaderPU::konto(mng::QueryDB& q) const {
+    return Konto(KontoID(mng::SysID(q.fieldByName("ID_SYSTEMU").AsInteger()), q.fieldByName("ID_KONTA_W").AsInteger()),
+                 puOpisKonta(q.fieldByName("NIER_ULICA").AsString(), q.fieldByName("NIER_DOM").AsString(),
+                             q.fieldByName("NIER_LOKAL").AsString()),
+                 q.fieldByName("GLOWNY").AsString() == "T" ? "Główny użytkownik" : "Użytkownik wieczysty");
 }
 
 const SeekerDosId& puSeekerDosId() {
@@ -333,7 +280,7 @@ std::string SeekerDosId::dosText(const KontoID& konto) const {
     if (hasUmowaLink) {
         mng::QueryDB q;
         q.setSQL("select ID_UMOWY from PU_DOS_UMO_LINK where ID_SYSTEMU = :ID_SYSTEMU and ID_KONTA_W = :ID_KONTA_W");
-        puBindKonto(q, konto);
+        bindKonto(q, konto);
         q.open();
         const bool jest = !q.isEmpty() && !q.fieldByName("ID_UMOWY").IsNull();
         const int v = jest ? q.fieldByName("ID_UMOWY").AsInteger() : 0;
@@ -343,7 +290,7 @@ std::string SeekerDosId::dosText(const KontoID& konto) const {
     if (hasLokalLink) {
         mng::QueryDB q;
         q.setSQL("select LOK_IDENT from PU_LOKALE_KNT where ID_SYSTEMU = :ID_SYSTEMU and ID_KONTA_W = :ID_KONTA_W");
-        puBindKonto(q, konto);
+        bindKonto(q, konto);
         q.open();
         const bool jest = !q.isEmpty() && !q.fieldByName("LOK_IDENT").IsNull();
         const int v = jest ? q.fieldByName("LOK_IDENT").AsInteger() : 0;

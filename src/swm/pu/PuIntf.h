@@ -7,6 +7,7 @@
 #include <string>
 
 #include "swm/Interfaces.h"
+#include "swm/KontoDB.h"
 
 namespace mng {
 class QueryDB;
@@ -15,17 +16,6 @@ class QueryDB;
 namespace swm {
 
 inline constexpr int kSysPU = 19;
-
-class InterfaceFactoryPU : public InterfaceFactory {
-public:
-    mng::SysID getSysID() const override { return mng::SysID(kSysPU); }
-    std::string getSysName() const override { return mng::SysID::codeOf(kSysPU); }
-    std::unique_ptr<WymiarIntf> createWymiarIntf() const override;
-    std::unique_ptr<DocReaderIntf> createDocReaderIntf() const override;
-    std::unique_ptr<WlascReaderIntf> createWlascReaderIntf() const override;
-    std::unique_ptr<KontaLoaderIntf> createKontaLoader() const override;
-    TSWMFrmIdentInputer* createIdentInputer() const override { return makeIdentInputer(getSysID()); }
-};
 
 class WymiarIntfPU : public WymiarIntf {
 public:
@@ -65,17 +55,16 @@ public:
     bool requiresDocId() const override { return false; }
 };
 
-class KontaLoaderPU : public KontaLoaderIntf {
+class KontaLoaderPU : public KontaLoaderSQL {
 public:
     KontaLoaderPU();
-    ~KontaLoaderPU() override;
-    Konta load(const mng::PodmiotID& podmiot) override;
 
 private:
-    void prepare();
-    std::unique_ptr<mng::QueryDB> query_;
-    bool prepared_ = false;
+    Konto konto(mng::QueryDB& q) const override;
 };
+
+class InterfaceFactoryPU
+    : public InterfaceFactoryOf<kSysPU, WymiarIntfPU, DocReaderIntfPU, WlascReaderIntfPU, KontaLoaderPU> {};
 
 // The DOS register's link tables, probed once per process.
 class SeekerDosId {

@@ -40,14 +40,7 @@ std::string txFormaWladania(const std::string& kod) {
     return {};
 }
 
-bool txKontoIstnieje(const KontoID& konto) {
-    mng::Query q("TX_JED_OPOD", "");
-    q.addWhere(new mng::ComparePredicate("ID_SYSTEMU", ":ID_SYSTEMU"));
-    q.addWhere(new mng::ComparePredicate("ID_KONTA_W", ":ID_KONTA_W"));
-    q.paramByName("ID_SYSTEMU").SetAsInteger(konto.getSysID().getID());
-    q.paramByName("ID_KONTA_W").SetAsInteger(konto.getElementID());
-    return mng::Manager::getInstance().getRecordCount(q) > 0;
-}
+bool txKontoIstnieje(const KontoID& konto) { return kontoIstnieje("TX_JED_OPOD", konto); }
 
 Wlasciciele txReadWlasc(const KontoID& konto, int selektor) {
     mng::Query q("TX_JED2WL", "");
@@ -113,8 +106,7 @@ void WymiarIntfTX::open(const KontoID& konto) {
     q.setSQL(
         "SELECT N.TYP_UL, N.NAZWA_UL, N.NUMER_TX, N.LOKAL_TX, N.KOD, N.MIASTO, N.POCZTA FROM TX_JED2NIER N "
         "JOIN TX_JED_OPOD J ON J.ID_KONTA_W = N.ID_KONTA_W WHERE J.ID_SYSTEMU = :ID_SYSTEMU AND J.ID_KONTA_W = :ID_KONTA_W");
-    q.paramByName("ID_SYSTEMU").SetAsInteger(konto.getSysID().getID());
-    q.paramByName("ID_KONTA_W").SetAsInteger(konto.getElementID());
+    bindKonto(q, konto);
     q.open();
     if (q.isEmpty()) {
         q.close();
@@ -189,60 +181,29 @@ DocDescp DocReaderIntfTX::readKVL(const KontoID& konto, const DocId& doc) {
     return d;
 }
 
-KontaLoaderTX::KontaLoaderTX(bool prawne) : prawne_(prawne), query_(std::make_unique<mng::QueryDB>()) {
-    try {
-        prepare();
-    } catch (...) {
-    }
-}
+KontaLoaderTX::KontaLoaderTX(bool prawne)
+    : KontaLoaderSQL("SELECT J.ID_SYSTEMU, J.ID_KONTA_W, N.TYP_UL, N.NAZWA_UL, N.NUMER_TX, N.LOKAL_TX, N.KOD, N.MIASTO, "
+                     "N.POCZTA, W.ID_OSOBY, W.ID_ADRESU, W.WW, W.FORMA_WLD FROM TX_JED_OPOD J "
+                     "JOIN TX_JED2NIER N ON N.ID_KONTA_W = J.ID_KONTA_W JOIN TX_JED2WL W ON W.ID_KONTA_W = J.ID_KONTA_W "
+                     "WHERE W.ID_OSOBY = :ID_OSOBY AND W.ID_ADRESU = :ID_ADRESU AND J.KVL = :KVL AND J.ARCHIWUM = 'N' "
+                     "AND W.ARCHIWUM = 'N' ORDER BY J.ID_SYSTEMU, J.ID_KONTA_W",
+                     true, {{"KVL", prawne ? "T" : "N"}}) {}
 
-KontaLoaderTX::~KontaLoaderTX() = default;
-
-void KontaLoaderTX::prepare() {
-    query_->setSQL(
-        "SELECT J.ID_SYSTEMU, J.ID_KONTA_W, N.TYP_UL, N.NAZWA_UL, N.NUMER_TX, N.LOKAL_TX, N.KOD, N.MIASTO, N.POCZTA, "
-        "W.ID_OSOBY, W.ID_ADRESU, W.WW, W.FORMA_WLD FROM TX_JED_OPOD J "
-        "JOIN TX_JED2NIER N ON N.ID_KONTA_W = J.ID_KONTA_W JOIN TX_JED2WL W ON W.ID_KONTA_W = J.ID_KONTA_W "
-        "WHERE W.ID_OSOBY = :ID_OSOBY AND W.ID_ADRESU = :ID_ADRESU AND J.KVL = :KVL AND J.ARCHIWUM = 'N' "
-        "AND W.ARCHIWUM = 'N' ORDER BY J.ID_SYSTEMU, J.ID_KONTA_W");
-    auto& man = mng::ManagerDB::instance().man();
-    man.setParamType(mng::fkInteger, &query_->paramByName("ID_OSOBY"));
-    man.setParamType(mng::fkInteger, &query_->paramByName("ID_ADRESU"));
-    query_->paramByName("KVL").SetAsString(prawne_ ? "T" : "N");
-    query_->prepare();
-    prepared_ = true;
-}
-
-Konta KontaLoaderTX::load(const mng::PodmiotID& podmiot) {
-    if (!prepared_) prepare();
-    Konta konta;
-    try {
-        query_->paramByName("ID_OSOBY").SetAsInteger(podmiot.getIdOsoby());
-        query_->paramByName("ID_ADRESU").SetAsInteger(podmiot.getIdAdresu());
-        query_->open();
-        for (; !query_->isEof(); query_->next()) {
-            nms::Adres a;
-            auto ustaw = [this, &a](const char* pole, void (nms::Adres::*set)(const std::string&)) {
-                data::Field& f = query_->fieldByName(pole);
-                if (!f.IsNull()) (a.*set)(f.AsString());
-            };
-            ustaw("MIASTO", &nms::Adres::setMiasto);
-            ustaw("NAZWA_UL", &nms::Adres::setUlica);
-            ustaw("NUMER_TX", &nms::Adres::setDom);
-            ustaw("LOKAL_TX", &nms::Adres::setLokal);
-            ustaw("KOD", &nms::Adres::setKod);
-            ustaw("POCZTA", &nms::Adres::setPoczta);
-            ustaw("TYP_UL", &nms::Adres::setTypUlicy);
-            konta.add(Konto(KontoID(mng::SysID(query_->fieldByName("ID_SYSTEMU").AsInteger()),
-                                    query_->fieldByName("ID_KONTA_W").AsInteger()),
-                            a.getAdresText(true), txFormaWladania(query_->fieldByName("FORMA_WLD").AsString())));
-        }
-        query_->close();
-    } catch (...) {
-        query_->close();
-        throw;
-    }
-    return konta;
+Konto KontaLoaderTX::konto(mng::QueryDB& q) const {
+    nms::Adres a;
+    auto ustaw = [&q, &a](const char* pole, void (nms::Adres::*set)(const std::string&)) {
+        data::Field& f = q.fieldByName(pole);
+        if (!f.IsNull()) (a.*set)(f.AsString());
+    };
+    ustaw("MIASTO", &nms::Adres::setMiasto);
+    ustaw("NAZWA_UL", &nms::Adres::setUlica);
+    ustaw("NUMER_TX", &nms::Adres::setDom);
+    ustaw("LOKAL_TX", &nms::Adres::setLokal);
+    ustaw("KOD", &nms::Adres::setKod);
+    ustaw("POCZTA", &nms::Adres::setPoczta);
+    ustaw("TYP_UL", &nms::Adres::setTypUlicy);
+    return Konto(KontoID(mng::SysID(q.fieldByName("ID_SYSTEMU").AsInteger()), q.fieldByName("ID_KONTA_W").AsInteger()),
+                 a.getAdresText(true), txFormaWladania(q.fieldByName("FORMA_WLD").AsString()));
 }
 
 }  // namespace swm

@@ -7,6 +7,7 @@
 
 #include "swm/DisplayMakers.h"
 #include "swm/Interfaces.h"
+#include "swm/KontoDB.h"
 
 namespace mng {
 class QueryDB;
@@ -81,18 +82,13 @@ private:
 
 // The current units of the loader's kind in which the person, under exactly that address,
 // is a current owner: one entry per property and owner row.
-class KontaLoaderTX : public KontaLoaderIntf {
+// Raises at load when the statement cannot be prepared (a database without the system's tables).
+class KontaLoaderTX : public KontaLoaderSQL {
 public:
     explicit KontaLoaderTX(bool prawne);
-    ~KontaLoaderTX() override;
-    // Raises when the statement cannot be prepared (a database without the system's tables).
-    Konta load(const mng::PodmiotID& podmiot) override;
 
 private:
-    void prepare();
-    bool prawne_;
-    std::unique_ptr<mng::QueryDB> query_;
-    bool prepared_ = false;
+    Konto konto(mng::QueryDB& q) const override;
 };
 
 bool txKontoIstnieje(const KontoID& konto);

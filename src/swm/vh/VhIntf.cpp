@@ -15,47 +15,9 @@
 
 namespace swm {
 
-bool vhKontoIstnieje(const KontoID& konto) {
-    mng::Query q("VH_KARTOTEKA", "");
-    q.addWhere(new mng::ComparePredicate("ID_SYSTEMU", ":ID_SYSTEMU"));
-    q.addWhere(new mng::ComparePredicate("ID_KARTY", ":ID_KARTY"));
-    q.paramByName("ID_SYSTEMU").SetAsInteger(konto.getSysID().getID());
-    q.paramByName("ID_KARTY").SetAsInteger(konto.getElementID());
-    return mng::Manager::getInstance().getRecordCount(q) > 0;
-}
+bool vhKontoIstnieje(const KontoID& konto) { return kontoIstnieje("VH_KARTOTEKA", konto, "ID_KARTY"); }
 
-Wlasciciele vhReadWlasc(const KontoID& konto, int selektor) {
-    mng::Query q("VH_PLATNIK", "ID_OSOBY, ID_ADRESU, LP");
-    q.addWhere(new mng::ComparePredicate("ID_SYSTEMU", ":ID_SYSTEMU"));
-    q.addWhere(new mng::ComparePredicate("ID_KARTY", ":ID_KARTY"));
-    if (selektor == 0) q.addWhere(new mng::ComparePredicate("LP", "1"));
-    q.paramByName("ID_SYSTEMU").SetAsInteger(konto.getSysID().getID());
-    q.paramByName("ID_KARTY").SetAsInteger(konto.getElementID());
-    std::vector<std::pair<mng::PodmiotID, bool>> wiersze;
-    {
-        mng::QueryDB db(q, nullptr);
-        db.open();
-        for (; !db.isEof(); db.next())
-            wiersze.emplace_back(mng::PodmiotID(db.fieldByName("ID_OSOBY").AsInteger(), db.fieldByName("ID_ADRESU").AsInteger()),
-                                 !db.fieldByName("LP").IsNull() && db.fieldByName("LP").AsInteger() == 1);
-        db.close();
-    }
-    Wlasciciele wynik;
-    for (const auto& [id, glowny] : wiersze)
-        wynik.emplace_back(nms::load(id, false), glowny ? Wlasciciel::Glowny : Wlasciciel::Wspolwlasciciel);
-    return wynik;
-}
-
-std::unique_ptr<WymiarIntf> InterfaceFactoryVH::createWymiarIntf() const { return std::make_unique<WymiarIntfVH>(); }
-std::unique_ptr<DocReaderIntf> InterfaceFactoryVH::createDocReaderIntf() const {
-    return std::make_unique<DocReaderIntfVH>();
-}
-std::unique_ptr<WlascReaderIntf> InterfaceFactoryVH::createWlascReaderIntf() const {
-    return std::make_unique<WlascReaderIntfVH>();
-}
-std::unique_ptr<KontaLoaderIntf> InterfaceFactoryVH::createKontaLoader() const {
-    return std::make_unique<KontaLoaderVH>();
-}
+Wlasciciele vhReadWlasc(const KontoID& konto, int selektor) { return readPlatnicyKarty("VH_PLATNIK", konto, selektor); }
 
 void WymiarIntfVH::open(const KontoID& konto) {
     if (!vhKontoIstnieje(konto))
@@ -73,41 +35,13 @@ Wlasciciele WlascReaderIntfVH::read(const KontoID& konto, int selektor) {
     return vhReadWlasc(konto, selektor);
 }
 
-KontaLoaderVH::KontaLoaderVH() : query_(std::make_unique<mng::QueryDB>()) {
-    try {
-        prepare();
-    } catch (...) {
-    }
-}
+// Raises at load when the statement cannot be prepared (a database without the system's tables).
+KontaLoaderVH::KontaLoaderVH()
+    : KontaLoaderSQL("SELECT * FROM VH_PLATNIK WHERE ID_OSOBY = :ID_OSOBY AND ID_ADRESU = :ID_ADRESU", true) {}
 
-KontaLoaderVH::~KontaLoaderVH() = default;
-
-void KontaLoaderVH::prepare() {
-    query_->setSQL("SELECT * FROM VH_PLATNIK WHERE ID_OSOBY = :ID_OSOBY AND ID_ADRESU = :ID_ADRESU");
-    auto& man = mng::ManagerDB::instance().man();
-    man.setParamType(mng::fkInteger, &query_->paramByName("ID_OSOBY"));
-    man.setParamType(mng::fkInteger, &query_->paramByName("ID_ADRESU"));
-    query_->prepare();
-    prepared_ = true;
-}
-
-Konta KontaLoaderVH::load(const mng::PodmiotID& podmiot) {
-    if (!prepared_) prepare();
-    Konta konta;
-    try {
-        query_->paramByName("ID_OSOBY").SetAsInteger(podmiot.getIdOsoby());
-        query_->paramByName("ID_ADRESU").SetAsInteger(podmiot.getIdAdresu());
-        query_->open();
-        for (; !query_->isEof(); query_->next())
-            konta.add(Konto(KontoID(mng::SysID(query_->fieldByName("ID_SYSTEMU").AsInteger()),
-                                    query_->fieldByName("ID_KARTY").AsInteger()),
-                            "", "właściel"));
-        query_->close();
-    } catch (...) {
-        query_->close();
-        throw;
-    }
-    return konta;
+Konto KontaLoaderVH::konto(mng::QueryDB& q) const {
+    return Konto(KontoID(mng::SysID(q.fieldByName("ID_SYSTEMU").AsInteger()), q.fieldByName("ID_KARTY").AsInteger()), "",
+                 "właściel");
 }
 
 }  // namespace swm

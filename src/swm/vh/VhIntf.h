@@ -6,23 +6,13 @@
 
 #include "swm/DisplayMakers.h"
 #include "swm/Interfaces.h"
+#include "swm/KontoDB.h"
 
 namespace mng {
 class QueryDB;
 }
 
 namespace swm {
-
-class InterfaceFactoryVH : public InterfaceFactory {
-public:
-    mng::SysID getSysID() const override { return mng::SysID(24); }
-    std::string getSysName() const override { return mng::SysID::codeOf(24); }
-    std::unique_ptr<WymiarIntf> createWymiarIntf() const override;
-    std::unique_ptr<DocReaderIntf> createDocReaderIntf() const override;
-    std::unique_ptr<WlascReaderIntf> createWlascReaderIntf() const override;
-    std::unique_ptr<KontaLoaderIntf> createKontaLoader() const override;
-    TSWMFrmIdentInputer* createIdentInputer() const override { return makeIdentInputer(getSysID()); }
-};
 
 class WymiarIntfVH : public WymiarIntf {
 public:
@@ -58,18 +48,16 @@ public:
 };
 
 // Every card on which the person, under exactly that address, pays.
-class KontaLoaderVH : public KontaLoaderIntf {
+class KontaLoaderVH : public KontaLoaderSQL {
 public:
     KontaLoaderVH();
-    ~KontaLoaderVH() override;
-    // Raises when the statement cannot be prepared (a database without the system's tables).
-    Konta load(const mng::PodmiotID& podmiot) override;
 
 private:
-    void prepare();
-    std::unique_ptr<mng::QueryDB> query_;
-    bool prepared_ = false;
+    Konto konto(mng::QueryDB& q) const override;
 };
+
+class InterfaceFactoryVH
+    : public InterfaceFactoryOf<24, WymiarIntfVH, DocReaderIntfVH, WlascReaderIntfVH, KontaLoaderVH> {};
 
 bool vhKontoIstnieje(const KontoID& konto);
 // 0 the main payer (LP 1) only, any other every payer; LP 1 is the main owner.

@@ -1,6 +1,10 @@
 #ifndef VELMORA_REDUCED
 #include "tlfin/forms/PickerRows.h"
 
+#include "baseforms/T_FGRID.h"
+#include "ui/Button.h"
+#include "ui/Types.h"
+
 #include "core/Text.h"
 #include "data/DataSet.h"
 #include "data/Field.h"
@@ -40,6 +44,25 @@ void typeAhead(data::DataSet& ds, const std::string& field, char32_t key)
         if (!text.empty() && core::startsWith(text, typed)) return;
         ds.Next();
     }
+}
+
+void showChoosingButtons(T_FGRID& form)
+{
+    form.bbEdit->SetVisible(false);
+    form.bbDelete->SetVisible(false);
+    form.bbAppend->SetVisible(false);
+    form.bbCancel->SetVisible(true);
+    form.bbWrite->SetVisible(true);
+    form.bbWrite->SetEnabled(true);
+    form.bbWrite->SetCaption("Wybierz");
+}
+
+void findOnKey(int& key, const std::function<void(bool forward)>& find)
+{
+    if (key != ui::VK_F3 && key != ui::VK_F4) return;
+    const bool forward = key == ui::VK_F3;
+    key = 0;
+    find(forward);
 }
 
 }  // namespace tlfin

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+class T_FGRID;
+
 namespace data {
 class DataSet;
 }
@@ -18,5 +20,11 @@ void scanRows(data::DataSet& ds, bool forward, bool fromCurrent, const std::func
 // Moves to the next row (unless at the end) and on to the first one whose `field`, trimmed,
 // starts with the typed character; without one the list stays on its last row.
 void typeAhead(data::DataSet& ds, const std::string& field, char32_t key);
+
+// A picker's buttons: "Wybierz" and "Anuluj" shown, the editing ones hidden.
+void showChoosingButtons(T_FGRID& form);
+
+// F3 finds the next match, F4 the previous one; either key is taken.
+void findOnKey(int& key, const std::function<void(bool forward)>& find);
 
 }  // namespace tlfin

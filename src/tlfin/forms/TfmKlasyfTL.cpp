@@ -102,16 +102,7 @@ void TfmKlasyfTL::reload(const std::string& sortColumn)
         if (data::Field* f = stream_->findField(field); f && f->IsNumeric()) f->SetDisplayFormat(format);
 }
 
-void TfmKlasyfTL::setChoosingButtons()
-{
-    bbEdit->SetVisible(false);
-    bbDelete->SetVisible(false);
-    bbAppend->SetVisible(false);
-    bbCancel->SetVisible(true);
-    bbWrite->SetVisible(true);
-    bbWrite->SetEnabled(true);
-    bbWrite->SetCaption("Wybierz");
-}
+void TfmKlasyfTL::setChoosingButtons() { showChoosingButtons(*this); }
 
 bool TfmKlasyfTL::canCancel()
 {
@@ -164,13 +155,7 @@ void TfmKlasyfTL::edKlasyfChange(ui::Component*)
 
 void TfmKlasyfTL::edKlasyfKeyDown(ui::Component*, int& key, ui::ShiftState)
 {
-    if (key == ui::VK_F3) {
-        key = 0;
-        findClassification(true, false);
-    } else if (key == ui::VK_F4) {
-        key = 0;
-        findClassification(false, false);
-    }
+    findOnKey(key, [this](bool forward) { findClassification(forward, false); });
 }
 
 void TfmKlasyfTL::sbNextClick(ui::Component*) { findClassification(true, false); }

@@ -136,16 +136,7 @@ void TfmKontaTL::reload()
     showDetails();
 }
 
-void TfmKontaTL::setChoosingButtons()
-{
-    bbEdit->SetVisible(false);
-    bbDelete->SetVisible(false);
-    bbAppend->SetVisible(false);
-    bbCancel->SetVisible(true);
-    bbWrite->SetVisible(true);
-    bbWrite->SetEnabled(true);
-    bbWrite->SetCaption("Wybierz");
-}
+void TfmKontaTL::setChoosingButtons() { showChoosingButtons(*this); }
 
 bool TfmKontaTL::save()
 {
@@ -228,13 +219,7 @@ void TfmKontaTL::edKontoChange(ui::Component*)
 
 void TfmKontaTL::edKontoKeyDown(ui::Component*, int& key, ui::ShiftState)
 {
-    if (key == ui::VK_F3) {
-        key = 0;
-        findAccount(true, false);
-    } else if (key == ui::VK_F4) {
-        key = 0;
-        findAccount(false, false);
-    }
+    findOnKey(key, [this](bool forward) { findAccount(forward, false); });
 }
 
 void TfmKontaTL::sbNextClick(ui::Component*) { findAccount(true, false); }

@@ -1,6 +1,7 @@
 #ifndef VELMORA_REDUCED
 #include "tlfin/forms/TfmUmowyTL.h"
 
+#include "tlfin/forms/PickerRows.h"
 #include "core/Convert.h"
 #include "core/DateTime.h"
 #include "core/DateTimeFormat.h"
@@ -166,16 +167,7 @@ bool TfmUmowyTL::save()
     return true;
 }
 
-void TfmUmowyTL::setChoosingButtons()
-{
-    bbEdit->SetVisible(false);
-    bbDelete->SetVisible(false);
-    bbAppend->SetVisible(false);
-    bbCancel->SetVisible(true);
-    bbWrite->SetVisible(true);
-    bbWrite->SetEnabled(true);
-    bbWrite->SetCaption("Wybierz");
-}
+void TfmUmowyTL::setChoosingButtons() { showChoosingButtons(*this); }
 
 void TfmUmowyTL::openClient(data::ClientDataSet& cds, mng::QueryDB& query)
 {

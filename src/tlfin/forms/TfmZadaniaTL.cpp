@@ -72,16 +72,7 @@ std::string TfmZadaniaTL::select(int year, int unitCode)
     return chosenText_;
 }
 
-void TfmZadaniaTL::setChoosingButtons()
-{
-    bbEdit->SetVisible(false);
-    bbDelete->SetVisible(false);
-    bbAppend->SetVisible(false);
-    bbCancel->SetVisible(true);
-    bbWrite->SetVisible(true);
-    bbWrite->SetEnabled(true);
-    bbWrite->SetCaption("Wybierz");
-}
+void TfmZadaniaTL::setChoosingButtons() { showChoosingButtons(*this); }
 
 bool TfmZadaniaTL::save()
 {

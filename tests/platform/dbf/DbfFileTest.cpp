@@ -325,7 +325,6 @@ TEST(DbfFileTest, BrokenTablesRaiseTheLayersError)
         {"unnamed field", [](std::string& b) { b[32] = 0; }, dbf::dbiErrCorrupt},
         {"unknown type", [](std::string& b) { b[32 + 11] = 'B'; }, dbf::dbiErrFieldType},
         {"date of width 6", [](std::string& b) { b[64 + 11] = 'D'; b[64 + 16] = 6; }, dbf::dbiErrCorrupt},
-        {"repeated name", [](std::string& b) { b.replace(64, 5, "NAZWA"); b[69] = 0; }, dbf::dbiErrCorrupt},
     };
     std::string path = tmp.file("B.DBF");
     for (const Case& c : cases) {

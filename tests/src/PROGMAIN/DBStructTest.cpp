@@ -339,6 +339,48 @@ TEST_F(DBStruct, DatesTimesAndTimestampsComeAsDateTimes)
         EXPECT_TRUE(v.isNull());
 }
 
+// A blank value (all zero bytes, as pxlib writes a value left out) of every kind reads as
+// Null, also when the field after it holds a value; a zero, false or midnight is no blank.
+TEST_F(DBStruct, BlankValuesOfEveryKindReadAsNull)
+{
+    const std::vector<PxField> kinds{{"L", pxfLong, 4},      {"A", pxfAutoInc, 4},  {"D", pxfDate, 4},
+                                     {"T", pxfTime, 4},      {"S", pxfShort, 2},    {"N", pxfNumber, 8},
+                                     {"C", pxfCurrency, 8},  {"B", pxfLogical, 1},  {"TS", pxfTimestamp, 8},
+                                     {"X", pxfAlpha, 6}};
+    // Each kind twice: blank, then a value; then a row of zeros where zero can be written.
+    std::vector<PxField> defs;
+    for (const PxField& k : kinds) {
+        defs.push_back({k.name + "1", k.type, k.len});
+        defs.push_back({k.name + "2", k.type, k.len});
+    }
+    const std::vector<std::string> values{"-7", "9", "2021-03-15", "13:45:30.250", "-3", "1.5", "-2.25", "1",
+                                          "2021-03-15 13:45:30", "ąb"};
+    const std::vector<std::string> zeros{"0", "", "", "0:00:00.0", "0", "0", "0", "0", "", ""};
+    std::vector<std::string> blankFirst, zeroRow;
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+        blankFirst.insert(blankFirst.end(), {"", values[k]});
+        zeroRow.insert(zeroRow.end(), {zeros[k], ""});
+    }
+    const fs::path file = folder / "tabele" / "PUSTE.DB";
+    makeTable(file, defs, 0, {blankFirst, zeroRow});
+    px::Table table(file.string());
+    const auto row = table.record(0);
+    ASSERT_EQ(row.size(), defs.size());
+    const std::vector<std::string> shown{"-7", "9", "2021-03-15", "13:45:30", "-3", "1,5", "-2,25", "True",
+                                         "2021-03-15 13:45:30", "ąb"};
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+        EXPECT_TRUE(row[2 * k].isNull()) << kinds[k].name << ": " << row[2 * k].toString();
+        EXPECT_EQ(row[2 * k + 1].toString(), shown[k]) << kinds[k].name;
+    }
+    const auto zero = table.record(1);
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+        EXPECT_EQ(zero[2 * k].isNull(), zeros[k].empty()) << kinds[k].name << ": " << zero[2 * k].toString();
+        EXPECT_TRUE(zero[2 * k + 1].isNull()) << kinds[k].name;
+    }
+    EXPECT_EQ(zero[0].toInt(), 0);
+    EXPECT_EQ(zero[14].toBool(), false);
+}
+
 // A file of the list that is no table: its error leaves the click, the earlier listing is
 // gone and the window stays. A file "A.DB" opens the table "A".
 TEST_F(DBStruct, AFileThatIsNoTableRaisesAndHidesTheListing)

@@ -49,18 +49,7 @@ std::string txPole(data::DataSet& ds, const char* name)
 
 mng::Query TSWMFrmQueryBuilderPdmTX::buildQuery()
 {
-    const char kind = rodzajOsoby();
-    std::string from = std::string(kTxJednostki) + " " + joinClause(tMain, "WL.ID_OSOBY") + " " +
-                       joinClause(tAdres, "WL.ID_ADRESU");
-    if (kind == 'F' || kind == 'P')
-    {
-        from += ' ';
-        from += joinClause(kind == 'F' ? tFiz : tPrawne, columnName(tMain, "id_osoby"));
-    }
-    mng::Query q(from, std::string(kTxKolumnyNier) + ", " + selectColumns());
-    addPredicates(q);
-    q.setOrderBy(columnName(tMain, "nazwa") + ", KW.ID_SYSTEMU, KW.ID_KONTA_W");
-    return q;
+    return personQuery(kTxJednostki, "WL.ID_OSOBY", "WL.ID_ADRESU", kTxKolumnyNier, "KW.ID_SYSTEMU, KW.ID_KONTA_W");
 }
 
 TSWMFrmQueryBuilderAdrTX::TSWMFrmQueryBuilderAdrTX(ui::Component* owner, mng::SysID system)

@@ -14,17 +14,7 @@ namespace swm {
 
 mng::Query TSWMFrmQueryBuilderPdmVH::buildQuery()
 {
-    const char kind = rodzajOsoby();
-    std::string from = "VH_VLP1 vlp " + joinClause(tMain, "vlp.id_osoby") + " " + joinClause(tAdres, "vlp.id_adresu");
-    if (kind == 'F' || kind == 'P')
-    {
-        from += ' ';
-        from += joinClause(kind == 'F' ? tFiz : tPrawne, columnName(tMain, "id_osoby"));
-    }
-    mng::Query q(from, "vlp.nr_karty as id_konta_w, " + selectColumns());
-    addPredicates(q);
-    q.setOrderBy(columnName(tMain, "nazwa") + ", vlp.nr_karty");
-    return q;
+    return personQuery("VH_VLP1 vlp", "vlp.id_osoby", "vlp.id_adresu", "vlp.nr_karty as id_konta_w", "vlp.nr_karty");
 }
 
 TSWMFrmQueryBuilderRejVH::TSWMFrmQueryBuilderRejVH(ui::Component* owner) : TSWMFrmQueryBuilder(owner)

@@ -14,6 +14,16 @@
 #include "ui/Form.h"
 #include "ui/ModalHook.h"
 #include "velmora/ledger/Ksiegowosc.h"
+#include "obgui/GUI/T_WyborKontaFR.h"
+#include "obgui/KSIEG/TFKsieguj.h"
+#include "print/PreviewForm.h"
+#include "swm/IdentInputerState.h"
+#include "swm/Interfaces.h"
+#include "swm/forms/IdentInputerMakers.h"
+#include "swm/forms/TSWMFrmIdentInputer.h"
+#include "swm/forms/TSWMFrmIdentInputerFull.h"
+#include "ui/Edit.h"
+#include "ui/UserInput.h"
 
 namespace {
 
@@ -81,6 +91,43 @@ TEST_F(LedgerMenu, EachLedgerFunctionOpensItsWindow)
         ASSERT_FALSE(captions.empty());
         EXPECT_EQ(captions.front(), c.caption);
     }
+}
+
+// "Karta konta": the account typed in the posting window's number entry gives its card in
+// the preview, with the postings and arrears of the account read for it.
+TEST_F(LedgerMenu, TheAccountCardOfATypedAccountIsPreviewed)
+{
+    ksg(1, 'P', "120.00", "2011-03-01");
+    ksg(2, 'W', "20.00", "2011-03-10");
+    prawa({std::begin(rights::kPrawaKsiegowosci), std::end(rights::kPrawaKsiegowosci)});
+    velmora::ledger::Ksiegowosc ksiegowosc;
+    std::vector<std::string> errors;
+    ui::ModalHook h([&errors](const std::string& m) { errors.push_back(m); });
+    std::string caption;
+    std::size_t pages = 0;
+    h.Answer([&](ui::Form& f) {
+        auto* w = dynamic_cast<obgui::TFKsieguj*>(&f);
+        ASSERT_NE(w, nullptr) << f.Caption();
+        w->m_WyborKontaFR->setSystem(mng::SysID(8));
+        ui::Edit& nr = *w->m_WyborKontaFR->inputer().frame()->input()->identEdit();
+        ui::SendKey(nr, 'A', ui::ssCtrl);  // the last account's number, if shown, is typed over
+        ui::TypeText(nr, "77");
+        ui::SendKey(nr, ui::VK_RETURN);
+        if (f.ModalResult() == 0)
+            f.SetModalResult(ui::mrCancel);
+    });
+    h.Answer([&](ui::Form& f) {
+        caption = f.Caption();
+        if (auto* p = dynamic_cast<prn::PreviewForm*>(&f))
+            pages = p->Pages().Pages.size();
+        f.SetModalResult(ui::mrCancel);
+    });
+    (*menu::find("acKsgKarta"))();
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    for (const ui::ModalRecord& r : h.Shown())
+        EXPECT_NE(r.formName, "MessageDlg") << r.caption << ": " << r.text;
+    EXPECT_EQ(caption, "Podgląd wydruku Karta konta");
+    EXPECT_GT(pages, 0u);
 }
 
 TEST_F(LedgerMenu, TheStatementsBookingIsOfferedToAHolderOfABookingRight)

@@ -4,7 +4,11 @@
 // storno, the arrears filter and the refusals of the commands.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
+#include <QWidget>
 
 #include <chrono>
 #include <cstdlib>
@@ -78,6 +82,10 @@
 #include "print/PageList.h"
 #include "print/PreviewForm.h"
 #include "swm/WlascReader.h"
+#include "swm/IdentInputerState.h"
+#include "swm/Interfaces.h"
+#include "swm/forms/TSWMFrmIdentInputer.h"
+#include "swm/forms/TSWMFrmIdentInputerFull.h"
 #include "ui/DateTimePicker.h"
 #include "ui/Edit.h"
 #include "ui/UserInput.h"
@@ -90,6 +98,33 @@ namespace {
 
 constexpr int kYes = 6;
 constexpr int kNo = 7;
+
+// The item of the combo's list at `row` picked with the mouse: a click opens the list, a
+// click on the item chooses it.
+void wybierzMysza(ui::Control& combo, int row)
+{
+    ui::ClickMouse(combo);
+    QApplication::processEvents();
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr) << "the list did not open";
+    auto* view = popup->findChild<QAbstractItemView*>();
+    ASSERT_NE(view, nullptr);
+    // The list takes no click sooner than a double click's time after it opened.
+    const auto koniec = std::chrono::steady_clock::now() +
+                        std::chrono::milliseconds(QApplication::doubleClickInterval() + 100);
+    while (std::chrono::steady_clock::now() < koniec) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const QPoint p = view->visualRect(view->model()->index(row, 0)).center();
+    const QPoint g = view->viewport()->mapToGlobal(p);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(p), QPointF(g), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p), QPointF(g), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &release);
+    QApplication::processEvents();
+}
 
 core::Currency gr(long long grosze) { return core::Currency::fromRaw(grosze * 100); }
 std::string kwota(long long grosze) { return core::FormatCurr("###,###,##0.00", gr(grosze)); }
@@ -1725,4 +1760,64 @@ TEST_F(PostingWindow, TheProgramsCalculatorOpensOnThePaymentDateAndGivesTheFocus
     EXPECT_EQ(od, core::EncodeDate(2011, 3, 16));
     EXPECT_EQ(do_, core::EncodeDate(2011, 4, 10));
     EXPECT_EQ(w->ActiveControl(), w->cbForma);
+}
+
+// An account of two sub-accounts with dues: the row starts without a liability; the one the
+// clerk picks brings its sub-account and liability entry, and the VAT panel of a VAT
+// liability. Dues stored without their liability entry are listed by F4 under their liability.
+TEST_F(PostingWindow, ThePickedSubAccountGoesIntoTheRowWithItsVatPanel)
+{
+    exec("UPDATE VK_ZOBOW SET VAT = 'T' WHERE ID_ZOBOW = 7");
+    exec("UPDATE OB_KSIEG SET ID_ZOBOW_W = 0 WHERE ID_KSG = 901");
+    login(true);
+    w = std::make_unique<obgui::TFKsieguj>(nullptr);
+    w->Show();
+    w->setBiezacaData(core::EncodeDate(2011, 4, 10));
+    w->m_WyborKontaFR->setSystem(mng::SysID(8));
+    w->m_WyborKontaFR->focusInput();
+    ui::Edit& nr = *w->m_WyborKontaFR->inputer().frame()->input()->identEdit();
+    ui::SendKey(nr, 'A', ui::ssCtrl);
+    ui::TypeText(nr, "77");
+    ui::SendKey(nr, ui::VK_RETURN);
+    ASSERT_TRUE(w->m_KontoHeaderPA->Visible()) << ::testing::PrintToString(teksty());
+    data::ClientDataSet& k = w->ksieg();
+    ASSERT_EQ(k.State(), data::DataSetState::dsInsert);
+    EXPECT_EQ(k.FieldByName("ID_ZOBOW").AsInteger(), 0);
+    EXPECT_FALSE(w->paVAT->Visible());
+
+    data::DataSet& lista = *w->dsKK2KW.GetDataSet();
+    auto wiersz = [&lista](int zob) {
+        int i = 0;
+        for (lista.First(); !lista.Eof(); lista.Next(), ++i)
+            if (!lista.FieldByName("ID_ZOBOW").IsNull() && lista.FieldByName("ID_ZOBOW").AsInteger() == zob)
+                return i;
+        return -1;
+    };
+    struct Case {
+        int zob;
+        int kk;
+        bool vat;
+    };
+    for (const Case c : {Case{7, 100007, true}, Case{12, 100012, false}}) {
+        SCOPED_TRACE(c.zob);
+        const int r = wiersz(c.zob);
+        ASSERT_GE(r, 0);
+        wybierzMysza(*w->cbWymiar, r);
+        EXPECT_EQ(k.FieldByName("ID_ZOBOW").AsInteger(), c.zob);
+        EXPECT_EQ(k.FieldByName("ID_KONTA_K").AsInteger(), c.kk);
+        EXPECT_EQ(k.FieldByName("ID_ZOBOW_W").AsInteger(), c.zob);
+        EXPECT_EQ(w->paVAT->Visible(), c.vat);
+    }
+
+    ui::SendKey(*w, ui::VK_F4);
+    EXPECT_TRUE(w->paZal->Visible());
+    for (const std::string& t : teksty())
+        EXPECT_EQ(t.find("Nie znaleziono"), std::string::npos) << t;
+    data::ClientDataSet& z = w->zal();
+    ASSERT_TRUE(z.Active());
+    std::vector<std::string> zal;
+    for (z.First(); !z.Eof(); z.Next())
+        zal.push_back(z.FieldByName("NAZ_ZOBOW").AsString() + " " + z.FieldByName("Rata").AsString() + " " +
+                      kwota(z.FieldByName("KWOTA").AsCurrency().raw() / 100));
+    EXPECT_EQ(zal, std::vector<std::string>{"PN 1 " + kwota(20000)});
 }

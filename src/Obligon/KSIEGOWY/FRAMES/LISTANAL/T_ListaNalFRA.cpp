@@ -8,6 +8,7 @@
 #include "ui/CheckBox.h"
 #include "ui/DBGrid.h"
 #include "ui/DBLookupComboBox.h"
+#include "ui/Form.h"
 #include "ui/FormLoader.h"
 #include "ui/Label.h"
 #include "ui/Panel.h"
@@ -171,5 +172,23 @@ void T_ListaNalFRA::m_WybCBMouseUp() {
 void T_ListaNalFRA::m_ChBoxClick() { selectRata(m_ChBox->Checked() ? listaNalFraWszystkie : 0); }
 
 void T_ListaNalFRA::m_OdsPercCBCloseUp() { fillDataSet(konta::TKsiegowanie(ksg_)); }
+
+void T_ListaNalFRA::enterWOknie(ui::Form& okno, ui::Control* notatki, ui::Control* poLiscie) {
+    if (m_WplGR->Focused()) {
+        m_WplCD.Next();
+        if (m_WplCD.Eof() && poLiscie && poLiscie->CanFocus()) poLiscie->SetFocus();
+    } else if (notatki && notatki->Focused()) {
+        if (m_WplGR->CanFocus()) m_WplGR->SetFocus();
+    } else {
+        okno.SelectNext(okno.ActiveControl(), true, true);
+    }
+}
+
+void T_ListaNalFRA::przelaczWybor() {
+    if (m_WplCD.State() == data::DataSetState::dsBrowse) m_WplCD.Edit();
+    data::Field& w = m_WplCD.FieldByName("WYBOR");
+    w.SetAsString(w.AsString() == "T" ? "N" : "T");
+    m_WplCD.Post();
+}
 
 }  // namespace ksiegowy

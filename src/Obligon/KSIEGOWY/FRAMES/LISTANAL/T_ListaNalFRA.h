@@ -15,7 +15,9 @@
 namespace ui {
 class CheckBox;
 class DBGrid;
+class Control;
 class DBLookupComboBox;
+class Form;
 class Label;
 class Panel;
 }  // namespace ui
@@ -54,6 +56,12 @@ public:
     // Hides the interest, its total and the rate table.
     void ukryjOdsetki();
     void setWierszy(int wierszy);
+
+    // Return in a window over the list: on the list the next due, past the last one the
+    // focus to `poLiscie`; from `notatki` (when given) to the list; elsewhere the next control.
+    void enterWOknie(ui::Form& okno, ui::Control* notatki, ui::Control* poLiscie);
+    // The current due's choice turned over and posted.
+    void przelaczWybor();
 
     // The handlers the embedding window may replace (a tick of a due, the all-or-none box,
     // the rate table chosen); by default the frame's own.

@@ -95,20 +95,11 @@ void T_OdpUmNalFRM::FormKeyPress(ui::Component*, char32_t& key) {
     mng::guardAsDefault(odpUmNalFrmZrodlo, "T_OdpUmNalFRM::FormKeyPress",
                         "void __fastcall T_OdpUmNalFRM::FormKeyPress(TObject *Sender, wchar_t &Key)", 168, [&] {
                             data::ClientDataSet& t = m_ListaNalFRA->m_WplCD;
-                            const bool siatka = m_ListaNalFRA->m_WplGR->Focused();
                             if (key == U'\r') {
                                 key = 0;
-                                if (!siatka) {
-                                    SelectNext(ActiveControl(), true, true);
-                                } else {
-                                    t.Next();
-                                    if (t.Eof() && bbWrite->CanFocus()) bbWrite->SetFocus();
-                                }
-                            } else if (key == U' ' && siatka && t.Active() && !t.IsEmpty()) {
-                                if (t.State() == data::DataSetState::dsBrowse) t.Edit();
-                                data::Field& w = t.FieldByName("WYBOR");
-                                w.SetAsString(w.AsString() == "T" ? "N" : "T");
-                                t.Post();
+                                m_ListaNalFRA->enterWOknie(*this, nullptr, bbWrite);
+                            } else if (key == U' ' && m_ListaNalFRA->m_WplGR->Focused() && t.Active() && !t.IsEmpty()) {
+                                m_ListaNalFRA->przelaczWybor();
                             }
                         });
 }

@@ -236,19 +236,9 @@ void T_RozNalFRM::FormKeyPress(ui::Component*, char32_t& key) {
             data::ClientDataSet& t = m_ListaNalFRA->m_WplCD;
             if (key == U'\r') {
                 key = 0;
-                if (m_ListaNalFRA->m_WplGR->Focused()) {
-                    t.Next();
-                    if (t.Eof() && m_RozKsgBB->CanFocus()) m_RozKsgBB->SetFocus();
-                } else if (m_NotesTE->Focused()) {
-                    if (m_ListaNalFRA->m_WplGR->CanFocus()) m_ListaNalFRA->m_WplGR->SetFocus();
-                } else {
-                    SelectNext(ActiveControl(), true, true);
-                }
+                m_ListaNalFRA->enterWOknie(*this, m_NotesTE, m_RozKsgBB);
             } else if (key == U' ' && t.Active() && !t.IsEmpty() && t.State() == data::DataSetState::dsBrowse) {
-                t.Edit();
-                data::Field& w = t.FieldByName("WYBOR");
-                w.SetAsString(w.AsString() == "T" ? "N" : "T");
-                t.Post();
+                m_ListaNalFRA->przelaczWybor();
             }
         });
 }
