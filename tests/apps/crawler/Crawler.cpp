@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <execinfo.h>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -55,6 +56,8 @@ void onCrash(int sig)
     }
     writeAll(g_context);
     writeAll("\n");
+    void* frames[64];
+    ::backtrace_symbols_fd(frames, ::backtrace(frames, 64), 2);
     std::signal(sig == SIGALRM ? SIGABRT : sig, SIG_DFL);
     ::raise(sig == SIGALRM ? SIGABRT : sig);
 }
@@ -219,6 +222,7 @@ void Crawler::install()
 
 void Crawler::setContext(const std::string& what)
 {
+    lastStep_ = what;
     std::snprintf(g_context, sizeof g_context, "%s", what.c_str());
 }
 
@@ -275,6 +279,26 @@ void Crawler::poll()
     // A new timer each time: one that is running (inside a nested modal loop) does not fire again.
     QTimer::singleShot(15, qApp, [this] { poll(); });
     std::erase_if(handled_, [](const QPointer<QWidget>& p) { return !p || !p->isVisible(); });
+    // A window that its close query kept open (a question answered "keep") is closed again.
+    for (const QPointer<QWidget>& p : std::vector<QPointer<QWidget>>(handled_)) {
+        if (!p || !isOpen(p) || std::any_of(walking_.begin(), walking_.end(), [&](auto& w) { return w == p; }))
+            continue;
+        if (QWidget* m = QApplication::activeModalWidget(); m && m != p)
+            continue;
+        Window again;
+        again.w = p;
+        again.where = (stack_.empty() ? where_ : stack_.back()) + " / \"" + s(p->windowTitle()) + "\" (again)";
+        walking_.push_back(p);
+        if (++closings_[p.data()] > 3) {
+            finding(again.where, "the window does not close");
+            if (ui::Form* f = formOf(p))
+                f->SetModalResult(ui::mrCancel);
+            p->hide();
+        } else if (!closeWindow(again))
+            finding(again.where, "the window does not close");
+        std::erase_if(walking_, [&](const QPointer<QWidget>& w) { return !w || w == p; });
+        return;
+    }
     QWidget* next = nullptr;
     static int ticks = 0;
     if (std::getenv("VELMORA_CRAWL_DEBUG") && ++ticks % 100 == 0) {
@@ -333,6 +357,7 @@ bool Crawler::alive(Window& win) const { return isOpen(win.w); }
 
 void Crawler::walk(QWidget* w, const std::string& road, bool close)
 {
+    const std::string step = lastStep_;
     Window win;
     win.w = w;
     const std::string caption = s(w->windowTitle());
@@ -349,11 +374,18 @@ void Crawler::walk(QWidget* w, const std::string& road, bool close)
             texts += plain(l->text()) + " ";
     if (caption == "Błąd wykonania programu" || caption == "Błąd !" ||
         texts.find("Błąd podczas wykonywania programu") != std::string::npos)
-        finding(win.where, "the program-error box: " + texts.substr(0, 600));
+        finding(win.where, "the program-error box: " + texts.substr(0, 600) + " (on: " +
+                               step + ")");
 
     const bool message = kind == "MessageDlg" || qobject_cast<QDialog*>(w) != nullptr;
     const bool selected = only.empty() || win.where.find(only) != std::string::npos;
     const bool full = close && !message && depth_ <= 4 && selected && walkedKinds_.insert(kind + caption).second;
+    if (auto p = prepare.find(kind); p != prepare.end() && alive(win)) {
+        setContext(win.where + ": " + p->second.what);
+        p->second.fn(w);
+        settle();
+        std::printf("  %s\n", p->second.what.c_str());
+    }
     if (full)
         walkControls(win);
     else
@@ -686,6 +718,13 @@ void Crawler::press(Window& win, QWidget* b)
     }
     if (button->text().isEmpty() && button->toolTip().isEmpty() && button->icon().isNull())
         return;
+    const std::string caption = s(win.w->windowTitle());
+    for (const Unsafe& u : unsafe)
+        if (caption == u.window && (u.button.empty() || plain(button->text()) == u.button ||
+                                    s(button->objectName()) == u.button)) {
+            win.skipped.push_back("\"" + plain(button->text()) + "\" (" + u.reason + ")");
+            return;
+        }
     ++win.buttons;
     setContext(win.where + ": pressing \"" + plain(button->text()) + "\" " + nameOf(button));
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
@@ -695,7 +734,12 @@ void Crawler::press(Window& win, QWidget* b)
 bool Crawler::closeWindow(Window& win)
 {
     setContext(win.where + ": Escape");
-    for (int i = 0; i < 2 && alive(win); ++i) {
+    // A question with "Nie" is answered so (its Escape would keep what it asks about open).
+    bool hasNo = false;
+    if (win.w->objectName() == QLatin1String("MessageDlg"))
+        for (QAbstractButton* b : win.w->findChildren<QAbstractButton*>())
+            hasNo = hasNo || plain(b->text()) == "Nie";
+    for (int i = 0; i < 2 && alive(win) && !hasNo; ++i) {
         QWidget* f = QApplication::focusWidget();
         if (!f || f->window() != win.w)
             f = win.w;
@@ -704,6 +748,18 @@ bool Crawler::closeWindow(Window& win)
     }
     if (!alive(win))
         return true;
+    // A question without a cancel button: the answer that changes nothing.
+    if (formOf(win.w) && win.w->objectName() == QLatin1String("MessageDlg") && alive(win)) {
+        for (const char* answer : {"Nie", "Anuluj", "OK", "Zamknij"})
+            for (QAbstractButton* b : win.w->findChildren<QAbstractButton*>())
+                if (alive(win) && b->isVisibleTo(win.w) && plain(b->text()) == answer) {
+                    setContext(win.where + ": answering \"" + answer + "\"");
+                    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+                    settle();
+                }
+        if (!alive(win))
+            return true;
+    }
     bool hasCancel = false;
     for (QAbstractButton* b : win.w->findChildren<QAbstractButton*>())
         if (b->window() == win.w && b->isVisibleTo(win.w) && isCloseText(plain(b->text())))
@@ -761,7 +817,7 @@ void Crawler::walkMenus(QWidget* window, const std::string& where, const std::ve
     std::function<void(QAction*, const std::string&)> visit = [&](QAction* a, const std::string& path) {
         if (!a->isVisible() || a->isSeparator())
             return;
-        const std::string text = plain(a->text());
+        const std::string text = plain(a->text().section(QLatin1Char('\t'), 0, 0));
         const std::string p = path.empty() ? text : path + " > " + text;
         if (QMenu* m = a->menu()) {
             for (QAction* sub : m->actions())

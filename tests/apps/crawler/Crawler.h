@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -49,6 +50,21 @@ public:
     // (VELMORA_CRAWL_WINDOW); others are opened, checked and closed.
     std::string only;
 
+    // Buttons not pressed: of the window with this caption, the one with this caption or name
+    // (every one when empty).
+    struct Unsafe {
+        std::string window, button, reason;
+    };
+    std::vector<Unsafe> unsafe;
+
+    // What a person does first in a window of this form name (an account number entered
+    // in the posting window), before the walk.
+    struct Prepare {
+        std::string what;
+        std::function<void(QWidget*)> fn;
+    };
+    std::map<std::string, Prepare> prepare;
+
     // Known findings: a finding containing one of these texts is reported but does not fail.
     std::vector<std::string> known;
 
@@ -82,8 +98,10 @@ private:
     std::vector<QPointer<QWidget>> walking_;
     std::vector<QPointer<QWidget>> handled_;
     std::set<std::string> walkedKinds_;
+    std::map<QWidget*, int> closings_;
     std::vector<std::string> stack_;
     std::string where_;
+    std::string lastStep_;
     struct Finding {
         std::string where, what;
     };

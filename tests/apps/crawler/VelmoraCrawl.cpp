@@ -145,6 +145,21 @@ int main(int argc, char** argv)
     core::RecordingProcessRunner runner;
     core::ProcessRunnerOverride noPrograms(runner);
     crawl.answerStartup = answerStartup;
+    // The copy window's work runs on the program's own database: a restore adds the copy's
+    // rows to it, the check detaches it.
+    crawl.unsafe = {{"Tworzenie kopii bazy danych", "", "works on the program's database"}};
+#ifndef VELMORA_REDUCED
+    // The posting window opens on account-number entry: the seeded account typed, Return.
+    crawl.prepare["FKsieguj"] = {"account 1002 typed and Return", [](QWidget* w) {
+                                     auto* f = w->findChild<QLineEdit*>(QStringLiteral("edIdent"));
+                                     if (!f)
+                                         return;
+                                     QTest::mouseClick(f, Qt::LeftButton);
+                                     QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+                                     QTest::keyClicks(f, QStringLiteral("1002"));
+                                     QTest::keyClick(f, Qt::Key_Return);
+                                 }};
+#endif
     crawl.install();
 
     int result = 0;
