@@ -1,9 +1,13 @@
 // Feeds arbitrary bytes to the bank-statement readers: the first byte picks the reader
 // (format, settings and edition), the rest is the statement file, kept in memory
 // (/dev/shm). STATEMENT_FAMILY (mt940, comma, txt or wyc) keeps a run to one family of
-// readers: a byte naming a reader of another family picks one of the family's instead. A run must return a statement or end in the framework's or the class
-// library's error; any other exception, a crash or a sanitizer report is a finding.
+// readers: a byte naming a reader of another family picks one of the family's instead. A run
+// must return a statement or end in the framework's or the class library's error, or in the
+// readers' refusal of a whole file (a statement cut short or out of balance, a foreign
+// currency, no statement at all); any other exception, a crash or a sanitizer report is a
+// finding.
 #include "ImportManager/IImport.h"
+#include "ImportManager/ImportBase.h"
 #include "ImportManager/ImportFact.h"
 #include "ImportManager/Wyciag.h"
 #include "core/Exception.h"
@@ -97,6 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();
     } catch (const mng::VKException&) {
     } catch (const core::EConvertError&) {
+    } catch (const vxl::EStatementRefused&) {
     }
     return 0;
 }

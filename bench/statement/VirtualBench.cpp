@@ -65,7 +65,9 @@ struct Bench {
         for (int s = 1; s <= kStatements; ++s) {
             out << ":20:WYCIAG" << s << "\r\n:25:/PL61" << kSort << "0000071219812874\r\n:28C:" << s
                 << "/1\r\n:60F:C100104PLN1000,00\r\n";
+            int closing = 1000;
             for (int e = 0; e < kEntries; ++e, ++k) {
+                closing += 10 + e % 900;
                 out << ":61:1001040104C" << 10 + e % 900 << ",00NTRFREF" << e << "//B" << s << "-" << e << "\r\n";
                 out << ":86:^00PRZELEW^20OPLATA " << k << "^32FIRMA " << e << "^62UL. PROSTA " << e;
                 if (k % 2 == 0)
@@ -74,7 +76,7 @@ struct Bench {
                     out << "^6300-001 WARSZAWA";
                 out << "\r\n";
             }
-            out << ":62F:C100104PLN1000,00\r\n-\r\n";
+            out << ":62F:C100104PLN" << closing << ",00\r\n-\r\n";
         }
         out.close();
         std::ofstream((folder / "program.ini").string()) << "[WYCIAGI]\nSTA=0\nVIRTUAL=1\n";

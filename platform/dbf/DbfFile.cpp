@@ -507,20 +507,34 @@ uint32_t DbfFile::recordCount()
     return currentCount(true);
 }
 
+uint32_t DbfFile::wholeRecords()
+{
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0)
+        fail(dbiErrOpen, "Błąd odczytu tabeli " + path_ + ": " + std::strerror(errno));
+    const uint64_t size = uint64_t(st.st_size);
+    const uint64_t n = size > header_.headerLength ? (size - header_.headerLength) / header_.recordLength : 0;
+    return uint32_t(std::min<uint64_t>(n, UINT32_MAX));
+}
+
+DbfFile::Counts DbfFile::recordCounts()
+{
+    Lock lock(*this, F_RDLCK);
+    Counts c;
+    c.counted = currentCount(true);
+    c.whole = std::min(c.counted, wholeRecords());
+    return c;
+}
+
 // --- reading -------------------------------------------------------------------------------
 
 void DbfFile::scan(const ScanFn& fn, uint32_t from)
 {
     Lock lock(*this, F_RDLCK);
-    uint32_t count = currentCount(true);
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0)
-        fail(dbiErrOpen, "Błąd odczytu tabeli " + path_ + ": " + std::strerror(errno));
+    // A header that counts more records than the file holds: read those that are there
+    // (recordCounts tells the caller).
+    const uint32_t count = std::min(currentCount(true), wholeRecords());
     const uint64_t recLen = header_.recordLength;
-    // A header that counts more records than the file holds: read those that are there.
-    uint64_t present = uint64_t(st.st_size) > header_.headerLength ? (uint64_t(st.st_size) - header_.headerLength) / recLen : 0;
-    if (present < count)
-        count = uint32_t(present);
     if (from >= count)
         return;
     const uint32_t perChunk = uint32_t(std::max<uint64_t>(1, (256u << 10) / recLen));
@@ -943,6 +957,9 @@ bool DbfFile::replaceWhenEmpty(const std::string& templatePath)
 
     Lock lock(*this, F_WRLCK);
     const uint32_t count = currentCount(true);
+    // A record the header counts that is not whole yet is still to come.
+    if (wholeRecords() < count)
+        return false;
     for (uint32_t i = 0; i < count; ++i) {
         uint8_t flag = 0;
         if (::pread(fd_, &flag, 1, off_t(uint64_t(header_.headerLength) + uint64_t(i) * header_.recordLength)) != 1)

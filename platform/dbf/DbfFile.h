@@ -79,6 +79,14 @@ public:
 
     // Records now in the file (the header's count, read again under a shared lock).
     uint32_t recordCount();
+    // The header's count and the whole records the file holds, read under one shared lock:
+    // a file cut inside its records holds fewer, and only those are read.
+    struct Counts {
+        uint32_t counted = 0;
+        uint32_t whole = 0;
+        bool cut() const { return whole < counted; }
+    };
+    Counts recordCounts();
 
     // --- reading --------------------------------------------------------------------
     // Calls fn for every record from `from` (0-based) on, in file order, under one
@@ -108,7 +116,7 @@ public:
     // Puts the bytes of an empty template table of the same layout in place of this one's
     // when, counted again under the exclusive lock, every record is deleted; other programs
     // holding the file open see the emptied table. False (nothing written) when a record
-    // is left. Raises EDBEngineError when the template is missing, not empty or laid out
+    // is left, also one the header counts that is not whole in the file yet. Raises EDBEngineError when the template is missing, not empty or laid out
     // otherwise, or when a write fails; the table's own bytes are then put back.
     bool replaceWhenEmpty(const std::string& templatePath);
 
@@ -125,6 +133,8 @@ private:
     struct Memo;
     void readHeader();
     uint32_t currentCount(bool checkLayout);
+    // Whole records the file's size holds past the header.
+    uint32_t wholeRecords();
     void encode(const std::vector<core::Variant>& values, std::vector<uint8_t>& rec,
                 std::vector<std::pair<int, std::string>>& memos) const;
     void writeMemos(std::vector<uint8_t>& rec, const std::vector<std::pair<int, std::string>>& memos);

@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iconv.h>
+#include <map>
+#include <memory>
+#include <mutex>
 
 namespace prn {
 
@@ -58,6 +62,149 @@ char32_t nextUtf8(std::string_view s, std::size_t& i)
     return c;
 }
 
+// The code point of each byte of a single-byte code page; empty when the code page is not
+// one (double-byte code pages) or unknown to the C library.
+const std::array<char32_t, 256>* codePageTable(int cp)
+{
+    static std::mutex lock;
+    static std::map<int, std::unique_ptr<std::array<char32_t, 256>>> tables;
+    std::lock_guard<std::mutex> hold(lock);
+    auto found = tables.find(cp);
+    if (found != tables.end())
+        return found->second.get();
+    std::unique_ptr<std::array<char32_t, 256>> t;
+    const bool doubleByte = cp == 932 || cp == 936 || cp == 949 || cp == 950 || cp == 1361;
+    const std::string name = cp == 10000 ? "MACINTOSH" : "CP" + std::to_string(cp);
+    iconv_t cd = doubleByte || cp <= 0 ? reinterpret_cast<iconv_t>(-1) : iconv_open("UTF-32LE", name.c_str());
+    if (cd != reinterpret_cast<iconv_t>(-1))
+    {
+        t = std::make_unique<std::array<char32_t, 256>>();
+        for (int b = 0; b < 256; ++b)
+        {
+            char in = char(b);
+            unsigned char out[4] = {0, 0, 0, 0};
+            char* ip = &in;
+            char* op = reinterpret_cast<char*>(out);
+            std::size_t il = 1, ol = 4;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            const bool ok = iconv(cd, &ip, &il, &op, &ol) != std::size_t(-1) && ol == 0;
+            (*t)[std::size_t(b)] = ok ? char32_t(out[0] | out[1] << 8 | out[2] << 16 | char32_t(out[3]) << 24) : 0xFFFD;
+        }
+        iconv_close(cd);
+    }
+    return (tables[cp] = std::move(t)).get();
+}
+
+}  // namespace
+
+int charsetCodePage(int charset)
+{
+    switch (charset)
+    {
+    case 77: return 10000;
+    case 161: return 1253;
+    case 162: return 1254;
+    case 163: return 1258;
+    case 177: return 1255;
+    case 178: return 1256;
+    case 186: return 1257;
+    case 204: return 1251;
+    case 222: return 874;
+    case 238: return 1250;
+    case 255: return 437;
+    default: return 0;
+    }
+}
+
+namespace {
+
+// Which code page the bytes of a \'hh stand in: the current font's (its \cpg, else its
+// \fcharset), else the document's \ansicpg, else Windows-1250. Follows the groups as the
+// reader and the writer go through them.
+class RtfCodePages {
+public:
+    void open() { stack_.push_back(stack_.empty() ? State() : stack_.back()); }
+    void close()
+    {
+        if (!stack_.empty())
+            stack_.pop_back();
+    }
+    void word(const RtfNode& w)
+    {
+        if (stack_.empty())
+            return;
+        State& s = stack_.back();
+        const int p = w.hasParam ? w.param : 0;
+        if (w.word == "ansicpg" && w.hasParam)
+            doc_ = codePageTable(p) ? p : doc_;
+        else if (w.word == "deff" && w.hasParam)
+            deff_ = p;
+        else if (w.word == "fonttbl")
+            s.fontTable = true;
+        else if (w.word == "f" && w.hasParam)
+            s.font = p;
+        else if (s.fontTable && w.word == "fcharset" && s.font >= 0)
+            fonts_[s.font].charset = charsetCodePage(p);
+        else if (s.fontTable && w.word == "cpg" && s.font >= 0 && codePageTable(p))
+            fonts_[s.font].cpg = p;
+        else if (w.word == "plain" && !s.fontTable)
+            s.font = -1;
+    }
+    int current() const
+    {
+        const int font = stack_.empty() || stack_.back().font < 0 ? deff_ : stack_.back().font;
+        const auto f = fonts_.find(font);
+        if (f != fonts_.end())
+        {
+            if (f->second.cpg)
+                return f->second.cpg;
+            if (f->second.charset && codePageTable(f->second.charset))
+                return f->second.charset;
+        }
+        return doc_;
+    }
+    // Bytes of the current code page as UTF-8, one code point per byte.
+    void decode(const std::string& bytes, std::string& out) const
+    {
+        const int cp = current();
+        if (cp == 1250)
+        {
+            out += core::fromCp1250(bytes);
+            return;
+        }
+        const auto* t = codePageTable(cp);
+        for (char c : bytes)
+        {
+            const unsigned char b = static_cast<unsigned char>(c);
+            appendUtf8(out, t ? (*t)[b] : char32_t(b));
+        }
+    }
+    // The byte of a code point in the current code page, -1 when it has none.
+    int byteOf(char32_t c) const
+    {
+        const int cp = current();
+        if (cp == 1250)
+            return core::cp1250Byte(c);
+        if (const auto* t = codePageTable(cp))
+            for (int b = 0x80; b < 256; ++b)
+                if ((*t)[std::size_t(b)] == c)
+                    return b;
+        return -1;
+    }
+
+private:
+    struct State {
+        int font = -1;
+        bool fontTable = false;
+    };
+    struct Font {
+        int charset = 0, cpg = 0;
+    };
+    std::vector<State> stack_;
+    std::map<int, Font> fonts_;
+    int doc_ = 1250, deff_ = 0;
+};
+
 bool isDestinationWord(std::string_view w)
 {
     static const std::array<std::string_view, 24> words = {
@@ -99,6 +246,7 @@ public:
                 flush(stack);
                 if (int(stack.size()) >= kMaxDepth)
                     fail("zbyt głębokie zagnieżdżenie grup", pos_);
+                cp_.open();
                 stack.push_back(RtfNode::group());
                 stack.back().at = std::uint32_t(pos_);
                 ucStack.push_back(uc);
@@ -112,6 +260,7 @@ public:
                     fail("niezrównoważone nawiasy klamrowe (nadmiarowy \"}\")", pos_);
                 RtfNode g = std::move(stack.back());
                 stack.pop_back();
+                cp_.close();
                 g.end = std::uint32_t(pos_ + 1);
                 uc = ucStack.back();
                 ucStack.pop_back();
@@ -182,12 +331,8 @@ public:
                     }
                     if (w.word == "uc" && w.hasParam)
                         uc = std::clamp(w.param, 0, 16);
-                    if (w.word == "ansicpg" && w.hasParam)
-                    {
-                        flushRaw();
-                        cp1250_ = w.param == 1250;
-                    }
                     flush(stack);
+                    cp_.word(w);
                     skip = 0;
                     stack.back().children.push_back(std::move(w));
                 }
@@ -329,11 +474,7 @@ private:
     {
         if (raw_.empty())
             return;
-        if (cp1250_)
-            text_ += core::fromCp1250(raw_);
-        else
-            for (char c : raw_)
-                appendUtf8(text_, static_cast<unsigned char>(c));
+        cp_.decode(raw_, text_);
         raw_.clear();
     }
 
@@ -378,14 +519,14 @@ private:
     std::vector<std::uint32_t> spans_;   // of the characters not yet in a node
     std::uint32_t highAt = 0;            // where a surrogate pair began
     std::size_t pos_ = 0;
-    std::string raw_;    // bytes in the document's code page
+    std::string raw_;    // bytes in the code page in force
     std::string text_;   // UTF-8
-    bool cp1250_ = true;
+    RtfCodePages cp_;
 };
 
-// Letters outside ASCII go as \uN with the Windows-1250 byte (or "?") as the fallback
-// for readers without Unicode; uc is the fallback count in force.
-void writeText(std::string& out, const std::string& text, int uc)
+// Letters outside ASCII go as \uN with the byte of the code page in force (or "?") as the
+// fallback for readers without Unicode; uc is the fallback count in force.
+void writeText(std::string& out, const std::string& text, int uc, const RtfCodePages& cp)
 {
     static const char* hexd = "0123456789abcdef";
     std::size_t i = 0;
@@ -425,7 +566,7 @@ void writeText(std::string& out, const std::string& text, int uc)
             unicode(0xDC00 + (v & 0x3FF), -1);
         }
         else
-            unicode(unsigned(c), core::cp1250Byte(c));
+            unicode(unsigned(c), cp.byteOf(c));
     }
 }
 
@@ -434,7 +575,7 @@ bool endsLine(const RtfNode& n)
     return n.kind == RtfNode::Kind::Word && (n.word == "par" || n.word == "row" || n.word == "sect" || n.word == "page");
 }
 
-void writeNode(std::string& out, const RtfNode& n, std::size_t& lineStart, int uc)
+void writeNode(std::string& out, const RtfNode& n, std::size_t& lineStart, int uc, RtfCodePages& cp)
 {
     switch (n.kind)
     {
@@ -461,12 +602,15 @@ void writeNode(std::string& out, const RtfNode& n, std::size_t& lineStart, int u
         if (!n.isDestination() && !kids.empty() && marksDestination(kids.front()))
             kids.insert(kids.begin(), RtfNode::group());
         out += '{';
+        cp.open();
         for (std::size_t i = 0; i < kids.size(); ++i)
         {
             const RtfNode& c = kids[i];
             if (c.isWord("uc") && c.hasParam)
                 uc = std::clamp(c.param, 0, 16);   // as the reader bounds it
-            writeNode(out, c, lineStart, uc);
+            if (c.kind == RtfNode::Kind::Word)
+                cp.word(c);
+            writeNode(out, c, lineStart, uc, cp);
             if (c.kind == RtfNode::Kind::Word)
             {
                 // Tabs and line breaks are written as control words, which need no blank.
@@ -483,6 +627,7 @@ void writeNode(std::string& out, const RtfNode& n, std::size_t& lineStart, int u
             }
         }
         out += '}';
+        cp.close();
         if (out.size() - lineStart > 200)
         {
             out += "\r\n";
@@ -501,7 +646,7 @@ void writeNode(std::string& out, const RtfNode& n, std::size_t& lineStart, int u
         out += n.word;
         break;
     case RtfNode::Kind::Text:
-        writeText(out, n.text, uc);
+        writeText(out, n.text, uc, cp);
         break;
     case RtfNode::Kind::Binary:
         out += "\\bin" + std::to_string(n.text.size()) + " ";
@@ -635,7 +780,8 @@ std::string RtfDocument::write() const
     }
     std::string out;
     std::size_t lineStart = 0;
-    writeNode(out, root, lineStart, 1);
+    RtfCodePages cp;
+    writeNode(out, root, lineStart, 1, cp);
     out += "\r\n";
     return out;
 }

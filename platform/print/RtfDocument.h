@@ -2,8 +2,9 @@
 // An RTF document as a tree of groups, control words, control symbols and text, read
 // and written without losing what it does not understand (unknown control words and
 // destinations stay in the tree and are written back). Text in the tree is UTF-8: the
-// reader resolves \'hh (in the document's ANSI code page, Windows-1250 by default) and
-// \uN, and the writer escapes again. No Qt here, so the reader can be fuzzed alone.
+// reader resolves \'hh (in the code page of the font in force, by its \cpg or \fcharset,
+// else the document's \ansicpg, else Windows-1250) and \uN, and the writer escapes again,
+// each fallback byte in the code page in force. No Qt here, so the reader can be fuzzed alone.
 #include "core/Exception.h"
 
 #include <cstdint>
@@ -21,6 +22,10 @@ public:
     using core::Exception::Exception;
     std::string className() const override { return "ERtfError"; }
 };
+
+// The code page a font's \fcharset names; 0 where the document's code page holds (ANSI,
+// default, symbol and charsets without a single-byte code page).
+int charsetCodePage(int charset);
 
 struct RtfNode {
     enum class Kind { Group, Word, Symbol, Text, Binary };

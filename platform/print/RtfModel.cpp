@@ -94,6 +94,9 @@ private:
             {
                 if (c.isWord("f") && c.hasParam)
                     n = c.param;
+                else if ((c.isWord("fcharset") && charsetCodePage(c.param) != 0 && charsetCodePage(c.param) != 1250) ||
+                         (c.isWord("cpg") && c.param != 1250))
+                    d_.cp1250 = false;
                 else if (c.kind == RtfNode::Kind::Text)
                     name += c.text;
             }
@@ -194,6 +197,7 @@ private:
             out_->push_back(std::move(b));
         }
         para_ = Para();
+        listRuns_ = 0;
     }
 
     // Text of a node; spans: two per code point (kept source) or none.
@@ -289,6 +293,9 @@ private:
         else if (n == "strike" || n == "striked") s.ch.strike = on;
         else if (n == "super") s.ch.vpos = 'u';
         else if (n == "sub") s.ch.vpos = 'd';
+        // raised or lowered by half points, as LibreOffice writes super- and subscript
+        else if (n == "up") s.ch.vpos = w.hasParam && p == 0 ? 0 : 'u';
+        else if (n == "dn") s.ch.vpos = w.hasParam && p == 0 ? 0 : 'd';
         else if (n == "nosupersub") s.ch.vpos = 0;
         else if (n == "protect") s.ch.protect = on;
         else
@@ -363,7 +370,7 @@ private:
         if (!isParSideWord(n) && !isBorderStyleWord(n))
             lastParSide_ = -1;
         borderOwner_ = lastParSide_ >= 0 ? 'p' : borderOwner_;
-        if (!para_.runs.empty() && n != "intbl")
+        if (para_.runs.size() > listRuns_ && n != "intbl")
             para_.late = true;
         return true;
     }
@@ -441,6 +448,8 @@ private:
         if (isParSideWord(n))
             borderOwner_ = 'p';
         if (n == "par") endPara(s, &w, w.at);
+        // A nested table's cell: its paragraphs stand in the outer cell one after another.
+        else if (n == "nestcell") endPara(s, &w, w.at);
         else if (n == "line") pushRun(Run{"\n", s.ch, false, -1, 0, {{w.at, w.end}}});
         else if (n == "tab") pushRun(Run{"", s.ch, true, -1, 0, {{w.at, w.end}}});
         else if (const char* sym = symbolOf(n))
@@ -483,6 +492,7 @@ private:
         }
         else if (styleWord(w, s)) {}
         else if (n == "deff" && w.hasParam) d_.deff = p;
+        else if (n == "ansicpg" && p != 1250) d_.cp1250 = false;
         else if (n == "deftab" && w.hasParam) d_.deftab = std::clamp(p, 50, 20000);
         else if (n == "paperw" || n == "pgwsxn") d_.paperw = std::clamp(p, 1440, 31680 * 2);
         else if (n == "paperh" || n == "pghsxn") d_.paperh = std::clamp(p, 1440, 31680 * 2);
@@ -707,6 +717,14 @@ private:
                         if (k.kind == RtfNode::Kind::Group && !k.children.empty() && k.children.front().isWord("pict"))
                             picture(k, s, c);
                 }
+                else if ((f.isWord("listtext") || f.isWord("pntext")) && para_.runs.size() == listRuns_)
+                {
+                    // A list's number or bullet as the program that wrote it shows it.
+                    walk(c, s);
+                    listRuns_ = para_.runs.size();
+                }
+                else if (f.isWord("nonesttables"))
+                    break;   // the nested tables' stand-in for readers that do not read them
                 else if (f.kind == RtfNode::Kind::Word && isStory(f.word) && depth_ == 0)
                 {
                     ++depth_;
@@ -772,6 +790,7 @@ private:
     std::vector<Cell> rowCells_;
     std::size_t cellIndex_ = 0;
     int curField_ = -1;   // the field whose result is being read
+    std::size_t listRuns_ = 0;   // the runs of a list's number or bullet starting the paragraph
 };
 
 }  // namespace

@@ -136,6 +136,9 @@ struct Style {
 
 struct Doc {
     std::map<int, std::string> fonts;
+    // Every \'hh of the document stands in Windows-1250 (no font or \ansicpg names another
+    // code page).
+    bool cp1250 = true;
     std::vector<Picture> pictures;
     std::vector<ui::Color> colors;
     int deff = 0, deftab = 720;

@@ -34,6 +34,13 @@ public:
         u.Bold = f.bold;
         u.Italic = f.italic;
         u.Underline = f.underline;
+        u.StrikeOut = f.strike;
+        if (f.vpos)
+        {
+            // Superscript and subscript: two thirds of the size; the line places them.
+            u.ExactSize = f.halfPoints / 3.0;
+            u.Size = std::max(1, int(std::lround(u.ExactSize)));
+        }
         u.Color = f.color > 0 && std::size_t(f.color) < d_.colors.size() ? d_.colors[std::size_t(f.color)] : ui::clBlack;
         return u;
     }
@@ -252,6 +259,12 @@ public:
             it.x = x;
             it.w = w;
             it.h = LineHeightMm(f);
+            // Text stands on the line's foot: a superscript as high as its letters would
+            // stand at full size, a subscript lower than its size.
+            if (pc.fmt.vpos == 'u')
+                it.h = LineHeightMm(font(CharFmt{pc.fmt.font, pc.fmt.halfPoints}));
+            else if (pc.fmt.vpos == 'd')
+                it.h *= 0.7;
             it.text = pc.text;
             it.font = f;
             cur.items.push_back(std::move(it));

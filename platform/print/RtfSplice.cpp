@@ -383,7 +383,7 @@ public:
             one = std::string("\\") + char(c);
         else if (c >= 0x20 && c < 0x7F)
             one = std::string(1, char(c));
-        else if (const int b = c < 0x80 ? -1 : core::cp1250Byte(c); b >= 0)
+        else if (const int b = c < 0x80 || !cp1250 ? -1 : core::cp1250Byte(c); b >= 0)
             one = std::string("\\'") + hex[(b >> 4) & 15] + hex[b & 15];
         else if (c > 0xFFFF)
         {
@@ -396,6 +396,8 @@ public:
         joined(one);
     }
     std::string s;
+    // \'hh stands in Windows-1250 where the text goes; else a letter goes as \uN.
+    bool cp1250 = true;
 
 private:
     void joined(const std::string& next)
@@ -805,6 +807,7 @@ private:
                     flush();
                 runLook = &u.look;
                 Rtf piece;
+                piece.cp1250 = doc_.cp1250;
                 if (u.ch == U'\t')
                     piece.word("\\tab");
                 else if (u.ch == U'\n')

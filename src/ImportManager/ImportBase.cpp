@@ -41,6 +41,21 @@ ImportBase::ImportBase(bool reducedEdition) : reduced_(reducedEdition) {}
 ImportBase::~ImportBase() = default;
 
 Wyciag& ImportBase::run(const std::string& path) {
+    sink_ = nullptr;
+    return start(path);
+}
+
+void ImportBase::run(const std::string& path, const StatementSink& sink) {
+    sink_ = &sink;
+    struct Forget {
+        const StatementSink*& sink;
+        ~Forget() { sink = nullptr; }
+    } forget{sink_};
+    start(path);
+    if (wyciag_.size() > 0) handOver();
+}
+
+Wyciag& ImportBase::start(const std::string& path) {
     if (running_)
         throw mng::VKEDefault("Wczytywanie wyciągu już trwa",
                               "Nie można rozpocząć wczytywania pliku '" + path +
@@ -67,6 +82,12 @@ Wyciag& ImportBase::run(const std::string& path) {
                                   std::to_string(lineNo_) + ")");
     }
     return wyciag_;
+}
+
+void ImportBase::handOver() {
+    if (!sink_) return;
+    (*sink_)(wyciag_);
+    wyciag_.clear();
 }
 
 void ImportBase::runLines(const std::string& path) {
@@ -107,7 +128,7 @@ void ImportBase::startProgress(const std::string& path) {
     progress_ = progressMaker() ? progressMaker()() : nullptr;
     if (progress_) progress_->show();
     total_ = FCounter().count(path);
-    wyciag_.reserve(static_cast<std::size_t>(total_));
+    if (!sink_) wyciag_.reserve(static_cast<std::size_t>(total_));
 }
 
 void ImportBase::tick() {

@@ -1,8 +1,11 @@
 #pragma once
 // What every reader holds and does: its statement, working line and split, the three
 // assignment rules, the settings, the progress, and the common steps of a run.
+#include <functional>
 #include <memory>
 #include <string>
+
+#include "core/Exception.h"
 
 #include "IImport.h"
 #include "Ob2Vxl.h"
@@ -11,6 +14,14 @@
 #include "Wyciag.h"
 
 namespace vxl {
+
+// A file the readers refuse as a whole: a statement cut short or out of balance, a
+// foreign-currency statement, a file that holds no statement at all. Nothing of it is taken.
+class EStatementRefused : public core::Exception {
+public:
+    using core::Exception::Exception;
+    std::string className() const override { return "EStatementRefused"; }
+};
 
 // Every pair of backslashes in a line becomes one.
 std::string unescapeBackslashes(const std::string& line);
@@ -23,6 +34,11 @@ public:
     // Refuses a run while one is under way; closes the progress and names the file's line
     // in a conversion error, whatever ends the run.
     Wyciag& run(const std::string& path) final;
+    // Reads the file handing each statement over as soon as it is read and checked: the
+    // reader then forgets its lines, so a run holds one statement at a time. A reader of
+    // a format without statements hands the whole file over at its end.
+    using StatementSink = std::function<void(const Wyciag&)>;
+    void run(const std::string& path, const StatementSink& sink);
 
     bool isRunning() const { return running_; }
     // The statement of the last run, also when it ended with an error.
@@ -55,6 +71,10 @@ protected:
     void applyRules(bool withVirtual = true, bool withMarkers = true);
     // Merge, append a copy, reset the splits.
     void appendLine();
+    // Hands the lines read so far to the sink of the run and forgets them; without a sink
+    // they stay in the statement.
+    void handOver();
+    bool handingOver() const { return sink_ != nullptr; }
 
     // The record text a field splitter consumes.
     void setRecord(std::string text) { rest_ = std::move(text); }
@@ -77,7 +97,9 @@ protected:
     int total_ = 0;
 
 private:
+    Wyciag& start(const std::string& path);
     std::string rest_;
+    const StatementSink* sink_ = nullptr;
     std::unique_ptr<IProgress> progress_;
     bool running_ = false;
     struct VirtualSwitch {

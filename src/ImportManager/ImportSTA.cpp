@@ -6,6 +6,7 @@
 #include "ImportText.h"
 #include "core/Exception.h"
 #include "core/Files.h"
+#include "core/NumberFormat.h"
 #include "core/PlConv.h"
 #include "manager/config/VKException.h"
 #include "manager/db/VirtAccountNum.h"
@@ -34,6 +35,10 @@ void ImportSTA::doRun(const std::string& path) {
     closed_ = true;
     entryPending_ = false;
     info_.clear();
+    stmtActive_ = anyStatement_ = openingSeen_ = closingSeen_ = false;
+    stmtFirst_ = 0;
+    stmtNo_.clear();
+    stmtRef_.clear();
     while (true) {
         cur_ = reader.line();
         tag_ = copy(cur_, 1, 3);
@@ -43,6 +48,10 @@ void ImportSTA::doRun(const std::string& path) {
     }
     completeStatement();
     resetLine();
+    if (requiresAccount() && !anyStatement_)
+        throw EStatementRefused("Plik '" + fileName_ +
+                                "' nie jest wyciągiem bankowym w formacie MT940: nie ma w nim żadnego wyciągu "
+                                "(linii :20:, :25:, :60F:, :61:, :62F:).");
     if (requiresAccount() && !accountSeen_)
         throw mng::VKEDefault("Brak kont urzędu", "\rWyciag& ImportSTA::run(const AnsiString& _Path)",
                               "ImportManager\\ImportSTA", "ImportSTA::run", 97);
@@ -54,6 +63,53 @@ void ImportSTA::completeStatement() {
     resetLine();
     stmtCount_ = 0;
     closed_ = true;
+    endStatement();
+}
+
+std::string ImportSTA::statementName() const {
+    std::string name = "Wyciąg";
+    if (!stmtNo_.empty()) name += " nr " + stmtNo_;
+    if (!stmtRef_.empty()) name += (stmtNo_.empty() ? " " : " (") + stmtRef_ + (stmtNo_.empty() ? "" : ")");
+    return name;
+}
+
+void ImportSTA::refuse(const std::string& why) const {
+    throw EStatementRefused(statementName() + " w pliku '" + fileName_ + "' " + why +
+                            "\nPlik jest niepełny (ucięty) lub uszkodzony: nie wczytano z niego żadnej operacji.");
+}
+
+void ImportSTA::endStatement() {
+    if (stmtActive_) {
+        if (!openingSeen_) refuse("nie ma salda otwarcia (:60F:).");
+        if (!closingSeen_) refuse("urywa się przed saldem zamknięcia (:62F:).");
+        // Credits raise the balance and debits lower it; a reversed credit is a debit and a
+        // reversed debit a credit.
+        Currency credits, debits;
+        for (std::size_t i = stmtFirst_; i < wyciag_.size(); ++i) {
+            const Przelew& p = wyciag_[i];
+            const std::string& m = p.getZnacObc();
+            if (m == "C" || m == "RD")
+                credits += p.getKwota();
+            else if (m == "D" || m == "RC")
+                debits += p.getKwota();
+            else if (p.getKwota() != Currency())
+                refuse("ma operację bez znaku uznania lub obciążenia (" + core::FormatCurr("0.00", p.getKwota()) +
+                       ").");
+        }
+        const Currency computed = opening_ + credits - debits;
+        if (computed != closing_) {
+            const auto zl = [](Currency c) { return core::FormatCurr("###,###,##0.00", c); };
+            refuse("nie zgadza się z saldem zamknięcia: saldo otwarcia " + zl(opening_) + " zł + uznania " +
+                   zl(credits) + " zł - obciążenia " + zl(debits) + " zł = " + zl(computed) +
+                   " zł, a saldo zamknięcia wynosi " + zl(closing_) + " zł.");
+        }
+    }
+    stmtActive_ = openingSeen_ = closingSeen_ = false;
+    opening_ = closing_ = Currency();
+    stmtNo_.clear();
+    stmtRef_.clear();
+    if (wyciag_.size() > stmtFirst_) handOver();
+    stmtFirst_ = wyciag_.size();
 }
 
 bool ImportSTA::isTagLine() const {
@@ -73,8 +129,10 @@ void ImportSTA::parseLine() {
         resetLine();
         stmtCount_ = 0;
         closed_ = true;
+        endStatement();
         onReference();
         closed_ = false;
+        if (!skipping_) stmtRef_ = trimRight(line_.getPoczKom());
     }
     if (!skipping_) {
         if (tag_ == ":25") {
@@ -93,6 +151,19 @@ void ImportSTA::parseLine() {
             onClosingBalance();
         } else if (tag_ == ":86") {
             onInfo();
+        }
+        if (tag_ == ":20" || tag_ == ":25" || tag_ == ":28" || tag_ == ":60" || tag_ == ":61" || tag_ == ":62" ||
+            tag_ == ":86")
+            stmtActive_ = anyStatement_ = true;
+        // The balance's own mark (its sixth character) gives its sign.
+        const bool debitBalance = cur_.size() > 5 && cur_[5] == 'D';
+        if (tag_ == ":28") stmtNo_ = trimRight(line_.getNrWycMc());
+        if (tag_ == ":60") {
+            opening_ = debitBalance ? -line_.getSaldoPocz() : line_.getSaldoPocz();
+            openingSeen_ = true;
+        } else if (tag_ == ":62") {
+            closing_ = debitBalance ? -line_.getSaldoKonc() : line_.getSaldoKonc();
+            closingSeen_ = true;
         }
     }
     const bool tagLine = isTagLine();
@@ -188,7 +259,7 @@ Currency ImportSTA::balance() const {
         // A statement of a foreign-currency account (a multi-currency file holds one per
         // currency): its amounts are not złoty, so none of the file is taken.
         if (const std::string code = balanceCurrency(); !code.empty())
-            throw core::Exception("Wyciąg rachunku prowadzonego w walucie " + code + " (plik '" + fileName_ +
+            throw EStatementRefused("Wyciąg rachunku prowadzonego w walucie " + code + " (plik '" + fileName_ +
                                   "', linia " + std::to_string(lineNo_) + ": '" + fromWin(trimRight(cur_)) +
                                   "').\nWczytywane są tylko wyciągi rachunków w złotych (PLN).");
     }
@@ -316,7 +387,7 @@ void ImportSTA::closeLine() {
     line_.setOpisKsieg(fromPage(bookingText(), core::PlConv::PL_LAT));
     const std::string address = counterpartyAddress();
     const std::string name = counterpartyName();
-    line_.setNazwaAdresKontr(fromWin(name + address));
+    line_.setNazwaAdresKontr(fromWin(joinNameAddress(name, address)));
     line_.setTytulem(fromWin(title()));
     line_.setNrBKontr(fromWin(bankCode()));
     line_.setNrKKontr(fromWin(counterpartyAccount()));

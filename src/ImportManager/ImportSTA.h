@@ -2,7 +2,9 @@
 // MT940 statement reader, the base of the bank variants. Works line by line: the first
 // three characters of a line (its tag) pick the handler; an entry (":61") stays pending
 // while its ":86" information is collected, and is completed, assigned and appended when
-// the next entry or statement begins, the statement ends, or the file ends.
+// the next entry or statement begins, the statement ends, or the file ends. A statement is
+// taken only whole: with its opening and closing balance, the one following from the other
+// by its credits and debits; a file cut short or out of balance is refused as a whole.
 #include "ImportBase.h"
 
 namespace vxl {
@@ -58,6 +60,11 @@ protected:
     std::string plainTitle(int codePage) const;
     // Completes at a point that ends a statement (a "-" line, the end of the file).
     void completeStatement();
+    // The statement read since the last end: checked against its balances, then handed over.
+    void endStatement();
+    // "Wyciąg nr 1/1 (20240301)" of the statement being read.
+    std::string statementName() const;
+    [[noreturn]] void refuse(const std::string& why) const;
 
     std::string fileName_;
     std::string ownAccount_ = "-1";
@@ -76,6 +83,17 @@ protected:
     std::string mark_;
     int markLen_ = 0;
     int markPos_ = 15;
+    // The statement being read: whether any of its tags was handled, its balances (signed:
+    // a debit balance is negative), its first line in the statement, number and reference.
+    bool stmtActive_ = false;
+    bool anyStatement_ = false;
+    bool openingSeen_ = false;
+    bool closingSeen_ = false;
+    Currency opening_;
+    Currency closing_;
+    std::size_t stmtFirst_ = 0;
+    std::string stmtNo_;
+    std::string stmtRef_;
 };
 
 }  // namespace vxl

@@ -35,7 +35,7 @@ void ImportSTAMBR::collectText() {
     if (code == "00") booking_ += text;
     else if (code == "20" || code == "21" || code == "22" || code == "23") title_ += text;
     else if (code == "30" || code == "31") bank_ += text;
-    else if (code == "32" || code == "33" || code == "34") name_ += text;
+    else if (code == "32" || code == "33" || code == "34") name_ = joinNameAddress(name_, text);
     else if (code == "38") account_ += text;
 }
 

@@ -116,4 +116,13 @@ std::string toWin(std::string_view bytes, int page) {
 
 std::string fromPage(std::string_view bytes, int page) { return fromWin(toWin(bytes, page)); }
 
+std::string joinNameAddress(std::string_view name, std::string_view address) {
+    std::string n = trimRight(name);
+    const std::size_t a = address.find_first_not_of(' ');
+    if (a == std::string_view::npos) return n;
+    if (!n.empty()) n += ' ';
+    n.append(address.substr(a));
+    return n;
+}
+
 }  // namespace vxl::txt

@@ -22,6 +22,9 @@ std::string trimRight(std::string_view s);
 std::string clean(std::string_view s);
 // Each pair of blanks into one, one left-to-right pass.
 std::string halveBlanks(std::string_view s);
+// The counterparty's name and address as one text: one blank between them where both
+// are there (a name's trailing blanks and an address's leading ones go).
+std::string joinNameAddress(std::string_view name, std::string_view address);
 // Parts joined, each followed by one blank, trailing blanks removed.
 std::string joinParts(std::initializer_list<std::string_view> parts);
 

@@ -89,6 +89,18 @@ std::string ImportWycModel::skipReason(const vxl::Przelew& line, const std::stri
     return {};
 }
 
+std::string ImportWycModel::ledgerReason(const vxl::Przelew& line)
+{
+    for (const vxl::PrzelewDet& d : line) {
+        if (d.getStatus() != "Przydzielony") continue;
+        if (d.getIdSystemu() == vxl::kSysOblig)
+            return "wpłata do księgi zobowiązań - księgowana przyciskiem \"Księgowanie...\"";
+        if (d.getIdSystemu() == vxl::kSysBudget)
+            return "wpłata do księgi budżetowej - księgowana przyciskiem \"Księgowanie...\"";
+    }
+    return {};
+}
+
 std::pair<std::string, std::string> ImportWycModel::splitNameAddress(const std::string& text)
 {
     if (long(core::charLength(text)) <= kWidth)
@@ -103,7 +115,7 @@ std::string ImportWycModel::statementNumber(const std::string& path) { return co
 
 ImportWycModel::Result ImportWycModel::appendTransfers(const vxl::Wyciag& wyciag, data::DataSet& queue,
                                                        const std::string& konto, int kodWyciagu,
-                                                       const std::string& path)
+                                                       const std::string& path, bool ledgerBooks)
 {
     Result r;
     const std::string numer = statementNumber(path);
@@ -112,6 +124,7 @@ ImportWycModel::Result ImportWycModel::appendTransfers(const vxl::Wyciag& wyciag
     for (const vxl::Przelew& line : wyciag) {
         ++position;
         std::string reason = skipReason(line, konto);
+        if (reason.empty() && ledgerBooks && !(reason = ledgerReason(line)).empty()) ++r.ledger;
         const auto [nazwa, adres] = splitNameAddress(line.getNazwaAdresKontr());
         if (reason.empty()) {
             auto known = readBefore.find(importWycRowKey(line.getDataKsieg(), line.getKwota(), nazwa, adres,

@@ -29,6 +29,7 @@ public:
     // What one import appended, and the lines it left out.
     struct Result {
         int count = 0;
+        int ledger = 0;  // lines left to the ledgers' booking
         core::Currency total;
         std::vector<Skipped> skipped;
     };
@@ -48,12 +49,18 @@ public:
     // The reason given to a line read before: its fee is in the queue or in the register.
     static const char* const kReadBefore;
 
+    // Why a line the assignment rules gave to a ledger is not queued where the ledgers'
+    // booking is installed: it is booked there, and one payment goes to one register.
+    // Empty for a line of no ledger.
+    static std::string ledgerReason(const vxl::Przelew& line);
+
     // Appends one posted row per line taken, in the statement's order. A credit line read
     // before is not appended again: one whose statement row (booking date, amount, name,
     // address and title) is already in the queue or registered from a statement; of such
-    // lines alike, only as many as are there.
+    // lines alike, only as many as are there. With `ledgerBooks` a line of a ledger is left
+    // to its booking.
     static Result appendTransfers(const vxl::Wyciag& wyciag, data::DataSet& queue, const std::string& konto,
-                                  int kodWyciagu, const std::string& path);
+                                  int kodWyciagu, const std::string& path, bool ledgerBooks = false);
 
     // The closing words on the lines left out ("Pominięto 3 operacje wyciągu: ..."), the
     // lines read before apart, empty when none was; and one line per skipped line for the

@@ -15,6 +15,7 @@
 #include "data/Field.h"
 #include "printing/PrintOutput.h"
 #include "printing/TfrmNetPrev.h"
+#include "ui/Application.h"
 
 #include <chrono>
 #include <memory>
@@ -65,6 +66,9 @@ void Platform::initialize(bool showSplash)
     try {
         run(showSplash);
     } catch (...) {
+        // A termination signal closed a dialog of the start (the link, the new database, the
+        // login): the program ends as asked, which is no error.
+        if (ui::Application::instance().Terminated()) return;
         const mng::VKException::Info info;
         mng::Manager::getInstance().logErrorInfo(info);
         // The dialog shows the exception's message; a server error classified by the

@@ -13,6 +13,8 @@
 #include "manager/logExt/forms/TLogInfoDlg.h"
 #include "manager/user/RemoteHelp.h"
 #include "print/PrinterSetupDialog.h"
+#include "printing/PrinterSetup.h"
+#include "printing/text/TSetupTXT.h"
 #include "rss/RSSCtrl.h"
 #include "ui/Action.h"
 #include "ui/Application.h"
@@ -94,6 +96,7 @@ TMenuForm::TMenuForm(ui::Component* owner) : ui::Form(owner)
         .handler("tbWczytajZKasyClick", this, &TMenuForm::tbWczytajZKasyClick)
         .handler("Ustawieniaprogramu1Click", this, &TMenuForm::Ustawieniaprogramu1Click)
         .handler("Ustawieniadrukarki1Click", this, &TMenuForm::Ustawieniadrukarki1Click)
+        .handler("UstawieniaDrukarkiTekstowej1Click", this, &TMenuForm::UstawieniaDrukarkiTekstowej1Click)
         .handler("Zmianapracujcegooperatora1Click", this, &TMenuForm::Zmianapracujcegooperatora1Click)
         .handler("Zmianahasapracujcegooperatora1Click", this, &TMenuForm::Zmianahasapracujcegooperatora1Click)
         .handler("KoniecClick", this, &TMenuForm::KoniecClick)
@@ -240,6 +243,14 @@ void TMenuForm::Ustawieniadrukarki1Click(ui::Component*)
 {
     prn::PrinterSetupDialog dialog;
     dialog.Execute();
+}
+
+// The dot-matrix printer of the receipts and of the DOK documents: its port or print file.
+void TMenuForm::UstawieniaDrukarkiTekstowej1Click(ui::Component*)
+{
+    prn::TSetupTXT dialog(this);
+    dialog.SetCaption("Ustawienia drukarki tekstowej");
+    dialog.execute(&prn::globalPrinterSetup(), false);
 }
 
 void TMenuForm::Zmianapracujcegooperatora1Click(ui::Component*) { mng::Manager::getInstance().login(); }

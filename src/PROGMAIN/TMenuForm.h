@@ -72,6 +72,7 @@ private:
     void tbWczytajZKasyClick(ui::Component* sender);
     void Ustawieniaprogramu1Click(ui::Component* sender);
     void Ustawieniadrukarki1Click(ui::Component* sender);
+    void UstawieniaDrukarkiTekstowej1Click(ui::Component* sender);
     void Zmianapracujcegooperatora1Click(ui::Component* sender);
     void Zmianahasapracujcegooperatora1Click(ui::Component* sender);
     void KoniecClick(ui::Component* sender);

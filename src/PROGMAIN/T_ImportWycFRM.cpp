@@ -115,7 +115,7 @@ void T_ImportWycFRM::importFile()
         failed("Nie można wczytać wyciągu z pliku " + path_ + ":", e);
         return;
     }
-    count_ = 0;
+    count_ = ledger_ = 0;
     total_ = core::Currency();
     try {
         appendTransfers();
@@ -133,7 +133,8 @@ void T_ImportWycFRM::importFile()
     lbOpisWyciagu->SetCaption(mng::literalCaption(text));
     btImportujWyciag->SetEnabled(false);
     btKsiegujWyciag->SetEnabled(wyciag_->begin() != wyciag_->end());
-    if (mng::showQuestion("Usunąć zaimportowany plik z wyciagiem bankowym ?", "Pytanie") == 6 &&
+    // Nothing queued, or lines still to be booked: the file is not offered for deletion.
+    if (count_ > 0 && ledger_ == 0 && mng::showQuestion("Usunąć zaimportowany plik z wyciagiem bankowym ?", "Pytanie") == 6 &&
         !core::DeleteFile(path_))
         mng::showError("Plik nie został usunięty!\n(sprawdź ustawienia atrybutów pliku)", "Niepowodzenie!");
 }
@@ -149,9 +150,12 @@ void T_ImportWycFRM::appendTransfers()
     skipped_.clear();
     data::DataSet* queue = m_DS.GetDataSet();
     if (!queue) return;
-    ImportWycModel::Result r =
-        ImportWycModel::appendTransfers(*wyciag_, *queue, edKonto->Caption(), Parametry().KodWyciagu, path_);
+    // Where the ledgers' booking is installed, their lines are booked there, whoever reads.
+    ImportWycModel::Result r = ImportWycModel::appendTransfers(*wyciag_, *queue, edKonto->Caption(),
+                                                               Parametry().KodWyciagu, path_,
+                                                               wyciagi::ksiegowanie() != nullptr);
     count_ = r.count;
+    ledger_ = r.ledger;
     total_ = r.total;
     skipped_ = std::move(r.skipped);
 }

@@ -74,6 +74,7 @@ private:
     bool activated_ = false;
     std::string path_;
     int count_ = 0;
+    int ledger_ = 0;
     core::Currency total_;
     std::vector<ImportWycModel::Skipped> skipped_;
     std::unique_ptr<vxl::Wyciag> wyciag_;

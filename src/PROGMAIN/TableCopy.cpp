@@ -11,6 +11,8 @@
 #include "sql/Statement.h"
 #include "sql/Transaction.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -236,6 +239,8 @@ const std::string kCopyTrailer = "#WIERSZY ";
 // The list a whole copy ends with: its id, then each table's file with its row count.
 const std::string kManifest = "KOPIA.TXT";
 const std::string kManifestHead = "#KOPIA ";
+// The hidden folder a copy writes its files in before they move over the earlier copy's.
+const std::string kStagePrefix = ".KOPIA-";
 
 // "#WIERSZY <n>", or "#WIERSZY <n> <copy id>" since copies are listed.
 bool trailerCount(const std::string& line, int64_t& n, std::string* copyId = nullptr)
@@ -500,15 +505,17 @@ std::string TableCopy::decodeLine(const std::string& stored, bool decipher) cons
 }
 
 std::unique_ptr<core::FileReplacement> TableCopy::copyTable(const std::string& table, const std::string& file,
-                                                           bool encipher, const std::string& copyId,
-                                                           TableCopyCounts& counts, int64_t& written)
+                                                           const std::string& staged, bool encipher,
+                                                           const std::string& copyId, TableCopyCounts& counts,
+                                                           int64_t& written)
 {
-    // Written beside the file, renamed over it by copyData when the whole copy is written.
-    // The rows are every user table in clear, password digests included: owner only.
+    // Written in the copy's hidden folder, moved over the file by copyData once the whole
+    // copy is listed. The rows are every user table in clear, password digests included:
+    // owner only.
     std::unique_ptr<core::FileReplacement> out;
     written = 0;
     try {
-        out = std::make_unique<core::FileReplacement>(file, 0600, false);
+        out = std::make_unique<core::FileReplacement>(staged, 0600, false);
     } catch (const std::exception&) {
         error("Nie można otworzyć pliku " + file, true);
         ++counts.failedTables;
@@ -791,16 +798,21 @@ void TableCopy::eachTable(const std::string& folder,
 
 TableCopyCounts TableCopy::copyData(const std::string& folder, bool encipher)
 {
-    // Every file of the copy is written under a name of its own first; only when all are
-    // whole do they replace the earlier copy's files, and the list of the copy, written last,
-    // tells a restore that they belong together. A copy that fails leaves the earlier one.
+    // Every file of the copy, its list last, is written whole in a hidden folder of its own
+    // first. Renaming the list from there over the folder's list is the one step that makes
+    // the new copy the folder's copy; the files then move over the earlier copy's, and until
+    // they all have, a restore reads the listed copy's files from the hidden folder. A copy
+    // that fails or is killed before that rename leaves the earlier copy as it was.
     TableCopyCounts counts;
+    tidyFolder(folder);
     const std::string id = newCopyId();
+    const std::string stage = stageFolder(folder, id);
+    const bool staged = ::mkdir(core::nativePath(stage).c_str(), 0700) == 0;
     std::vector<std::unique_ptr<core::FileReplacement>> files;
     std::string list = kManifestHead + id + "\r\n";
     eachTable(folder, [&](const std::string& table, const std::string& file) {
         int64_t rows = 0;
-        if (auto out = copyTable(table, file, encipher, id, counts, rows)) {
+        if (auto out = copyTable(table, file, stage + table, encipher, id, counts, rows)) {
             files.push_back(std::move(out));
             list += table + " " + std::to_string(rows) + "\r\n";
         }
@@ -810,7 +822,7 @@ TableCopyCounts TableCopy::copyData(const std::string& folder, bool encipher)
     for (const auto& l : generatorLines())
         text += core::toCp1250(l) + "\r\n";
     try {
-        auto out = std::make_unique<core::FileReplacement>(genFile, 0600, false);
+        auto out = std::make_unique<core::FileReplacement>(stage + "GENERATR.SQL", 0600, false);
         out->write(text);
         out->finish();
         files.push_back(std::move(out));
@@ -818,24 +830,111 @@ TableCopyCounts TableCopy::copyData(const std::string& folder, bool encipher)
         error("Nie można zapisać pliku " + genFile, true);
         ++counts.failedTables;
     }
-    if (!counts.ok())
-        return counts;  // the fresh files go with `files`
+    auto dropStage = [&] {
+        files.clear();
+        std::error_code ec;
+        if (staged)
+            std::filesystem::remove_all(core::nativePath(stage), ec);
+    };
+    if (!counts.ok()) {
+        dropStage();
+        return counts;
+    }
     const std::string manifest = folder + kManifest;
     try {
-        // From the first rename on, the folder holds no listed copy until the new list is in.
-        if (::unlink(core::nativePath(manifest).c_str()) != 0 && errno != ENOENT)
-            throw core::EInOutError("Nie można usunąć pliku " + manifest + ": " + core::SysErrorMessage(errno), errno);
         for (auto& f : files)
             f->commit();
-        core::FileReplacement out(manifest, 0600, false);
+        core::FileReplacement out(stage + kManifest, 0600, false);
         out.write(list);
         out.commit();
+        if (onSwap)
+            onSwap(kManifest);
+        if (::rename(core::nativePath(stage + kManifest).c_str(), core::nativePath(manifest).c_str()) != 0)
+            throw core::EInOutError("Nie można zapisać pliku " + manifest + ": " + core::SysErrorMessage(errno), errno);
+        syncFolder(folder);
         counts.kept = true;
     } catch (const std::exception& e) {
         ++counts.failedTables;
         error(e.what(), true);
+        dropStage();
+        return counts;
     }
+    files.clear();
+    moveIn(folder, id);
     return counts;
+}
+
+std::string TableCopy::stageFolder(const std::string& folder, const std::string& copyId)
+{
+    return folder + kStagePrefix + copyId + "/";
+}
+
+void TableCopy::syncFolder(const std::string& folder)
+{
+    const std::string native = core::nativePath(folder.empty() ? std::string(".") : folder);
+    const int dir = ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+bool TableCopy::moveIn(const std::string& folder, const std::string& copyId)
+{
+    namespace fs = std::filesystem;
+    const std::string stage = stageFolder(folder, copyId);
+    std::error_code ec;
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(core::nativePath(stage), ec))
+        if (const std::string n = e.path().filename().string(); !n.empty() && n[0] != '.')
+            names.push_back(n);
+    std::sort(names.begin(), names.end());
+    bool ok = !ec;
+    for (const auto& n : names) {
+        if (onSwap)
+            onSwap(n);
+        if (::rename(core::nativePath(stage + n).c_str(), core::nativePath(folder + n).c_str()) != 0) {
+            error("Nie można przenieść pliku " + folder + n + " kopii: " + core::SysErrorMessage(errno), true);
+            ok = false;
+        }
+    }
+    syncFolder(folder);
+    if (ok) {
+        if (onSwap)
+            onSwap({});
+        fs::remove_all(core::nativePath(stage), ec);
+    }
+    return ok;
+}
+
+void TableCopy::tidyFolder(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    // A listed copy whose files a kill left partly in its hidden folder: moved in first.
+    const std::string listed = readListedId(folder);
+    if (!listed.empty() && fs::is_directory(fs::symlink_status(core::nativePath(stageFolder(folder, listed)))))
+        moveIn(folder, listed);
+    // What killed copies left: their hidden folders, and the temporary files of copies that
+    // wrote beside the files (".<file>.XXXXXX"); they hold the rows in clear.
+    std::set<std::string> known = {"GENERATR.SQL", kManifest};
+    for (const auto& t : userTables())
+        known.insert(t);
+    std::error_code ec;
+    const std::string dir = core::nativePath(folder.empty() ? std::string(".") : folder);
+    std::vector<fs::path> gone;
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        const std::string n = e.path().filename().string();
+        const fs::file_status st = fs::symlink_status(e.path(), ec);
+        if (n.rfind(kStagePrefix, 0) == 0 && fs::is_directory(st)) {
+            gone.push_back(e.path());
+            continue;
+        }
+        if (n.size() > 8 && n[0] == '.' && n[n.size() - 7] == '.' && fs::is_regular_file(st) &&
+            known.count(n.substr(1, n.size() - 8)))
+            gone.push_back(e.path());
+    }
+    for (const auto& p : gone)
+        fs::remove_all(p, ec);
 }
 
 namespace {
@@ -864,6 +963,12 @@ CopyFolder readCopyList(const std::string& folder)
 
 }  // namespace
 
+std::string TableCopy::readListedId(const std::string& folder)
+{
+    const CopyFolder c = readCopyList(folder);
+    return c.listed ? c.id : std::string();
+}
+
 TableCopyCounts TableCopy::restoreData(const std::string& folder, bool decipher)
 {
     TableCopyCounts counts;
@@ -871,11 +976,20 @@ TableCopyCounts TableCopy::restoreData(const std::string& folder, bool decipher)
     // Before anything is appended: a first line that does not read (the key or the
     // "encrypted" box does not fit the copy), and files that are not of one whole copy.
     const CopyFolder list = readCopyList(folder);
+    // A listed copy's file not moved in yet is read from the copy's hidden folder.
+    auto fileOf = [&](const std::string& table) {
+        if (list.listed && !list.id.empty()) {
+            const std::string staged = stageFolder(folder, list.id) + table;
+            if (std::ifstream(core::nativePath(staged), std::ios::binary))
+                return staged;
+        }
+        return folder + table;
+    };
     std::map<std::string, std::string> ids;  // table -> the copy id of its file's row count
     std::set<std::string> counted;           // tables whose file ends with its row count
     std::vector<CopyPiece> pieces;
     for (const auto& table : userTables()) {
-        const std::string file = folder + table;
+        const std::string file = fileOf(table);
         std::ifstream in(core::nativePath(file), std::ios::binary);
         if (!in)
             continue;
@@ -911,15 +1025,16 @@ TableCopyCounts TableCopy::restoreData(const std::string& folder, bool decipher)
         return counts;
     }
     for (const auto& table : userTables()) {
-        const std::string file = folder + table;
+        const std::string file = fileOf(table);
         // Among files that end with their row count, one without it is cut short.
         if (!counted.empty() && !counted.count(table) && std::ifstream(core::nativePath(file), std::ios::binary))
             failed.insert(table);
     }
-    eachTable(folder, [&](const std::string& table, const std::string& file) {
+    eachTable(folder, [&](const std::string& table, const std::string& named) {
+        const std::string file = fileOf(table);
         if (failed.count(table)) {
             ++counts.failedTables;
-            error(table + ": plik " + file + " nie kończy się liczbą wierszy, jak pozostałe pliki kopii: "
+            error(table + ": plik " + named + " nie kończy się liczbą wierszy, jak pozostałe pliki kopii: "
                           "jest niepełny i nie został odtworzony.",
                   false);
             return;

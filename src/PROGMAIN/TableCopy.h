@@ -4,7 +4,8 @@
 // last line "#WIERSZY <n>" with the row count; the generators' values as "SET GENERATOR"
 // lines in "GENERATR.SQL". Inside quoted values backslash, double quote, bar and control
 // bytes are escaped, and the bytes of an enciphered line are escaped after enciphering, so
-// every row comes back as it was. Files are written whole or not at all, owner only (0600).
+// every row comes back as it was. Files are written whole or not at all, owner only (0600),
+// and a folder always holds one whole copy to restore, whenever a copy is killed.
 // A restore reads each file line by line to its end; a line that does not read is a failed
 // row, and a first line that does not read (another key) stops it before anything is added.
 #include <cstdint>
@@ -47,10 +48,15 @@ public:
     std::vector<std::string> userTables();
 
     // `folder` is used as typed (a folder ends with a delimiter); "\" separates as "/".
-    // A copy replaces the folder's files only when every file of it is whole, and then writes
-    // the list of the copy, "KOPIA.TXT" (its id, each table's row count), last; each file's
-    // row count names the copy too. A failed copy leaves the earlier one as it was.
+    // A copy writes its files and its list, "KOPIA.TXT" (its id, each table's row count),
+    // in a hidden folder of its own (".KOPIA-<id>"); each file's row count names the copy
+    // too. Only when every file is whole is the list renamed over the folder's: that rename
+    // is the commit point. The files then move over the earlier copy's and the hidden folder
+    // goes. A copy that fails, or is killed, before the rename leaves the earlier one as it
+    // was; a copy first moves in the files a kill left of a listed copy and removes what
+    // killed copies left (their hidden folders, older copies' temporary files).
     TableCopyCounts copyData(const std::string& folder, bool encipher);
+    // The listed copy's files, taken from its hidden folder while they are still there.
     // Refused, with nothing appended, when the files are not of one whole copy: a file of
     // another copy than the list names, or files of a listed copy without the list (a copy
     // cut short). A file without its row count among files with one is a failed table.
@@ -70,6 +76,9 @@ public:
     std::function<void(const std::string& table, const std::string& file)> onTable;
     std::function<void(int64_t row)> onRow;
     std::function<void(const std::string& message, bool fileError)> onError;
+    // Before each rename that swaps a whole copy in: the list, then each file by its name,
+    // then (an empty name) before the hidden folder is removed. Tests stop the program there.
+    std::function<void(const std::string& name)> onSwap;
 
     static std::string resultText(bool restore, const TableCopyCounts& counts);
 
@@ -78,8 +87,16 @@ private:
     // The table's file written whole beside its name (not yet renamed) with its row count
     // and the copy id; none when it failed (counted and reported).
     std::unique_ptr<core::FileReplacement> copyTable(const std::string& table, const std::string& file,
-                                                     bool encipher, const std::string& copyId,
-                                                     TableCopyCounts& counts, int64_t& rows);
+                                                     const std::string& staged, bool encipher,
+                                                     const std::string& copyId, TableCopyCounts& counts,
+                                                     int64_t& rows);
+    static std::string stageFolder(const std::string& folder, const std::string& copyId);
+    static std::string readListedId(const std::string& folder);
+    static void syncFolder(const std::string& folder);
+    // The files of a listed copy moved from its hidden folder over the folder's; the hidden
+    // folder removed when all moved.
+    bool moveIn(const std::string& folder, const std::string& copyId);
+    void tidyFolder(const std::string& folder);
     // Each user table with its file in the folder, announced through onTable first.
     void eachTable(const std::string& folder,
                    const std::function<void(const std::string&, const std::string&)>& step);

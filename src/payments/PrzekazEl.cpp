@@ -287,6 +287,14 @@ std::string bladPrzekazuEl(const TPrzelew& order, int formatIndex)
     if (formatIndex == PEL_CITYDIRECT && order.id < 1)
         return "Przelew nie ma jeszcze numeru w rejestrze przelewów, a format CityDirect go wymaga."
                "\nPrzelew nie został zapisany w pliku.";
+    // defCOM's record is split at its marker: the marker in a text would split it there.
+    if (formatIndex == PEL_DEFCOM) {
+        const auto [zlecenie, kontrahent] = pelDefCom(pelBezSterujacych(order));
+        if (zlecenie.find(pelZnacznikKth) != std::string::npos || kontrahent.find(pelZnacznikKth) != std::string::npos)
+            return std::string(zlecenie.find(pelZnacznikKth) != std::string::npos ? "Tytuł przelewu" : "Nazwa odbiorcy") +
+                   " zawiera znacznik \"" + pelZnacznikKth +
+                   "\", którym format defCOM 2000 rozdziela zlecenie i kontrahenta.\nPrzelew nie został zapisany w pliku.";
+    }
     long w[3];
     if (!pelSzerokosci(formatIndex, w))
         return {};
@@ -417,7 +425,6 @@ bool zapiszPrzekazEl(const TPrzelew& order)
     const bool dwaPliki = format == PEL_DEFCOM;
     std::string zlecenia, kontrahenci;
     if (dwaPliki) {
-        // The two lines as built: a marker typed into a title splits nothing.
         const auto [z, k] = pelDefCom(pelBezSterujacych(order));
         zlecenia = pelStronaKodowa(z);
         kontrahenci = pelStronaKodowa(k);

@@ -79,7 +79,8 @@ const FormatyPrzekEl& formatyPrzekEl();
 
 // Why the order cannot be written in the format without losing data ("" = it can): Zorba
 // and PKO take the creditor's account rest in three fixed fields; CityDirect needs the
-// order's register id.
+// order's register id; defCOM refuses its record marker "@KTH#" in the title or the
+// creditor's name.
 std::string bladPrzekazuEl(const TPrzelew& order, int formatIndex);
 
 // The record of one order, in the code page STRONA_KODOWA_PEL ("**??**" for an index

@@ -14,6 +14,7 @@
 #include "manager/db/ConnectionMan.h"
 #include "manager/db/ManagerDB.h"
 #include "manager/db/User.h"
+#include "manager/formatki/TMessageDlg.h"
 #include "manager/formatki/TfmKonfigSel.h"
 #include "manager/user/UserRights.h"
 #include "payments/Nomaris.h"
@@ -47,6 +48,18 @@ PrzelewyMng::~PrzelewyMng() {
         disconnect();
     } catch (...) {
     }
+}
+
+bool PrzelewyMng::dostepny() {
+    mng::Manager& manager = mng::Manager::getInstance();
+    if (manager.getSystemID().getID() == kSystemPrzelewy ||
+        manager.getConfiguration().hasApplication(mng::SysID(kSystemPrzelewy)))
+        return true;
+    mng::showWarning("W pliku konfiguracyjnym nie jest zdefiniowany system REMITTA!\n"
+                     "Polecenia przelewu zapisuje system REMITTA w swojej bazie danych: w pliku konfiguracyjnym "
+                     "programu należy dopisać jego aplikację (system 27) z łączem do tej bazy.",
+                     "Polecenia przelewu");
+    return false;
 }
 
 bool PrzelewyMng::connect() {

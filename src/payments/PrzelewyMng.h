@@ -38,6 +38,9 @@ public:
 
     // The connection manager of the program.
     static mng::ConnectionMan* polaczenieProgramu();
+    // Whether the transfers system can be reached: the program is that system, or the
+    // configuration names it; otherwise a warning says what is missing and where it is set.
+    static bool dostepny();
 
 private:
     mng::ConnectionMan* connection_ = nullptr;

@@ -361,9 +361,14 @@ void T_MainFRM::Button1Click(ui::Component*) {
         }
         auto tx = target_->createTransaction();
         mng::TransactionMan<mng::TransactionDB> t(*tx, 'D');
-        copyTable(*tx, "SELECT * FROM LZ_LOG WHERE ID_SYSTEMU = 512", "LZ_LOG", "ID_LOG", true);
+        const int copied = copyTable(*tx, "SELECT * FROM LZ_LOG WHERE ID_SYSTEMU = 512", "LZ_LOG", "ID_LOG", true);
         m_PG->SetVisible(false);
         t.commit();
+        // A copy of rows ends silently; one of none would look the same, so it says so.
+        if (copied == 0)
+            mng::showInfo("Baza źródłowa nie zawiera dziennika zdarzeń systemu 512 (LZ_LOG): nie przeniesiono "
+                          "żadnego wpisu.",
+                          "Informacja");
     } catch (...) {
         mng::Manager::getInstance().handleException(true);
     }

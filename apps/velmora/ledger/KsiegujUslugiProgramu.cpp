@@ -15,6 +15,9 @@
 #include "Obligon/KSIEGOWY/KSG_WPLAT/Uslugi.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/WIZARD/T_WizardWplForm.h"
 #include "Obligon/KSIEGOWY/MAKE_PRZ/T_MakePrzFRM.h"
+#include "Obligon/TYTULY/MAKERS/TytMakers.h"
+#include "Obligon/TYTULY/Tytul.h"
+#include "core/DateTime.h"
 #include "rdk/KSGRDK/KsgRDK.h"
 #include "obgui/KSIEG/KSGODS/T_FKsgOds.h"
 #include "obgui/KSIEG/KSGODS/T_FKsgOdsR.h"
@@ -28,6 +31,7 @@
 #include "obgui/UPOM/UpomUslugi.h"
 #include "konta/TLstKsg.h"
 #include "manager/Manager.h"
+#include "payments/PrzelewyMng.h"
 #include "swm/Ksiegowanie.h"
 #include "swm/Wymiar.h"
 #include "utils/kyutils/TMyIni.h"
@@ -172,9 +176,20 @@ int KsiegujUslugiProgramu::odroczenie(const konta::TKsiegowanie& ksg)
 
 void KsiegujUslugiProgramu::przelewy(const konta::TKsiegowanie& ksg)
 {
+    // The slips are transfer orders of the transfers system.
+    if (!::przelewy::PrzelewyMng::dostepny())
+        return;
     ksiegowy::T_MakePrzFRM okno;
     okno.setKsg(ksg);
     okno.ShowModal();
+}
+
+void KsiegujUslugiProgramu::nowyTytul(const konta::TIdKW& konto, int rok)
+{
+    const std::string sposob = kyutils::TMyIni().readString("TYT EDITOR", "Sposób tworzenia tytułu", "TytMaker");
+    Tytul tytul;
+    tytul.setId(TytulID(mng::SysID(konto.getId1()), konto.getId2(), rok, core::Date()));
+    TytulMakerFactory::instance().get(sposob)->make(tytul);
 }
 
 namespace {

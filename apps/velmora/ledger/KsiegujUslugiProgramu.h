@@ -42,6 +42,8 @@ public:
     int odpisUmorzenie(const konta::TKsiegowanie& ksg) override;
     int odroczenie(const konta::TKsiegowanie& ksg) override;
     void przelewy(const konta::TKsiegowanie& ksg) override;
+    // The maker named by "Sposób tworzenia tytułu" of [TYT EDITOR] ("TytMaker" unless set).
+    void nowyTytul(const konta::TIdKW& konto, int rok) override;
     std::unique_ptr<OknoPrzeksiegowania> przeksiegowanie(const PrzeksiegowanieDane& d, TDM_INTF& dm) override;
     std::unique_ptr<OknoPrzeksiegowania> rozksiegujZobowiazania(const RozKsgZobDane& d, TDM_INTF& dm) override;
 

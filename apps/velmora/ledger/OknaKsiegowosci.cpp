@@ -15,6 +15,7 @@
 #include "konta/TIdK.h"
 #include "konta/TKsiegowanie.h"
 #include "manager/db/ConnectionMan.h"
+#include "manager/config/VKException.h"
 #include "manager/db/QueryDB.h"
 #include "manager/formatki/TMessageDlg.h"
 #include "obgui/EDYCJA/CTRL/SzukajKWCtrl.h"
@@ -128,7 +129,17 @@ void tabeleStop()
 
 void przelewy()
 {
-    przelewy::PrzelewyMng mng;
+    if (!przelewy::PrzelewyMng::dostepny())
+        return;
+    std::unique_ptr<przelewy::PrzelewyMng> polaczenie;
+    try {
+        polaczenie = std::make_unique<przelewy::PrzelewyMng>();
+    } catch (const mng::VKException& e) {
+        // No link chosen, or its database not reached: said plainly, nothing opens.
+        mng::showWarning(e.getTitle(), "Polecenia przelewu");
+        return;
+    }
+    przelewy::PrzelewyMng& mng = *polaczenie;
     if (!mng.login())
         return;
     przelewy::TPrzelew przelew;

@@ -2,11 +2,22 @@
 
 #include <exception>
 
+#include "core/Files.h"
+#include "core/Text.h"
 #include "manager/Manager.h"
+#include "manager/formatki/TMessageDlg.h"
 #include "utils/kyutils/TMyIni.h"
 #include "utils/ptr/Pattern.h"
 
 namespace edit {
+
+std::string wzorzecEdytora(const std::string& sekcja, const std::string& domyslny)
+{
+    const std::string wzorzec = core::Trim(kyutils::TMyIni().readString(sekcja, "Pattern", ""));
+    if (!wzorzec.empty() || domyslny.empty())
+        return wzorzec;
+    return core::ExcludeTrailingPathDelimiter(core::programFolder()) + "\\WZORCE\\" + domyslny;
+}
 
 void EditorKonfig::setMacros(const ptr::MacroTable& macros)
 {
@@ -49,6 +60,10 @@ bool Editor::wykonaj(bool (EditByPattern::*operacja)())
     podglad_ = operacja == &EditByPattern::preview;
     try {
         (void)prepare();
+        if (!wzorzecIstnieje()) {
+            podglad_ = false;
+            return false;
+        }
         const bool wynik = ((*pe_).*operacja)();
         podglad_ = false;
         return wynik;
@@ -57,6 +72,21 @@ bool Editor::wykonaj(bool (EditByPattern::*operacja)())
         mng::Manager::getInstance().handleException(false);
         return false;
     }
+}
+
+bool Editor::wzorzecIstnieje()
+{
+    EditorKonfig& k = *getKonfig();
+    const std::string& wzorzec = k.getPattern();
+    if (!wzorzec.empty() && core::FileExists(core::nativePath(wzorzec)))
+        return true;
+    const std::string dokument = k.getNazwaDokumentu().empty() ? std::string("dokumentu") : "„" + k.getNazwaDokumentu() + "”";
+    std::string tekst = wzorzec.empty() ? "Nie wskazano wzorca " + dokument + "."
+                                        : "Nie znaleziono wzorca " + dokument + ":\n" + core::nativePath(wzorzec);
+    tekst += "\nWzorzec wskazuje klucz „Pattern” w sekcji [" + k.getSection() + "] pliku ustawień programu " +
+             kyutils::TMyIni().fileName() + ".";
+    mng::showWarning(tekst, "Brak wzorca");
+    return false;
 }
 
 bool Editor::edit() { return wykonaj(&EditByPattern::edit); }
@@ -68,7 +98,7 @@ bool Editor::czyDruk() { return kyutils::TMyIni().readBool(getKonfig()->getSecti
 bool Editor::prepare()
 {
     EditorKonfig& k = *getKonfig();
-    k.setPattern(kyutils::TMyIni().readString(k.getSection(), "Pattern", ""));
+    k.setPattern(wzorzecEdytora(k.getSection(), k.getWzorzecDomyslny()));
     return pe_->prepare();
 }
 

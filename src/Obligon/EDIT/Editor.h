@@ -20,6 +20,10 @@ class Pattern;
 
 namespace edit {
 
+// "Pattern" of the section in the program INI file; while it is empty, the file
+// `domyslny` in the folder "WZORCE" beside the program (empty when no default is given).
+std::string wzorzecEdytora(const std::string& sekcja, const std::string& domyslny);
+
 class EditorKonfig {
 public:
     const std::string& getPattern() const { return pattern_; }
@@ -28,9 +32,17 @@ public:
     void setMacros(const ptr::MacroTable& macros);
     const std::string& getSection() const { return section_; }
     void setSection(const std::string& section) { section_ = section; }
+    // The template installed beside the program (its file name in "WZORCE"), used while
+    // "Pattern" is empty, and the document's name for the message on a missing template.
+    const std::string& getWzorzecDomyslny() const { return wzorzecDomyslny_; }
+    void setWzorzecDomyslny(const std::string& plik) { wzorzecDomyslny_ = plik; }
+    const std::string& getNazwaDokumentu() const { return nazwaDokumentu_; }
+    void setNazwaDokumentu(const std::string& nazwa) { nazwaDokumentu_ = nazwa; }
 
 private:
     std::string pattern_;
+    std::string wzorzecDomyslny_;
+    std::string nazwaDokumentu_;
     ptr::MacroTable macros_;  // names with their "@"
     std::string section_;
 };
@@ -82,13 +94,15 @@ public:
     Editor& operator=(const Editor&) = delete;
 
     // prepare, then the pattern editor's operation; an error is shown (not logged), false.
+    // A template file that does not exist is named in a warning, with the key that sets
+    // it, and nothing is output.
     virtual bool edit();
     virtual bool print();
     virtual bool preview();
     // "Czy druk" of the section, default false.
     virtual bool czyDruk();
-    // "Pattern" of the section (default empty) as the template name, then the pattern
-    // editor's prepare.
+    // "Pattern" of the section as the template name (empty: the installed template), then
+    // the pattern editor's prepare.
     virtual bool prepare();
     virtual void setKonfig(const EditorKonfig& konfig);
 
@@ -102,6 +116,7 @@ public:
 
 private:
     bool wykonaj(bool (EditByPattern::*operacja)());
+    bool wzorzecIstnieje();
 
     std::unique_ptr<EditByPattern> pe_;
     unsigned long dokument_ = 0;

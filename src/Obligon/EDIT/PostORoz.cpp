@@ -20,6 +20,8 @@ PostORoz::PostORoz()
     EditorKonfig k;
     k.setMacros(makra);
     k.setSection("POR EDITOR");
+    k.setWzorzecDomyslny("POR.DOK");
+    k.setNazwaDokumentu("Postanowienie o rozksięgowaniu");
     setKonfig(k);
 }
 

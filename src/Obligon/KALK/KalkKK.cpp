@@ -344,6 +344,24 @@ KalkKK::Naleznosci::iterator KalkKK::getItem(const M_Key& key) {
     return it != nal_.end() && it->first == key ? it : nal_.end();
 }
 
+KalkKK::M_Key KalkKK::kluczWiersza(data::DataSet& wiersz) {
+    M_Key k;
+    k.setRata(wiersz.FieldByName("RATA").AsInteger());
+    k.setIdRaty(wiersz.FieldByName("ID_RATY").AsInteger());
+    k.setDataWyk(wiersz.FieldByName("DATA_WYK").AsDateTime() - 1);
+    k.setStatus(wiersz.FieldByName("STATUS").AsString().substr(0, 1));
+    k.setIdZobowW(wiersz.FieldByName("ID_ZOBOW_W").AsInteger());
+    const std::string vat = wiersz.FieldByName("STAWKA_VAT").AsString();
+    if (!vat.empty()) k.setStawkaVat(vat[0]);
+    return k;
+}
+
+KalkKK::Naleznosci::iterator KalkKK::itemWiersza(data::DataSet& wiersz) {
+    auto it = getItem(kluczWiersza(wiersz));
+    if (it == end()) throw core::ERangeError("Błąd zakresu raty w KalkKK");
+    return it;
+}
+
 int KalkKK::zobowPierwszej() const { return nal_.empty() ? kBrakZobow : nal_.begin()->second.getIdZobow(); }
 
 // --- interest -----------------------------------------------------------------------

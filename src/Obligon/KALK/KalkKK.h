@@ -19,6 +19,10 @@ namespace kyutils {
 class TMyIni;
 }
 
+namespace data {
+class DataSet;
+}
+
 namespace kalk {
 
 class KalkOdsetekKsg;
@@ -125,6 +129,11 @@ public:
     core::TDateTime getMinDataWykRat(const std::string& status, int rataOd, int rataDo) const;
     int getMinIdKsg(const konta::TIdKK& filtr) const;
     Naleznosci::iterator getItem(const M_Key& key);
+    // The key of a row of the list of dues: its due date less one day, the status's first
+    // letter, its instalment, liability entry and VAT letter.
+    static M_Key kluczWiersza(data::DataSet& wiersz);
+    // The due of such a row; ERangeError when there is none.
+    Naleznosci::iterator itemWiersza(data::DataSet& wiersz);
 
     Naleznosci& naleznosci() { return nal_; }
     Naleznosci::iterator begin() { return nal_.begin(); }

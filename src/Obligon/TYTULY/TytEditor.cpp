@@ -54,6 +54,8 @@ TytEditor::TytEditor()
     edit::EditorKonfig k;
     k.setMacros(makra);
     k.setSection("TYT EDITOR");
+    k.setWzorzecDomyslny(kWzorzecTytulu);
+    k.setNazwaDokumentu("Tytuł wykonawczy");
     setKonfig(k);
 }
 

@@ -18,6 +18,9 @@ namespace kyutils {
 class TMyIni;
 }
 
+// The title template installed in "WZORCE" beside the program, while "Pattern" is empty.
+inline constexpr const char* kWzorzecTytulu = "TYTUL.DOK";
+
 class TytEditor : public edit::Editor {
 public:
     // One document reader per system, made on first use.

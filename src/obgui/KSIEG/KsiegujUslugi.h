@@ -155,6 +155,8 @@ public:
     virtual int odroczenie(const konta::TKsiegowanie&) { return 0; }
     // "Druk blankietu przelewu ...".
     virtual void przelewy(const konta::TKsiegowanie&) {}
+    // "Wystawienie nowego tytułu wykonawczego" for the account, its postings of the year.
+    virtual void nowyTytul(const konta::TIdKW&, int /*rok*/) {}
     // "Przeksięgowanie saldo <-> bieżące" over the postings list (none: nothing opens).
     virtual std::unique_ptr<OknoPrzeksiegowania> przeksiegowanie(const PrzeksiegowanieDane&, TDM_INTF&)
     {

@@ -208,6 +208,7 @@ TFKsieguj::TFKsieguj(ui::Component* owner) : T_FEdKsg(owner)
         .member(m_PrintOldUpomTMI, "m_PrintOldUpomTMI")
         .member(m_EdUpomTMI, "m_EdUpomTMI")
         .member(m_EdTytTMI, "m_EdTytTMI")
+        .member(m_PrintNewTytTMI, "m_PrintNewTytTMI")
         .member(rgWybZal, "rgWybZal")
         .member(rgUpTyt, "rgUpTyt")
         .member(m_EdKsgTMI, "m_EdKsgTMI")
@@ -305,6 +306,7 @@ TFKsieguj::TFKsieguj(ui::Component* owner) : T_FEdKsg(owner)
         .handler("m_DziennikTMIClick", this, &TFKsieguj::m_DziennikTMIClick)
         .handler("m_EdUpomTMIClick", this, &TFKsieguj::m_EdUpomTMIClick)
         .handler("m_EdTytTMIClick", this, &TFKsieguj::m_EdTytTMIClick)
+        .handler("m_PrintNewTytTMIClick", this, &TFKsieguj::m_PrintNewTytTMIClick)
         .handler("rgUpTytClick", this, &TFKsieguj::rgUpTytClick);
     ui::LoadForm(*this, velmora_forms::TFKsieguj, b);
 
@@ -1385,6 +1387,8 @@ int TFKsieguj::RozksiegujNaKK()
         const core::Currency preset = CustomPars::instance().getKwota();
         ks.FieldByName("KWOTA").SetAsCurrency(preset > core::Currency() ? preset : kwota);
     }
+    if (!MaFormeWplaty())
+        return 2;
     konta::TKsiegowanie k(ks);
     k.setRazem(czyLaczne(ks.FieldByName("DATA_KSG").AsDateTime()) ? "L" : " ");
     return ksiegujUslugi().rozksieguj(k, ' ', *m_Konto, *kalkOds_);
@@ -1455,7 +1459,21 @@ int TFKsieguj::RozksiegujNaRate()
     if (rata != 0 && naleznosci_->getMinDataWyk(kk) >= wyk && odsetki <= core::Currency() &&
         kosztyUpomnien() <= core::Currency())
         return 0;
+    if (!MaFormeWplaty())
+        return 2;
     return ksiegujUslugi().rozksieguj(konta::TKsiegowanie(ks), ' ', *m_Konto, *kalkOds_);
+}
+
+bool TFKsieguj::MaFormeWplaty()
+{
+    if (!core::Trim(ksiegujTekst(ksieg(), "FORMA")).empty())
+        return true;
+    // The distribution's method comes from the payment form: the entry stays for one.
+    mng::messageBox("Należy podać formę wpłaty", "BŁĄD", kBoxStop);
+    odrzucony_ = true;
+    if (cbForma->CanFocus())
+        cbForma->SetFocus();
+    return false;
 }
 
 int TFKsieguj::NajnizszaRata()
@@ -2324,6 +2342,17 @@ void TFKsieguj::m_EdTytTMIClick(ui::Component*)
     ZnacznikTytulu();
 }
 
+void TFKsieguj::m_PrintNewTytTMIClick(ui::Component*)
+{
+    if (!mng::Manager::getInstance().hasSystemRight(mng::SysID(kKsiegSystem), "OBUPT"))
+        return;
+    if (currentAccount() <= 0)
+        return;
+    ksiegujUslugi().nowyTytul(konta::TIdKW(currentSystem(), currentAccount()), PROK);
+    // The stored title, and the account's reminders it took over.
+    OtworzTytuly();
+}
+
 void TFKsieguj::ZnacznikTytulu()
 {
     ed3Tyt->SetText(TytulMan::instance().countActive(konta::TIdKW(currentSystem(), currentAccount())) ? "TYTUŁ" : "");
@@ -2387,8 +2416,10 @@ void TFKsieguj::PokazTytuly(bool tytuly)
     gUpom->SetVisible(!tytuly);
     m_PrintOldUpomTMI->SetVisible(!tytuly);
     gTyt->SetVisible(tytuly);
-    // The reminders' only command ("Ponowny druk upomnienia") comes back with them.
-    m_OpUpBT->SetVisible(!tytuly);
+    // The titles' command issues a new title, under the titles' right.
+    const bool wystawia = tytuly && mng::Manager::getInstance().hasSystemRight(mng::SysID(kKsiegSystem), "OBUPT");
+    m_PrintNewTytTMI->SetVisible(wystawia);
+    m_OpUpBT->SetVisible(!tytuly || wystawia);
 }
 
 void TFKsieguj::LogKsg() { ::zapiszDoLogu(::ObLogDelKsg(&caleKsieg())); }

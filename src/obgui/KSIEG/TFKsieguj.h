@@ -158,6 +158,7 @@ public:
     void m_DziennikTMIClick(ui::Component* sender);
     void m_EdUpomTMIClick(ui::Component* sender);
     void m_EdTytTMIClick(ui::Component* sender);
+    void m_PrintNewTytTMIClick(ui::Component* sender);
     void rgUpTytClick(ui::Component* sender);
     void runWizardWpl(bool biezace);
     void OtworzUpomnienia();
@@ -218,6 +219,7 @@ public:
     ui::MenuItem* m_PrintOldUpomTMI;
     ui::MenuItem* m_EdUpomTMI;
     ui::MenuItem* m_EdTytTMI;
+    ui::MenuItem* m_PrintNewTytTMI = nullptr;
     ui::RadioGroup* rgWybZal;
     ui::RadioGroup* rgUpTyt;
     ui::MenuItem* m_EdKsgTMI;
@@ -287,6 +289,8 @@ private:
     int RozksiegujNaKK();
     int RozksiegujNaKontrKsg();
     int RozksiegujNaRate();
+    // A payment to be distributed needs its payment form; without one the entry stays.
+    bool MaFormeWplaty();
     int NajnizszaRata();
     int printKwit();
     void AktualizujWymiar();

@@ -80,8 +80,9 @@ bool lpt_kernel::open()
         if (fileName_.empty())
             errno = ENOENT;
         else
+            // The receipts hold personal data: owner only, and a link in the file's place is refused.
             fd = ::open(core::nativePath(fileName_).c_str(),
-                        O_WRONLY | O_CREAT | O_APPEND | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666);
+                        O_WRONLY | O_CREAT | O_APPEND | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW, 0600);
     }
     else
         fd = ::open(devicePath().c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);

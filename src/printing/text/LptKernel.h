@@ -1,6 +1,7 @@
 #pragma once
 // Raw bytes to a printer port or, for port 0, appended to the print file; collected in a
-// buffer of 4096 bytes and written in blocks. Port n (1 and up) is a device path ("/dev/lp0"
+// buffer of 4096 bytes and written in blocks. A print file is created for its owner only
+// (0600) and a symbolic link in its place is refused. Port n (1 and up) is a device path ("/dev/lp0"
 // for port 1 unless set otherwise); port -1 writes nothing. The device or file is opened
 // write-only, never as a controlling terminal, without waiting, and held under an exclusive
 // lock, so a second job cannot open it while a job holds it.

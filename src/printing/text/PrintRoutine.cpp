@@ -1,4 +1,6 @@
 // The text print routine: one text-printer job with the settings of a PrinterSetup.
+#include <cerrno>
+
 #include "core/Files.h"
 #include "core/IniFile.h"
 #include "core/StringList.h"
@@ -14,9 +16,25 @@ namespace {
 
 void sendTag(vkor_lpt_printer& p, const std::string& tag) { p.write(bytes_array(tag)); }
 
-void report(const std::string& caption, int code)
+constexpr const char* kGdzieUstawic =
+    "Port lub plik wydruku drukarki tekstowej wybiera się w „Konfiguracja” > „Ustawienia drukarki tekstowej”.";
+
+void report(const std::string& caption, int code, const std::string& hint = {})
 {
-    mng::showMessageDlg(core::SysErrorMessage(code) + "\nNumer błędu: " + std::to_string(code), caption, 'C', 0);
+    mng::showMessageDlg(core::SysErrorMessage(code) + "\nNumer błędu: " + std::to_string(code) + hint, caption, 'C', 0);
+}
+
+// A port or print file that would not open, with where the text printer is set.
+void reportOpen(const std::string& caption, int code, int port, const std::string& device)
+{
+    if (port > 0 && code == ENOENT)
+    {
+        mng::showMessageDlg("W systemie nie ma urządzenia " + device + " portu LPT" + std::to_string(port) + ".\n" +
+                                kGdzieUstawic,
+                            caption, 'C', 0);
+        return;
+    }
+    report(caption, code, std::string("\n") + kGdzieUstawic);
 }
 
 }  // namespace
@@ -61,8 +79,8 @@ bool PrinterSetup::printLines(const core::StringList& lines) const
 
     if (!printer.open())
     {
-        report(port_ == 0 ? "Błąd podczas otwierania pliku " + where : "Błąd otwarcia portu o numerze: " + where,
-               printer.lastError());
+        reportOpen(port_ == 0 ? "Błąd podczas otwierania pliku " + where : "Błąd otwarcia portu o numerze: " + where,
+                   printer.lastError(), port_, port_ > 0 ? lptDevicePath(port_) : std::string());
         return false;
     }
     if (port_ != 0)

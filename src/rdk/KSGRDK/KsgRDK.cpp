@@ -6,6 +6,7 @@
 #include "data/Field.h"
 #include "data/Params.h"
 #include "manager/db/ConnectionDB.h"
+#include "manager/db/DbErrors.h"
 #include "manager/db/QueryDB.h"
 #include "manager/db/TransactionDB.h"
 #include "rdk/Interface.h"
@@ -66,9 +67,36 @@ bool ksgRdkNaBazieProgramu() {
 }
 
 // One noted posting: its link in the register (taken when an earlier attempt wrote it),
-// then its mark with the note dropped, committed together.
-rdk::RLink ksgRdkDokoncz(const KsgRDK::Zalegly& z) {
-    rdk::RLink link = ksgRdkLink(z);
+// then its mark with the note dropped, committed together. The note is taken under a lock
+// first and held until it is dropped: a second program finishing the same notes waits for
+// it and then finds it gone (or taken), so no posting gets a second link. False when the
+// note was gone or another program holds it.
+bool ksgRdkDokoncz(const KsgRDK::Zalegly& z, rdk::RLink& link) {
+    mng::TransactionDB t;
+    t.startTransaction();
+    {
+        std::unique_ptr<mng::QueryDB> nota = t.newQuery(
+            "SELECT ID_DOK FROM OB_RDK_ZALEGLE WHERE ID_SYSTEMU = :ID_SYSTEMU AND ROK = :ROK AND ID_KSG = :ID_KSG "
+            "AND ID_DOK = :ID_DOK WITH LOCK",
+            nullptr);
+        nota->paramByName("ID_SYSTEMU").SetAsInteger(z.idSystemu);
+        nota->paramByName("ROK").SetAsInteger(z.rok);
+        nota->paramByName("ID_KSG").SetAsInteger(z.idKsg);
+        nota->paramByName("ID_DOK").SetAsInteger(z.idDok);
+        bool jest = false;
+        try {
+            nota->open();
+            jest = !nota->isEmpty();
+            nota->close();
+        } catch (const std::exception& e) {
+            if (!mng::concurrentUpdate(e)) throw;
+        }
+        if (!jest) {
+            t.rollback();
+            return false;
+        }
+    }
+    link = ksgRdkLink(z);
     link.setIdDok(z.idDok);
     std::unique_ptr<mng::QueryDB> q = rdk::getConnection()->newQuery();
     q->setSQL("SELECT ID_LINK FROM RD_LINK WHERE ID_DOK = :ID_DOK AND ID_SYSTEMU = :ID_SYSTEMU AND "
@@ -90,12 +118,10 @@ rdk::RLink ksgRdkDokoncz(const KsgRDK::Zalegly& z) {
         dokument.setIdDok(z.idDok);
         dokument.addLink(link, true);
     }
-    mng::TransactionDB t;
-    t.startTransaction();
     ksgRdkOznacz(t, link);
     t.commit();
     rdk::LinkBufor::instance().add(link);
-    return link;
+    return true;
 }
 
 }  // namespace
@@ -174,7 +200,8 @@ void KsgRDK::send() {
     for (const rdk::RLink& link : przekazane_) rdk::LinkBufor::instance().add(link);
     przekazane_.clear();
     while (!zalegle_.empty()) {
-        ksgRdkDokoncz(zalegle_.front());
+        rdk::RLink link;
+        ksgRdkDokoncz(zalegle_.front(), link);
         zalegle_.erase(zalegle_.begin());
     }
     if (!bufor_.empty() && isActive()) {
@@ -219,8 +246,12 @@ int KsgRDK::dokonczZalegle() {
     if (noty.empty()) return 0;
     rdk::Interface rejestr;
     if (!rejestr.isActive()) return 0;
-    for (const Zalegly& z : noty) ksgRdkDokoncz(z);
-    return static_cast<int>(noty.size());
+    int ile = 0;
+    for (const Zalegly& z : noty) {
+        rdk::RLink link;
+        if (ksgRdkDokoncz(z, link)) ++ile;
+    }
+    return ile;
 }
 
 }  // namespace konta

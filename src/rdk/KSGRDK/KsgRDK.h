@@ -45,7 +45,9 @@ public:
     int size() const { return static_cast<int>(bufor_.size()); }
 
     // Hands over every posting left noted by a program that ended before it could; the
-    // number handed over. Nothing when none is noted or the register cannot be reached.
+    // number handed over here. Nothing when none is noted or the register cannot be reached.
+    // Each note is taken under a lock until it is dropped, so two programs finishing the
+    // same notes link each posting once.
     static int dokonczZalegle();
 
     struct Zalegly {

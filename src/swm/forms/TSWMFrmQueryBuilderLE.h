@@ -7,6 +7,7 @@
 
 #include "swm/Konto.h"
 #include "swm/forms/TSWMFrmQueryBuilderPdm.h"
+#include "swm/forms/TSWMFrmQueryBuilderUmowy.h"
 
 namespace ui {
 class ComboBox;
@@ -33,38 +34,14 @@ private:
     std::unique_ptr<StatusKonta::Combo> status_;
 };
 
-class TSWMFrmQueryBuilderFktLE : public TSWMFrmQueryBuilder {
+class TSWMFrmQueryBuilderFktLE : public TSWMFrmQueryBuilderFktUm {
 public:
     explicit TSWMFrmQueryBuilderFktLE(ui::Component* owner);
-    ~TSWMFrmQueryBuilderFktLE() override;
-    void focusFirst() override;
-    void setSearchText(const std::string& text) override;
-    void showNotFound() override;
-    mng::Query buildQuery() override;
-
-private:
-    ui::Edit* edNumerFkt = nullptr;
-    ui::ComboBox* cbStatus = nullptr;
-    std::unique_ptr<StatusKonta::Combo> status_;
 };
 
-class TSWMFrmQueryBuilderDzkLE : public TSWMFrmQueryBuilder {
+class TSWMFrmQueryBuilderDzkLE : public TSWMFrmQueryBuilderDzkUm {
 public:
     explicit TSWMFrmQueryBuilderDzkLE(ui::Component* owner);
-    ~TSWMFrmQueryBuilderDzkLE() override;
-    void focusFirst() override;
-    void setSearchText(const std::string& text) override;
-    void showNotFound() override;
-    mng::Query buildQuery() override;
-
-private:
-    ui::Edit* edObrebNr = nullptr;
-    ui::Edit* edDzialkaNr = nullptr;
-    ui::Edit* edUlica = nullptr;
-    ui::Edit* edNumerPorz = nullptr;
-    ui::Edit* edNumerKW = nullptr;
-    ui::ComboBox* cbStatus = nullptr;
-    std::unique_ptr<StatusKonta::Combo> status_;
 };
 
 class TSWMFrmQueryBuilderPdmLE : public TSWMFrmQueryBuilderPdm {

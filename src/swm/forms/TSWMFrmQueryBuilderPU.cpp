@@ -23,20 +23,8 @@ namespace {
 const char* const kPuKontoColumns =
     "ktw.id_systemu, ktw.id_konta_w, ktw.nier_ulica, ktw.nier_dom, ktw.nier_lokal, ktw.nr_umowy, ktw.data_podp, "
     "ktw.wlada_od, ktw.wlada_do, ktw.nr_teczki, ktw.archiwum, ktw.opl_roczna_b, vkt.nazwa_ktg";
-const char* const kPuOwnerColumns =
-    ", nmm.nazwa, nmm.nip, nma.miasto, nma.ulica, nma.dom, nma.lokal, nma.kod, nma.poczta";
-const char* const kPuKategoria =
-    " left outer join VK_KATEGORIE vkt on (vkt.id_systemu=ktw.id_systemu and vkt.id_kateg=ktw.id_kateg)";
-
-std::string puFromMainOwner(const std::string& joins) {
-    return "PU_KONTA_W ktw inner join PU_PODMIOTY pdm on (pdm.id_systemu=ktw.id_systemu and "
-           "pdm.id_konta_w=ktw.id_konta_w and pdm.glowny='T' and pdm.archiwum='N') "
-           "inner join NM_MAIN nmm on (nmm.id_osoby=pdm.id_osoby) "
-           "inner join NM_ADRES nma on (nma.id_adresu=pdm.id_adresu)" +
-           joins + kPuKategoria;
-}
-
-void puNotFound() { mng::showInfo("Nie zostało znalezione żadne konto o podanych kryteriach", "Wyszukiwanie kont"); }
+const UmowySQL kPuUmowy{"PU_KONTA_W",     "PU_PODMIOTY", "PU_FAKTURY", "fkt.id_dok",
+                        "fkt.numer_dok", "PU_UM2DZK",   kPuKontoColumns};
 
 void puBindText(mng::Query& q, const std::string& name, const std::string& value) {
     mng::ManagerDB::instance().man().setParamValue(mng::fkString, &q.paramByName(name), core::Variant(value));
@@ -59,7 +47,7 @@ TSWMFrmQueryBuilderPdmPU::~TSWMFrmQueryBuilderPdmPU() = default;
 mng::Query TSWMFrmQueryBuilderPdmPU::buildQuery() {
     mng::Query q = personQuery("PU_KONTA_W ktw inner join PU_PODMIOTY pdm on (pdm.id_systemu=ktw.id_systemu and "
                                "pdm.id_konta_w=ktw.id_konta_w and pdm.archiwum='N')" +
-                                   std::string(kPuKategoria),
+                                   std::string(kUmowyKategoria),
                                "pdm.id_osoby", "pdm.id_adresu",
                                "ktw.id_systemu, ktw.id_konta_w, ktw.nier_ulica, ktw.nier_dom, ktw.nier_lokal, "
                                "ktw.nr_umowy, ktw.data_podp, ktw.wlada_od, ktw.wlada_do, ktw.archiwum, "
@@ -87,7 +75,7 @@ TSWMFrmQueryBuilderAdrPU::TSWMFrmQueryBuilderAdrPU(ui::Component* owner) : TSWMF
 TSWMFrmQueryBuilderAdrPU::~TSWMFrmQueryBuilderAdrPU() = default;
 void TSWMFrmQueryBuilderAdrPU::focusFirst() { edUlica->SetFocus(); }
 void TSWMFrmQueryBuilderAdrPU::setSearchText(const std::string& text) { edUlica->SetText(text); }
-void TSWMFrmQueryBuilderAdrPU::showNotFound() { puNotFound(); }
+void TSWMFrmQueryBuilderAdrPU::showNotFound() { showUmowyNotFound(); }
 
 std::string TSWMFrmQueryBuilderAdrPU::wzorzec(const std::string& text, int n) {
     std::string v = core::Trim(text);
@@ -96,7 +84,7 @@ std::string TSWMFrmQueryBuilderAdrPU::wzorzec(const std::string& text, int n) {
 }
 
 mng::Query TSWMFrmQueryBuilderAdrPU::buildQuery() {
-    mng::Query q(puFromMainOwner(""), std::string(kPuKontoColumns) + kPuOwnerColumns);
+    mng::Query q(umowyFromMainOwner(kPuUmowy, ""), std::string(kPuKontoColumns) + kUmowyOwnerColumns);
     addTextPredicate(q, "ktw.nier_ulica", 65, true, edUlica->Text());
     addTextPredicate(q, "ktw.nier_dom", 20, true, edDom->Text());
     addTextPredicate(q, "ktw.nr_umowy", 30, true, edUmowaNr->Text());
@@ -121,66 +109,12 @@ mng::Query TSWMFrmQueryBuilderAdrPU::buildQuery() {
 
 // --- by invoice ------------------------------------------------------------------------------
 
-TSWMFrmQueryBuilderFktPU::TSWMFrmQueryBuilderFktPU(ui::Component* owner) : TSWMFrmQueryBuilder(owner) {
-    ui::FormBinder b;
-    b.member(edNumerFkt, "edNumerFkt")
-        .member(cbStatus, "cbStatus")
-        .handler("onKeyPress", static_cast<TSWMFrmQueryBuilder*>(this), &TSWMFrmQueryBuilder::onKeyPress);
-    ui::LoadForm(*this, velmora_forms::TSWMFrmQueryBuilderFktPU, b);
-    status_ = std::make_unique<StatusKonta::Combo>(cbStatus, false);
-}
-
-TSWMFrmQueryBuilderFktPU::~TSWMFrmQueryBuilderFktPU() = default;
-void TSWMFrmQueryBuilderFktPU::focusFirst() { edNumerFkt->SetFocus(); }
-void TSWMFrmQueryBuilderFktPU::setSearchText(const std::string& text) { edNumerFkt->SetText(text); }
-void TSWMFrmQueryBuilderFktPU::showNotFound() { puNotFound(); }
-
-mng::Query TSWMFrmQueryBuilderFktPU::buildQuery() {
-    mng::Query q(puFromMainOwner(" inner join PU_FAKTURY fkt on (fkt.id_systemu=ktw.id_systemu and "
-                                 "fkt.id_konta_w=ktw.id_konta_w) inner join KX_SP_DOK rsp on (rsp.id_dok=fkt.id_dok)"),
-                 std::string(kPuKontoColumns) + ", rsp.numer_dok, rsp.data_wyst" + kPuOwnerColumns);
-    addTextPredicate(q, "fkt.numer_dok", 30, false, edNumerFkt->Text());
-    addStatusPredicate(q, *status_, "ktw.archiwum");
-    q.setOrderBy("fkt.numer_dok, ktw.id_systemu, ktw.id_konta_w");
-    return q;
-}
+TSWMFrmQueryBuilderFktPU::TSWMFrmQueryBuilderFktPU(ui::Component* owner)
+    : TSWMFrmQueryBuilderFktUm(owner, kPuUmowy, velmora_forms::TSWMFrmQueryBuilderFktPU) {}
 
 // --- by parcel -------------------------------------------------------------------------------
 
-TSWMFrmQueryBuilderDzkPU::TSWMFrmQueryBuilderDzkPU(ui::Component* owner) : TSWMFrmQueryBuilder(owner) {
-    ui::FormBinder b;
-    b.member(edObrebNr, "edObrebNr")
-        .member(edDzialkaNr, "edDzialkaNr")
-        .member(edUlica, "edUlica")
-        .member(edNumerPorz, "edNumerPorz")
-        .member(edNumerKW, "edNumerKW")
-        .member(cbStatus, "cbStatus")
-        .handler("onKeyPress", static_cast<TSWMFrmQueryBuilder*>(this), &TSWMFrmQueryBuilder::onKeyPress);
-    ui::LoadForm(*this, velmora_forms::TSWMFrmQueryBuilderDzkPU, b);
-    status_ = std::make_unique<StatusKonta::Combo>(cbStatus, false);
-}
-
-TSWMFrmQueryBuilderDzkPU::~TSWMFrmQueryBuilderDzkPU() = default;
-void TSWMFrmQueryBuilderDzkPU::focusFirst() { edObrebNr->SetFocus(); }
-void TSWMFrmQueryBuilderDzkPU::setSearchText(const std::string& text) { edObrebNr->SetText(text); }
-void TSWMFrmQueryBuilderDzkPU::showNotFound() { puNotFound(); }
-
-mng::Query TSWMFrmQueryBuilderDzkPU::buildQuery() {
-    mng::Query q(puFromMainOwner(" inner join PU_UM2DZK udz on (udz.id_systemu=ktw.id_systemu and "
-                                 "udz.id_konta_w=ktw.id_konta_w) inner join CT_DZIALKI dzk on "
-                                 "(dzk.id_gminy=udz.id_gminy and dzk.nr_obrebu=udz.nr_obrebu and "
-                                 "dzk.nr_dzialki=udz.nr_dzialki)"),
-                 std::string(kPuKontoColumns) +
-                     ", dzk.id_gminy, dzk.nr_obrebu, dzk.nr_dzialki, dzk.numer_kw, dzk.nr_porzadkowy, dzk.ulica_dzk" +
-                     kPuOwnerColumns);
-    addTextPredicate(q, "dzk.nr_obrebu", 10, false, edObrebNr->Text());
-    addTextPredicate(q, "dzk.nr_dzialki", 10, false, edDzialkaNr->Text());
-    addTextPredicate(q, "dzk.ulica_dzk", 65, true, edUlica->Text());
-    addTextPredicate(q, "dzk.nr_porzadkowy", 15, true, edNumerPorz->Text());
-    addTextPredicate(q, "dzk.numer_kw", 20, true, edNumerKW->Text());
-    addStatusPredicate(q, *status_, "ktw.archiwum");
-    q.setOrderBy("dzk.id_gminy, dzk.nr_obrebu, dzk.nr_dzialki, ktw.id_systemu, ktw.id_konta_w");
-    return q;
-}
+TSWMFrmQueryBuilderDzkPU::TSWMFrmQueryBuilderDzkPU(ui::Component* owner)
+    : TSWMFrmQueryBuilderDzkUm(owner, kPuUmowy, velmora_forms::TSWMFrmQueryBuilderDzkPU) {}
 
 }  // namespace swm

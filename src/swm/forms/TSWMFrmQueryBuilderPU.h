@@ -7,6 +7,7 @@
 
 #include "swm/Konto.h"
 #include "swm/forms/TSWMFrmQueryBuilderPdm.h"
+#include "swm/forms/TSWMFrmQueryBuilderUmowy.h"
 
 namespace ui {
 class ComboBox;
@@ -49,38 +50,14 @@ private:
     std::unique_ptr<StatusKonta::Combo> status_;
 };
 
-class TSWMFrmQueryBuilderFktPU : public TSWMFrmQueryBuilder {
+class TSWMFrmQueryBuilderFktPU : public TSWMFrmQueryBuilderFktUm {
 public:
     explicit TSWMFrmQueryBuilderFktPU(ui::Component* owner);
-    ~TSWMFrmQueryBuilderFktPU() override;
-    void focusFirst() override;
-    void setSearchText(const std::string& text) override;
-    void showNotFound() override;
-    mng::Query buildQuery() override;
-
-private:
-    ui::Edit* edNumerFkt = nullptr;
-    ui::ComboBox* cbStatus = nullptr;
-    std::unique_ptr<StatusKonta::Combo> status_;
 };
 
-class TSWMFrmQueryBuilderDzkPU : public TSWMFrmQueryBuilder {
+class TSWMFrmQueryBuilderDzkPU : public TSWMFrmQueryBuilderDzkUm {
 public:
     explicit TSWMFrmQueryBuilderDzkPU(ui::Component* owner);
-    ~TSWMFrmQueryBuilderDzkPU() override;
-    void focusFirst() override;
-    void setSearchText(const std::string& text) override;
-    void showNotFound() override;
-    mng::Query buildQuery() override;
-
-private:
-    ui::Edit* edObrebNr = nullptr;
-    ui::Edit* edDzialkaNr = nullptr;
-    ui::Edit* edUlica = nullptr;
-    ui::Edit* edNumerPorz = nullptr;
-    ui::Edit* edNumerKW = nullptr;
-    ui::ComboBox* cbStatus = nullptr;
-    std::unique_ptr<StatusKonta::Combo> status_;
 };
 
 }  // namespace swm

@@ -82,9 +82,10 @@ TEST(TrandorFolder, StartsFromAFolderPreparedAsTheReadmeSays)
     fs::copy_file(program.parent_path() / "100520.spt", folder / "100520.spt");
     std::string config = readAll(program.parent_path() / "test.xml");
     const std::string target = (folder / "kmt.fdb").string();
-    const fs::path build = program.parent_path().parent_path();
-    replace(config, "alias=\"" + (build / "velmora" / "velmora.fdb").string() + "\"", "alias=\"" + source.path() + "\"");
-    replace(config, "alias=\"" + (program.parent_path() / "kmt.fdb").string() + "\"", "alias=\"" + target + "\"");
+    // The file beside the program names both relative to its folder, no path of the build.
+    EXPECT_EQ(config.find(program.parent_path().parent_path().string()), std::string::npos) << config;
+    replace(config, "alias=\"../velmora/velmora.fdb\"", "alias=\"" + source.path() + "\"");
+    replace(config, "alias=\"kmt.fdb\"", "alias=\"" + target + "\"");
     std::ofstream(folder / "test.xml", std::ios::binary) << config;
 
     // The empty target, by the one command.

@@ -285,6 +285,8 @@ public:
     // The programs started next find no database: each makes it, the administrator's
     // password given twice in "Nowa baza danych".
     void makeDatabaseAtStart() { newDatabase_ = true; }
+    // The programs started next are left at their login dialog: start returns once it shows.
+    void stopAtLogin() { stopAtLogin_ = true; }
 
     // Starts the program on the installation's configuration (and the variables `extra`,
     // as "NAME=value") and logs the administrator in; its main window is then the only one
@@ -316,6 +318,8 @@ public:
         const std::string login = window(pid, kLoginTitle, true);
         if (login.empty())
             return -1;
+        if (stopAtLogin_)
+            return pid;
         // The dialog takes keys once it is active: typed again until it closes.
         for (int attempt = 0; attempt < 10; ++attempt) {
             std::this_thread::sleep_for(300ms);
@@ -358,6 +362,7 @@ private:
     }
 
     bool newDatabase_ = false;
+    bool stopAtLogin_ = false;
     fs::path folder_;
     VirtualDisplay display_;
     std::vector<pid_t> programs_;

@@ -79,3 +79,34 @@ TEST(DbfReplaceWhenEmptyTest, ATemplateThatDoesNotFitLeavesTheTableAsItWas)
         EXPECT_EQ(core::readFileBytes(t.queue), before) << bad;
     }
 }
+
+// A queue cut inside its last record (the cash desk still writing it, a copy cut short):
+// the whole records are read and the count says how many the header names; with those
+// deleted the table is not renewed, so the cut record is still there for a later run.
+TEST(DbfReplaceWhenEmptyTest, ATableCutInsideARecordCountsItAndIsNotRenewed)
+{
+    Queue t;
+    const std::string whole = core::readFileBytes(t.queue);
+    const std::size_t end = whole.size() - 1;  // without the end mark
+    std::filesystem::resize_file(t.queue, end - 7);
+    DbfFile q(t.queue, DbfFile::ReadWrite);
+    const DbfFile::Counts c = q.recordCounts();
+    EXPECT_EQ(c.counted, 2u);
+    EXPECT_EQ(c.whole, 1u);
+    EXPECT_TRUE(c.cut());
+    int read = 0;
+    q.scan([&](uint32_t, bool, const uint8_t*) { return ++read, true; });
+    EXPECT_EQ(read, 1);
+
+    q.setDeleted(0, true);
+    const std::string before = core::readFileBytes(t.queue);
+    EXPECT_FALSE(q.replaceWhenEmpty(t.empty));
+    EXPECT_EQ(core::readFileBytes(t.queue), before);
+
+    // The rest of the record arrives: it is read, and the count is whole again.
+    std::ofstream(t.queue, std::ios::binary | std::ios::app) << whole.substr(end - 7);
+    EXPECT_FALSE(q.recordCounts().cut());
+    std::vector<Variant> row;
+    ASSERT_TRUE(q.read(1, row));
+    EXPECT_EQ(row[1].toString(), "Anna Lis");
+}

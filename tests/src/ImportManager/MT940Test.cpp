@@ -1,7 +1,9 @@
 // The MT940 family: the base reader, the bank variants, ".STA2" and the UTF-8 reader.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 #include "ImportFixtures.h"
@@ -9,6 +11,7 @@
 #include "ImportManager/ImportFact.h"
 #include "ImportManager/Wyciag.h"
 #include "core/Exception.h"
+#include "core/NumberFormat.h"
 #include "manager/config/VKException.h"
 #include "manager/db/VirtAccountNum.h"
 
@@ -66,7 +69,7 @@ TEST_F(Mt940Test, EightLineStatementFieldByFieldInBothEditions) {
         EXPECT_EQ(p.getRefB(), "X1");
         EXPECT_EQ(p.getOpisKsieg(), "PRZELEW");
         EXPECT_EQ(p.getTytulem(), "ZAPLATA    ");
-        EXPECT_EQ(p.getNazwaAdresKontr(), "FIRMA ALFAUL. PROSTA 1 00-001 WARSZAWA");
+        EXPECT_EQ(p.getNazwaAdresKontr(), "FIRMA ALFA UL. PROSTA 1 00-001 WARSZAWA");
         EXPECT_EQ(p.getNrBKontr(), "");
         EXPECT_EQ(p.getNrKKontr(), "");
         EXPECT_EQ(p.getSaldoKonc(), zl("1150.25"));
@@ -86,7 +89,7 @@ TEST_F(Mt940Test, PolishLettersFromDosLatin2AndTwoEntriesWithMarks) {
         ":61:1012311231RD5,50NTRF//B2",
         ":86:^20DRUGI ",
         "DALSZY CIĄG",
-        ":62F:C101231PLN74,50",
+        ":62F:C101231PLN85,50",  // a reversed debit is a credit
         "-",
     });
     const Wyciag& s = read(enc(cp852, "CP852"));
@@ -99,7 +102,7 @@ TEST_F(Mt940Test, PolishLettersFromDosLatin2AndTwoEntriesWithMarks) {
     EXPECT_EQ(s[0].getRefK(), "REF1");
     EXPECT_EQ(s[0].getOpisKsieg(), "PRZELEW ŁĄCZONY");
     EXPECT_EQ(s[0].getTytulem(), "ZAPŁATA ZA WODĘ I ŚCIEKI    ");
-    EXPECT_EQ(s[0].getNazwaAdresKontr(), "ŻÓŁW SP. Z O.O.UL. ŹRÓDLANA 1 ");
+    EXPECT_EQ(s[0].getNazwaAdresKontr(), "ŻÓŁW SP. Z O.O. UL. ŹRÓDLANA 1 ");
     EXPECT_EQ(s[0].getNrBKontr(), "10901014");
     EXPECT_EQ(s[0].getNrKKontr(), "12345");
     EXPECT_EQ(s[1].getZnacObc(), "RD");
@@ -107,7 +110,7 @@ TEST_F(Mt940Test, PolishLettersFromDosLatin2AndTwoEntriesWithMarks) {
     EXPECT_EQ(s[1].getRefK(), "");
     EXPECT_EQ(s[1].getTytulem(), "DRUGI DALSZY CIĄG    ");
     for (const Przelew& p : s) {
-        EXPECT_EQ(p.getSaldoKonc(), zl("74.50"));
+        EXPECT_EQ(p.getSaldoKonc(), zl("85.50"));
         EXPECT_EQ(p.getSaldoKoncData(), ymd(2010, 12, 31));
     }
 }
@@ -125,9 +128,11 @@ TEST_F(Mt940Test, NoEntryIsDroppedWhateverLineComesBefore) {
         ":20:B", ":25:/PL0022", ":60F:C100104PLN7,00",
         ":61:1001040104C4,00NTRF//4",
         ":86:ZAPLATA ZA WODE BEZ PODPOL",      // no subfield separators
-        ":20:C",                                // new statement right after an entry
-        ":25:/PL0033",
-        ":61:1001040104C5,00NTRF//5",           // last entry: the end of the file completes it
+        ":62F:C100104PLN11,00",
+        ":20:C",                                // new statement right after a balance
+        ":25:/PL0033", ":60F:C100104PLN0,00",
+        ":61:1001040104C5,00NTRF//5",           // last entry: the closing balance completes it
+        ":62F:C100104PLN5,00",                  // and no "-" after it
     }));
     ASSERT_EQ(s.size(), 5u);
     EXPECT_EQ(s[0].getKwota(), zl("1"));
@@ -140,7 +145,7 @@ TEST_F(Mt940Test, NoEntryIsDroppedWhateverLineComesBefore) {
     EXPECT_EQ(s[0].getSaldoKonc(), zl("7"));
     EXPECT_EQ(s[3].getNwk(), "0022");
     EXPECT_EQ(s[3].getTytulem(), "ZAPLATA ZA WODE BEZ PODPOL");
-    EXPECT_EQ(s[3].getNazwaAdresKontr(), "  ");
+    EXPECT_EQ(s[3].getNazwaAdresKontr(), "");
     EXPECT_EQ(s[4].getNwk(), "0033");
     EXPECT_EQ(s[4].getKwota(), zl("5"));
 }
@@ -189,13 +194,15 @@ TEST_F(Mt940Test, StatementsBackToBackKeepTheirOwnBalances) {
 
 TEST_F(Mt940Test, EveryRunStartsAfresh) {
     // The first file ends inside a skipped block and carries balances.
-    read(lines({":20:A", ":25:/PL0011", ":60F:C100104PLN1,00", ":61:1001040104C1,00NTRF//1", ":86:^20X",
+    read(lines({":20:A", ":25:/PL0011", ":28C:7/1", ":60F:C100104PLN1,00", ":61:1001040104C1,00NTRF//1", ":86:^20X",
                 ":62F:C100104PLN2,00", "-", ":20:STARTDISP", ":25:/PL9999"}));
-    const Wyciag& s = read(lines({":25:/PL0022", ":61:1001040104C3,00NTRF//3", ":86:^20Y", "-"}));
+    const Wyciag& s = read(lines({":20:B", ":25:/PL0022", ":60F:C100105PLN4,00", ":61:1001040104C3,00NTRF//3",
+                                  ":86:^20Y", ":62F:C100105PLN7,00", "-"}));
     ASSERT_EQ(s.size(), 1u);
-    EXPECT_EQ(s[0].getSaldoKonc(), Currency::fromInt(-1));
-    EXPECT_EQ(s[0].getSaldoPocz(), Currency::fromInt(-1));
-    EXPECT_EQ(s[0].getPoczKom(), "");
+    EXPECT_EQ(s[0].getSaldoKonc(), zl("7"));
+    EXPECT_EQ(s[0].getSaldoPocz(), zl("4"));
+    EXPECT_EQ(s[0].getPoczKom(), "B");
+    EXPECT_EQ(s[0].getNrWycMc(), "");
     EXPECT_EQ(s[0].getNwk(), "0022");
     EXPECT_EQ(s[0].getKwota(), zl("3"));
 }
@@ -204,7 +211,8 @@ TEST_F(Mt940Test, StatementStructure) {
     // A skipped block adds no line; a statement without entries gives one header line.
     const Wyciag& s = read(lines({":20:STARTDISP", ":25:/PL9999", ":61:1001040104C9,00NTRF//9", ":86:^20X", ":62F:C100104PLN9,00",
                                   "-", ":20:PUSTY", ":25:/PL0011", ":60F:C100104PLN5,00", ":62F:C100104PLN5,00", "-",
-                                  ":20:R", ":25:/PL0011", ":61:1001040104C1,00NTRF//1", ":86:^20Z", ":62F:C100104PLN6,00", "-"}));
+                                  ":20:R", ":25:/PL0011", ":60F:C100104PLN5,00", ":61:1001040104C1,00NTRF//1", ":86:^20Z",
+                                  ":62F:C100104PLN6,00", "-"}));
     ASSERT_EQ(s.size(), 2u);
     EXPECT_EQ(s[0].getPoczKom(), "PUSTY");
     EXPECT_EQ(s[0].getKwota(), Currency());
@@ -215,7 +223,8 @@ TEST_F(Mt940Test, StatementStructure) {
 }
 
 TEST_F(Mt940Test, TagLinesDifferBetweenEditions) {
-    const std::string f = lines({":20:A", ":25:/PL0011", ":61:1001040104C1,00NTRF//1", ":86:^20ZAP", ":X LATA", "-"});
+    const std::string f = lines({":20:A", ":25:/PL0011", ":60F:C100104PLN0,00", ":61:1001040104C1,00NTRF//1", ":86:^20ZAP",
+                                  ":X LATA", ":62F:C100104PLN1,00", "-"});
     EXPECT_EQ(read(f, false)[0].getTytulem(), "ZAP    ");
     EXPECT_EQ(read(f, true)[0].getTytulem(), "ZAP:X LATA    ");
 }
@@ -223,14 +232,14 @@ TEST_F(Mt940Test, TagLinesDifferBetweenEditions) {
 TEST_F(Mt940Test, VirtualOwnAccountFromSwrk) {
     const std::string tail = "1234567890123456";
     const std::string sort = "10901014";
-    const Wyciag& s = read(lines({":20:A", ":25:/PL61" + sort + "0000071219812874",
+    const Wyciag& s = read(lines({":20:A", ":25:/PL61" + sort + "0000071219812874", ":60F:C100104PLN0,00",
                                   ":61:1001040104C1,00NTRF//1", ":86:^62UL. A^63SWRKX" + tail,
-                                  ":61:1001040104C2,00NTRF//2", ":86:^62UL. B^63LOKAL 2", "-"}));
+                                  ":61:1001040104C2,00NTRF//2", ":86:^62UL. B^63LOKAL 2", ":62F:C100104PLN3,00", "-"}));
     ASSERT_EQ(s.size(), 2u);
     EXPECT_EQ(s[0].getNwk(), mng::VirtAccountNum::calculateCheckDigits(sort + tail) + sort + tail);
-    EXPECT_EQ(s[0].getNazwaAdresKontr(), " UL. A");
+    EXPECT_EQ(s[0].getNazwaAdresKontr(), "UL. A");
     EXPECT_EQ(s[1].getNwk(), "61" + sort + "0000071219812874");
-    EXPECT_EQ(s[1].getNazwaAdresKontr(), " UL. B LOKAL 2");
+    EXPECT_EQ(s[1].getNazwaAdresKontr(), "UL. B LOKAL 2");
     reader_ = ImportFact().create(write("bad.sta", lines({":20:A", ":25:/PL61" + sort + "0000071219812874",
                                                            ":61:1001040104C1,00NTRF//1", ":86:^63SWRKX" + tail.substr(1),
                                                            "-"})));
@@ -238,7 +247,8 @@ TEST_F(Mt940Test, VirtualOwnAccountFromSwrk) {
 }
 
 TEST_F(Mt940Test, Failures) {
-    const std::string noAccount = lines({":20:A", ":61:1001040104C1,00NTRF//1", ":86:^20X", "-"});
+    const std::string noAccount = lines({":20:A", ":60F:C100104PLN0,00", ":61:1001040104C1,00NTRF//1", ":86:^20X",
+                                              ":62F:C100104PLN1,00", "-"});
     reader_ = ImportFact().create(write("n.sta", noAccount));
     try {
         reader_->run(path("n.sta"));
@@ -285,9 +295,11 @@ TEST_F(Mt940Test, Failures) {
 
 TEST_F(Mt940Test, SapVariant) {
     setIni("STA=1");
-    const Wyciag& s = read(lines({":20:A", ":25:12345678901234567890123456", ":61:1001040104C1,00NTRF//1",
+    const Wyciag& s = read(lines({":20:A", ":25:12345678901234567890123456", ":60F:C100104PLN0,00",
+                                  ":61:1001040104C1,00NTRF//1",
                                   ":86:020/ABCDEFGHIZAPLATA NR1VK/OB/FIRMA ALFA/OB1/WARSZAWA 00123/REF/X/",
-                                  ":61:1001040104C2,00NTRF//1", ":86:020/ABCDEFGHIT/REF/X/OB/" + enc("ŁÓDŹ", "CP852") + "/OB1/KONIEC", "-"}));
+                                  ":61:1001040104C2,00NTRF//1", ":86:020/ABCDEFGHIT/REF/X/OB/" + enc("ŁÓDŹ", "CP852") + "/OB1/KONIEC",
+                                  ":62F:C100104PLN3,00", "-"}));
     ASSERT_EQ(s.size(), 2u);
     EXPECT_EQ(s[0].getNwk(), "12345678901234567890123456");
     EXPECT_EQ(s[0].getTytulem(), "ZAPLATA NR1VK");
@@ -329,7 +341,8 @@ TEST_F(Mt940Test, PkoVariantTakesTitleAndNameFromIso) {
     setIni("STA=3");
     const std::string info = "^00PRZELEW^20" + enc("ZAPŁATA", "ISO-8859-2") + "^27" + enc("ŻUK", "ISO-8859-2") +
                              "^28JAN^29^32INNY^33TEZ^62" + enc("ŁĄKA", "CP852");
-    const Wyciag& s = read(lines({":20:A", ":25:/PL0011", ":61:1001040104C1,00NTRF//1", ":86:" + info, "-"}));
+    const Wyciag& s = read(lines({":20:A", ":25:/PL0011", ":60F:C100104PLN0,00", ":61:1001040104C1,00NTRF//1",
+                                  ":86:" + info, ":62F:C100104PLN1,00", "-"}));
     ASSERT_EQ(s.size(), 1u);
     EXPECT_EQ(s[0].getTytulem(), "ZAPŁATA    ");
     EXPECT_EQ(s[0].getNazwaAdresKontr(), "ŻUK JAN ŁĄKA ");
@@ -338,10 +351,10 @@ TEST_F(Mt940Test, PkoVariantTakesTitleAndNameFromIso) {
 TEST_F(Mt940Test, Sta2Reader) {
     const std::string iso = enc("ŚWIĘTO", "ISO-8859-2");
     const std::string lat = enc("ŚWIĘTO", "CP852");
-    const Wyciag& s = read(lines({":20:A", ":25:/PL0011", ":61:1003150315CN123,45NTRFABC//XYZ",
+    const Wyciag& s = read(lines({":20:A", ":25:/PL0011", ":60F:C100315PLN0,00", ":61:1003150315CN123,45NTRFABC//XYZ",
                                   ":86:^20T20^21T21^22^23^24^25^26T26^27FIRMA^28A^29^62UL. POLNA 1^61ACC61^63SWRKX1234",
                                   ":61:1003150315D1,00NTRF//Z", ":86:^20" + iso + "^27" + iso + "^62" + lat + "^63DRUGA LINIA",
-                                  "-"}),
+                                  ":62F:C100315PLN122,45", "-"}),
                            false, "w.sta2");
     ASSERT_EQ(s.size(), 2u);
     EXPECT_EQ(s[0].getDataWal(), ymd(2010, 3, 15));
@@ -361,11 +374,11 @@ TEST_F(Mt940Test, Sta2Reader) {
 
 TEST_F(Mt940Test, Utf8ReaderOfTheReducedEdition) {
     setIni("STA=4");
-    const Wyciag& s = read(lines({":20:A", ":25:/PL0011", ":61:XX1001040105C150,25NTRF//X",
+    const Wyciag& s = read(lines({":20:A", ":25:/PL0011", ":60F:C100104PLN0,00", ":61:XX1001040105C150,25NTRF//X",
                                   ":86:TEKST NIEUZYWANY", "00PRZELEW", "20ZAPŁATA ZA", "21 CZYNSZ 'Ż\"", "32FIRMA ŁĄKA",
                                   "33UL. POLNA 5", "99ZBĘDNE", "9", "30\xC5\x82", "38123",
                                   ":61:XX1001040104D2,00NTRF//Y",  // no ":86": kept, not overwritten
-                                  ":61:XX100106C3,00NTRF//Z", ":86:", "20ŻÓŁĆ", ":62F:C100106PLN1,00", "-"}),
+                                  ":61:XX100106C3,00NTRF//Z", ":86:", "20ŻÓŁĆ", ":62F:C100106PLN151,25", "-"}),
                            true);
     ASSERT_EQ(s.size(), 3u);
     EXPECT_EQ(s[0].getDataWal(), ymd(2010, 1, 4));
@@ -373,7 +386,7 @@ TEST_F(Mt940Test, Utf8ReaderOfTheReducedEdition) {
     EXPECT_EQ(s[0].getKwota(), zl("150.25"));
     EXPECT_EQ(s[0].getOpisKsieg(), "PRZELEW");
     EXPECT_EQ(s[0].getTytulem(), "ZAPŁATA ZA CZYNSZ 'Ż\"");
-    EXPECT_EQ(s[0].getNazwaAdresKontr(), "FIRMA ŁĄKAUL. POLNA 5");
+    EXPECT_EQ(s[0].getNazwaAdresKontr(), "FIRMA ŁĄKA UL. POLNA 5");
     EXPECT_EQ(s[0].getNrBKontr(), "\xC4\xB9\xE2\x80\x9A") << "bank code bytes stay as they are";
     EXPECT_EQ(s[0].getNrKKontr(), "123");
     EXPECT_EQ(s[1].getZnacObc(), "D");
@@ -381,7 +394,7 @@ TEST_F(Mt940Test, Utf8ReaderOfTheReducedEdition) {
     EXPECT_EQ(s[1].getTytulem(), "");
     EXPECT_EQ(s[2].getDataKsieg(), ymd(2010, 1, 6));
     EXPECT_EQ(s[2].getTytulem(), "ŻÓŁĆ");
-    for (const Przelew& p : s) EXPECT_EQ(p.getSaldoKonc(), zl("1"));
+    for (const Przelew& p : s) EXPECT_EQ(p.getSaldoKonc(), zl("151.25"));
 }
 
 namespace {
@@ -411,7 +424,7 @@ TEST_F(Mt940Test, ProgressIsClosedWhateverEndsTheRunAndARunningReaderRefusesAnot
     read(lines(kEight));
     EXPECT_EQ(FakeProgress::last, "Linia: 9/8");  // the empty line after the final line end
     EXPECT_THROW(read(lines({":20:A", ":61:10010401"})), core::EConvertError);
-    EXPECT_THROW(read(lines({":20:A"})), mng::VKEDefault);
+    EXPECT_THROW(read(lines({":20:A", ":60F:C100104PLN0,00", ":62F:C100104PLN0,00", "-"})), mng::VKEDefault);
     EXPECT_EQ(FakeProgress::shown, 3);
     EXPECT_EQ(FakeProgress::closed, 3);
 
@@ -426,4 +439,132 @@ TEST_F(Mt940Test, ProgressIsClosedWhateverEndsTheRunAndARunningReaderRefusesAnot
     EXPECT_EQ(read(lines(kEight)).size(), 1u);
     EXPECT_EQ(refused, "Wczytywanie wyciągu już trwa");
     setProgressMaker(nullptr);
+}
+
+namespace {
+
+std::string mbankStatement() {
+    std::ifstream in(std::string(std::getenv("VELMORA_SOURCE_DIR")) + "/tests/src/PROGMAIN/statements/mbank_pln.sta",
+                     std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The offset right after the n-th occurrence of `what` (from 1; -1 the last) plus `more`.
+std::size_t after(const std::string& s, const std::string& what, int n, long more) {
+    std::size_t at = std::string::npos;
+    if (n < 0) {
+        at = s.rfind(what);
+    } else {
+        for (int i = 0; i < n; ++i) at = s.find(what, at == std::string::npos ? 0 : at + 1);
+    }
+    EXPECT_NE(at, std::string::npos) << what;
+    return at + what.size() + more;
+}
+
+}  // namespace
+
+// The mBank statement of 23 credits cut short anywhere is refused as a whole, naming the
+// file and the statement; whole, it balances and is read.
+TEST_F(Mt940Test, AStatementCutShortIsRefusedWherever) {
+    const std::string whole = mbankStatement();
+    ASSERT_GT(whole.size(), 5000u);
+    EXPECT_EQ(read(whole, false, "mbank.sta").size(), 27u);
+
+    struct Cut {
+        const char* where;
+        std::size_t at;
+        const char* says;
+    } cuts[] = {
+        {"inside the first amount", after(whole, ":61:2403040304CN17,0", 1, 0), "urywa się przed saldem zamknięcia"},
+        {"inside the first title", after(whole, "~20OP", 1, 3), "urywa się przed saldem zamknięcia"},
+        {"after a whole entry", after(whole, "\r\n:61:", 12, -5), "urywa się przed saldem zamknięcia"},
+        {"inside the last entry's amount", after(whole, "DN20000,0", -1, 0), "urywa się przed saldem zamknięcia"},
+        {"inside the last entry's name", after(whole, "~32GMINA E", -1, 0), "urywa się przed saldem zamknięcia"},
+        {"before the closing balance", after(whole, "\r\n:62F:", 1, -5), "urywa się przed saldem zamknięcia"},
+        {"inside the closing balance's grosze", after(whole, "PLN331347,", 1, 0),
+         "nie zgadza się z saldem zamknięcia: saldo otwarcia 12 500,00 zł + uznania 340 109,70 zł - obciążenia "
+         "21 262,00 zł = 331 347,70 zł, a saldo zamknięcia wynosi 331 347,00 zł."},
+        {"inside the closing balance", after(whole, "PLN3313", 1, 0), "linia 59"},
+        {"inside the opening balance", after(whole, ":60F:C2403", 1, 0), "linia 4"},
+    };
+    for (const Cut& c : cuts) {
+        SCOPED_TRACE(c.where);
+        reader_ = ImportFact().create(write("mbank.sta", whole.substr(0, c.at)));
+        try {
+            reader_->run(path("mbank.sta"));
+            ADD_FAILURE() << "read whole";
+        } catch (const EStatementRefused& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("Wyciąg nr 00014 (MBK0000000014) w pliku 'mbank.sta' ", 0), 0u)
+                << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        } catch (const core::EConvertError& e) {
+            // A date or an amount cut inside is none: the file and its line are named.
+            EXPECT_NE(std::string(e.what()).find(std::string("(plik 'mbank.sta', ") + c.says + ")"), std::string::npos)
+                << e.what();
+        }
+    }
+    // Whole but one amount changed: out of balance.
+    std::string changed = whole;
+    changed.replace(changed.find("CN82,00"), 7, "CN83,00");
+    reader_ = ImportFact().create(write("mbank.sta", changed));
+    EXPECT_THROW(reader_->run(path("mbank.sta")), EStatementRefused);
+}
+
+// Debit balances count below zero and reversals the other way; a statement with no
+// closing balance is refused in every reader of the family.
+TEST_F(Mt940Test, BalancesCarryTheirSignAndEveryReaderOfTheFamilyChecksThem) {
+    EXPECT_EQ(read(lines({":20:A", ":25:/PL0011", ":60F:D100104PLN10,00", ":61:1001040104C15,00NTRF//1", ":86:^20X",
+                          ":61:1001040104RC2,00NTRF//2", ":86:^20Y", ":61:1001040104RD1,00NTRF//3", ":86:^20Z",
+                          ":62F:C100104PLN4,00", "-"}))
+                  .size(),
+              3u);
+    struct Case {
+        const char* settings;
+        bool reduced;
+        const char* name;
+        std::vector<std::string> file;
+    } cases[] = {
+        {"STA=0", false, "w.sta", {":20:A", ":25:/PL0011", ":60F:C100104PLN0,00", ":61:1001040104C1,00NTRF//1", ":86:^20X"}},
+        {"STA=1", false, "w.sta", {":20:A", ":25:/PL0011", ":60F:C100104PLN0,00", ":61:1001040104C1,00NTRF//1", ":86:0/X"}},
+        {"STA=2", false, "w.sta", {":20:A", ":25:/PL0011", ":60F:C2010-01-04PLN0,00", ":61:100104C1,00NTRF//1", ":86:9"}},
+        {"STA=3", false, "w.sta", {":20:A", ":25:/PL0011", ":60F:C100104PLN0,00", ":61:1001040104C1,00NTRF//1", ":86:^20X"}},
+        {"STA=4", true, "w.sta", {":20:A", ":25:/PL0011", ":60F:C100104PLN0,00", ":61:XX1001040104C1,00NTRF//1", "20X"}},
+        {"", false, "w.sta2", {":20:A", ":25:/PL0011", ":60F:C100104PLN0,00", ":61:1001040104C1,00NTRF//1", ":86:^20X"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        setIni(c.settings);
+        reader_ = ImportFact(c.reduced).create(write(c.name, lines(c.file)));
+        EXPECT_THROW(reader_->run(path(c.name)), EStatementRefused);
+        std::vector<std::string> whole = c.file;
+        whole.push_back(c.settings == std::string("STA=2") ? ":62F:C2010-01-04PLN1,00" : ":62F:C100104PLN1,00");
+        reader_ = ImportFact(c.reduced).create(write(c.name, lines(whole)));
+        EXPECT_EQ(reader_->run(path(c.name)).size(), 1u);
+    }
+}
+
+// Handed over one at a time, each statement comes with its own lines only; a bad
+// statement ends the run after the good ones before it.
+TEST_F(Mt940Test, StatementsAreHandedOverOneAtATime) {
+    std::vector<std::string> file;
+    for (int n = 1; n <= 3; ++n) {
+        const std::string amount = std::to_string(n) + ",00";
+        file.insert(file.end(), {":20:S" + std::to_string(n), ":25:/PL0011", ":60F:C100104PLN0,00"});
+        for (int i = 0; i < n; ++i) file.insert(file.end(), {":61:1001040104C" + amount + "NTRF//1", ":86:^20X"});
+        file.insert(file.end(), {":62F:C100104PLN" + std::to_string(n * n) + ",00", "-"});
+    }
+    auto* r = static_cast<ImportBase*>(ImportFact().create(write("w.sta", lines(file))));
+    std::vector<std::string> got;
+    r->run(path("w.sta"), [&](const Wyciag& w) {
+        std::string s;
+        for (const Przelew& p : w) s += p.getPoczKom() + "/" + core::FormatCurr("0.00", p.getKwota()) + " ";
+        got.push_back(s);
+    });
+    EXPECT_EQ(got, (std::vector<std::string>{"S1/1,00 ", "S2/2,00 S2/2,00 ", "S3/3,00 S3/3,00 S3/3,00 "}));
+
+    file[file.size() - 2] = ":62F:C100104PLN8,00";
+    got.clear();
+    r = static_cast<ImportBase*>(ImportFact().create(write("w.sta", lines(file))));
+    EXPECT_THROW(r->run(path("w.sta"), [&](const Wyciag& w) { got.push_back(w[0].getPoczKom()); }), EStatementRefused);
+    EXPECT_EQ(got, (std::vector<std::string>{"S1", "S2"}));
 }

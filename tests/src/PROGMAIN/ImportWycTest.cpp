@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include <iterator>
 #include <set>
 
 #include "ImportManager/IImport.h"
@@ -59,7 +60,7 @@ const std::vector<std::string> kStatement = {
     ":61:2403020302C17,00NTRF//B5",
     ":86:^00PRZELEW^20OPLATA 2^32PRZEDSIEBIORSTWO USLUG KOMUNALNYCH^33SPOLKA Z O.O.^62UL. DLUGA 15 LOK. 7"
     "^6300-950 WARSZAWA",
-    ":62F:C240302PLN1136,25",
+    ":62F:C240302PLN1148,25",
     "-",
 };
 
@@ -156,10 +157,10 @@ TEST_F(StatementImport, OnlyCreditLinesBecomeStatementRowsOfTheQueue)
     const std::vector<std::string> rows = live(dump(queue()));
     ASSERT_EQ(rows.size(), 3u);
     // DATA|NAZWA|ADRES|KWOTA|ODSETKI|OPIS|NUMERDOK|ID_OPLATY|OPERATOR|NIP|DOKUMENT
-    EXPECT_EQ(rows[1], "datetime.date(2024, 3, 1)|'FIRMA ALFAUL. PROSTA 1 00-001 WARSZAWA'|''|150.25|None|"
+    EXPECT_EQ(rows[1], "datetime.date(2024, 3, 1)|'FIRMA ALFA UL. PROSTA 1 00-001 WARSZAWA'|''|150.25|None|"
                        "'OPLATA SKARBOWA'|'/WYC0301.STA'|7|'WB-AUTO'|''|'PRZELEW'")
         << rows[1];
-    EXPECT_EQ(rows[2], "datetime.date(2024, 3, 2)|'PRZEDSIEBIORSTWO USLUG KOMUNALNYCH SPOLKA Z O.O.UL. DLUGA 15 "
+    EXPECT_EQ(rows[2], "datetime.date(2024, 3, 2)|'PRZEDSIEBIORSTWO USLUG KOMUNALNYCH SPOLKA Z O.O. UL. DLUGA 15 "
                        "LOK. 7 00-950'|'WARSZAWA'|17.0|None|'OPLATA 2'|'/WYC0301.STA'|7|'WB-AUTO'|''|'PRZELEW'")
         << rows[2];
 }
@@ -220,18 +221,23 @@ TEST_F(StatementImport, AnAccountOfBlanksTakesNoLineAndAFileWithoutAReaderAppend
     makeQueue({{core::EncodeDate(2024, 2, 28), "Jan Nowak", "Ełk", 10.00, "KASA1", "K/1"}});
     const std::string file = (dir / "WYC0301.STA").string();
     std::ofstream(file, std::ios::binary) << crlfJoined(kStatement);
-    importThroughQueue(file, "   ", ui::mrYes);
-    EXPECT_EQ(messages().at(0).rfind("Rezultat: Zaimportowano 0 opłat", 0), 0u) << messages().at(0);
+    importThroughQueue(file, "   ", 0);
+    ASSERT_EQ(messages().size(), 1u);  // nothing queued: the file is not offered for deletion
+    EXPECT_EQ(messages()[0].rfind("Rezultat: Zaimportowano 0 opłat", 0), 0u) << messages()[0];
+    EXPECT_TRUE(fs::exists(file));
+    importThroughQueue(file, "", ui::mrYes);
+    ASSERT_EQ(messages().size(), 3u);
+    EXPECT_EQ(messages()[1].rfind("Rezultat: Zaimportowano 2 opłat", 0), 0u) << messages()[1];
     EXPECT_FALSE(fs::exists(file));  // deleted on the operator's yes
 
     const std::string unknown = (dir / "wplaty.xyz").string();
     std::ofstream(unknown) << crlfJoined(kStatement);
     importThroughQueue(unknown, "", 0);
     const std::vector<std::string> shown = messages();
-    ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(shown[2], "Błąd: Nieznany rodzaj pliku z wyciągiem bankowym:\n" + unknown +
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[3], "Błąd: Nieznany rodzaj pliku z wyciągiem bankowym:\n" + unknown +
                             "\nNie wczytano żadnej opłaty.");
-    EXPECT_EQ(live(dump(queue())).size(), 1u);
+    EXPECT_EQ(live(dump(queue())).size(), 3u);
 }
 
 // The import of the kill test below, in a child process: killed while the statement's rows
@@ -493,8 +499,8 @@ TEST_F(StatementImport, AnMbankStatementBecomes23FeesHoweverOftenItsQueueIsRegis
     EXPECT_TRUE(live(dump(queue())).empty());
 
     // Read again, its fees being registered: nothing is queued, the operator is told why.
-    importThroughQueue(file, "61114020040000320212345678", ui::mrNo);
-    ASSERT_EQ(messages().size(), 6u);
+    importThroughQueue(file, "61114020040000320212345678", 0);
+    ASSERT_EQ(messages().size(), 5u);
     EXPECT_EQ(messages()[4], "Rezultat: Zaimportowano 0 opłat z pliku " + file + " na łączną kwotę " +
                                  core::FormatCurr("###,###,##0.00", core::Currency()) +
                                  " zł.\nPominięto 23 operacje wyciągu wczytane już wcześniej (są w kolejce lub w "
@@ -508,19 +514,20 @@ TEST_F(StatementImport, AnMbankStatementBecomes23FeesHoweverOftenItsQueueIsRegis
 TEST_F(StatementImport, AStatementReadAgainIsNotQueuedTwiceWhileAlikeLinesOfOneAreEachQueued)
 {
     // a cash-desk row alike is another payment
-    makeQueue({{core::EncodeDate(2024, 3, 1), "FIRMA ALFAUL. PROSTA 1 00-001 WARSZAWA", "", 150.25, "KASA1", "K/1", "",
+    makeQueue({{core::EncodeDate(2024, 3, 1), "FIRMA ALFA UL. PROSTA 1 00-001 WARSZAWA", "", 150.25, "KASA1", "K/1", "",
                 "OPLATA SKARBOWA"}});
     std::vector<std::string> lines = kStatement;
     const std::vector<std::string> alike(kStatement.begin() + 4, kStatement.begin() + 6);
     lines.insert(lines.begin() + 6, alike.begin(), alike.end());
+    lines[lines.size() - 2] = ":62F:C240302PLN1298,50";
     const std::string file = (dir / "WYC0301.STA").string();
     std::ofstream(file, std::ios::binary) << crlfJoined(lines);
     importThroughQueue(file, "", ui::mrNo);
     EXPECT_EQ(live(dump(queue())).size(), 4u);
     std::vector<std::string> skipped;
-    importThroughQueue(file, "", ui::mrNo, nullptr, &skipped);
+    importThroughQueue(file, "", 0, nullptr, &skipped);
     EXPECT_EQ(live(dump(queue())).size(), 4u);
-    ASSERT_EQ(messages().size(), 4u);
+    ASSERT_EQ(messages().size(), 3u);
     EXPECT_EQ(messages()[0].rfind("Rezultat: Zaimportowano 3 opłat", 0), 0u) << messages()[0];
     EXPECT_EQ(messages()[2].rfind("Rezultat: Zaimportowano 0 opłat", 0), 0u) << messages()[2];
     EXPECT_NE(messages()[2].find("\nPominięto 3 operacje wyciągu wczytane już wcześniej"), std::string::npos)
@@ -595,4 +602,93 @@ TEST_F(StatementImport, AStatementKindMissingFromTheDictionaryIsRefusedNamingThe
     const std::vector<std::string> left = live(dump(queue()));
     ASSERT_EQ(left.size(), 1u);
     EXPECT_NE(left[0].find("'FIRMA ALFA'"), std::string::npos) << left[0];
+}
+
+// The mBank statement cut short, wherever, is refused naming the file and the statement:
+// nothing is queued, the file stays and is not offered for deletion. A file that holds no
+// statement says so, not that the office account is missing.
+TEST_F(StatementImport, ACutStatementOrAFileOfNoStatementQueuesNothingAndKeepsTheFile)
+{
+    makeQueue({{core::EncodeDate(2024, 2, 28), "Jan Nowak", "Ełk", 10.00, "KASA1", "K/1"}});
+    std::string whole;
+    {
+        std::ifstream in(statementFile("mbank_pln.sta"), std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const auto at = [&whole](const std::string& what, bool last, long more) {
+        const std::size_t p = last ? whole.rfind(what) : whole.find(what);
+        EXPECT_NE(p, std::string::npos) << what;
+        return p + what.size() + more;
+    };
+    const std::vector<std::string> rows = live(dump(queue()));
+    const std::string file = (dir / "mbank_pln.sta").string();
+    const struct {
+        const char* where;
+        std::size_t at;
+    } cuts[] = {
+        {"inside the first amount", at(":61:2403040304CN17,0", false, 0)},
+        {"inside a title", at("SKARBOWA WAR", false, 0)},
+        {"inside the last entry", at("~32GMINA E", true, 0)},
+        {"before the closing balance", at("\r\n:62F:", false, -5)},
+    };
+    for (const auto& c : cuts) {
+        SCOPED_TRACE(c.where);
+        const std::size_t shown = messages().size();
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << whole.substr(0, c.at);
+        importThroughQueue(file, "61114020040000320212345678", 0);
+        ASSERT_EQ(messages().size(), shown + 1);
+        EXPECT_EQ(messages().back(), "Błąd: Nie można wczytać wyciągu z pliku " + file +
+                                     ":\nWyciąg nr 00014 (MBK0000000014) w pliku 'mbank_pln.sta' urywa się przed "
+                                     "saldem zamknięcia (:62F:).\nPlik jest niepełny (ucięty) lub uszkodzony: nie "
+                                     "wczytano z niego żadnej operacji.\nNie wczytano żadnej opłaty.");
+        EXPECT_TRUE(fs::exists(file));
+        EXPECT_EQ(live(dump(queue())), rows);
+    }
+
+    const std::size_t shown = messages().size();
+    const std::string notes = (dir / "notatki.sta").string();
+    std::ofstream(notes) << "Lista wpłat z marca\r\nJan Nowak 17,00\r\n";
+    importThroughQueue(notes, "61114020040000320212345678", 0);
+    ASSERT_EQ(messages().size(), shown + 1);
+    EXPECT_EQ(messages().back(), std::string{"Błąd: Nie można wczytać wyciągu z pliku " + notes +
+                                                   ":\nPlik 'notatki.sta' nie jest wyciągiem bankowym w formacie "
+                                                   "MT940: nie ma w nim żadnego wyciągu (linii :20:, :25:, :60F:, "
+                                                   ":61:, :62F:).\nNie wczytano żadnej opłaty."});
+    EXPECT_EQ(live(dump(queue())), rows);
+}
+
+// Where the ledgers' booking is installed, a line the rules gave to a ledger is left to it
+// and not queued as a fee as well (nor is the file offered for deletion before it is
+// booked); without it, the line is a fee like any other.
+TEST_F(StatementImport, ALineForALedgerGoesToOneRegisterOnly)
+{
+    makeQueue({});
+    std::vector<std::string> lines = kStatement;
+    lines[5] = ":86:^00PRZELEW^20OPLATA NR12VK^32FIRMA^33ALFA^62UL. PROSTA 1^6300-001 WARSZAWA";
+    const std::string file = (dir / "WYC0301.STA").string();
+    std::ofstream(file, std::ios::binary) << crlfJoined(lines);
+
+    wyciagi::ustawKsiegowanie({[] { return true; }, [](const vxl::Wyciag&) {}});
+    std::vector<std::string> skipped;
+    importThroughQueue(file, "", 0, nullptr, &skipped);
+    wyciagi::ustawKsiegowanie({});
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].rfind("Rezultat: Zaimportowano 1 opłat z pliku " + file + " na łączną kwotę " +
+                                      core::FormatCurr("###,###,##0.00", core::StrToCurr("17.00")) + " zł.",
+                                  0),
+              0u)
+        << messages()[0];
+    EXPECT_NE(messages()[0].find("wpłata do księgi zobowiązań - księgowana przyciskiem \"Księgowanie...\" - 1"),
+              std::string::npos)
+        << messages()[0];
+    ASSERT_EQ(skipped.size(), 5u);
+    EXPECT_EQ(skipped[0].rfind("poz. 1: 2024-03-01, ", 0), 0u) << skipped[0];
+    std::vector<std::string> rows = live(dump(queue()));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NE(rows[0].find("|17.0|"), std::string::npos) << rows[0];
+
+    importThroughQueue(file, "", ui::mrNo);
+    rows = live(dump(queue()));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_NE(rows[1].find("|150.25|None|'OPLATA NR12VK'"), std::string::npos) << rows[1];
 }

@@ -319,8 +319,8 @@ TEST_F(PrzekazElTest, DefComWritesBothFilesOrNeither)
 }
 
 // What a bank reads back: an account with wrong check digits is refused naming the order;
-// a line break pasted into a name splits no record; only the writer's own marker splits a
-// defCOM order; no CityDirect value line reads as the closing "-1", and an order without
+// a line break pasted into a name splits no record; defCOM's marker in a title or name is
+// refused; no CityDirect value line reads as the closing "-1", and an order without
 // its register id is refused; a new file is the operator's alone and a link is not followed.
 TEST_F(PrzekazElTest, WhatTheBankReadsBack)
 {
@@ -363,13 +363,34 @@ TEST_F(PrzekazElTest, WhatTheBankReadsBack)
     EXPECT_EQ(czytajBajty(cel), "cel");
     fs::remove(plik);
 
+    // defCOM's marker in a text that goes into its record: refused, nothing written; the
+    // record itself is refused too. Other formats have no marker and take the text.
     przelewy::ustawienia.formatPel = 13;
-    TPrzelew znacznik = zlecenie(0);
-    znacznik.tytul = "abc@KTH#def";
-    ASSERT_TRUE(przelewy::zapiszPrzekazEl(znacznik));
+    const struct {
+        std::string tytul, nazwa, poczatek;
+    } znaczniki[] = {
+        {"abc@KTH#def", "", "Tytuł przelewu zawiera znacznik \"@KTH#\""},
+        {"czynsz", "Firma @KTH# sp. z o.o.", "Nazwa odbiorcy zawiera znacznik \"@KTH#\""},
+    };
+    for (const auto& z : znaczniki) {
+        TPrzelew znacznik = zlecenie(0);
+        znacznik.tytul = z.tytul;
+        if (!z.nazwa.empty())
+            znacznik.wierzyciel.nazwa = z.nazwa;
+        hook.AnswerResult(ui::IDOK);
+        EXPECT_FALSE(przelewy::zapiszPrzekazEl(znacznik)) << z.tytul;
+        EXPECT_EQ(hook.Shown().back().text.rfind(z.poczatek, 0), 0u) << hook.Shown().back().text;
+        EXPECT_FALSE(fs::exists(plik));
+        EXPECT_FALSE(fs::exists(dir / "kontrahenci_bank.txt"));
+        EXPECT_THROW(przelewy::rekordPrzekazuEl(znacznik, 13), core::Exception);
+        EXPECT_NE(przelewy::rekordPrzekazuEl(znacznik, 8).find("@KTH#"), std::string::npos);
+    }
+    TPrzelew bezZnacznika = zlecenie(0);
+    bezZnacznika.tytul = "abc@KTH\n#def";
+    ASSERT_TRUE(przelewy::zapiszPrzekazEl(bezZnacznika));
     EXPECT_EQ(czytajBajty(plik),
               core::PlConv::fromUtf8("Zlecenia\r\n03/01/11|123,45|09101012700008241391300000|0910101270-0008241391-"
-                                     "3000-00|abc@KTH#def|||\r\n",
+                                     "3000-00|abc@KTH #def|||\r\n",
                                      core::PlConv::PL_WIN));
     EXPECT_EQ(czytajBajty(dir / "kontrahenci_bank.txt"),
               core::PlConv::fromUtf8("Kontrahenci\r\nGmina Żółków, Urząd Gminy w|Żółkowie ul. Świętej Jadwigi "

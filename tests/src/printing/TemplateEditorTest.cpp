@@ -71,6 +71,15 @@ std::string inserted(const std::string& original, const std::string& after, cons
     return original.substr(0, pos) + added + original.substr(pos);
 }
 
+// True when `saved` is `original` with one "X" put in.
+bool onlyAnXAdded(const std::string& saved, const std::string& original)
+{
+    std::size_t i = 0;
+    while (i < saved.size() && i < original.size() && saved[i] == original[i])
+        ++i;
+    return saved.size() == original.size() + 1 && saved[i] == 'X' && saved.compare(i + 1, std::string::npos, original, i) == 0;
+}
+
 TEST_F(TemplateEditor, TypingIntoATemplateChangesOnlyWhatWasTyped)
 {
     struct Case {
@@ -374,3 +383,91 @@ TEST_F(TemplateEditor, ThePreviewOpensAtThreeQuartersAndThePrintIconSavesOnlyInT
 }
 
 }  // namespace
+
+// Documents LibreOffice wrote (tests/platform/print/data/make_lo_rtf.sh), typed into at
+// their end and saved, come back with only the typing added: lists, nested tables, other
+// code pages, and table rows with a page break before a \cell (as a break typed in a cell
+// is written).
+TEST_F(TemplateEditor, DocumentsOfOtherProgramsGetOnlyTheTypingAdded)
+{
+    const std::string tables = core::readFileBytes(source("tests/platform/print/data/tabele_lo.rtf"));
+    auto pageBefore = [&](const std::string& text, const std::string& at) {
+        const std::size_t k = tables.find(at, tables.find(text));
+        return k == std::string::npos ? std::string("<" + at + " not found>") : std::string(tables).insert(k, "\\page");
+    };
+    std::vector<std::pair<std::string, std::string>> cases = {
+        {"listy_lo.rtf", core::readFileBytes(source("tests/platform/print/data/listy_lo.rtf"))},
+        {"tabele_lo.rtf", tables},
+        {"znaki_lo.rtf", core::readFileBytes(source("tests/platform/print/data/znaki_lo.rtf"))},
+        {"po_tekscie.rtf", pageBefore("Zewn\\u281\\'3ftrzna C", "\\cell")},
+        {"ostatnia.rtf", pageBefore("Zewn\\u281\\'3ftrzna D", "\\cell")},
+        {"pusta.rtf", pageBefore("\\cell\\cell\\row", "\\cell\\row")},
+    };
+    for (const auto& [name, bytes] : cases)
+    {
+        TPrintWPTools w;
+        const std::string file = tmp.file(name);
+        core::writeFileBytes(file, bytes);
+        hook.AnswerPath(file);
+        w.Find<ui::MenuItem>("FileOpen")->Click();
+        if (name.find("_lo") != std::string::npos)
+        {
+            const char* dir = std::getenv("VELMORA_TEST_TMP");
+            w.RenderToPng(std::string(dir ? dir : "/tmp") + "/TPrintWPTools_" + core::ChangeFileExt(name, ".png"));
+        }
+        ui::SendKey(*w.m_MainED, ui::VK_END, ui::ssCtrl);
+        ui::TypeText(*w.m_MainED, "X");
+        save(w);
+        EXPECT_TRUE(onlyAnXAdded(core::readFileBytes(file), bytes)) << name;
+    }
+}
+
+// A page break in a table's cell, before the cell's \cell, after its text or before it, in
+// either cell: typing in the row changes only what was typed.
+TEST_F(TemplateEditor, APageBreakInACellStaysAsItWasWhenTheRowIsTypedInto)
+{
+    const std::string full = core::readFileBytes(source(kFull));
+    struct Case {
+        std::string at;        // the break goes after it, or before it followed by a blank
+        bool after;
+        std::string typedBefore;
+    };
+    const std::vector<Case> cases = {
+        {"{\\b Rodzaj}", true, "@RODZAJ()"}, {"{\\b Rodzaj}", true, "Rodzaj"}, {"@RODZAJ()", true, "Rodzaj"},
+        {"@RODZAJ()", true, "@RODZAJ()"},    {"@INFO()", true, "Dokument"},    {"@NRDOK()", true, "Uwagi"},
+        {"{\\b Rodzaj}", false, "@RODZAJ()"}, {"@RODZAJ()", false, "@RODZAJ()"}, {"@INFO()", false, "Uwagi"},
+    };
+    for (const Case& c : cases)
+    {
+        std::string bytes = full;
+        bytes.insert(bytes.find(c.at) + (c.after ? c.at.size() : 0), c.after ? "\\page" : "\\page ");
+        TPrintWPTools w;
+        const std::string file = tmp.file("strona.rtf");
+        core::writeFileBytes(file, bytes);
+        hook.AnswerPath(file);
+        w.Find<ui::MenuItem>("FileOpen")->Click();
+        before(w, c.typedBefore);
+        ui::TypeText(*w.m_MainED, "X");
+        save(w);
+        EXPECT_TRUE(onlyAnXAdded(core::readFileBytes(file), bytes)) << c.at << " / " << c.typedBefore;
+    }
+}
+
+// A Polish letter typed into a Windows-1252 document is written so that it reads back as
+// typed (not as the Windows-1252 letter of its Windows-1250 byte), in place.
+TEST_F(TemplateEditor, ALetterTypedIntoAnotherCodePageReadsBackAsTyped)
+{
+    std::string bytes = core::readFileBytes(source("tests/platform/print/data/znaki_lo.rtf"));
+    bytes.insert(bytes.find("\\ansi") + 5, "\\ansicpg1252");
+    TPrintWPTools w;
+    const std::string file = tmp.file("zachodni.rtf");
+    core::writeFileBytes(file, bytes);
+    hook.AnswerPath(file);
+    w.Find<ui::MenuItem>("FileOpen")->Click();
+    before(w, "Quoted");
+    ui::TypeText(*w.m_MainED, "łż");
+    save(w);
+    const std::string saved = core::readFileBytes(file);
+    EXPECT_NE(RtfDocument::parse(saved, file).plainText().find("‘łżQuoted’ and"), std::string::npos);
+    EXPECT_LT(saved.size(), bytes.size() + 40) << "written in place";
+}

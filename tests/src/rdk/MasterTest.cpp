@@ -87,9 +87,10 @@ TEST_F(RdkDb, WritesAreRefusedBeforeAnyStatement) {
 TEST_F(RdkDb, AFailedLinkRollsThePostingBackAndRaises) {
     rdk::Master m;
     m.setIdDok(8);
-    // The next link id is taken already, so the link's insert fails.
+    // The next link id is taken already (by a link of its own), so the link's insert fails.
     const int next = reg_->scalar("select gen_id(GEN_RD_LINK, 0) from RDB$DATABASE").toInt() + 1;
-    reg_->exec("insert into RD_LINK (ID_LINK, ID_DOK, ID_SYSTEMU) values (" + std::to_string(next) + ", 1, 1)");
+    reg_->exec("insert into RD_LINK (ID_LINK, ID_DOK, ID_SYSTEMU, ID_LINK1) values (" + std::to_string(next) + ", 1, 1, " +
+               std::to_string(next) + ")");
     rdk::RLink link;
     EXPECT_THROW(m.save(posting(), link), std::exception);
     EXPECT_EQ(reg_->scalar("select count(*) from RD_DETAIL where ID_DOK = 8").toInt(), 0);
@@ -97,7 +98,8 @@ TEST_F(RdkDb, AFailedLinkRollsThePostingBackAndRaises) {
 
     // addLink raises too, and the caller's link keeps no id.
     const int next2 = reg_->scalar("select gen_id(GEN_RD_LINK, 0) from RDB$DATABASE").toInt() + 1;
-    reg_->exec("insert into RD_LINK (ID_LINK, ID_DOK, ID_SYSTEMU) values (" + std::to_string(next2) + ", 1, 1)");
+    reg_->exec("insert into RD_LINK (ID_LINK, ID_DOK, ID_SYSTEMU, ID_LINK1) values (" + std::to_string(next2) + ", 1, 1, " +
+               std::to_string(next2) + ")");
     rdk::RLink ksg;
     ksg.setIdSystemu(8);
     ksg.setIdLink1(4096);

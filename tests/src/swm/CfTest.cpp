@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DbSchema.h"
+#include "SwmSysDb.h"
 #include "core/DateTimeFormat.h"
 #include "ManagerTestLink.h"
 #include "NOMARIS/PlatformNM.h"
@@ -27,17 +28,12 @@
 
 namespace {
 
-std::string swmFixture(const char* name) {
-    const char* src = std::getenv("VELMORA_SOURCE_DIR");
-    return std::string(src ? src : ".") + "/tests/src/swm/fixtures/" + name;
-}
-
 class SwmCf : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         db_ = std::make_unique<TestDatabase>();
         buildSchema(*db_);
-        db_->runScript(swmFixture("cf.sql"));
+        db_->runScript(swmfix::fixturePath("cf.sql"));
         for (const char* s : {
                  "insert into NM_MAIN (ID_OSOBY, RODZAJ_OSB, OS_FIZYCZNA, NAZWA) values (5, 'P', 'N', 'Firma Alfa')",
                  "insert into NM_PRAWNE (ID_OSOBY, NAZWA, NAZWA_SKR) values (5, 'Firma Alfa', 'FA')",
@@ -74,35 +70,25 @@ protected:
     static void TearDownTestSuite() { db_.reset(); }
 
     void SetUp() override {
-        mng::Manager& m = mng::Manager::getInstance();
-        m.init(512, 1, (std::filesystem::path(db_->folder()) / "errors_log.xml").string());
-        connectManagerToTestLink(m, *db_);
-        m.setErrorDialog([this](const mng::VKException::Info& info, const std::string*, const std::string*) {
-            bledy.push_back(info.getTitle());
-        });
-        nms::init(true);
+        on_ = std::make_unique<swmfix::ManagerOn>(*db_);
+        mng::Manager::getInstance().setErrorDialog(
+            [this](const mng::VKException::Info& info, const std::string*, const std::string*) {
+                bledy.push_back(info.getTitle());
+            });
     }
     void TearDown() override {
-        nms::close();
-        mng::Manager& m = mng::Manager::getInstance();
-        m.setErrorDialog({});
-        while (m.isInitialised()) m.done();
-        m.getConfiguration().clear();
-        auto& mdb = mng::ManagerDB::instance();
-        while (mdb.useCount() > 0) mdb.done();
+        mng::Manager::getInstance().setErrorDialog({});
+        on_.reset();
     }
 
-    static std::vector<int> osoby(const swm::Wlasciciele& w) {
-        std::vector<int> v;
-        for (const auto& x : w) v.push_back(x.getPodmiot().getOsobaId().getValue() * 10 + x.getRodzaj());
-        return v;
-    }
+    static std::vector<int> osoby(const swm::Wlasciciele& w) { return swmfix::osobyRole(w); }
     static std::string text(const std::string& sql) {
         const core::Variant v = db_->scalar(sql);
         return v.isNull() ? "<null>" : v.toString();
     }
 
     static std::unique_ptr<TestDatabase> db_;
+    std::unique_ptr<swmfix::ManagerOn> on_;
     std::vector<std::string> bledy;
 };
 

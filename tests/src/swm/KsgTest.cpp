@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "DbSchema.h"
+#include "SwmSysDb.h"
 #include "ManagerTestLink.h"
 #include "NOMARIS/PlatformNM.h"
 #include "TestDatabase.h"
@@ -68,28 +69,13 @@ protected:
     }
     static void TearDownTestSuite() { db_.reset(); }
 
-    void SetUp() override {
-        mng::Manager& m = mng::Manager::getInstance();
-        m.init(512, 1, (std::filesystem::path(db_->folder()) / "errors_log.xml").string());
-        connectManagerToTestLink(m, *db_);
-        nms::init(true);
-    }
-    void TearDown() override {
-        nms::close();
-        mng::Manager& m = mng::Manager::getInstance();
-        while (m.isInitialised()) m.done();
-        m.getConfiguration().clear();
-        auto& mdb = mng::ManagerDB::instance();
-        while (mdb.useCount() > 0) mdb.done();
-    }
+    void SetUp() override { on_ = std::make_unique<swmfix::ManagerOn>(*db_); }
+    void TearDown() override { on_.reset(); }
 
-    static std::vector<int> osoby(const swm::Wlasciciele& w) {
-        std::vector<int> v;
-        for (const auto& x : w) v.push_back(x.getPodmiot().getOsobaId().getValue() * 10 + x.getRodzaj());
-        return v;
-    }
+    static std::vector<int> osoby(const swm::Wlasciciele& w) { return swmfix::osobyRole(w); }
 
     static std::unique_ptr<TestDatabase> db_;
+    std::unique_ptr<swmfix::ManagerOn> on_;
 };
 
 std::unique_ptr<TestDatabase> SwmKsg::db_;

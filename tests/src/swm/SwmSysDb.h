@@ -3,6 +3,7 @@
 // persons the source systems' fixtures refer to, and helpers for the tests of one system.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -76,6 +77,12 @@ public:
         while (mdb.useCount() > 0) mdb.done();
     }
 };
+
+// A fixture script of tests/src/swm/fixtures.
+inline std::string fixturePath(const char* name) {
+    const char* src = std::getenv("VELMORA_SOURCE_DIR");
+    return std::string(src ? src : ".") + "/tests/src/swm/fixtures/" + name;
+}
 
 inline Exec execOn(TestDatabase& db) {
     return [&db](const std::string& s) { db.exec(s); };

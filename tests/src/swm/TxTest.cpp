@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "DbSchema.h"
+#include "SwmSysDb.h"
 #include "ManagerTestLink.h"
 #include "NOMARIS/PlatformNM.h"
 #include "TestDatabase.h"
@@ -25,17 +26,12 @@
 
 namespace {
 
-std::string txFixture(const char* name) {
-    const char* src = std::getenv("VELMORA_SOURCE_DIR");
-    return std::string(src ? src : ".") + "/tests/src/swm/fixtures/" + name;
-}
-
 class SwmTx : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         db_ = std::make_unique<TestDatabase>();
         buildSchema(*db_);
-        db_->runScript(txFixture("tx.sql"));
+        db_->runScript(swmfix::fixturePath("tx.sql"));
         for (const char* s : {
                  "insert into NM_MAIN (ID_OSOBY, RODZAJ_OSB, OS_FIZYCZNA, NAZWA) values (5, 'P', 'N', 'Firma Alfa')",
                  "insert into NM_PRAWNE (ID_OSOBY, NAZWA, NAZWA_SKR) values (5, 'Firma Alfa', 'FA')",
@@ -76,29 +72,14 @@ protected:
     }
     static void TearDownTestSuite() { db_.reset(); }
 
-    void SetUp() override {
-        mng::Manager& m = mng::Manager::getInstance();
-        m.init(512, 1, (std::filesystem::path(db_->folder()) / "errors_log.xml").string());
-        connectManagerToTestLink(m, *db_);
-        nms::init(true);
-    }
-    void TearDown() override {
-        nms::close();
-        mng::Manager& m = mng::Manager::getInstance();
-        while (m.isInitialised()) m.done();
-        m.getConfiguration().clear();
-        auto& mdb = mng::ManagerDB::instance();
-        while (mdb.useCount() > 0) mdb.done();
-    }
+    void SetUp() override { on_ = std::make_unique<swmfix::ManagerOn>(*db_); }
+    void TearDown() override { on_.reset(); }
 
     // Person id * 10 + role, sorted within each main/other group as the database returns them.
-    static std::vector<int> osoby(const swm::Wlasciciele& w) {
-        std::vector<int> v;
-        for (const auto& x : w) v.push_back(x.getPodmiot().getOsobaId().getValue() * 10 + x.getRodzaj());
-        return v;
-    }
+    static std::vector<int> osoby(const swm::Wlasciciele& w) { return swmfix::osobyRole(w); }
 
     static std::unique_ptr<TestDatabase> db_;
+    std::unique_ptr<swmfix::ManagerOn> on_;
 };
 
 std::unique_ptr<TestDatabase> SwmTx::db_;

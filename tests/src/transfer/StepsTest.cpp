@@ -150,8 +150,10 @@ TEST_F(Steps, ChangeLogAndFeeTablesAreCopiedOnce) {
     ASSERT_TRUE(w.isStarted());
     dst->exec("insert into NM_MAIN_PRZENIES values (4, 40, 107, 170)");
     const long long before = count(*dst, "LZ_LOG", "ID_SYSTEMU = 512");
+    const std::size_t shown = hook.Shown().size();
     w.Button1Click(nullptr);
     EXPECT_EQ(count(*dst, "LZ_LOG", "ID_SYSTEMU = 512") - before, 2);
+    EXPECT_EQ(hook.Shown().size(), shown) << "a copy of rows ends silently";
     EXPECT_EQ(count(*dst, "LZ_LOG", "OPIS = 'Zmiana opłaty' and KOD_OPERACJI = 4 and ID_LOG <> 501"), 1)
         << "the target gives ID_LOG";
 
@@ -206,4 +208,22 @@ TEST_F(Steps, CoupleNamesItsSpousesByTargetIds) {
               mapped(9));
     EXPECT_EQ(count(*dst, "NM_MAIN_PRZENIES"), 3) << "each spouse mapped once";
     EXPECT_EQ(count(*dst, "NM_MALZ", "ID_OSOBY_X in (1, 9) or ID_OSOBY_Y in (1, 9)"), 0) << "no source id";
+}
+
+// "2. LOG" with no change-log rows of the system in the source says so; nothing is copied.
+TEST_F(Steps, AChangeLogCopyOfNoRowsSaysSo) {
+    src->exec("delete from LZ_LOG where ID_SYSTEMU = 512");
+    ui::ModalHook hook;
+    T_MainFRM& w = open();
+    ASSERT_TRUE(w.isStarted());
+    const long long before = count(*dst, "LZ_LOG");
+    std::string info;
+    hook.Answer([&](ui::Form& f) {
+        info = hook.Shown().back().caption + ": " + hook.Shown().back().text;
+        f.Close();
+    });
+    w.Button1->Click();
+    EXPECT_EQ(info, "Informacja: Baza źródłowa nie zawiera dziennika zdarzeń systemu 512 (LZ_LOG): nie przeniesiono "
+                    "żadnego wpisu.");
+    EXPECT_EQ(count(*dst, "LZ_LOG"), before);
 }

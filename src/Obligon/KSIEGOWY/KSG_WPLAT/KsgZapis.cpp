@@ -354,18 +354,7 @@ core::Currency kwotaVat(char litera, core::Currency kwota, int cyfry) {
 void KsgZapis::ksiegujCzesciRaty(data::DataSet& w, kalk::KalkKK& kalkKK, bool zDataWyk)
 {
     const core::TDateTime dataNal = w.FieldByName("DATA_WYK").AsDateTime() - 1;
-    kalk::KalkKK::M_Key klucz;
-    klucz.setRata(w.FieldByName("RATA").AsInteger());
-    klucz.setIdRaty(w.FieldByName("ID_RATY").AsInteger());
-    klucz.setDataWyk(dataNal);
-    klucz.setStatus(w.FieldByName("STATUS").AsString().substr(0, 1));
-    klucz.setIdZobowW(w.FieldByName("ID_ZOBOW_W").AsInteger());
-    const std::string vat = w.FieldByName("STAWKA_VAT").AsString();
-    if (!vat.empty())
-        klucz.setStawkaVat(vat[0]);
-    auto it = kalkKK.getItem(klucz);
-    if (it == kalkKK.end())
-        throw core::ERangeError("Błąd zakresu raty w KalkKK");
+    auto it = kalkKK.itemWiersza(w);
     const kalk::KalkKK::M_Key& k = it->first;
     const char litera = k.getStawkaVat();
     par("RATA").SetAsInteger(k.getRata());

@@ -172,17 +172,9 @@ void MakePrzIns::insertPrzDet(data::DataSet& tabela, kalk::KalkKK& kalk, const k
 }
 
 void MakePrzIns::getIdKsg(data::DataSet& w, kalk::KalkKK& kalk, const konta::TKsiegowanie& ksg) {
-    kalk::KalkKK::M_Key klucz;
-    klucz.setRata(w.FieldByName("RATA").AsInteger());
-    klucz.setIdRaty(w.FieldByName("ID_RATY").AsInteger());
-    klucz.setDataWyk(w.FieldByName("DATA_WYK").AsDateTime() - 1);
-    klucz.setStatus(w.FieldByName("STATUS").AsString().substr(0, 1));
-    klucz.setIdZobowW(w.FieldByName("ID_ZOBOW_W").AsInteger());
-    const std::string vat = w.FieldByName("STAWKA_VAT").AsString();
-    if (!vat.empty()) klucz.setStawkaVat(vat[0]);
-    auto it = kalk.getItem(klucz);
-    if (it == kalk.end()) throw core::ERangeError("Błąd zakresu raty w KalkKK");
+    auto it = kalk.itemWiersza(w);
     const char litera = it->first.getStawkaVat();
+    const std::string vat = w.FieldByName("STAWKA_VAT").AsString();
 
     // The parts in ascending order of liability.
     std::vector<std::pair<int, const kalk::KalkKK::M_Item::M_ZobItem*>> czesci;

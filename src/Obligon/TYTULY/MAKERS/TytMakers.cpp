@@ -1,5 +1,7 @@
 #include "Obligon/TYTULY/MAKERS/TytMakers.h"
 
+#include "Obligon/EDIT/Editor.h"
+#include "Obligon/TYTULY/TytEditor.h"
 #include "Obligon/DATA4KSG/SumatorKosztow.h"
 #include "Obligon/TYTULY/TytCounter.h"
 #include "Obligon/TYTULY/Tytul.h"
@@ -111,7 +113,7 @@ void TytMakerSilent::make(Tytul& tytul)
     tytul.setKonto(ini.readString("URZĄD", "Konto", ""));
     tytul.setOrgan(ini.readString("URZĄD", "Organ egzekucyjny", ""));
     tytul.setLzp(ini.readBool("TYT EDITOR", "ŁZP", true));
-    tytul.setPattern(ini.readString("TYT EDITOR", "Pattern", ""));
+    tytul.setPattern(edit::wzorzecEdytora("TYT EDITOR", kWzorzecTytulu));
 
     tytul.setId(id);
     tytul.setStatus("D");

@@ -262,8 +262,10 @@ TEST(RegisterRoad, AStatementIsRegisteredOnceAndAnAmountAsTyped)
         std::string reading;
         ASSERT_NO_FATAL_FAILURE(readFromQueue(d, pid, torv, statement.string(), reading));
         ASSERT_TRUE(answer(d, pid, "^Rezultat", "Return")) << "no result; windows:\n" << d.titles(pid);
-        // "Usunąć zaimportowany plik z wyciagiem bankowym ?": "Nie"
-        ASSERT_TRUE(answer(d, pid, "^Pytanie", "Right space")) << "no question; windows:\n" << d.titles(pid);
+        // "Usunąć zaimportowany plik z wyciagiem bankowym ?": "Nie"; asked only when fees
+        // were queued, so not at the second reading
+        if (round == std::string("the first reading"))
+            ASSERT_TRUE(answer(d, pid, "^Pytanie", "Right space")) << "no question; windows:\n" << d.titles(pid);
         d.click(reading, -53, -21);   // "Zamknij"
         ASSERT_TRUE(gone(d, pid, "^Wczytywanie wyciągów bankowych")) << "the statement window stayed open";
         d.click(torv, -166, -21);   // "Zarejestruj"

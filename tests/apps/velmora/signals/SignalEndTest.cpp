@@ -1,8 +1,12 @@
 // The real program on a virtual X display, logged in over a real database: SIGTERM ends it
 // with exit status 0 within 10 seconds whatever it has open, alone with the new-fee form
-// open, and beside a second program on the same database, both ended together.
+// open, and beside a second program on the same database, both ended together; at its
+// login dialog it ends the same way and writes no error record.
 #include "../ProgramOnDisplay.h"
 #include "PROGMAIN/Rights.h"
+
+#include <fstream>
+#include <iterator>
 
 using namespace velmora_display;
 
@@ -60,4 +64,21 @@ TEST_F(SignalEnd, TwoProgramsOnOneDatabaseEndTogetherWithZero)
     ::kill(second, SIGTERM);
     EXPECT_EQ(ended(first, 10s), 0);
     EXPECT_EQ(ended(second, 10s), 0);
+}
+
+TEST_F(SignalEnd, AProgramAtItsLoginDialogEndsWithZeroAndWritesNoErrorRecord)
+{
+    ASSERT_FALSE(driver.display().name().empty()) << "Xvfb did not start";
+    // A copy of its own: the error log beside it is this test's.
+    const std::string program = driver.install(VELMORA_PROGRAM);
+    const fs::path log = fs::path(program).parent_path() / "errors_log.xml";
+    fs::remove(log);
+    driver.stopAtLogin();
+    const pid_t pid = driver.start(program);
+    ASSERT_GT(pid, 0) << "the program did not reach its login dialog";
+    std::this_thread::sleep_for(500ms);
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(ended(pid, 10s), 0);
+    std::ifstream in(log, std::ios::binary);
+    EXPECT_FALSE(fs::exists(log)) << std::string(std::istreambuf_iterator<char>(in), {});
 }

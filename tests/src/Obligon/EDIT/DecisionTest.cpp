@@ -8,10 +8,12 @@
 #include "Obligon/EDIT/PostORoz.h"
 #include "Obligon/EDIT/PostORozUslugi.h"
 #include "core/Clock.h"
+#include "core/Files.h"
 #include "core/DateTime.h"
 #include "konta/DBCounter.h"
 #include "swm/Exceptions.h"
 #include "swm/WlascReader.h"
+#include "utils/kyutils/TMyIni.h"
 
 namespace {
 
@@ -183,6 +185,39 @@ TEST_F(Postanowienie, TheSettlementWritersReachTheEditor)
     EXPECT_EQ(wyjscie.dokumenty[0].operacja, "druk");
     EXPECT_EQ(wyjscie.dokumenty[1].operacja, "edycja");
     EXPECT_EQ(wyjscie.dokumenty[1].linie, (std::vector<std::string>{"105,00 zł. Raty: 2 - 2/2011"}));
+}
+
+
+// The template installed beside the program: every macro it uses is the editor's, and
+// without "Pattern" it is the one looked for, named when it is not there.
+TEST_F(Postanowienie, TheInstalledTemplateIsFilledAndLookedForBesideTheProgram)
+{
+    const std::string zrodla = std::getenv("VELMORA_SOURCE_DIR");
+    ini("POR EDITOR", "Pattern", zrodla + "/resources/WZORCE/POR.DOK");
+    edit::PostORoz::instance().print();
+    EXPECT_TRUE(hook.Shown().empty()) << hook.Shown()[0].caption;
+    std::string tekst;
+    for (const std::string& l : jedyny())
+        tekst += l + "\n";
+    for (const std::string& czesc :
+         {"Nr: 8/123/00007/2011", "POSTANOWIENIE", "dokonaną w dniu 2011-12-28", "Podatek od nieruchomości",
+          "Raty: 1 - 4/2011", "na należność główną                       1 234,50 zł.",
+          "na odsetki za zwłokę                      12,30 zł.", "razem                                     1 255,60 zł.",
+          "Kowalski Jan, Polna 3, 62-200 Gniezno"})
+        EXPECT_NE(tekst.find(czesc), std::string::npos) << czesc << " not in:\n" << tekst;
+    EXPECT_EQ(tekst.find('@'), std::string::npos) << tekst;
+    EXPECT_EQ(tekst.find("# "), std::string::npos) << tekst;
+
+    ini("POR EDITOR", "Pattern", "");
+    wyjscie.dokumenty.clear();
+    hook.AnswerResult(1);
+    EXPECT_FALSE(edit::PostORoz::instance().print());
+    EXPECT_TRUE(wyjscie.dokumenty.empty());
+    ASSERT_EQ(hook.Shown().size(), 1u);
+    EXPECT_EQ(hook.Shown()[0].text, "Nie znaleziono wzorca „Postanowienie o rozksięgowaniu”:\n" +
+                                        core::ExcludeTrailingPathDelimiter(core::programFolder()) +
+                                        "/WZORCE/POR.DOK\nWzorzec wskazuje klucz „Pattern” w sekcji [POR EDITOR] "
+                                        "pliku ustawień programu " + kyutils::TMyIni().fileName() + ".");
 }
 
 }  // namespace

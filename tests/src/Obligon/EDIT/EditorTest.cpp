@@ -1,10 +1,12 @@
 // The editor framework on an editor of its own: the template named in the INI file is read
 // before every output, the macro table is taken once, macro names match in any case, and a
-// template that cannot be opened is shown (not logged) without spoiling the next output.
+// template that does not exist is named with the key that sets it, without spoiling the next
+// output.
 #include <gtest/gtest.h>
 
 #include "EditFixture.h"
 #include "Obligon/EDIT/Editor.h"
+#include "utils/kyutils/TMyIni.h"
 
 namespace {
 
@@ -64,15 +66,27 @@ TEST_F(Edytor, TemplateReadBeforeEachOutputMacrosInAnyCaseAndTheTableTakenOnce)
     EXPECT_TRUE(bledy.empty());
 }
 
-TEST_F(Edytor, MissingTemplateIsShownNotLoggedAndTheNextOutputWorks)
+// Where the template is set, as a missing one's warning says it.
+std::string gdzie(const std::string& sekcja)
+{
+    return "\nWzorzec wskazuje klucz „Pattern” w sekcji [" + sekcja + "] pliku ustawień programu " +
+           kyutils::TMyIni().fileName() + ".";
+}
+
+TEST_F(Edytor, AMissingTemplateIsNamedWithItsKeyNothingIsOutputAndTheNextOutputWorks)
 {
     ProbnyEditor e;
-    ini("PROBA EDITOR", "Pattern", (folder / "brak.dok").string());
+    const std::string brak = (folder / "brak.dok").string();
+    ini("PROBA EDITOR", "Pattern", brak);
+    hook.AnswerResult(1);
     EXPECT_FALSE(e.print());
+    hook.AnswerResult(1);
     EXPECT_FALSE(e.edit());
     EXPECT_TRUE(wyjscie.dokumenty.empty());
-    ASSERT_EQ(bledy.size(), 2u);
-    EXPECT_NE(bledy[0].find("Błąd wzorca: Błąd podczas otwierania pliku wzorca "), std::string::npos) << bledy[0];
+    ASSERT_EQ(hook.Shown().size(), 2u);
+    EXPECT_EQ(hook.Shown()[0].caption, "Brak wzorca");
+    EXPECT_EQ(hook.Shown()[0].text, "Nie znaleziono wzorca dokumentu:\n" + brak + gdzie("PROBA EDITOR"));
+    EXPECT_TRUE(bledy.empty());
     EXPECT_FALSE(logBledow());
 
     ini("PROBA EDITOR", "Pattern", wzorzec("jest.dok", "@Wartosc()"));
@@ -80,14 +94,14 @@ TEST_F(Edytor, MissingTemplateIsShownNotLoggedAndTheNextOutputWorks)
     EXPECT_EQ(jedyny().size(), 1u);
 }
 
-TEST_F(Edytor, NoTemplateNamedOutputsNothing)
+TEST_F(Edytor, NoTemplateNamedAndNoneInstalledOutputsNothing)
 {
     ProbnyEditor e;
-    hook.AnswerResult(1);  // "Funkcja niedostępna dla tego formatu "
-    e.print();
+    hook.AnswerResult(1);
+    EXPECT_FALSE(e.print());
     EXPECT_TRUE(wyjscie.dokumenty.empty());
     ASSERT_EQ(hook.Shown().size(), 1u);
-    EXPECT_EQ(hook.Shown()[0].text, "Funkcja niedostępna dla tego formatu ");
+    EXPECT_EQ(hook.Shown()[0].text, "Nie wskazano wzorca dokumentu." + gdzie("PROBA EDITOR"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <set>
 #include <thread>
 
 #include "../../konta/LedgerDb.h"
@@ -32,6 +33,8 @@
 #include "manager/config/VKException.h"
 #include "rdk/Interface.h"
 #include "manager/db/ManagerDB.h"
+#include "core/Files.h"
+#include "manager/db/UpdateScript.h"
 #include "rdk/Master.h"
 #include "sql/Statement.h"
 #include "sql/Transaction.h"
@@ -602,6 +605,89 @@ TEST_F(Rozksiegowanie, AKillWhileTheRegisterLinkWaitsLosesNoHandOff) {
         }
         rdk::LinkBufor::instance().clear();
     }
+}
+
+// A workstation of the test below: finishes the notes left for the register.
+TEST(RozNalChild, FinishesTheNotes) {
+    const char* baza = std::getenv(kRozNalDb);
+    const char* rejestr = std::getenv(kRejestrDb);
+    if (!baza || !rejestr) GTEST_SKIP() << "run by the two workstations' test only";
+    mng::Manager& m = mng::Manager::getInstance();
+    m.init(512, 1, (std::filesystem::temp_directory_path() / ("roznal_" + std::to_string(::getpid()) + ".xml")).string());
+    connectManagerDB(baza);
+    otworzRejestr(rejestr);
+    LedgerHook hook;
+    EXPECT_GE(konta::KsgRDK::dokonczZalegle(), 0);
+    rdk::resetConnection();
+    while (m.isInitialised()) m.done();
+    auto& mdb = mng::ManagerDB::instance();
+    while (mdb.useCount() > 0) mdb.done();
+}
+
+// Two programs started at once finish the same 150 notes: each posting is linked once and
+// marked with that link, and no note is left.
+TEST_F(Rozksiegowanie, TwoProgramsFinishingTheSameNotesLinkEachPostingOnce) {
+    TestDatabase rejestr;
+    buildSchema(rejestr);
+    db_->runSql("SET TERM ^;\nEXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= 150) DO BEGIN "
+                "INSERT INTO OB_KSIEG (ID_KSG, ID_KONTA_K, ID_KONTA_W, ID_ZOBOW, ROK, TYP, RATA, KWOTA, DATA_KSG, "
+                "DATA_WYK, BIEZACE, STATUS, ID_SYSTEMU, ID_ZOBOW_W, ID_RATY) VALUES (1000 + :i, 7, 120, 14, 2024, "
+                "'W', 1, 1, '2024-03-15', '2024-03-15', 'T', 'N', 8, 0, 0); "
+                "INSERT INTO OB_RDK_ZALEGLE (ID_SYSTEMU, ROK, ID_KSG, ID_DOK) VALUES (8, 2024, 1000 + :i, 7); "
+                "i = i + 1; END END^\nSET TERM ;^\n");
+    const std::vector<std::string> env = {std::string(kRozNalDb) + "=" + db_->path(),
+                                          std::string(kRejestrDb) + "=" + rejestr.path()};
+    const pid_t a = childtest::start("RozNalChild.FinishesTheNotes", env);
+    const pid_t b = childtest::start("RozNalChild.FinishesTheNotes", env);
+    const int sa = childtest::wait(a, 120), sb = childtest::wait(b, 120);
+    EXPECT_TRUE(childtest::exitedWith(sa, 0)) << sa;
+    EXPECT_TRUE(childtest::exitedWith(sb, 0)) << sb;
+    EXPECT_EQ(rejestr.scalar("select count(*) from RD_LINK where ID_DOK = 7 and ID_SYSTEMU = 8 and ID_LINK3 = 68")
+                  .toInt(),
+              150);
+    EXPECT_EQ(rejestr.scalar("select count(distinct ID_LINK2) from RD_LINK where ID_DOK = 7").toInt(), 150);
+    EXPECT_EQ(count("OB_RDK_ZALEGLE"), 0);
+    EXPECT_EQ(count("OB_KSIEG", "ID_KSG > 1000 and BUDZET = 'P' and ID_SESJI = 7"), 150);
+    // Each mark names the link of its own posting.
+    std::set<int> linki;
+    for (int i = 1; i <= 150; ++i) {
+        const int det = scalar("select ID_DET from OB_KSIEG where ID_KSG = " + std::to_string(1000 + i)).toInt();
+        EXPECT_EQ(rejestr.scalar("select ID_LINK2 from RD_LINK where ID_LINK = " + std::to_string(det)).toInt(),
+                  1000 + i);
+        linki.insert(det);
+    }
+    EXPECT_EQ(linki.size(), 150u);
+}
+
+// The script that gives the link table its unique key, on a database whose links were
+// written twice: the copies go, the marks and the statement links that named a copy name
+// the kept link, and a further copy is refused.
+TEST(RdLinkKey, CopiesWrittenBeforeTheKeyAreRemovedAndTheirMarksKept) {
+    TestDatabase db;
+    std::vector<std::string> przed, klucz;
+    for (const std::string& s : schemaScripts())
+        (klucz.empty() && core::readFileBytes(s).find("UQ_RD_LINK") == std::string::npos ? przed : klucz).push_back(s);
+    ASSERT_FALSE(klucz.empty());
+    udb::DatabaseSession session(db.db());
+    std::vector<std::string> done;
+    ASSERT_TRUE(udb::runScripts(session, przed, 512, done));
+    // Posting 501 linked three times to document 7 (links 1, 2, 3; its mark on 3), posting
+    // 502 once (link 4), and posting 501 once to document 8 (link 5).
+    for (const char* l : {"1, 7, 8, 501", "2, 7, 8, 501", "3, 7, 8, 501", "4, 7, 8, 502", "5, 8, 8, 501"})
+        db.exec(std::string("insert into RD_LINK (ID_LINK, ID_DOK, ID_LINK1, ID_LINK2, ID_LINK3, ID_LINK4, "
+                            "ID_SYSTEMU, ROK) values (") + l + ", 68, 0, 8, 2024)");
+    for (const char* k : {"501, 7, 3", "502, 7, 4"})
+        db.exec(std::string("insert into OB_KSIEG (ID_KSG, ID_SESJI, ID_DET, BUDZET, ROK, ID_SYSTEMU, TYP, KWOTA, "
+                            "ID_KONTA_W, ID_KONTA_K, ID_ZOBOW) values (") + k + ", 'P', 2024, 8, 'W', 1, 120, 7, 14)");
+    db.exec("insert into VXL_PRZELEW2RDK (ID_PRZELEW2RDK, ID_LINK, ID_LINK1, ID_LINK2, ROK) values (1, 2, 8, 501, 2024)");
+    ASSERT_TRUE(udb::runScripts(session, klucz, 512, done));
+    EXPECT_EQ(db.scalar("select list(ID_LINK, ',') from (select ID_LINK from RD_LINK order by ID_LINK)").toString(),
+              "1,4,5");
+    EXPECT_EQ(db.scalar("select ID_DET from OB_KSIEG where ID_KSG = 501").toInt(), 1);
+    EXPECT_EQ(db.scalar("select ID_DET from OB_KSIEG where ID_KSG = 502").toInt(), 4);
+    EXPECT_EQ(db.scalar("select ID_LINK from VXL_PRZELEW2RDK").toInt(), 1);
+    EXPECT_ANY_THROW(db.exec("insert into RD_LINK (ID_LINK, ID_DOK, ID_LINK1, ID_LINK2, ID_LINK3, ID_LINK4, "
+                             "ID_SYSTEMU, ROK) values (6, 7, 8, 501, 68, 0, 8, 2024)"));
 }
 
 }  // namespace

@@ -220,6 +220,23 @@ TEST_F(TytDokument, MainDebtorAndTheChosenCoDebtorsByNumber)
     EXPECT_TRUE(bledy.empty()) << ::testing::PrintToString(bledy);
 }
 
+// The template installed beside the program uses only the editor's macros.
+TEST_F(TytDokument, TheInstalledTemplateIsFilled)
+{
+    ini("TYT EDITOR", "Pattern", std::string(std::getenv("VELMORA_SOURCE_DIR")) + "/resources/WZORCE/TYTUL.DOK");
+    wyjscie.dokumenty.clear();
+    TytEditor::instance().setTytul(tytul());
+    EXPECT_TRUE(TytEditor::instance().print());
+    std::string tekst;
+    for (const std::string& l : jedyny())
+        tekst += l + "\n";
+    for (const std::string& czesc : {"TYTUŁ WYKONAWCZY nr 00042/2011", "Sygnatura: 32/1234/2011/5",
+                                     "Kwota należności głównej:                    600,04"})
+        EXPECT_NE(tekst.find(czesc), std::string::npos) << czesc << " not in:\n" << tekst;
+    EXPECT_EQ(tekst.find('@'), std::string::npos) << tekst;
+    EXPECT_TRUE(bledy.empty()) << ::testing::PrintToString(bledy);
+}
+
 TEST_F(TytDokument, AFailingMacroIsReportedAndTheRestFills)
 {
     std::vector<std::string> tytuly;

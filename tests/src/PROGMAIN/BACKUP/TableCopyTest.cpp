@@ -1,5 +1,6 @@
 // Text copy of the user tables and its restore into empty tables of the same schema.
 #include "DbSchema.h"
+#include "ChildTest.h"
 #include "TestDatabase.h"
 
 #include "PROGMAIN/TableCopy.h"
@@ -26,6 +27,8 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <csignal>
+#include <cstdio>
 
 extern char** environ;
 
@@ -464,6 +467,82 @@ TEST(TableCopy, FilesOfDifferentCopiesAreNotRestored)
             EXPECT_EQ(target.scalar("SELECT COUNT(*) FROM PRZYKLAD").toInt(), 1);
             EXPECT_NE(result.find("Odtwarzanie danych zakończone niepowodzeniem."), std::string::npos) << result;
         }
+    }
+}
+
+const char* const kKillFolder = "VELMORA_COPY_KILL_FOLDER";
+const char* const kKillAt = "VELMORA_COPY_KILL_AT";
+
+// Run by the kill test below: a copy of 40 owners and two samples into the folder, killed
+// at the step the test names (0: while its rows are written; n: before the n-th rename
+// of the swap); a step past the last ends the copy whole.
+TEST(TableCopyChild, KilledAtAStep)
+{
+    const char* folder = std::getenv(kKillFolder);
+    const char* at = std::getenv(kKillAt);
+    if (!folder || !at) GTEST_SKIP() << "run by the kill test only";
+    TestDatabase t;
+    ownersAndASample(t);
+    for (int i = 21; i <= 40; ++i)
+        t.exec("INSERT INTO WLASCICIEL VALUES (" + std::to_string(i) + ", 'Właściciel " + std::to_string(i) + "')");
+    t.exec("INSERT INTO PRZYKLAD VALUES ('cd', 13, 1.50, NULL)");
+    const int step = std::atoi(at);
+    int renames = 0;
+    TableCopy copy(t.db());
+    copy.onRow = [&](int64_t n) {
+        if (step == 0 && n == 5) ::kill(::getpid(), SIGKILL);
+    };
+    copy.onSwap = [&](const std::string&) {
+        if (++renames == step) ::kill(::getpid(), SIGKILL);
+    };
+    EXPECT_TRUE(copy.copyData(std::string(folder) + "/", false).ok());
+    std::printf("renames: %d\n", renames);
+}
+
+// A copy killed at each step of its swap, in a child process: the folder always restores
+// one whole copy, the earlier one until the new list is in and the new one from then on,
+// and the next copy leaves nothing of the killed one behind.
+TEST(TableCopy, AKillAtAnyStepOfTheSwapLeavesOneWholeCopy)
+{
+    TestDatabase t, target;
+    ownersAndASample(t);
+    target.runSql(kSchema);
+    const std::string earlier = t.folder() + "/EARLIER/", folder = t.folder() + "/DATABKP/";
+    std::filesystem::create_directories(earlier);
+    TableCopy copy(t.db());
+    ASSERT_TRUE(copy.copyData(earlier, false).ok());
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(earlier))
+        names.insert(e.path().filename().string());
+    // 0: while rows are written; 1: the list; 2-5: DOKUMENT, GENERATR.SQL, PRZYKLAD and
+    // WLASCICIEL moved in; 6: the hidden folder's removal; 7: not killed.
+    for (int step = 0; step <= 7; ++step) {
+        SCOPED_TRACE("killed at step " + std::to_string(step));
+        std::filesystem::remove_all(folder);
+        std::filesystem::copy(earlier, folder);
+        const int status = childtest::run("TableCopyChild.KilledAtAStep",
+                                          {std::string(kKillFolder) + "=" + folder, std::string(kKillAt) + "=" +
+                                                                                        std::to_string(step)});
+        if (step == 7)
+            EXPECT_TRUE(childtest::exitedWith(status, 0)) << status;
+        else
+            ASSERT_TRUE(childtest::killedBy(status, SIGKILL)) << status;
+
+        for (const char* table : {"DOKUMENT", "PRZYKLAD", "WLASCICIEL"})
+            target.exec(std::string("DELETE FROM ") + table);
+        TableCopy restore(target.db());
+        const TableCopyCounts r = restore.restoreData(folder, false);
+        EXPECT_TRUE(r.ok()) << TableCopy::resultText(true, r);
+        const bool renewed = step >= 2;
+        EXPECT_EQ(target.scalar("SELECT COUNT(*) FROM WLASCICIEL").toInt(), renewed ? 40 : 20);
+        EXPECT_EQ(target.scalar("SELECT COUNT(*) FROM PRZYKLAD").toInt(), renewed ? 2 : 1);
+
+        // The next copy: whole, and the folder holds its files alone.
+        ASSERT_TRUE(copy.copyData(folder, false).ok());
+        std::set<std::string> after;
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            after.insert(e.path().filename().string());
+        EXPECT_EQ(after, names);
     }
 }
 

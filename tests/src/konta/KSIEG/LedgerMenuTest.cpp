@@ -66,7 +66,8 @@ TEST_F(LedgerMenu, EachLedgerFunctionOpensItsWindow)
         {"acKsgZobowiazania", "Słownik zobowiązań"},
         {"acKsgOkres", "Zamykanie okresu sprawozdawczego"},
         // Systems of their own: without them in the configuration the operator is told so.
-        {"acKsgPrzelewy", "! W pliku konfiguracyjnym nie jest zdefiniowany system REMITTA!"},
+        // Without system 27 in the configuration: a warning, not the program-error box.
+        {"acKsgPrzelewy", "Polecenia przelewu"},
         {"acKsgDekretacja", "Księga budżetowa"},
         {"acKsgKontrahenci", "Księga budżetowa"},
         {"acKsgPlanKont", "Księga budżetowa"},

@@ -34,6 +34,7 @@
 #include "obgui/KSIEG/KsiegujUslugi.h"
 #include "velmora/ledger/KsiegujUslugiProgramu.h"
 #include "obgui/KSIEG/TFKsieguj.h"
+#include "ui/Menu.h"
 #include "obgui/KSIEG/T_FEdKsg.h"
 #include "Obligon/DATA4KSG/DaneKonta.h"
 #include "Obligon/DATA4KSG/SumatorKosztow.h"
@@ -179,6 +180,13 @@ struct Uslugi : obgui::KsiegujUslugi {
         return nullptr;
     }
     void edytujUpomnienie(TDM_INTF&) override { dialogi.push_back("upomnienie"); }
+    void nowyTytul(const konta::TIdKW& konto, int rok) override
+    {
+        tytuly.push_back({konto.getId1(), konto.getId2(), rok});
+        if (zapis)
+            zapis();
+    }
+    std::vector<std::vector<int>> tytuly;
     int rozksiegowania = 0;
     int wynikRozksiegowania = 0;
     std::vector<obgui::KsgOdsDane> odsetki;
@@ -519,6 +527,7 @@ TEST_F(PostingWindow, RoadChecksKeepTheRow)
     uslugi->wynikRozksiegowania = 1;
     wpisz('W', 0, 100);
     w->ksieg().FieldByName("ID_KONTA_K").SetAsInteger(0);
+    w->ksieg().FieldByName("FORMA").SetAsString("G");
     w->btKsiegujClick(w->btKsieguj);
     EXPECT_EQ(uslugi->rozksiegowania, 1);
     EXPECT_EQ(count("OB_KSIEG", "TYP = 'W'"), 0);
@@ -1096,11 +1105,13 @@ TEST_F(PostingWindow, RemindersEditNeedsAReminderAndRecomputesTheCosts)
     w->m_EdUpomTMIClick(nullptr);
     EXPECT_EQ(uslugi->dialogi, std::vector<std::string>{"upomnienie"});
     EXPECT_EQ(Data4Ksg::SumatorKosztow::instance().getKoszty(), gr(2000));
-    // The titles hide the reminders and their menu button.
+    // The titles hide the reminders and their reprint; their menu issues a new title.
     w->rgUpTyt->SetItemIndex(1);
     w->rgUpTytClick(w->rgUpTyt);
     EXPECT_FALSE(w->gUpom->Visible());
-    EXPECT_FALSE(w->m_OpUpBT->Visible());
+    EXPECT_TRUE(w->m_OpUpBT->Visible());
+    EXPECT_FALSE(w->m_PrintOldUpomTMI->Visible());
+    EXPECT_TRUE(w->m_PrintNewTytTMI->Visible());
 }
 
 TEST_F(PostingWindow, TitlesListedAndEditedWithTheMarkerFollowingTheActiveOnes)
@@ -1587,6 +1598,7 @@ TEST_F(PostingWindow, APaymentWithoutCounterPostingIsWrittenDirectlyOnlyBeforeIt
         const int przed = uslugi->rozksiegowania;
         const long long zapisane = count("OB_KSIEG", "TYP = 'W'");
         wpisz('W', p.zob, 1000, p.rata, p.wyk);
+        w->ksieg().FieldByName("FORMA").SetAsString("G");
         if (!p.selektor && p.zob > 9)
             hook.AnswerResult(ui::mrOk);
         w->btKsiegujClick(w->btKsieguj);
@@ -1760,6 +1772,58 @@ TEST_F(PostingWindow, TheProgramsCalculatorOpensOnThePaymentDateAndGivesTheFocus
     EXPECT_EQ(od, core::EncodeDate(2011, 3, 16));
     EXPECT_EQ(do_, core::EncodeDate(2011, 4, 10));
     EXPECT_EQ(w->ActiveControl(), w->cbForma);
+}
+
+// "Operacje" of the titles issues a new title for the account and lists it; the command is
+// offered only with the titles' right.
+TEST_F(PostingWindow, ANewTitleIsIssuedFromTheTitleListUnderTheTitlesRight)
+{
+    login(true);
+    otworz();
+    w->btUpom->Click();
+    w->rgUpTyt->SetItemIndex(1);
+    w->rgUpTytClick(w->rgUpTyt);
+    ASSERT_EQ(w->gTyt->RowCount(), 0);
+    ASSERT_TRUE(w->m_PrintNewTytTMI->Visible());
+    uslugi->zapis = [this] {
+        exec("INSERT INTO OB_TYTWYK (ID_SYSTEMU, ID_KONTA_W, NUMER, ROK, DATA_WYST, STATUS, SYGNATURA) "
+             "VALUES (8, 77, 1, 2011, '2011-04-10', 'D', '8/77/2011/1')");
+    };
+    w->m_PrintNewTytTMI->Click();
+    EXPECT_EQ(uslugi->tytuly, (std::vector<std::vector<int>>{{8, 77, 2011}}));
+    ASSERT_EQ(w->gTyt->RowCount(), 1);
+    EXPECT_EQ(w->gTyt->CellText(0, 1), "8/77/2011/1");
+    EXPECT_EQ(w->ed3Tyt->Text(), "TYTUŁ");
+}
+
+TEST_F(PostingWindow, WithoutTheTitlesRightNoNewTitleIsOffered)
+{
+    exec("INSERT INTO OP_OPER (KOD_OPER, NAZWA, HASLO, STATUS) VALUES (10, 'KASJER', 'haslo', 'A')");
+    exec("INSERT INTO OP_OPFUN VALUES (10, 8, 'OBKSG')");
+    mng::ManagerDB::instance().getConnectionMan()->login(mng::User("KASJER", "haslo"));
+    otworz();
+    w->rgUpTyt->SetItemIndex(1);
+    w->rgUpTytClick(w->rgUpTyt);
+    EXPECT_FALSE(w->m_PrintNewTytTMI->Visible());
+    EXPECT_FALSE(w->m_OpUpBT->Visible());
+    w->m_PrintNewTytTMI->Click();
+    EXPECT_TRUE(uslugi->tytuly.empty());
+}
+
+// A payment that goes to the distribution needs its form: without one the window says so
+// and keeps the entry; nothing is distributed or written.
+TEST_F(PostingWindow, APaymentToDistributeWithoutAFormIsRefusedAndKept)
+{
+    otworz();
+    wpisz('W', 0, 100);
+    w->ksieg().FieldByName("ID_KONTA_K").SetAsInteger(0);
+    w->ksieg().FieldByName("FORMA").Clear();
+    hook.AnswerResult(ui::mrOk);
+    w->btKsieguj->Click();
+    EXPECT_EQ(teksty().back(), "Należy podać formę wpłaty");
+    EXPECT_EQ(uslugi->rozksiegowania, 0);
+    EXPECT_EQ(count("OB_KSIEG", "TYP = 'W'"), 0);
+    EXPECT_EQ(w->ksieg().FieldByName("KWOTA").AsCurrency(), gr(100));
 }
 
 // An account of two sub-accounts with dues: the row starts without a liability; the one the

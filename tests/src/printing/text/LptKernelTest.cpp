@@ -65,6 +65,37 @@ TEST(LptKernel, NestedOpensKeepTheDeviceOpenAndALockedFileRefusesASecondJob)
     EXPECT_EQ(readAll(f), "");
 }
 
+TEST(LptKernel, PrintFileIsTheOwnersOnlyAndALinkInItsPlaceIsRefused)
+{
+    PrintTemp tmp;
+    const mode_t old = ::umask(0);
+    const std::string f = tmp.file("receipt.lpt");
+    {
+        lpt_kernel k(0);
+        k.setFileName(f);
+        k.write("R", 1);
+        k.flush();
+        EXPECT_FALSE(k.writeFailed());
+    }
+    ::umask(old);
+    struct stat st{};
+    ASSERT_EQ(::stat(f.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    const std::string target = tmp.file("elsewhere.txt");
+    writeAll(target, "kept");
+    const std::string link = tmp.file("linked.lpt");
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    lpt_kernel k(0);
+    k.setFileName(link);
+    EXPECT_FALSE(k.open());
+    EXPECT_EQ(k.lastError(), ELOOP);
+    k.write("X", 1);
+    k.flush();
+    EXPECT_TRUE(k.writeFailed());
+    EXPECT_EQ(readAll(target), "kept");
+}
+
 TEST(LptKernel, PortsThatCannotOpen)
 {
     PrintTemp tmp;

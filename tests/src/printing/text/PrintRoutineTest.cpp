@@ -40,6 +40,9 @@ struct PrintRoutine : PrintingFixture {
     std::string ini = tmp.file("PrinterVK.INI");
 };
 
+const std::string kWhereSet =
+    "\nPort lub plik wydruku drukarki tekstowej wybiera się w „Konfiguracja” > „Ustawienia drukarki tekstowej”.";
+
 std::string expectedBox(const std::string& caption, int code)
 {
     return caption + "|" + core::SysErrorMessage(code) + "\nNumer błędu: " + std::to_string(code);
@@ -113,11 +116,14 @@ TEST_F(PrintRoutine, PortsAndFilesThatWillNotOpenAreReportedAndNothingIsPrinted)
         std::string settings;
         std::string box;
     } cases[] = {
-        {"LptPortNo=-1\r\n", expectedBox("Błąd otwarcia portu o numerze: -1", ENODEV)},
-        {"LptPortNo=2\r\nLptDevice2=" + tmp.file("brak") + "\r\n", expectedBox("Błąd otwarcia portu o numerze: 2", ENOENT)},
-        {"LptPortNo=3\r\nLptDevice3=" + fifo + "\r\n", expectedBox("Błąd otwarcia portu o numerze: 3", ENXIO)},
+        {"LptPortNo=-1\r\n", expectedBox("Błąd otwarcia portu o numerze: -1", ENODEV) + kWhereSet},
+        // A port without its device (a new install without a parallel port) is named, not errno's text.
+        {"LptPortNo=2\r\nLptDevice2=" + tmp.file("brak") + "\r\n",
+         "Błąd otwarcia portu o numerze: 2|W systemie nie ma urządzenia " + tmp.file("brak") + " portu LPT2." +
+             kWhereSet},
+        {"LptPortNo=3\r\nLptDevice3=" + fifo + "\r\n", expectedBox("Błąd otwarcia portu o numerze: 3", ENXIO) + kWhereSet},
         {"LptPortNo=0\r\nOutputFile=" + tmp.file("brak/x.lpt") + "\r\n",
-         expectedBox("Błąd podczas otwierania pliku " + tmp.file("brak/x.lpt"), ENOENT)},
+         expectedBox("Błąd podczas otwierania pliku " + tmp.file("brak/x.lpt"), ENOENT) + kWhereSet},
     };
     for (const Case& c : cases)
     {

@@ -6,7 +6,9 @@
 #include "konta/FORMYOBDC/FormyOBDC.h"
 #include "konta/TKonto.h"
 #include "konta/TKsiegowanie.h"
+#include "core/Text.h"
 #include "manager/config/VKException.h"
+#include "manager/formatki/TMessageDlg.h"
 
 namespace ksiegowy {
 
@@ -37,6 +39,13 @@ char RozKsgW::literaFormy(const std::string& forma) {
 }
 
 int RozKsgW::rozksieguj(const konta::TKsiegowanie& ksg, char litera) {
+    if (litera == ' ' && core::Trim(ksg.getForma()).empty()) {
+        // The method comes from the payment form: without one nothing is distributed.
+        mng::showWarning("Wpłata nie ma formy wpłaty, od której zależy sposób jej rozksięgowania.\n"
+                         "Formę wpłaty wybiera się w polu „Forma” wiersza księgowania.",
+                         "Brak formy wpłaty");
+        return 2;
+    }
     try {
         if (litera == ' ') litera = literaFormy(ksg.getForma());
         switch (litera) {

@@ -17,20 +17,6 @@ namespace {
 
 const char* const rozNalCommitZrodlo = "Obligon\\KSIEGOWY\\KSG_WPLAT\\ROZNAL\\RozNalCommit";
 
-// A key the list rebuilt from its row: the date less one day, the status's first letter.
-kalk::KalkKK::M_Key rozNalCommitKlucz(data::DataSet& t) {
-    kalk::KalkKK::M_Key k;
-    k.setRata(t.FieldByName("RATA").AsInteger());
-    k.setIdRaty(t.FieldByName("ID_RATY").AsInteger());
-    k.setDataWyk(t.FieldByName("DATA_WYK").AsDateTime() - 1);
-    const std::string status = t.FieldByName("STATUS").AsString();
-    k.setStatus(status.empty() ? std::string() : status.substr(0, 1));
-    k.setIdZobowW(t.FieldByName("ID_ZOBOW_W").AsInteger());
-    const std::string vat = t.FieldByName("STAWKA_VAT").AsString();
-    if (!vat.empty()) k.setStawkaVat(vat[0]);
-    return k;
-}
-
 }  // namespace
 
 RozNalCommit::RozNalCommit() : pokw_(nowePokwitowania()) {}
@@ -102,7 +88,7 @@ int RozNalCommit::ksiegujRate(data::DataSet& t) {
     try {
         if (t.FieldByName("WYBOR").AsString() != "T" || t.FieldByName("NALR").AsCurrency().isZero())
             return par("ID_ZOBOW").AsInteger();
-        auto it = kalk_->getItem(rozNalCommitKlucz(t));
+        auto it = kalk_->getItem(kalk::KalkKK::kluczWiersza(t));
         if (it == kalk_->end()) throw core::Exception("Błąd zakresu raty w KalkKK");
         const kalk::KalkKK::M_Key& klucz = it->first;
         kalk::KalkKK::M_Item& due = it->second;

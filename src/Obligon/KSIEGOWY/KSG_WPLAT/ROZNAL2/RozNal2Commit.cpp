@@ -106,16 +106,7 @@ int RozNal2Commit::ksiegujRate(data::DataSet& w) {
     return rozNal2Krok("RozNal2Commit::ksiegujRate", "void __fastcall RozNal2Commit::ksiegujRate(TDataSet * _WplCD)", 439, [&] {
         const core::Currency naNal = w.FieldByName("NA_NAL").AsCurrency();
         if (w.FieldByName("WYBOR").AsString() != "T" || naNal.isZero()) return par("ID_ZOBOW").AsInteger();
-        kalk::KalkKK::M_Key klucz;
-        klucz.setRata(w.FieldByName("RATA").AsInteger());
-        klucz.setIdRaty(w.FieldByName("ID_RATY").AsInteger());
-        klucz.setDataWyk(w.FieldByName("DATA_WYK").AsDateTime() - 1);
-        klucz.setStatus(w.FieldByName("STATUS").AsString().substr(0, 1));
-        klucz.setIdZobowW(w.FieldByName("ID_ZOBOW_W").AsInteger());
-        const std::string vat = w.FieldByName("STAWKA_VAT").AsString();
-        if (!vat.empty()) klucz.setStawkaVat(vat[0]);
-        auto it = kalkKK_->getItem(klucz);
-        if (it == kalkKK_->end()) throw core::ERangeError("Błąd zakresu raty w KalkKK");
+        auto it = kalkKK_->itemWiersza(w);
         const kalk::KalkKK::M_Key& k = it->first;
         const char litera = k.getStawkaVat();
         par("RATA").SetAsInteger(k.getRata());

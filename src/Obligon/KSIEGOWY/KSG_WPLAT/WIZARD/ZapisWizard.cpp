@@ -83,17 +83,7 @@ int ZapisWizard::ksiegujRate() {
     return zapisWizardKrok("T_WizardWplForm::ksiegujRate", "void __fastcall T_WizardWplForm::ksiegujRate(void)", 392, [&] {
         data::ClientDataSet& w = okno_.m_WplCD;
         if (w.FieldByName("WYBOR").AsString() == "T") {
-            kalk::KalkKK::M_Key klucz;
-            klucz.setRata(w.FieldByName("RATA").AsInteger());
-            klucz.setIdRaty(w.FieldByName("ID_RATY").AsInteger());
-            klucz.setDataWyk(w.FieldByName("DATA_WYK").AsDateTime() - 1);
-            klucz.setStatus(w.FieldByName("STATUS").AsString().substr(0, 1));
-            klucz.setIdZobowW(w.FieldByName("ID_ZOBOW_W").AsInteger());
-            const std::string vat = w.FieldByName("STAWKA_VAT").AsString();
-            if (!vat.empty()) klucz.setStawkaVat(vat[0]);
-            kalk::KalkKK& kalk = okno_.kalkKK();
-            auto it = kalk.getItem(klucz);
-            if (it == kalk.end()) throw core::ERangeError("Błąd zakresu raty w KalkKK");
+            auto it = okno_.kalkKK().itemWiersza(w);
             const kalk::KalkKK::M_Key& k = it->first;
             const char litera = k.getStawkaVat();
             par("RATA").SetAsInteger(k.getRata());
