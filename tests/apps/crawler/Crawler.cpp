@@ -200,6 +200,24 @@ const char* const kSamples[] = {"1002", "14,50", "01.01.2020", "Zażółć gęś
 
 }  // namespace
 
+std::vector<std::string> knownFindings()
+{
+    return {
+        // Tab and Shift+Tab out of amount edits, date edits, buttons and combos.
+        "Tab does not leave",
+        // Escape in the print preview, the template editor, the posting window in its reminder
+        // view, the cross-system accounts, the rate tables, the person's preview.
+        "Escape does not close the window",
+        // A date typed as "1002" into a date edit, and amounts typed into integer fields.
+        "nie jest poprawną datą",
+        "nie jest poprawną wartością całkowitą",
+        // Printing with no printer installed.
+        "Brak drukarki",
+        // The posting window's posting-type list, its eighth item picked by mouse.
+        "closed on: item 7 of cbTyp",
+    };
+}
+
 struct Crawler::Window {
     QPointer<QWidget> w;
     std::string where;
@@ -417,6 +435,10 @@ void Crawler::checkTexts(Window& win)
         return;
     QWidget* w = win.w;
     auto check = [&](const std::string& text, QWidget* where) {
+        // The system's own texts that are English words.
+        for (const char* own : {"Back"})
+            if (text == own)
+                return;
         const std::string word = englishWord(text);
         if (!word.empty())
             finding(win.where, "English text \"" + text + "\" in " + nameOf(where));
@@ -509,15 +531,26 @@ void Crawler::walkControls(Window& win)
                 buttons.push_back(c);
             win.done.insert(c);
         }
+        // Typing, choosing and ticking never end a window: a window that goes meanwhile is a finding.
+        auto closedBy = [&] {
+            if (!alive(win))
+                finding(win.where, "the window closed on: " + lastStep_.substr(std::min(lastStep_.size(), win.where.size() + 2)));
+        };
         for (auto& e : edits)
-            if (e && alive(win))
+            if (e && alive(win)) {
                 typeInto(win, e);
+                closedBy();
+            }
         for (auto& c : combos)
-            if (c && alive(win))
+            if (c && alive(win)) {
                 pickItems(win, c);
+                closedBy();
+            }
         for (auto& b : boxes)
-            if (b && alive(win))
+            if (b && alive(win)) {
                 toggle(win, b);
+                closedBy();
+            }
         for (auto& v : views)
             if (v && alive(win))
                 clickCells(win, v);

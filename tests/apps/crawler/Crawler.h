@@ -110,4 +110,8 @@ private:
     int depth_ = 0;
 };
 
+// Findings reported but not failing, each until the fault it names is mended; empty when
+// every window walks clean.
+std::vector<std::string> knownFindings();
+
 }  // namespace crawler

@@ -129,6 +129,11 @@ void Installation::seed(bool ledger) const
         "insert into VM_REJESTR (LP, DATA, DATA_DOK, KWOTA, ID_OPLATY, ZWROT, DOKUMENT, NAZWA, OPERATOR, ADRES, OPIS, "
         "NUMER_GEN) values (2, '2026-03-02', '2026-03-02', 21, 2, 0, 'G', 'Nowak Anna', 'ADMIN', 'Łódź', "
         "'Zaświadczenie', 102)",
+        // Rows inserted here are numbered past, as the program's own inserts would have.
+        "set generator GEN_VM_LP to 2",
+        "set generator GEN_VM_ROZL to 2",
+        "set generator GEN_ID_OSOBY to 1",
+        "set generator GEN_ID_ADRESU to 1",
         "insert into NM_MAIN (ID_OSOBY, RODZAJ_OSB, OS_FIZYCZNA, NAZWA, NAZWA_UP) values (1, 'F', 'T', 'Kowalski Jan', "
         "'KOWALSKI JAN')",
         "insert into NM_FIZ (ID_OSOBY, NAZWISKO, NAZWISKO_UP, IMIE, IMIE_UP) values (1, 'Kowalski', 'KOWALSKI', 'Jan', "

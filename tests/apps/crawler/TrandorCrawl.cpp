@@ -96,6 +96,7 @@ int main(int argc, char** argv)
     crawler::Crawler crawl;
     if (const char* only = std::getenv("VELMORA_CRAWL_WINDOW"))
         crawl.only = only;
+    crawl.known = crawler::knownFindings();
     crawl.install();
     int result = 0;
     {

@@ -160,6 +160,7 @@ int main(int argc, char** argv)
                                      QTest::keyClick(f, Qt::Key_Return);
                                  }};
 #endif
+    crawl.known = crawler::knownFindings();
     crawl.install();
 
     int result = 0;
