@@ -7,6 +7,8 @@
 #include <array>
 #include <cctype>
 #include <iterator>
+#include <map>
+#include <string>
 
 namespace prn {
 
@@ -174,8 +176,157 @@ private:
         }
     }
 
+    // {\*\listtable{\list{\listlevel\levelnfc0\levelstartat1{\leveltext\'02\'00.;}...}\listidN}}
+    void listTable(const RtfNode& g)
+    {
+        for (const RtfNode& list : g.children)
+        {
+            if (list.kind != RtfNode::Kind::Group || list.children.empty() || !list.children.front().isWord("list"))
+                continue;
+            std::vector<ListLevel> levels;
+            int id = 0;
+            for (const RtfNode& c : list.children)
+            {
+                if (c.isWord("listid"))
+                    id = c.param;
+                if (c.kind != RtfNode::Kind::Group || c.children.empty() || !c.children.front().isWord("listlevel"))
+                    continue;
+                ListLevel l;
+                for (const RtfNode& w : c.children)
+                {
+                    if (w.isWord("levelnfc") || w.isWord("levelnfcn"))
+                        l.nfc = w.param;
+                    else if (w.isWord("levelstartat"))
+                        l.start = w.param;
+                    else if (w.kind == RtfNode::Kind::Group && !w.children.empty() && w.children.front().isWord("leveltext"))
+                    {
+                        std::string t;
+                        plainText(w, t);
+                        l.text.clear();
+                        for (std::size_t i = 0; i < t.size();)
+                            l.text += core::utf8Next(t, i);
+                    }
+                }
+                levels.push_back(std::move(l));
+            }
+            lists_[id] = std::move(levels);
+        }
+    }
+
+    void listOverrides(const RtfNode& g)
+    {
+        for (const RtfNode& o : g.children)
+        {
+            int id = 0, ls = 0;
+            for (const RtfNode& w : o.children)
+                if (w.isWord("listid"))
+                    id = w.param;
+                else if (w.isWord("ls"))
+                    ls = w.param;
+            if (ls > 0)
+                overrides_[ls] = id;
+        }
+    }
+
+    static int wordParam(const std::string& words, const std::string& word)
+    {
+        for (std::size_t at = words.find(word); at != std::string::npos; at = words.find(word, at + 1))
+        {
+            std::size_t i = at + word.size();
+            if (i >= words.size() || !std::isdigit(static_cast<unsigned char>(words[i])))
+                continue;
+            int v = 0;
+            for (; i < words.size() && std::isdigit(static_cast<unsigned char>(words[i])) && v < 100000; ++i)
+                v = v * 10 + (words[i] - '0');
+            return v;
+        }
+        return -1;
+    }
+
+    static std::string roman(int n, bool upper)
+    {
+        static const std::pair<int, const char*> parts[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"},
+                                                            {90, "xc"},  {50, "l"},   {40, "xl"}, {10, "x"},   {9, "ix"},
+                                                            {5, "v"},    {4, "iv"},   {1, "i"}};
+        std::string out;
+        for (const auto& [v, r] : parts)
+            for (; n >= v; n -= v)
+                out += r;
+        if (upper)
+            for (char& c : out)
+                c = char(std::toupper(static_cast<unsigned char>(c)));
+        return out;
+    }
+
+    static std::string numberText(int n, int nfc)
+    {
+        switch (nfc)
+        {
+        case 1: return roman(n, true);
+        case 2: return roman(n, false);
+        case 3:
+        case 4: {
+            std::string out;
+            for (int k = n; k > 0; k = (k - 1) / 26)
+                out.insert(out.begin(), char((nfc == 3 ? 'A' : 'a') + (k - 1) % 26));
+            return out;
+        }
+        default: return std::to_string(n);
+        }
+    }
+
+    // A list paragraph (\ls, \ilvl) counts in its list; without the writer's own mark
+    // (\listtext) it gets the one its level's text makes, and a tab after it.
+    void listMark(const ParFmt& f, const CharFmt& ch)
+    {
+        const int ls = wordParam(f.extra, "\\ls");
+        if (ls <= 0)
+            return;
+        const int level = std::clamp(wordParam(f.extra, "\\ilvl"), 0, 8);
+        const auto list = overrides_.find(ls);
+        const auto levels = list == overrides_.end() ? lists_.end() : lists_.find(list->second);
+        if (levels == lists_.end() || std::size_t(level) >= levels->second.size())
+            return;
+        auto [counts, fresh] = listCounts_.try_emplace(ls);
+        if (fresh)
+            counts->second.fill(0);
+        std::array<int, 9>& n = counts->second;
+        const auto& lv = levels->second;
+        n[std::size_t(level)] = n[std::size_t(level)] == 0 ? lv[std::size_t(level)].start : n[std::size_t(level)] + 1;
+        for (std::size_t k = std::size_t(level) + 1; k < n.size(); ++k)
+            n[k] = 0;
+        if (listRuns_ > 0)
+            return;
+        const ListLevel& l = lv[std::size_t(level)];
+        if (l.nfc == 255 || l.text.empty())
+            return;
+        std::string mark;
+        const std::size_t len = std::min<std::size_t>(l.text[0], l.text.size() - 1);
+        for (std::size_t i = 1; i <= len; ++i)
+        {
+            const char32_t c = l.text[i];
+            if (c < 9)
+            {
+                const std::size_t k = c;
+                const int shown = n[k] > 0 ? n[k] : k < lv.size() ? lv[k].start : 1;
+                mark += numberText(shown, k < lv.size() ? lv[k].nfc : 0);
+            }
+            else
+                core::utf8Append(mark, c);
+        }
+        // Written as text already (the editor's own marks are text): not again.
+        if (para_.runs.size() >= 2 && para_.runs[1].tab && core::Trim(para_.runs[0].text) == mark)
+            return;
+        CharFmt look = para_.runs.empty() ? ch : para_.runs.front().fmt;
+        std::vector<Run> runs{Run{mark, look, false, -1, 0, {}}, Run{"", look, true, -1, 0, {}}};
+        for (Run& r : runs)
+            r.fieldResult = -1;
+        para_.runs.insert(para_.runs.begin(), runs.begin(), runs.end());
+    }
+
     void endPara(State& s, const RtfNode* mark, std::uint32_t virtualAt)
     {
+        listMark(s.par, s.ch);
         para_.fmt = s.par;
         para_.endFmt = s.ch;
         if (mark)
@@ -706,6 +857,11 @@ private:
                     colorTable(c);
                 else if (f.isWord("stylesheet"))
                     styleSheet(c);
+                else if (second && f.kind == RtfNode::Kind::Symbol && f.word == "*" && second->isWord("listtable"))
+                    listTable(c);
+                else if (f.isWord("listoverridetable") ||
+                         (second && f.kind == RtfNode::Kind::Symbol && f.word == "*" && second->isWord("listoverridetable")))
+                    listOverrides(c);
                 else if (f.isWord("pict"))
                     picture(c, s, c);
                 else if (f.isWord("field"))
@@ -791,6 +947,15 @@ private:
     std::size_t cellIndex_ = 0;
     int curField_ = -1;   // the field whose result is being read
     std::size_t listRuns_ = 0;   // the runs of a list's number or bullet starting the paragraph
+    // The list table: each list's levels by \listid, the lists by \ls, and the numbers each
+    // \ls has reached at each level.
+    struct ListLevel {
+        int nfc = 0, start = 1;
+        std::u32string text;   // \leveltext: its length first, level numbers as 0..8
+    };
+    std::map<int, std::vector<ListLevel>> lists_;
+    std::map<int, int> overrides_;
+    std::map<int, std::array<int, 9>> listCounts_;
 };
 
 }  // namespace

@@ -86,7 +86,7 @@ bool blank(const char* at, int len)
 }
 
 // A 4-byte integer (Long, AutoInc, Date, Time): big-endian with the sign bit flipped. Read
-// here: pxlib tests a blank through a `long`, which on 64-bit reads the next field's bytes.
+// here: pxlib gives a blank one as -2147483648.
 bool readLong(const char* at, int len, long& out)
 {
     if (len != 4)

@@ -61,7 +61,8 @@ public:
     bool indexed(int field) const;
     // Record `index` (from 0), one value per field: text (UTF-8) for Alpha, integers,
     // Boolean for Logical, double for Number, Currency, date-time for Date, Time (time of
-    // day only) and Timestamp. Null for a null value; blobs and bytes are not read (Null too).
+    // day only) and Timestamp. Null for a blank value (all its bytes zero) of any kind; blobs
+    // and bytes are not read (Null too).
     std::vector<core::Variant> record(int index);
 
 private:

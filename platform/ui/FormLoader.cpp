@@ -1412,6 +1412,10 @@ private:
         }
         if (auto* x = dynamic_cast<DBLookupComboBox*>(&c); x && n == "DropDownRows")
             return x->SetDropDownRows(num(p, ctl)), true;
+        if (auto* x = dynamic_cast<DBLookupComboBox*>(&c); x && n == "DropDownWidth")
+            return x->SetDropDownWidth(num(p, ctl)), true;
+        if (auto* x = dynamic_cast<DBLookupComboBox*>(&c); x && n == "ListFieldIndex")
+            return x->SetListFieldIndex(num(p, ctl)), true;
         if (auto* x = dynamic_cast<DBRadioGroup*>(&c); x && n == "Values")
             return x->SetValues(strs(p, ctl)), true;
         if (auto* x = dynamic_cast<DBNavigator*>(&c); x && n == "VisibleButtons")

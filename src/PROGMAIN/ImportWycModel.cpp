@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
+#include <set>
 
 #include "ImportManager/Wyciag.h"
 #include "core/DateTimeFormat.h"
@@ -12,6 +14,8 @@
 #include "data/Field.h"
 #include "data/Params.h"
 #include "manager/db/QueryDB.h"
+#include "manager/db/TransactionDB.h"
+#include "manager/db/TransactionMan.h"
 
 namespace {
 
@@ -33,18 +37,34 @@ std::string importWycText(data::DataSet& ds, const char* name)
     return f && !f->IsNull() ? f->AsString() : std::string();
 }
 
-// How many rows of each statement row the queue and the register hold: the queue's
-// "WB-AUTO" rows and the register's fees of that origin booked within the statement's days.
-std::map<std::string, int> importWycReadBefore(const vxl::Wyciag& wyciag, data::DataSet& queue)
+// A statement row's day and amount in grosze.
+using ImportWycDayAmount = std::pair<long long, long long>;
+
+ImportWycDayAmount importWycDayAmount(core::TDateTime data, core::Currency kwota)
 {
-    std::map<std::string, int> known;
+    return {static_cast<long long>(std::floor(data)), kwota.raw()};
+}
+
+// What the queue and the register hold of statements: how many rows of each statement row
+// and of each day and amount (the queue's "WB-AUTO" rows and the register's fees of that
+// origin booked within the statement's days), and the bank references queued before.
+struct ImportWycKnown {
+    std::map<std::string, int> rows;
+    std::map<ImportWycDayAmount, int> dayAmount;
+    std::set<std::pair<std::string, std::string>> refs;
+};
+
+ImportWycKnown importWycReadBefore(const vxl::Wyciag& wyciag, data::DataSet& queue)
+{
+    ImportWycKnown known;
     for (queue.First(); !queue.Eof(); queue.Next()) {
         data::Field* data = queue.FindField("DATA");
         data::Field* kwota = queue.FindField("KWOTA");
         if (importWycText(queue, "OPERATOR") != "WB-AUTO" || !data || data->IsNull() || !kwota || kwota->IsNull())
             continue;
-        ++known[importWycRowKey(data->AsDateTime(), kwota->AsCurrency(), importWycText(queue, "NAZWA"),
-                                importWycText(queue, "ADRES"), importWycText(queue, "OPIS"))];
+        ++known.rows[importWycRowKey(data->AsDateTime(), kwota->AsCurrency(), importWycText(queue, "NAZWA"),
+                                     importWycText(queue, "ADRES"), importWycText(queue, "OPIS"))];
+        ++known.dayAmount[importWycDayAmount(data->AsDateTime(), kwota->AsCurrency())];
     }
     core::TDateTime from = 0, to = 0;
     for (const vxl::Przelew& line : wyciag) {
@@ -63,9 +83,18 @@ std::map<std::string, int> importWycReadBefore(const vxl::Wyciag& wyciag, data::
     for (; !q.isEof(); q.next()) {
         if (q.fieldByName("KWOTA").IsNull()) continue;
         auto text = [&](const char* n) { return q.fieldByName(n).IsNull() ? std::string() : q.fieldByName(n).AsString(); };
-        ++known[importWycRowKey(q.fieldByName("DATA").AsDateTime(), q.fieldByName("KWOTA").AsCurrency(), text("NAZWA"),
-                                text("ADRES"), text("OPIS"))];
+        ++known.rows[importWycRowKey(q.fieldByName("DATA").AsDateTime(), q.fieldByName("KWOTA").AsCurrency(),
+                                     text("NAZWA"), text("ADRES"), text("OPIS"))];
+        ++known.dayAmount[importWycDayAmount(q.fieldByName("DATA").AsDateTime(), q.fieldByName("KWOTA").AsCurrency())];
     }
+    q.close();
+    q.setSQL("SELECT NWK, REFB FROM VM_WYCIAG_REF WHERE DATA BETWEEN :OD AND :DO");
+    q.prepare();
+    q.paramByName("OD").SetAsDateTime(from);
+    q.paramByName("DO").SetAsDateTime(to);
+    q.open();
+    for (; !q.isEof(); q.next())
+        known.refs.emplace(q.fieldByName("NWK").AsString(), q.fieldByName("REFB").AsString());
     q.close();
     return known;
 }
@@ -101,6 +130,32 @@ std::string ImportWycModel::ledgerReason(const vxl::Przelew& line)
     return {};
 }
 
+std::string ImportWycModel::bankRef(const vxl::Przelew& line)
+{
+    const std::string ref = core::Trim(line.getRefB());
+    return ref == "-1" || ref == "NONREF" ? std::string() : core::charLeft(ref, 16);
+}
+
+void ImportWycModel::rememberRefs(const std::vector<BankRef>& refs)
+{
+    if (refs.empty()) return;
+    mng::TransactionDB transaction;
+    mng::TransactionMan<mng::TransactionDB> guard(transaction, 'D');
+    std::unique_ptr<mng::QueryDB> q = transaction.newQuery();
+    q->setSQL("UPDATE OR INSERT INTO VM_WYCIAG_REF (NWK, REFB, DATA, KWOTA, ZAPISANO) VALUES (:NWK, :REFB, :DATA, "
+              ":KWOTA, :ZAPISANO) MATCHING (NWK, REFB)");
+    q->prepare();
+    for (const BankRef& r : refs) {
+        q->paramByName("NWK").SetAsString(r.nwk);
+        q->paramByName("REFB").SetAsString(r.refb);
+        q->paramByName("DATA").SetAsDateTime(std::floor(r.data));
+        q->paramByName("KWOTA").SetAsCurrency(r.kwota);
+        q->paramByName("ZAPISANO").SetAsDateTime(core::Now());
+        q->execute();
+    }
+    guard.commit();
+}
+
 std::pair<std::string, std::string> ImportWycModel::splitNameAddress(const std::string& text)
 {
     if (long(core::charLength(text)) <= kWidth)
@@ -119,18 +174,27 @@ ImportWycModel::Result ImportWycModel::appendTransfers(const vxl::Wyciag& wyciag
 {
     Result r;
     const std::string numer = statementNumber(path);
-    std::map<std::string, int> readBefore = importWycReadBefore(wyciag, queue);
+    ImportWycKnown known = importWycReadBefore(wyciag, queue);
     int position = 0;
     for (const vxl::Przelew& line : wyciag) {
         ++position;
         std::string reason = skipReason(line, konto);
         if (reason.empty() && ledgerBooks && !(reason = ledgerReason(line)).empty()) ++r.ledger;
         const auto [nazwa, adres] = splitNameAddress(line.getNazwaAdresKontr());
+        const std::string nwk = core::charLeft(core::Trim(line.getNwk()), 40);
+        const std::string ref = bankRef(line);
         if (reason.empty()) {
-            auto known = readBefore.find(importWycRowKey(line.getDataKsieg(), line.getKwota(), nazwa, adres,
-                                                         line.getTytulem()));
-            if (known != readBefore.end() && known->second > 0) {
-                --known->second;
+            // Its row as queued, or its bank reference queued before with a row of its day
+            // and amount still there (a title changed or cut since does not hide it).
+            int& sameDay = known.dayAmount[importWycDayAmount(line.getDataKsieg(), line.getKwota())];
+            auto row = known.rows.find(importWycRowKey(line.getDataKsieg(), line.getKwota(), nazwa, adres,
+                                                       line.getTytulem()));
+            if (row != known.rows.end() && row->second > 0) {
+                --row->second;
+                if (sameDay > 0) --sameDay;
+                reason = kReadBefore;
+            } else if (!ref.empty() && known.refs.count({nwk, ref}) && sameDay > 0) {
+                --sameDay;
                 reason = kReadBefore;
             }
         }
@@ -157,6 +221,7 @@ ImportWycModel::Result ImportWycModel::appendTransfers(const vxl::Wyciag& wyciag
         }
         ++r.count;
         r.total += line.getKwota();
+        if (!ref.empty()) r.refs.push_back({nwk, ref, line.getDataKsieg(), line.getKwota()});
     }
     return r;
 }

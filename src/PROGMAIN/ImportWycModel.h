@@ -26,12 +26,20 @@ public:
         core::Currency kwota;
         std::string znacObc, kontrahent, powod;
     };
+    // The bank's own reference of a line queued: its own account, the reference, the day
+    // and the amount.
+    struct BankRef {
+        std::string nwk, refb;
+        core::TDateTime data = 0;
+        core::Currency kwota;
+    };
     // What one import appended, and the lines it left out.
     struct Result {
         int count = 0;
         int ledger = 0;  // lines left to the ledgers' booking
         core::Currency total;
         std::vector<Skipped> skipped;
+        std::vector<BankRef> refs;  // of the lines appended that carry one
     };
 
     // Why a line is not taken; empty when it is. Taken: a credit line ("C") with an amount
@@ -54,11 +62,17 @@ public:
     // Empty for a line of no ledger.
     static std::string ledgerReason(const vxl::Przelew& line);
 
+    // The line's bank reference ("//" of an MT940 entry), empty when it has none.
+    static std::string bankRef(const vxl::Przelew& line);
+    // Keeps the references of the lines queued (VM_WYCIAG_REF), one transaction.
+    static void rememberRefs(const std::vector<BankRef>& refs);
+
     // Appends one posted row per line taken, in the statement's order. A credit line read
     // before is not appended again: one whose statement row (booking date, amount, name,
-    // address and title) is already in the queue or registered from a statement; of such
-    // lines alike, only as many as are there. With `ledgerBooks` a line of a ledger is left
-    // to its booking.
+    // address and title) is already in the queue or registered from a statement, or whose
+    // bank reference was queued before while a statement row of its day and amount is still
+    // in the queue or the register; of such lines alike, only as many as are there. With
+    // `ledgerBooks` a line of a ledger is left to its booking.
     static Result appendTransfers(const vxl::Wyciag& wyciag, data::DataSet& queue, const std::string& konto,
                                   int kodWyciagu, const std::string& path, bool ledgerBooks = false);
 

@@ -124,6 +124,16 @@ void T_ImportWycFRM::importFile()
         failed("Nie zapisano opłat z wyciągu do kolejki:", e);
         return;
     }
+    // After the rows are down: a reference kept for a row not written would hide its line.
+    try {
+        ImportWycModel::rememberRefs(refs_);
+    } catch (const std::exception& e) {
+        const auto* c = dynamic_cast<const core::Exception*>(&e);
+        mng::showWarning("Opłaty z wyciągu zapisano w kolejce, ale nie zapamiętano numerów referencyjnych banku ich "
+                         "operacji:\n" + (c ? c->message() : std::string(e.what())) +
+                             "\nPonownie wczytany wyciąg zostanie rozpoznany po treści operacji.",
+                         "Uwaga");
+    }
     std::string text = "Zaimportowano " + std::to_string(count_) + " opłat z pliku " + path_ + " na łączną kwotę " +
                        core::FormatCurr("###,###,##0.00", total_) + " zł.";
     if (const std::string skipped = ImportWycModel::skippedSummary(skipped_); !skipped.empty())
@@ -148,6 +158,7 @@ void T_ImportWycFRM::btKsiegujWyciagClick(ui::Component*)
 void T_ImportWycFRM::appendTransfers()
 {
     skipped_.clear();
+    refs_.clear();
     data::DataSet* queue = m_DS.GetDataSet();
     if (!queue) return;
     // Where the ledgers' booking is installed, their lines are booked there, whoever reads.
@@ -156,6 +167,7 @@ void T_ImportWycFRM::appendTransfers()
                                                                wyciagi::ksiegowanie() != nullptr);
     count_ = r.count;
     ledger_ = r.ledger;
+    refs_ = std::move(r.refs);
     total_ = r.total;
     skipped_ = std::move(r.skipped);
 }

@@ -77,5 +77,6 @@ private:
     int ledger_ = 0;
     core::Currency total_;
     std::vector<ImportWycModel::Skipped> skipped_;
+    std::vector<ImportWycModel::BankRef> refs_;
     std::unique_ptr<vxl::Wyciag> wyciag_;
 };

@@ -16,7 +16,7 @@ std::string wzorzecEdytora(const std::string& sekcja, const std::string& domysln
     const std::string wzorzec = core::Trim(kyutils::TMyIni().readString(sekcja, "Pattern", ""));
     if (!wzorzec.empty() || domyslny.empty())
         return wzorzec;
-    return core::ExcludeTrailingPathDelimiter(core::programFolder()) + "\\WZORCE\\" + domyslny;
+    return core::nativePath(core::ExcludeTrailingPathDelimiter(core::programFolder()) + "/WZORCE/" + domyslny);
 }
 
 void EditorKonfig::setMacros(const ptr::MacroTable& macros)

@@ -967,6 +967,12 @@ void TFKsieguj::UstawTyp(char typ, bool reset)
         }
         data::ClientDataSet& ks = ksieg();
         const CustomPars& p = CustomPars::instance();
+        // The due date remembered from a charge is not the day a payment (or any turnover)
+        // was made: such a row, its date untouched, is dated on its booking day.
+        auto naleznosc = [](char t) { return t && std::string("FGMOPR").find(t) != std::string::npos; };
+        if (reset && ksiegujEdytowany(ks) && typ != 'S' && !naleznosc(typ) && naleznosc(p.getTyp()) &&
+            p.getDataWyk() > 0 && ks.FieldByName("DATA_WYK").AsDateTime() == p.getDataWyk())
+            ks.FieldByName("DATA_WYK").SetAsDateTime(ks.FieldByName("DATA_KSG").AsDateTime());
         switch (typ) {
         case 'F': case 'G': case 'M': case 'O': case 'P': case 'R':
             UstawForme(true, true);

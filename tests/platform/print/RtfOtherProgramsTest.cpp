@@ -160,6 +160,22 @@ TEST(RtfOtherProgramsTest, ListBulletsAndNumbersAreShownAndPrinted)
     }
     // Deeper levels stand further in.
     EXPECT_GT(itemOf(p, "Punkt zagnieżdżony")->x, itemOf(p, "Drugi punkt")->x + 5);
+
+    // Without the writer's marks the list table gives the same ones.
+    const std::string lo = fixture("listy_lo.rtf");
+    const std::string bare = std::regex_replace(lo, std::regex(R"(\{\\listtext[^{}]*\})"), "");
+    ASSERT_EQ(bare.find("listtext"), std::string::npos);
+    auto trimmed = [](std::vector<std::string> v) {
+        for (std::string& t : v)
+            t.erase(0, t.find_first_not_of(' '));
+        return v;
+    };
+    EXPECT_EQ(trimmed(paragraphs(rtfmodel::Collect(RtfDocument::parse(bare, "bez_znakow.rtf")))), trimmed(paras));
+    // Marks written as the paragraph's text (as the editor writes a document anew, the
+    // list words kept) are not doubled.
+    const std::string asText = std::regex_replace(lo, std::regex(R"(\{\\listtext\\pard\\plain ([^{}]*)\})"), "$1");
+    ASSERT_EQ(asText.find("listtext"), std::string::npos);
+    EXPECT_EQ(trimmed(paragraphs(rtfmodel::Collect(RtfDocument::parse(asText, "jako_tekst.rtf")))), trimmed(paras));
 }
 
 // Struck text prints struck; LibreOffice's raised and lowered text (\up, \dn) prints
@@ -236,6 +252,8 @@ TEST(RtfOtherProgramsTest, UnchangedContentSplicesBackToTheSameBytes)
         {"lists", fixture("listy_lo.rtf")},
         {"nested tables", tables},
         {"letters", fixture("znaki_lo.rtf")},
+        {"lists numbered from the list table",
+         std::regex_replace(fixture("listy_lo.rtf"), std::regex(R"(\{\\listtext[^{}]*\})"), "")},
         {"page break after a cell's text", pageBefore("Zewn\\u281\\'3ftrzna C", "\\cell")},
         {"page break in the last cell", pageBefore("Zewn\\u281\\'3ftrzna D", "\\cell")},
         {"page break in an empty cell", pageBefore("\\cell\\cell\\row", "\\cell\\row")},

@@ -5,6 +5,7 @@ extern "C" {
 #include <paradox.h>
 }
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
@@ -20,6 +21,7 @@ extern "C" {
 #include "core/CodePage.h"
 #include "core/DateTime.h"
 #include "core/Files.h"
+#include "core/Text.h"
 #include "manager/config/VKException.h"
 #include "baseforms/TDirectorySel.h"
 #include "px/PxTable.h"
@@ -379,6 +381,139 @@ TEST_F(DBStruct, BlankValuesOfEveryKindReadAsNull)
     }
     EXPECT_EQ(zero[0].toInt(), 0);
     EXPECT_EQ(zero[14].toBool(), false);
+}
+
+// A table Paradox wrote (paradox/README.md) read as pxlib reads it, value for value; a blank
+// value (all its bytes zero) of any kind is Null, where pxlib gives a blank Long, Date or
+// Time as -2147483648; a date before the year 1 is Null too.
+TEST_F(DBStruct, ATableParadoxWroteReadsAsPxlibReadsIt)
+{
+    const std::string path = (fs::path(std::getenv("VELMORA_SOURCE_DIR")) / "tests/src/PROGMAIN/paradox/TypSammlung.DB").string();
+    px::Table ours(path);
+    pxdoc_t* doc = PX_new();
+    ASSERT_EQ(PX_open_file(doc, path.c_str()), 0);
+    const pxhead_t* head = doc->px_head;
+    ASSERT_EQ(ours.recordCount(), head->px_numrecords);
+    ASSERT_EQ(int(ours.fields().size()), head->px_numfields);
+    EXPECT_EQ(ours.fields()[2].name, "Währung");
+    auto utf8 = [](const char* cp1252) {
+        std::string out;
+        for (const unsigned char* c = reinterpret_cast<const unsigned char*>(cp1252); *c; ++c)
+            core::utf8Append(out, *c < 0x80 || *c >= 0xA0 ? char32_t(*c) : char32_t(0xFFFD));
+        return out;
+    };
+    int blanks = 0, compared = 0, misreadByPxlib = 0;
+    std::vector<char> rec(std::size_t(head->px_recordsize));
+    for (int r = 0; r < head->px_numrecords; ++r)
+    {
+        ASSERT_TRUE(PX_get_record(doc, r, rec.data()));
+        const auto row = ours.record(r);
+        int off = 0;
+        for (int i = 0; i < head->px_numfields; ++i)
+        {
+            const pxfield_t& f = head->px_fields[i];
+            char* at = rec.data() + off;
+            off += f.px_flen;
+            const core::Variant& v = row[std::size_t(i)];
+            const std::string where = std::to_string(r) + "," + ours.fields()[std::size_t(i)].name;
+            if (std::all_of(at, at + f.px_flen, [](char c) { return c == 0; }))
+            {
+                ++blanks;
+                EXPECT_TRUE(v.isNull()) << where << ": " << v.toString();
+                long theirs = 0;
+                if ((f.px_ftype == pxfLong || f.px_ftype == pxfDate || f.px_ftype == pxfTime) &&
+                    PX_get_data_long(doc, at, f.px_flen, &theirs) > 0)
+                {
+                    EXPECT_EQ(theirs, -2147483648L) << where;
+                    ++misreadByPxlib;
+                }
+                continue;
+            }
+            ++compared;
+            switch (f.px_ftype)
+            {
+            case pxfAlpha: {
+                char* t = nullptr;
+                ASSERT_GT(PX_get_data_alpha(doc, at, f.px_flen, &t), 0) << where;
+                EXPECT_EQ(v.toString(), utf8(t)) << where;
+                doc->free(doc, t);
+                break;
+            }
+            case pxfShort: {
+                short t = 0;
+                PX_get_data_short(doc, at, f.px_flen, &t);
+                EXPECT_EQ(v.toInt(), t) << where;
+                break;
+            }
+            case pxfLong:
+            case pxfAutoInc: {
+                long t = 0;
+                PX_get_data_long(doc, at, f.px_flen, &t);
+                EXPECT_EQ(v.toInt64(), t) << where;
+                break;
+            }
+            case pxfNumber:
+            case pxfCurrency: {
+                double t = 0;
+                PX_get_data_double(doc, at, f.px_flen, &t);
+                EXPECT_NEAR(v.toDouble(), t, 0.00005) << where;
+                break;
+            }
+            case pxfLogical: {
+                char t = 0;
+                PX_get_data_byte(doc, at, f.px_flen, &t);
+                EXPECT_EQ(v.toBool(), t != 0) << where;
+                break;
+            }
+            case pxfDate: {
+                long t = 0;
+                PX_get_data_long(doc, at, f.px_flen, &t);
+                if (t <= 0)
+                {
+                    EXPECT_TRUE(v.isNull()) << where << ": before the year 1";
+                    break;
+                }
+                int y = 0, m = 0, d = 0;
+                PX_SdnToGregorian(t + 1721425L, &y, &m, &d);
+                EXPECT_EQ(core::DateTimeToMSecs(v.toDateTime()), core::DateTimeToMSecs(core::EncodeDate(y, m, d))) << where;
+                break;
+            }
+            case pxfTime: {
+                long t = 0;
+                PX_get_data_long(doc, at, f.px_flen, &t);
+                EXPECT_EQ(core::DateTimeToMSecs(v.toDateTime()),
+                          core::DateTimeToMSecs(core::EncodeTime(int(t / 3600000), int(t / 60000 % 60), int(t / 1000 % 60), int(t % 1000))))
+                    << where;
+                break;
+            }
+            case pxfTimestamp: {
+                double t = 0;
+                PX_get_data_double(doc, at, f.px_flen, &t);
+                const long long ms = std::llround(t);
+                if (ms <= 0)
+                {
+                    EXPECT_TRUE(v.isNull()) << where << ": before the year 1";
+                    break;
+                }
+                ASSERT_EQ(v.type(), core::VarType::DateTime) << where;
+                int y = 0, m = 0, d = 0;
+                PX_SdnToGregorian(long(ms / core::kMSecsPerDay) + 1721425L, &y, &m, &d);
+                const int dayMs = int(ms % core::kMSecsPerDay);
+                const core::TDateTime expected =
+                    core::EncodeDateTime(y, m, d, dayMs / 3600000, dayMs / 60000 % 60, dayMs / 1000 % 60, dayMs % 1000);
+                EXPECT_EQ(core::DateTimeToMSecs(v.toDateTime()), core::DateTimeToMSecs(expected)) << where;
+                break;
+            }
+            default:
+                EXPECT_TRUE(v.isNull()) << where << ": blobs, BCD and bytes are not read";
+            }
+        }
+    }
+    PX_close(doc);
+    PX_delete(doc);
+    EXPECT_GT(compared, 30);
+    EXPECT_GT(blanks, 10);
+    EXPECT_EQ(misreadByPxlib, 6) << "two blank Long values, two Dates and two Times";
 }
 
 // A file of the list that is no table: its error leaves the click, the earlier listing is

@@ -692,3 +692,32 @@ TEST_F(StatementImport, ALineForALedgerGoesToOneRegisterOnly)
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_NE(rows[1].find("|150.25|None|'OPLATA NR12VK'"), std::string::npos) << rows[1];
 }
+
+// A line is known by its bank reference: the mBank statement queued, then exported again
+// with every title and name changed, queues none of its fees a second time.
+TEST_F(StatementImport, ALineQueuedBeforeIsKnownByItsBankReferenceWhateverItsTexts)
+{
+    makeQueue({});
+    std::string whole;
+    {
+        std::ifstream in(statementFile("mbank_pln.sta"), std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string file = (dir / "mbank_pln.sta").string();
+    std::ofstream(file, std::ios::binary) << whole;
+    importThroughQueue(file, "61114020040000320212345678", ui::mrNo);
+    ASSERT_EQ(live(dump(queue())).size(), 23u);
+    EXPECT_EQ(vm.count("VM_WYCIAG_REF"), 23);
+
+    for (const char* code : {"~20", "~32"})
+        for (std::size_t at = whole.find(code); at != std::string::npos; at = whole.find(code, at + 4))
+            whole.insert(at + 3, "ZMIENIONY ");
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << whole;
+    const std::size_t shown = messages().size();
+    importThroughQueue(file, "61114020040000320212345678", 0);
+    ASSERT_EQ(messages().size(), shown + 1);
+    EXPECT_EQ(messages().back().rfind("Rezultat: Zaimportowano 0 opłat", 0), 0u) << messages().back();
+    EXPECT_NE(messages().back().find("Pominięto 23 operacje wyciągu wczytane już wcześniej"), std::string::npos)
+        << messages().back();
+    EXPECT_EQ(live(dump(queue())).size(), 23u);
+}

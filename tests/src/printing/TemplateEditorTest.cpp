@@ -15,6 +15,7 @@
 #include "ui/Menu.h"
 #include "ui/UserInput.h"
 
+#include <regex>
 #include <sstream>
 
 using namespace prn;
@@ -402,6 +403,10 @@ TEST_F(TemplateEditor, DocumentsOfOtherProgramsGetOnlyTheTypingAdded)
         {"po_tekscie.rtf", pageBefore("Zewn\\u281\\'3ftrzna C", "\\cell")},
         {"ostatnia.rtf", pageBefore("Zewn\\u281\\'3ftrzna D", "\\cell")},
         {"pusta.rtf", pageBefore("\\cell\\cell\\row", "\\cell\\row")},
+        // numbered from the list table alone
+        {"listy_bez_znakow.rtf",
+         std::regex_replace(core::readFileBytes(source("tests/platform/print/data/listy_lo.rtf")),
+                            std::regex(R"(\{\\listtext[^{}]*\})"), "")},
     };
     for (const auto& [name, bytes] : cases)
     {
@@ -419,6 +424,9 @@ TEST_F(TemplateEditor, DocumentsOfOtherProgramsGetOnlyTheTypingAdded)
         ui::TypeText(*w.m_MainED, "X");
         save(w);
         EXPECT_TRUE(onlyAnXAdded(core::readFileBytes(file), bytes)) << name;
+        ui::SendKey(*w.m_MainED, ui::VK_BACK);
+        save(w);
+        EXPECT_EQ(core::readFileBytes(file), bytes) << name << ", taken back";
     }
 }
 
@@ -450,6 +458,10 @@ TEST_F(TemplateEditor, APageBreakInACellStaysAsItWasWhenTheRowIsTypedInto)
         ui::TypeText(*w.m_MainED, "X");
         save(w);
         EXPECT_TRUE(onlyAnXAdded(core::readFileBytes(file), bytes)) << c.at << " / " << c.typedBefore;
+        // typed and taken back: the bytes read
+        ui::SendKey(*w.m_MainED, ui::VK_BACK);
+        save(w);
+        EXPECT_EQ(core::readFileBytes(file), bytes) << c.at << " / " << c.typedBefore << ", taken back";
     }
 }
 

@@ -167,6 +167,8 @@ void TDM_Base::fields(data::DataSet& ds, const char* spec) {
         }
         data::Field& f = ds.AddField(name, ft, size, kind);
         if (currency && ft == data::FieldType::ftFloat) f.SetCurrency(true);
+        // Amounts are shown as the ledger shows them everywhere (lists, grids, combos).
+        if (currency) f.SetDisplayFormat("###,###,##0.00");
         if (!label.empty()) f.SetDisplayLabel(label);
     }
 }

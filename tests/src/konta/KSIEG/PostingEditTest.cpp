@@ -3,6 +3,12 @@
 // row written only once the change is stored.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -23,6 +29,30 @@
 #include "ui/UserInput.h"
 
 namespace {
+
+// The rows of the combo's list as a click opens it, each its cells joined by '|'; Escape
+// closes the list again.
+std::vector<std::string> listaPoKliknieciu(ui::Control& combo)
+{
+    std::vector<std::string> wiersze;
+    ui::ClickMouse(combo);
+    QApplication::processEvents();
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup)
+        return {"(lista zamknięta)"};
+    auto* view = popup->findChild<QAbstractItemView*>();
+    const QAbstractItemModel* m = view->model();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        std::string w;
+        for (int c = 0; c < m->columnCount(); ++c)
+            w += (c ? "|" : "") + m->index(r, c).data().toString().toStdString();
+        wiersze.push_back(w);
+    }
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(view, &esc);
+    QApplication::processEvents();
+    return wiersze;
+}
 
 struct PostingEdit : KsiegDb {
     PostingEdit()
@@ -295,4 +325,33 @@ TEST_F(PostingEdit, AnEditAndItsLogRowAreCommittedTogether)
     EXPECT_TRUE(zapisane);
     EXPECT_EQ(scalar("select KWOTA from OB_KSIEG where ID_KSG = 3").toDouble(), 31.0);
     EXPECT_EQ(count("LZ_LOG", "KOD_OPERACJI = 2 and ID_DANYCH = 77 and ID_SYSTEMU = 8"), 1);
+}
+
+// The combos list their columns: a counter-posting by liability, type, instalment, due date,
+// amount, notes and id (its amount in the box), the status and the current/balance mark by
+// letter and name.
+TEST_F(PostingEdit, TheCombosListTheirColumnsAndTheCounterPostingShowsItsAmount)
+{
+    prawa({});
+    exec("update OB_KSIEG set KONTRKSG = 4, RATA = 1 where ID_KSG = 3");
+    exec("update OB_KSIEG set NOTES = 'decyzja 7', RATA = 1 where ID_KSG = 4");
+    auto f = forma(3);
+    std::vector<std::string> kontr, status, biezace;
+    std::string pole;
+    hook.Answer([&](ui::Form&) {
+        kontr = listaPoKliknieciu(*f->cbKontrKsg);
+        pole = f->cbKontrKsg->Caption();
+        status = listaPoKliknieciu(*f->cbStatus);
+        biezace = listaPoKliknieciu(*f->cbBiezace);
+        f->bbCancel->Click();
+    });
+    f->ShowModal();
+    EXPECT_NE(std::find(kontr.begin(), kontr.end(), "PN|P|1|2011-03-15|100,00|decyzja 7|4"), kontr.end())
+        << ::testing::PrintToString(kontr);
+    EXPECT_EQ(pole, "100,00");
+    EXPECT_NE(std::find(status.begin(), status.end(), std::string("N|Normalne")),
+              status.end()) << ::testing::PrintToString(status);
+    ASSERT_EQ(biezace.size(), 2u);
+    for (const std::string& b : biezace)
+        EXPECT_TRUE(b.rfind("T|", 0) == 0 || b.rfind("N|", 0) == 0) << b;
 }

@@ -127,13 +127,29 @@ void wybierzMysza(ui::Control& combo, int row)
     QApplication::processEvents();
 }
 
+// The position in the combo's list of the row whose `pole` is `wartosc` (-1: none).
+int wierszListy(ui::DBLookupComboBox& combo, const char* pole, const std::string& wartosc)
+{
+    data::DataSet& lista = *combo.ListSource()->GetDataSet();
+    int i = 0;
+    for (lista.First(); !lista.Eof(); lista.Next(), ++i)
+        if (!lista.FieldByName(pole).IsNull() && lista.FieldByName(pole).AsString() == wartosc)
+            return i;
+    return -1;
+}
+int wierszListy(ui::DBLookupComboBox& combo, const char* pole, int wartosc)
+{
+    return wierszListy(combo, pole, std::to_string(wartosc));
+}
+
 core::Currency gr(long long grosze) { return core::Currency::fromRaw(grosze * 100); }
 std::string kwota(long long grosze) { return core::FormatCurr("###,###,##0.00", gr(grosze)); }
 
 // Records what the window hands over.
 struct Uslugi : obgui::KsiegujUslugi {
-    int rozksieguj(const konta::TKsiegowanie&, char, konta::TKonto&, kalk::KalkOdsetekKsg&) override
+    int rozksieguj(const konta::TKsiegowanie& k, char, konta::TKonto&, kalk::KalkOdsetekKsg&) override
     {
+        wykRozksiegowan.push_back(k.GetDataWyk());
         return ++rozksiegowania, wynikRozksiegowania;
     }
     int ksiegujOdsetki(const obgui::KsgOdsDane& d, data::DataSet&) override
@@ -188,6 +204,7 @@ struct Uslugi : obgui::KsiegujUslugi {
     }
     std::vector<std::vector<int>> tytuly;
     int rozksiegowania = 0;
+    std::vector<core::TDateTime> wykRozksiegowan;
     int wynikRozksiegowania = 0;
     std::vector<obgui::KsgOdsDane> odsetki;
     std::function<void(const obgui::KsgOdsDane&)> oknoOdsetek;  // what the dialog does
@@ -304,6 +321,20 @@ struct PostingWindow : LedgerDb {
             if (r.text == tekst)
                 return true;
         return false;
+    }
+
+    // The window shown on the window's date with account 77 typed into its number entry.
+    void wpiszKonto()
+    {
+        w = std::make_unique<obgui::TFKsieguj>(nullptr);
+        w->Show();
+        w->setBiezacaData(core::EncodeDate(2011, 4, 10));
+        w->m_WyborKontaFR->setSystem(mng::SysID(8));
+        w->m_WyborKontaFR->focusInput();
+        ui::Edit& nr = *w->m_WyborKontaFR->inputer().frame()->input()->identEdit();
+        ui::SendKey(nr, 'A', ui::ssCtrl);
+        ui::TypeText(nr, "77");
+        ui::SendKey(nr, ui::VK_RETURN);
     }
 
     // Fills the entry row as the operator would.
@@ -1834,29 +1865,13 @@ TEST_F(PostingWindow, ThePickedSubAccountGoesIntoTheRowWithItsVatPanel)
     exec("UPDATE VK_ZOBOW SET VAT = 'T' WHERE ID_ZOBOW = 7");
     exec("UPDATE OB_KSIEG SET ID_ZOBOW_W = 0 WHERE ID_KSG = 901");
     login(true);
-    w = std::make_unique<obgui::TFKsieguj>(nullptr);
-    w->Show();
-    w->setBiezacaData(core::EncodeDate(2011, 4, 10));
-    w->m_WyborKontaFR->setSystem(mng::SysID(8));
-    w->m_WyborKontaFR->focusInput();
-    ui::Edit& nr = *w->m_WyborKontaFR->inputer().frame()->input()->identEdit();
-    ui::SendKey(nr, 'A', ui::ssCtrl);
-    ui::TypeText(nr, "77");
-    ui::SendKey(nr, ui::VK_RETURN);
+    wpiszKonto();
     ASSERT_TRUE(w->m_KontoHeaderPA->Visible()) << ::testing::PrintToString(teksty());
     data::ClientDataSet& k = w->ksieg();
     ASSERT_EQ(k.State(), data::DataSetState::dsInsert);
     EXPECT_EQ(k.FieldByName("ID_ZOBOW").AsInteger(), 0);
     EXPECT_FALSE(w->paVAT->Visible());
 
-    data::DataSet& lista = *w->dsKK2KW.GetDataSet();
-    auto wiersz = [&lista](int zob) {
-        int i = 0;
-        for (lista.First(); !lista.Eof(); lista.Next(), ++i)
-            if (!lista.FieldByName("ID_ZOBOW").IsNull() && lista.FieldByName("ID_ZOBOW").AsInteger() == zob)
-                return i;
-        return -1;
-    };
     struct Case {
         int zob;
         int kk;
@@ -1864,9 +1879,7 @@ TEST_F(PostingWindow, ThePickedSubAccountGoesIntoTheRowWithItsVatPanel)
     };
     for (const Case c : {Case{7, 100007, true}, Case{12, 100012, false}}) {
         SCOPED_TRACE(c.zob);
-        const int r = wiersz(c.zob);
-        ASSERT_GE(r, 0);
-        wybierzMysza(*w->cbWymiar, r);
+        wybierzMysza(*w->cbWymiar, wierszListy(*w->cbWymiar, "ID_ZOBOW", c.zob));
         EXPECT_EQ(k.FieldByName("ID_ZOBOW").AsInteger(), c.zob);
         EXPECT_EQ(k.FieldByName("ID_KONTA_K").AsInteger(), c.kk);
         EXPECT_EQ(k.FieldByName("ID_ZOBOW_W").AsInteger(), c.zob);
@@ -1884,4 +1897,65 @@ TEST_F(PostingWindow, ThePickedSubAccountGoesIntoTheRowWithItsVatPanel)
         zal.push_back(z.FieldByName("NAZ_ZOBOW").AsString() + " " + z.FieldByName("Rata").AsString() + " " +
                       kwota(z.FieldByName("KWOTA").AsCurrency().raw() / 100));
     EXPECT_EQ(zal, std::vector<std::string>{"PN 1 " + kwota(20000)});
+}
+
+// After a charge due on 03-15 the window presets the next row with that due date; the clerk
+// picks a payment: it is dated on its booking day, so instalment 1, overdue since 03-15, goes
+// to the distribution with its interest instead of being written as paid on time.
+TEST_F(PostingWindow, APaymentAfterAChargeIsNotDatedOnTheChargesDueDate)
+{
+    obgui::CustomPars& p = obgui::CustomPars::instance();
+    p.setTyp('P');
+    p.setDataWyk(core::EncodeDate(2011, 3, 15));
+    login(true);
+    uslugi->wynikRozksiegowania = 1;
+    wpiszKonto();
+    data::ClientDataSet& k = w->ksieg();
+    ASSERT_EQ(k.State(), data::DataSetState::dsInsert) << ::testing::PrintToString(teksty());
+    EXPECT_EQ(k.FieldByName("TYP").AsString(), "P");
+    EXPECT_EQ(k.FieldByName("DATA_WYK").AsDateTime(), core::EncodeDate(2011, 3, 15));
+
+    ui::ClickMouseAt(*w->edDataKsieg, 5, 5);
+    ui::SendKey(*w->edDataKsieg, ui::VK_TAB);
+    ASSERT_EQ(w->ActiveControl(), w->cbTyp);
+    ui::TypeText(*w->cbTyp, "W");
+    EXPECT_EQ(k.FieldByName("TYP").AsString(), "W");
+    EXPECT_EQ(k.FieldByName("DATA_WYK").AsDateTime(), core::EncodeDate(2011, 4, 10));
+    wybierzMysza(*w->cbWymiar, wierszListy(*w->cbWymiar, "ID_ZOBOW", 12));
+    // Instalment 1 typed: what it leaves to pay is suggested.
+    w->edRata->SetFocus();
+    ui::SendKey(*w->edRata, 'A', ui::ssCtrl);
+    ui::TypeText(*w->edRata, "1");
+    ui::SendKey(*w->edRata, ui::VK_TAB);
+    EXPECT_EQ(k.FieldByName("RATA").AsInteger(), 1);
+    EXPECT_EQ(k.FieldByName("KWOTA").AsCurrency(), gr(20000));
+    wybierzMysza(*w->cbForma, wierszListy(*w->cbForma, "FORMA", "G"));
+    // The amount confirmed: "Zaksięguj" is offered.
+    w->edKwota->SetFocus();
+    ui::SendKey(*w->edKwota, ui::VK_TAB);
+    ASSERT_TRUE(w->btKsieguj->Enabled());
+    ui::ClickMouse(*w->btKsieguj);
+    ASSERT_EQ(uslugi->wykRozksiegowan.size(), 1u) << ::testing::PrintToString(teksty());
+    EXPECT_EQ(uslugi->wykRozksiegowan[0], core::EncodeDate(2011, 4, 10));
+}
+
+// F3: the account's postings under their Polish headings, their amounts as money.
+TEST_F(PostingWindow, F3ListsThePostingsUnderTheirHeadingsWithFormattedAmounts)
+{
+    login(true);
+    wpiszKonto();
+    ui::SendKey(*w, ui::VK_F3);
+    ASSERT_TRUE(w->paKsg->Visible());
+    ui::DBGrid& g = *w->gKsg;
+    std::vector<std::string> naglowki;
+    for (int i = 0; i < g.ColumnCount(); ++i)
+        naglowki.push_back(g.Columns(i).Title());
+    EXPECT_EQ(naglowki, (std::vector<std::string>{"Typ", "Rata", "Data księgowania", "Data wykonania", "Kwota",
+                                                  "Forma/Rodzaj", "Nr wpłaty", "Status", "Dotyczy",
+                                                  "Kontrksięgowanie", "Operator", "Notes", "Nr księgowania"}));
+    ASSERT_GE(g.RowCount(), 3);
+    std::vector<std::string> kwoty;
+    for (int r = 0; r < 3; ++r)
+        kwoty.push_back(g.CellText(r, 4) + " " + g.CellText(r, 12));
+    EXPECT_EQ(kwoty, (std::vector<std::string>{kwota(20000) + " 901", kwota(15000) + " 902", kwota(100000) + " 910"}));
 }
