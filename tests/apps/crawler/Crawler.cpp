@@ -211,8 +211,6 @@ std::vector<std::string> knownFindings()
         // A date typed as "1002" into a date edit, and amounts typed into integer fields.
         "nie jest poprawną datą",
         "nie jest poprawną wartością całkowitą",
-        // Printing with no printer installed.
-        "Brak drukarki",
         // The posting window's posting-type list, its eighth item picked by mouse.
         "closed on: item 7 of cbTyp",
     };
@@ -390,7 +388,7 @@ void Crawler::walk(QWidget* w, const std::string& road, bool close)
     for (QLabel* l : w->findChildren<QLabel*>())
         if (l->isVisibleTo(w))
             texts += plain(l->text()) + " ";
-    if (caption == "Błąd wykonania programu" || caption == "Błąd !" ||
+    if (kind == "fmError" || (kind == "MessageDlg" && caption == "Błąd !") ||
         texts.find("Błąd podczas wykonywania programu") != std::string::npos)
         finding(win.where, "the program-error box: " + texts.substr(0, 600) + " (on: " +
                                step + ")");

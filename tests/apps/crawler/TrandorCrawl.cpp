@@ -15,6 +15,7 @@
 #include "sql/Transaction.h"
 #include "transfer/T_MainFRM.h"
 #include "ui/Application.h"
+#include "ui/PrintPage.h"
 #include "ui/detail/ControlImpl.h"
 #include "xml/XMLElement.h"
 
@@ -96,6 +97,8 @@ int main(int argc, char** argv)
     crawler::Crawler crawl;
     if (const char* only = std::getenv("VELMORA_CRAWL_WINDOW"))
         crawl.only = only;
+    // Printers write to a file.
+    ui::SetPrintToFile(inst.folder + "/wydruk.pdf");
     crawl.known = crawler::knownFindings();
     crawl.install();
     int result = 0;

@@ -21,6 +21,7 @@
 #include "manager/user/AccountChecks.h"
 #include "printing/TPrintWPTools.h"
 #include "ui/Application.h"
+#include "ui/PrintPage.h"
 #include "ui/detail/ControlImpl.h"
 #ifndef VELMORA_REDUCED
 #include "velmora/ledger/Ksiegowosc.h"
@@ -160,6 +161,8 @@ int main(int argc, char** argv)
                                      QTest::keyClick(f, Qt::Key_Return);
                                  }};
 #endif
+    // Printers write to a file.
+    ui::SetPrintToFile(inst.folder + "/wydruk.pdf");
     crawl.known = crawler::knownFindings();
     crawl.install();
 
