@@ -1,7 +1,26 @@
 #!/usr/bin/env bash
-# Runs every benchmark of the build; not part of CI.
-set -euo pipefail
-BUILD=${1:-build}
+# Runs every benchmark of the build. `--quick` (CI) runs each at its smaller sizes with a
+# minimal time, so that a benchmark that cannot finish fails the run.
+# Every benchmark gets a temporary folder of its own, removed after it whatever its end (its
+# databases and files go there); the run goes on past a failing benchmark and fails at the end.
+set -uo pipefail
+BUILD=build
+QUICK=0
+for a in "$@"; do
+  case "$a" in
+    --quick) QUICK=1 ;;
+    *) BUILD=$a ;;
+  esac
+done
+MIN_TIME=0.2
+LIMIT=0  # seconds a benchmark may take; 0: no limit
+if [ "$QUICK" = 1 ]; then
+  MIN_TIME=0.01
+  LIMIT=${VELMORA_BENCH_LIMIT:-600}
+  export VELMORA_BENCH_QUICK=1
+  # The MT940 comparison on three small files, aqbanking-cli once.
+  export STATEMENT_SIZES=${STATEMENT_SIZES:-1 3 10} AQ_RUNS=${AQ_RUNS:-1}
+fi
 # The data benchmark compares its Polish sort with GNU sort in the pl_PL.UTF-8 locale.
 if ! locale -a 2>/dev/null | grep -qi '^pl_PL\.utf-\?8$'; then
   SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
@@ -9,8 +28,29 @@ if ! locale -a 2>/dev/null | grep -qi '^pl_PL\.utf-\?8$'; then
 fi
 # The window benchmarks draw offscreen unless a display is asked for.
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+# The benchmarks find the project's update scripts here.
+export VELMORA_SOURCE_DIR=${VELMORA_SOURCE_DIR:-$(cd "$(dirname "$0")/.." && pwd)}
+# On the build's disk, as the benchmarks' own files beside them were.
+TMP_ROOT=$(mktemp -d "$(cd "$BUILD" && pwd)/bench-tmp-XXXXXX")
+trap 'rm -rf "$TMP_ROOT"' EXIT
+failed=()
 for b in "$BUILD"/bench/*_bench; do
   [ -x "$b" ] || continue
-  echo "== $(basename "$b")"
-  "$b" --benchmark_min_time=0.2
+  name=$(basename "$b")
+  echo "== $name"
+  work="$TMP_ROOT/$name"
+  mkdir -p "$work"
+  start=$(date +%s)
+  TMPDIR="$work" VELMORA_TEST_TMP="$work" timeout "$LIMIT" "$b" --benchmark_min_time="$MIN_TIME" 2>&1 |
+    tee "$TMP_ROOT/$name.out"
+  rc=${PIPESTATUS[0]}
+  # A benchmark that reported an error has not run through either.
+  if [ "$rc" -eq 0 ] && grep -q "ERROR OCCURRED" "$TMP_ROOT/$name.out"; then rc=1; fi
+  rm -rf "$work" "$TMP_ROOT/$name.out"
+  echo "== $name: exit $rc, $(( $(date +%s) - start )) s"
+  [ "$rc" -eq 0 ] || failed+=("$name ($rc)")
 done
+if [ "${#failed[@]}" -gt 0 ]; then
+  echo "Benchmarks that did not run through: ${failed[*]}" >&2
+  exit 1
+fi

@@ -14,6 +14,7 @@
 #include "manager/db/ManagerDB.h"
 #include "manager/db/Query.h"
 #include "manager/db/QueryDB.h"
+#include "../Growth.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,7 +25,7 @@
 
 namespace {
 
-constexpr int kEntities = 1000000;
+const int kEntities = growth::sized(1000000, 20000);
 constexpr int kPacket = 50;
 
 // Surnames, first names and towns are taken in turn from small lists, so that a prefix
@@ -73,9 +74,12 @@ struct Register {
         const auto t0 = std::chrono::steady_clock::now();
         db = std::make_unique<TestDatabase>();
         buildSchema(*db);
-        db->exec(kBlock);
-        db->exec("SET GENERATOR GEN_ID_OSOBY TO 1000000");
-        db->exec("SET GENERATOR GEN_ID_ADRESU TO 1000000");
+        // The block is written for a million entities; a quick run makes fewer.
+        std::string block = kBlock;
+        block.replace(block.find("1000000"), 7, std::to_string(kEntities));
+        db->exec(block);
+        db->exec("SET GENERATOR GEN_ID_OSOBY TO " + std::to_string(kEntities));
+        db->exec("SET GENERATOR GEN_ID_ADRESU TO " + std::to_string(kEntities));
         // Fresh index statistics, as after a restore.
         for (const char* ix : {"NM_FIZ_NAZWISKO_UP", "NM_FIZ_IMIE_UP", "NM_FIZ_PESEL", "NM_MAIN_NIP", "NM_MAIN_NAZWA_UP", "NM_MAIN_NAZWA",
                                "NM_ADRES_MIASTO_UP"})

@@ -6,6 +6,8 @@
 #include "data/ClientDataSet.h"
 #include "print/PageList.h"
 #include "print/Report.h"
+#include "ui/Application.h"
+#include "../Growth.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -62,7 +64,7 @@ void BM_DayBookMonthToPdf(benchmark::State& state)
         std::filesystem::copy_file(pdf, keep, std::filesystem::copy_options::overwrite_existing);
     std::filesystem::remove(pdf);
 }
-BENCHMARK(BM_DayBookMonthToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DayBookMonthToPdf)->Unit(benchmark::kMillisecond)->Iterations(growth::sized(3, 1));
 
 // The layout alone, without writing the file.
 void BM_DayBookMonthLayout(benchmark::State& state)
@@ -74,7 +76,7 @@ void BM_DayBookMonthLayout(benchmark::State& state)
         benchmark::DoNotOptimize(report.prepare().Count());
     }
 }
-BENCHMARK(BM_DayBookMonthLayout)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DayBookMonthLayout)->Unit(benchmark::kMillisecond)->Iterations(growth::sized(3, 1));
 
 }  // namespace
 
@@ -82,7 +84,9 @@ int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
+    // The platform's application object: it lives as long as the program, so no window
+    // left for the exit outlives it.
+    ui::Application::Initialize(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

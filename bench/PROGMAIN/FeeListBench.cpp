@@ -14,6 +14,7 @@
 #include "data/DataSet.h"
 #include "manager/db/ManagerDB.h"
 #include "ui/Application.h"
+#include "../Growth.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,7 +25,7 @@
 
 namespace {
 
-constexpr int kFees = 1000000;
+const int kFees = growth::sized(1000000, 20000);
 
 const char* kBlock = R"(
 EXECUTE BLOCK AS
@@ -55,7 +56,11 @@ struct Register {
         for (int k = 1; k <= 10; ++k)
             db->exec("insert into VM_SLOW values (" + std::to_string(k) + ", 'Rodzaj opłaty " + std::to_string(k) +
                      "', 17, 0, 0, 'K" + std::to_string(k - 1) + "')");
-        db->exec(kBlock);
+        // The block is written for a million fees; a quick run makes fewer.
+        std::string block = kBlock;
+        block.replace(block.find("1000000"), 7, std::to_string(kFees));
+        block.replace(block.find("990000"), 6, std::to_string(kFees / 100 * 99));
+        db->exec(block);
         db->exec("SET STATISTICS INDEX VM_REJESTR_DATA_DESC");
         auto& m = mng::ManagerDB::instance();
         m.init(1);

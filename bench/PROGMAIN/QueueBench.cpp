@@ -2,6 +2,7 @@
 // "Zarejestruj", against the anchor: the same fee rows inserted by the driver in one
 // transaction. Goal: 3 000 rows in under 10 s, each row still registered once across kills.
 #include "DbSchema.h"
+#include "../Growth.h"
 #include "../Median.h"
 #include "TestDatabase.h"
 
@@ -145,13 +146,14 @@ int main(int argc, char** argv)
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ui::Application::Initialize(argc, argv);
     Bench b;
-    std::vector<int> sizes = {300, 1000, 3000};
+    // A quick run (CI) registers the smallest queue once.
+    std::vector<int> sizes = growth::quickRun() ? std::vector<int>{300} : std::vector<int>{300, 1000, 3000};
     if (argc > 1 && argv[1][0] != '-') sizes = {std::atoi(argv[1])};
     bool ok = true;
     for (int n : sizes) {
         std::vector<double> runs, anchors;
         int registered = 0;
-        for (int k = 0; k < (n >= 3000 ? 1 : 3); ++k) {
+        for (int k = 0; k < (n >= 3000 || growth::quickRun() ? 1 : 3); ++k) {
             runs.push_back(b.registerAll(n, registered));
             anchors.push_back(b.anchor(n));
             ok = ok && registered == n;

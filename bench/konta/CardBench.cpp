@@ -13,6 +13,7 @@
 #include "manager/config/Configuration.h"
 #include "manager/config/ConnectionInfo.h"
 #include "ui/ModalHook.h"
+#include "ui/Application.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -114,7 +115,9 @@ int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
+    // The platform's application object: it lives as long as the program, so no window
+    // left for the exit outlives it.
+    ui::Application::Initialize(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -23,6 +23,7 @@
 #include "rdk/Master.h"
 #include "ui/ModalHook.h"
 #include "ui/Types.h"
+#include "ui/Application.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -243,7 +244,9 @@ BENCHMARK(BM_Blankiet12Naleznosci)->Unit(benchmark::kMillisecond)->Iterations(5)
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // The platform's application object: it lives as long as the program, so no window
+    // left for the exit outlives it.
+    ui::Application::Initialize(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

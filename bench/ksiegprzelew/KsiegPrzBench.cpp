@@ -13,6 +13,7 @@
 #include "ui/Button.h"
 #include "ui/ModalHook.h"
 #include "ui/Types.h"
+#include "ui/Application.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -92,7 +93,9 @@ BENCHMARK(BM_Ksieguj12Naleznosci)->Unit(benchmark::kMillisecond)->Iterations(10)
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // The platform's application object: it lives as long as the program, so no window
+    // left for the exit outlives it.
+    ui::Application::Initialize(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -17,6 +17,8 @@
 #include "sql/Transaction.h"
 
 #include "ui/ModalHook.h"
+#include "ui/Application.h"
+#include "../Growth.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -31,9 +33,9 @@
 
 namespace {
 
-constexpr int kAccounts = 50000;
-constexpr int kPostings = 1000000;
-constexpr int kLargest = 50000;
+const int kAccounts = growth::sized(50000, 1000);
+const int kPostings = growth::sized(1000000, 20000);
+const int kLargest = growth::sized(50000, 1000);
 
 const char* const kWykaz = "select * from ob_wykazkont(:NAZWA,:ID_ZOBOW,:ID_KONTAOD,:ID_KONTADO)";
 const char* const kBilans = "select * from ob_bilanskont2(:ID_ZOBOW,:ID_KONTAOD,:ID_KONTADO,:ROK,:DATAOD)";
@@ -142,7 +144,9 @@ BENCHMARK(BM_CaleKsieg_Module)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
+    // The platform's application object: it lives as long as the program, so no window
+    // left for the exit outlives it.
+    ui::Application::Initialize(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -15,6 +15,7 @@
 #include "manager/db/QueryDB.h"
 #include "sql/Statement.h"
 #include "sql/Transaction.h"
+#include "../Growth.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,10 +25,10 @@
 
 namespace {
 
-constexpr int kAccounts = 1000;
+const int kAccounts = growth::sized(1000, 50);
 constexpr int kPerAccount = 200;
 constexpr int kBigAccount = 100000;
-constexpr int kBigPostings = 5000;
+const int kBigPostings = growth::sized(5000, 500);
 
 // Charges by instalment on two sub-accounts, payments naming them, previous-years charges,
 // payments and balances, write-offs.
@@ -180,7 +181,7 @@ void BM_ThousandAccounts(benchmark::State& state) {
     state.counters["dataset_ms"] = dataset / n * 1000;
     state.counters["dataset_ratio"] = medianOf(datasetRatios);
 }
-BENCHMARK(BM_ThousandAccounts)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_ThousandAccounts)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(growth::sized(5, 1));
 
 void BM_AccountOf5000(benchmark::State& state) {
     bench();

@@ -8,12 +8,13 @@
 #include "manager/db/ManagerDB.h"
 #include "manager/db/StreamDB.h"
 #include "manager/logExt/LogFilter.h"
+#include "../Growth.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-constexpr int kRows = 1000000;
+const int kRows = growth::sized(1000000, 20000);
 constexpr int kPacket = 100;  // the viewer's page
 
 struct Bench {
@@ -24,7 +25,7 @@ struct Bench {
         // Nine rows in ten for the stamp-duty system, the rest the administration's
         // connection log; one entry a minute from 2020 on.
         db.exec("execute block as declare i integer = 0; begin "
-                "while (i < 1000000) do begin "
+                "while (i < " + std::to_string(kRows) + ") do begin "
                 "insert into LZ_LOG (DATA, KOD_OPERATORA, ID_DANYCH, OPIS, ID_SYSTEMU, KOD_OPERACJI) values ("
                 "cast('2020-01-01' as timestamp) + :i / 1440.0, 10, mod(:i, 5000), 'Wpis numer ' || :i, "
                 "iif(mod(:i, 10) = 0, 1, 512), iif(mod(:i, 10) = 0, 11, iif(mod(:i, 2) = 0, 3, 25))); "

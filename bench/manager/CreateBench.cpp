@@ -25,6 +25,8 @@
 #include <thread>
 #include <vector>
 
+#include "../Growth.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -45,7 +47,9 @@ struct WorkFolder {
     std::string path;
     WorkFolder()
     {
-        std::string pattern = core::programFolder() + "create-bench-XXXXXX";
+        // run-bench.sh names a folder of the benchmark's own (under the build), removed after it.
+        const char* tmp = std::getenv("VELMORA_TEST_TMP");
+        std::string pattern = (tmp && *tmp ? std::string(tmp) + "/" : core::programFolder()) + "create-bench-XXXXXX";
         if (!mkdtemp(pattern.data()))
             throw std::runtime_error("no work folder beside the benchmark");
         path = pattern;
@@ -190,6 +194,16 @@ void BM_CreateBesideIsql(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_CreateBesideIsql)->ArgName("disk_load")->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
+// A quick run (CI) creates once, on the quiet disk only.
+BENCHMARK(BM_CreateBesideIsql)
+    ->ArgName("disk_load")
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        b->Arg(0);
+        if (!growth::quickRun())
+            b->Arg(1);
+    })
+    ->Iterations(growth::quickRun() ? 1 : 5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 BENCHMARK_MAIN();

@@ -17,6 +17,7 @@
 #include "payments/TfmStat.h"
 #include "ui/Label.h"
 #include "ui/ModalHook.h"
+#include "ui/Application.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -146,7 +147,9 @@ BENCHMARK(BM_StatisticsAfterRegistration)->Unit(benchmark::kMillisecond)->UseRea
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
+    // The platform's application object: it lives as long as the program, so no window
+    // left for the exit outlives it.
+    ui::Application::Initialize(argc, argv);
     bench();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

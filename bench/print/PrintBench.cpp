@@ -5,6 +5,8 @@
 #include "data/ClientDataSet.h"
 #include "print/Report.h"
 #include "print/RtfDocument.h"
+#include "ui/Application.h"
+#include "../Growth.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -79,7 +81,7 @@ void BM_ReportToPdf(benchmark::State& state)
     }
     state.counters["pages"] = pages;
 }
-BENCHMARK(BM_ReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(growth::sized(5, 1));
 
 // The same rows as an RTF list: tab stops for the columns, a page break every page.
 std::string listRtf()
@@ -128,7 +130,7 @@ void BM_LibreOfficeRtfToPdf(benchmark::State& state)
         if (std::system(cmd.c_str()) != 0)
             state.SkipWithError("conversion failed");
 }
-BENCHMARK(BM_LibreOfficeRtfToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LibreOfficeRtfToPdf)->Unit(benchmark::kMillisecond)->Iterations(growth::sized(3, 1));
 
 }  // namespace
 
@@ -136,7 +138,9 @@ int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
+    // The platform's application object: it lives as long as the program, so no window
+    // left for the exit outlives it.
+    ui::Application::Initialize(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

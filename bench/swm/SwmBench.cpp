@@ -39,6 +39,7 @@
 #include "data/Params.h"
 #include "data/Field.h"
 #include "ui/Edit.h"
+#include "ui/Application.h"
 
 namespace {
 
@@ -260,7 +261,9 @@ BENCHMARK(BM_PaneTypedIdEnter)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 }  // namespace
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
+    // The platform's application object: it lives as long as the program, so no window
+    // left for the exit outlives it.
+    ui::Application::Initialize(argc, argv);
     // A failure shows as text, not as a box nobody answers.
     ui::ModalHook hook{[](const std::string& m) { std::fprintf(stderr, "%s\n", m.c_str()); }};
     benchmark::Initialize(&argc, argv);

@@ -26,6 +26,7 @@
 #include "swm/forms/TSWMFrmQueryBuilderLE.h"
 #include "ui/Form.h"
 #include "ui/ModalHook.h"
+#include "ui/Application.h"
 
 namespace {
 
@@ -161,7 +162,9 @@ int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
+    // The platform's application object: it lives as long as the program, so no window
+    // left for the exit outlives it.
+    ui::Application::Initialize(argc, argv);
     ui::ModalHook hook{[](const std::string& m) { std::fprintf(stderr, "%s\n", m.c_str()); }};
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

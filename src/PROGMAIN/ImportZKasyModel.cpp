@@ -190,7 +190,87 @@ ImportZKasyModel::Payer ImportZKasyModel::findPayer(const Row& row, bool byNip)
     return p;
 }
 
-int ImportZKasyModel::newLp() { return fees_->newLp(); }
+struct ImportZKasyModel::BatchQueries {
+    std::unique_ptr<mng::QueryDB> lp, fee, rememberId, remember, savepoint, release, undo;
+};
+
+namespace {
+
+const char* const kRememberId = "SELECT GEN_ID(GEN_VM_KOL_ZAREJ, 1) AS ID FROM RDB$DATABASE";
+const char* const kRememberInsert =
+    "INSERT INTO VM_KOL_ZAREJ (ID, LP, ZAPISANO, DATA, NAZWA, ADRES, KWOTA, ODSETKI, OPIS, NUMERDOK, ID_OPLATY, "
+    "OPERATOR, NIP, DOKUMENT) VALUES (:ID, :LP, :ZAPISANO, :DATA, :NAZWA, :ADRES, :KWOTA, :ODSETKI, :OPIS, "
+    ":NUMERDOK, :ID_OPLATY, :OPERATOR, :NIP, :DOKUMENT)";
+
+std::unique_ptr<mng::QueryDB> prepared(mng::TransactionDB& t, const char* text)
+{
+    std::unique_ptr<mng::QueryDB> q = t.newQuery(text, nullptr);
+    q->prepare();
+    return q;
+}
+
+}  // namespace
+
+int ImportZKasyModel::newLp()
+{
+    if (!batch_) return fees_->newLp();
+    mng::QueryDB& q = *batchQ_->lp;
+    q.open();
+    const int n = q.fieldByName("NOWYNUMER").AsInteger();
+    q.close();
+    return n;
+}
+
+void ImportZKasyModel::beginBatch()
+{
+    if (batch_) return;
+    batch_ = std::make_unique<mng::TransactionDB>();
+    batch_->startTransaction();
+    batchFees_ = 0;
+    try {
+        batchQ_ = std::make_unique<BatchQueries>();
+        batchQ_->lp = prepared(*batch_, "SELECT NOWYNUMER FROM VM_NEWOS");
+        batchQ_->fee = NowaVmModel::prepareInsert(*batch_);
+        batchQ_->rememberId = prepared(*batch_, kRememberId);
+        batchQ_->remember = prepared(*batch_, kRememberInsert);
+        batchQ_->savepoint = prepared(*batch_, "SAVEPOINT VM_KOL_WIERSZ");
+        batchQ_->release = prepared(*batch_, "RELEASE SAVEPOINT VM_KOL_WIERSZ");
+        batchQ_->undo = prepared(*batch_, "ROLLBACK TO SAVEPOINT VM_KOL_WIERSZ");
+    } catch (...) {
+        rollbackBatch();
+        throw;
+    }
+}
+
+void ImportZKasyModel::commitBatch()
+{
+    if (!batch_) return;
+    const int fees = batchFees_;
+    batchQ_.reset();
+    try {
+        batch_->commit();
+    } catch (...) {
+        rollbackBatch();
+        throw;
+    }
+    batch_.reset();
+    batchFees_ = 0;
+    if (feeStored)
+        for (int i = 0; i < fees; ++i) feeStored();
+}
+
+void ImportZKasyModel::rollbackBatch()
+{
+    batchQ_.reset();
+    if (batch_) {
+        try {
+            if (batch_->isActive()) batch_->rollback();
+        } catch (...) {
+        }
+    }
+    batch_.reset();
+    batchFees_ = 0;
+}
 
 int ImportZKasyModel::registerFee(const Row& row, const Payer& payer, int lp, int session, const Options& o)
 {
@@ -203,6 +283,20 @@ int ImportZKasyModel::registerFee(const Row& row, const Payer& payer, int lp, in
     } catch (...) {
         f.Cancel();
         throw;
+    }
+    if (batch_) {
+        BatchQueries& b = *batchQ_;
+        b.savepoint->execute();
+        try {
+            NowaVmModel::insertWith(*b.fee, f);
+            const int id = remember(row, lp, *b.rememberId, *b.remember);
+            b.release->execute();
+            ++batchFees_;
+            return id;
+        } catch (...) {
+            b.undo->execute();
+            throw;
+        }
     }
     mng::TransactionDB transaction;
     mng::TransactionMan<mng::TransactionDB> guard(transaction, 'D');
@@ -282,17 +376,16 @@ int ImportZKasyModel::findRemembered(const Row& row)
 
 int ImportZKasyModel::remember(const Row& row, int lp, mng::TransactionDB& transaction)
 {
-    std::unique_ptr<mng::QueryDB> id = transaction.newQuery();
-    id->openSQL("SELECT GEN_ID(GEN_VM_KOL_ZAREJ, 1) AS ID FROM RDB$DATABASE");
-    const int newId = id->fieldByName("ID").AsInteger();
-    id->close();
-    std::unique_ptr<mng::QueryDB> insert = transaction.newQuery();
-    mng::QueryDB& q = *insert;
-    q.setSQL(
-        "INSERT INTO VM_KOL_ZAREJ (ID, LP, ZAPISANO, DATA, NAZWA, ADRES, KWOTA, ODSETKI, OPIS, NUMERDOK, ID_OPLATY, "
-        "OPERATOR, NIP, DOKUMENT) VALUES (:ID, :LP, :ZAPISANO, :DATA, :NAZWA, :ADRES, :KWOTA, :ODSETKI, :OPIS, "
-        ":NUMERDOK, :ID_OPLATY, :OPERATOR, :NIP, :DOKUMENT)");
-    q.prepare();
+    std::unique_ptr<mng::QueryDB> id = prepared(transaction, kRememberId);
+    std::unique_ptr<mng::QueryDB> insert = prepared(transaction, kRememberInsert);
+    return remember(row, lp, *id, *insert);
+}
+
+int ImportZKasyModel::remember(const Row& row, int lp, mng::QueryDB& id, mng::QueryDB& q)
+{
+    id.open();
+    const int newId = id.fieldByName("ID").AsInteger();
+    id.close();
     q.paramByName("ID").SetAsInteger(newId);
     q.paramByName("LP").SetAsInteger(lp);
     q.paramByName("ZAPISANO").SetAsDateTime(core::Now());
@@ -330,6 +423,37 @@ void ImportZKasyModel::forget(int id)
     q.prepare();
     q.paramByName("ID").SetAsInteger(id);
     q.execute();
+}
+
+void ImportZKasyModel::forget(const std::vector<int>& ids)
+{
+    if (ids.empty()) return;
+    mng::TransactionDB t;
+    mng::TransactionMan<mng::TransactionDB> guard(t, 'D');
+    std::unique_ptr<mng::QueryDB> q = t.newQuery("DELETE FROM VM_KOL_ZAREJ WHERE ID = :ID", nullptr);
+    q->prepare();
+    for (int id : ids) {
+        q->paramByName("ID").SetAsInteger(id);
+        q->execute();
+    }
+    q.reset();
+    guard.commit();
+}
+
+std::string ImportZKasyModel::incompleteQueueNote(int lockTimeoutMs) const
+{
+    dbf::DbfFile::Counts c;
+    try {
+        dbf::DbfFile f(queuePath());
+        f.setLockTimeout(lockTimeoutMs);
+        c = f.recordCounts();
+    } catch (const std::exception&) {
+        return {};  // the queue's own reading reports it
+    }
+    if (!c.cut()) return {};
+    return "Plik kolejki " + queuePath() + " jest niepełny (przerwany w trakcie zapisu): zapisów według nagłówka: " +
+           std::to_string(c.counted) + ", odczytanych całych zapisów: " + std::to_string(c.whole) +
+           ". Pozostałe zapisy zostają w pliku do następnego rejestrowania.";
 }
 
 void ImportZKasyModel::forgetUpTo(core::TDateTime when)

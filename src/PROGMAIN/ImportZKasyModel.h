@@ -19,6 +19,7 @@ class DataSet;
 }  // namespace data
 class NowaVmModel;
 namespace mng {
+class QueryDB;
 class TransactionDB;
 }
 
@@ -83,21 +84,41 @@ public:
         bool ownKind = false;           // ID_OPLATY from kind instead of the row's
         int kind = 0;
     };
+    // The next register number (in the open batch's transaction, when there is one).
     int newLp();
     // Inserts the fee of a row and remembers the row, both in one transaction, and returns
     // the id the row is remembered by: until it is forgotten (once the row has left the
     // queue) no run registers the row again. Errors reach the caller with nothing stored. A
-    // text longer than its register column is refused, never cut.
+    // text longer than its register column is refused, never cut. In an open batch the fee
+    // is written under a savepoint of the batch's transaction (a refused one is undone
+    // alone) and stored only when the batch is committed.
     int registerFee(const Row& row, const Payer& payer, int lp, int session, const Options& options);
-    // Called when a fee and its remembered row are committed, before the row leaves the
-    // queue (tests stop the program there).
+    // Called for each fee once it and its remembered row are committed, before the row
+    // leaves the queue (tests stop the program there).
     std::function<void()> feeStored;
+
+    // A run writes its fees in batches, each one transaction: a row is registered once or
+    // not at all whenever the program is stopped or killed, and a batch costs one commit.
+    void beginBatch();
+    bool inBatch() const { return batch_ != nullptr; }
+    // The number of fees in the open batch.
+    int batchFees() const { return batchFees_; }
+    // Commits the open batch (feeStored then runs once per fee); raises with the batch
+    // rolled back when the commit fails.
+    void commitBatch();
+    void rollbackBatch();
 
     // Remembered rows: read once per run, then matched by content and used up one by one.
     void loadRemembered();
     // The id of a remembered row with the row's content that is not used up; 0 when none.
     int findRemembered(const Row& row);
     void forget(int id);
+    // The rows of a batch forgotten together, in one transaction.
+    void forget(const std::vector<int>& ids);
+    // "" for a whole queue file; for one cut inside its records (a copy cut short, the
+    // cash desk still writing), the note of how many records its header counts and how many
+    // were read: the rest stays in the file for a later run.
+    std::string incompleteQueueNote(int lockTimeoutMs) const;
     // Drops what was remembered up to the time: the queue was found empty after it.
     void forgetUpTo(core::TDateTime when);
 
@@ -105,6 +126,8 @@ private:
     static void fillFee(data::DataSet& fee, const Row& row, const Payer& payer, int lp, int session,
                         const Options& options);
     int remember(const Row& row, int lp, mng::TransactionDB& transaction);
+    // The row remembered with the two statements given (prepared in their transaction).
+    static int remember(const Row& row, int lp, mng::QueryDB& newId, mng::QueryDB& insert);
 
     std::string folder_;
     std::unique_ptr<NowaVmModel> fees_;
@@ -115,4 +138,9 @@ private:
         bool used;
     };
     std::vector<Remembered> remembered_;
+    std::unique_ptr<mng::TransactionDB> batch_;
+    // The batch's statements, prepared once in its transaction.
+    struct BatchQueries;
+    std::unique_ptr<BatchQueries> batchQ_;
+    int batchFees_ = 0;
 };

@@ -81,6 +81,19 @@ void NowaVmModel::insert(data::DataSet& fee, mng::TransactionDB* transaction)
     mng::QueryDB& q = own ? *own : *insert_;
     q.setSQL(kNowaInsert);
     q.prepare();
+    insertWith(q, fee);
+}
+
+std::unique_ptr<mng::QueryDB> NowaVmModel::prepareInsert(mng::TransactionDB& transaction)
+{
+    std::unique_ptr<mng::QueryDB> q = transaction.newQuery();
+    q->setSQL(kNowaInsert);
+    q->prepare();
+    return q;
+}
+
+void NowaVmModel::insertWith(mng::QueryDB& q, data::DataSet& fee)
+{
     for (const char* n : {"LP", "ID_OPLATY", "ZWROT", "SESJA"}) bindInt(q, fee, n);
     // Fees taken over from the cash desk have neither an operator id nor a running number.
     for (const char* n : {"ID_OPERATOR", "NUMER_GEN"}) {

@@ -31,6 +31,9 @@ public:
     // Inserts the current record of the fee dataset: in its own transaction, or in the
     // caller's, which commits it.
     void insert(data::DataSet& fee, mng::TransactionDB* transaction = nullptr);
+    // The insert prepared once in a transaction, for many fees in a row (insertWith).
+    static std::unique_ptr<mng::QueryDB> prepareInsert(mng::TransactionDB& transaction);
+    static void insertWith(mng::QueryDB& prepared, data::DataSet& fee);
 
     // The fields of one fee as the form holds it: the columns of VM_REJESTR and NAZ_OPLATY.
     static void defineFee(data::ClientDataSet& fee);

@@ -1,5 +1,7 @@
 #include "T_ImportZKasyFRM.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 
@@ -20,6 +22,7 @@
 #include "manager/formatki/TMessageDlg.h"
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
+#include "ui/Application.h"
 #include "ui/ComboBox.h"
 #include "ui/DBGrid.h"
 #include "ui/DateTimePicker.h"
@@ -27,6 +30,7 @@
 #include "ui/FormLoader.h"
 #include "ui/Label.h"
 #include "ui/Menu.h"
+#include "ui/Panel.h"
 #include "ui/Screen.h"
 #include "ui/StatusBar.h"
 
@@ -59,6 +63,7 @@ T_ImportZKasyFRM::T_ImportZKasyFRM(ui::Component* owner, bool reducedEdition)
         .member(mePostep, "mePostep")
         .member(lbCnt, "lbCnt")
         .member(lbOpisWyboru, "lbOpisWyboru")
+        .member(gbParametry, "gbParametry")
         .member(rbRazem, "rbRazem")
         .member(rbKasa, "rbKasa")
         .member(rbInkaso, "rbInkaso")
@@ -72,6 +77,7 @@ T_ImportZKasyFRM::T_ImportZKasyFRM(ui::Component* owner, bool reducedEdition)
         .member(cbZapisDaty, "cbZapisDaty")
         .member(edNowaData, "edNowaData")
         .member(edDataDok, "edDataDok")
+        .member(btPrzerwij, "btPrzerwij")
         .member(btRejestruj, "btRejestruj")
         .member(btDopiszWyciag, "btDopiszWyciag")
         .member(Button1, "Button1")
@@ -81,6 +87,7 @@ T_ImportZKasyFRM::T_ImportZKasyFRM(ui::Component* owner, bool reducedEdition)
         .member(miUsunWszystkie, "miUsunWszystkie")
         .handler("FormActivate", this, &T_ImportZKasyFRM::FormActivate)
         .handler("btRejestrujClick", this, &T_ImportZKasyFRM::btRejestrujClick)
+        .handler("btPrzerwijClick", this, &T_ImportZKasyFRM::btPrzerwijClick)
         .handler("miZarejestrujOplateClick", this, &T_ImportZKasyFRM::miZarejestrujOplateClick)
         .handler("miUsunJednoClick", this, &T_ImportZKasyFRM::miUsunJednoClick)
         .handler("miUsunWszystkieClick", this, &T_ImportZKasyFRM::miUsunWszystkieClick)
@@ -159,6 +166,8 @@ void T_ImportZKasyFRM::FormActivate(ui::Component*)
             edNowaData->SetDate(d);
             edDataDok->SetDate(d);
         }
+        const std::string note = model_->incompleteQueueNote(lockTimeout_);
+        if (!note.empty()) mng::showWarning(note, "Uwaga");
     } else {
         SetModalResult(ui::mrOk);
     }
@@ -336,7 +345,12 @@ bool T_ImportZKasyFRM::registerCurrent()
     const int64_t index = m_Query.RecordIndex();
     if (const int remembered = model_->findRemembered(row)) {
         // Its fee is in the register already: the row only leaves the queue.
-        removeRegistered(remembered, row.nazwa, row.adres);
+        if (model_->inBatch()) {
+            pending_.push_back({index, remembered, row.nazwa, row.adres, false, {}});
+            m_Query.Delete();
+        } else {
+            removeRegistered(remembered, row.nazwa, row.adres);
+        }
         return false;
     }
     // A fee of a kind the dictionary lacks would be in no list of the register.
@@ -366,10 +380,67 @@ bool T_ImportZKasyFRM::registerCurrent()
         m_Query.Next();
         return false;
     }
-    // The fee is stored with its row remembered: a row that cannot leave the queue now is
-    // only deleted by a later run.
-    removeRegistered(remembered, payer.nazwa, payer.adres);
+    // The fee is stored (in a run: with its batch) with its row remembered: a row that
+    // cannot leave the queue now is only deleted by a later run.
+    if (model_->inBatch()) {
+        pending_.push_back({index, remembered, payer.nazwa, payer.adres, true, row.kwota});
+        m_Query.Delete();
+    } else {
+        removeRegistered(remembered, payer.nazwa, payer.adres);
+    }
     return true;
+}
+
+void T_ImportZKasyFRM::finishBatch()
+{
+    if (!model_->inBatch()) return;
+    std::vector<Pending> batch;
+    batch.swap(pending_);
+    try {
+        model_->commitBatch();
+    } catch (...) {
+        // Nothing of the batch is stored: its rows stay in the queue, tried once.
+        m_Query.CancelUpdates();
+        for (const Pending& p : batch) {
+            tried_.insert(p.index);
+            if (p.counted) {
+                --runCount_;
+                runTotal_ -= p.kwota;
+            }
+        }
+        m_Query.First();
+        throw;
+    }
+    try {
+        m_Query.ApplyUpdates();
+    } catch (const std::exception&) {
+        // Stored and remembered: a later run only deletes these rows.
+        m_Query.CancelUpdates();
+        for (const Pending& p : batch) tried_.insert(p.index);
+        m_Query.First();
+        for (const Pending& p : batch)
+            mng::showWarning("Błąd usuwania zapisu z kolejki - zablokowana baza?\n\n" + p.nazwa + ",\n" + p.adres,
+                             "Błąd");
+        return;
+    }
+    std::vector<int> ids;
+    for (const Pending& p : batch) ids.push_back(p.remembered);
+    model_->forget(ids);
+}
+
+bool T_ImportZKasyFRM::stopAsked() const { return stop_ || ui::Application::instance().Terminated(); }
+
+void T_ImportZKasyFRM::btPrzerwijClick(ui::Component*) { stop_ = true; }
+
+void T_ImportZKasyFRM::setRunning(bool running)
+{
+    running_ = running;
+    // Only "Przerwij" takes the operator's clicks while a run processes window messages.
+    btPrzerwij->SetEnabled(running);
+    btPrzerwij->SetVisible(running);
+    for (ui::Control* c : std::initializer_list<ui::Control*>{btRejestruj, btDopiszWyciag, gbParametry, cbSprawdzNIP,
+                                                              dgrData, bbWrite})
+        if (c) c->SetEnabled(!running);
 }
 
 void T_ImportZKasyFRM::loadKindIds()
@@ -407,51 +478,89 @@ void T_ImportZKasyFRM::reportMissingKinds()
 
 void T_ImportZKasyFRM::btRejestrujClick(ui::Component*)
 {
+    if (running_) return;
+    using clock = std::chrono::steady_clock;
+    ui::Application& app = ui::Application::instance();
     mePostep->SetMax(m_Query.Active() ? m_Query.RecordCount() : 0);
     mePostep->SetPosition(0);
     mePostep->SetVisible(true);
     runCount_ = 0;
     runTotal_ = core::Currency();
     session_ = 0;
-    int batch = 0;
     lbCnt->SetCaption({});
     tried_.clear();
+    pending_.clear();
+    stop_ = false;
     model_->loadRemembered();
     loadKindIds();
     if (!m_Query.Active()) openQueue(0);
+    setRunning(true);
     std::exception_ptr error;
     try {
-        int position = 0;
+        // The fees go to the register in batches of one transaction each, a batch as many
+        // rows as the run has done before it (the first rows one by one, as a short run
+        // has them), up to 256 rows or half a second.
+        // Window messages (and with them "Przerwij" and a termination signal) are handled
+        // between two rows every 50 ms; a stop ends the run after the rows done so far.
+        int position = 0, sinceReopen = 0, batchSize = 1;
+        clock::time_point messages = clock::now();
         m_Query.First();
-        while (!m_Query.Eof()) {
-            if (tried_.count(m_Query.RecordIndex())) {
-                m_Query.Next();
-                continue;
+        while (!m_Query.Eof() && !stopAsked()) {
+            model_->beginBatch();
+            const clock::time_point started = clock::now();
+            int inBatch = 0;
+            try {
+                while (!m_Query.Eof() && inBatch < batchSize && clock::now() - started < std::chrono::milliseconds(500)) {
+                    if (tried_.count(m_Query.RecordIndex())) {
+                        m_Query.Next();
+                        continue;
+                    }
+                    const core::Currency amount = m_Query.FieldByName("KWOTA").AsCurrency();
+                    if (registerCurrent()) {
+                        ++runCount_;
+                        runTotal_ += amount;
+                    }
+                    ++inBatch;
+                    mePostep->SetPosition(++position);
+                    lbCnt->SetCaption(std::to_string(position));
+                    if (clock::now() - messages >= std::chrono::milliseconds(50)) {
+                        app.ProcessMessages();
+                        messages = clock::now();
+                    }
+                    if (stopAsked()) break;
+                }
+            } catch (...) {
+                // The rows registered before the error are stored with their batch.
+                finishBatch();
+                throw;
             }
-            const core::Currency amount = m_Query.FieldByName("KWOTA").AsCurrency();
-            if (registerCurrent()) {
-                ++runCount_;
-                runTotal_ += amount;
-            }
-            mePostep->SetPosition(++position);
-            lbCnt->SetCaption(std::to_string(position));
-            if (++batch == 100) {
+            finishBatch();
+            batchSize = std::clamp(position, 1, 256);
+            sinceReopen += inBatch;
+            if (sinceReopen >= 100 && !stopAsked()) {
                 m_Query.Close();
                 m_Query.Open();
-                batch = 0;
+                sinceReopen = 0;
             }
-            Repaint();
         }
     } catch (...) {
         // The run ends at this row; the error is reported after the run's result.
         error = std::current_exception();
+        model_->rollbackBatch();
     }
-    reportMissingKinds();
-    mng::showInfo("Zarejestrowano " + std::to_string(runCount_) + " opłat na łączną kwotę " +
-                      core::FormatCurr("###,###,##0.00", runTotal_) + " zł.",
-                  "Rezultat");
-    m_Query.Close();
-    openQueue(0);
+    setRunning(false);
+    const bool stopped = stopAsked() && !m_Query.Eof();
+    if (!app.Terminated()) {
+        reportMissingKinds();
+        std::string text = "Zarejestrowano " + std::to_string(runCount_) + " opłat na łączną kwotę " +
+                           core::FormatCurr("###,###,##0.00", runTotal_) + " zł.";
+        if (stopped) text += "\nRejestrowanie przerwano: pozostałe zapisy zostały w kolejce.";
+        const std::string note = model_->incompleteQueueNote(lockTimeout_);
+        if (!note.empty()) text += "\n\n" + note;
+        mng::showInfo(text, "Rezultat");
+        m_Query.Close();
+        openQueue(0);
+    }
     mePostep->SetVisible(false);
     if (error) std::rethrow_exception(error);
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "baseforms/T_FGRID.h"
 #include "core/Currency.h"
@@ -25,6 +26,7 @@ class CheckBox;
 class ComboBox;
 class DateTimePicker;
 class Edit;
+class GroupBox;
 class Label;
 class MenuItem;
 class PopupMenu;
@@ -37,7 +39,8 @@ public:
     explicit T_ImportZKasyFRM(ui::Component* owner = nullptr, bool reducedEdition = false);
     ~T_ImportZKasyFRM() override;
 
-    bool canClose() override { return true; }
+    // Not while a run registers (its "Przerwij" ends it between two rows).
+    bool canClose() override { return !running_; }
     void loadFeeKinds();
     std::string buildFilter(core::TDateTime date);
     void openQueue(core::TDateTime date);
@@ -57,6 +60,7 @@ public:
     ui::ProgressBar* mePostep;
     ui::Label* lbCnt;
     ui::Label* lbOpisWyboru;
+    ui::GroupBox* gbParametry;
     ui::RadioButton* rbRazem;
     ui::RadioButton* rbKasa;
     ui::RadioButton* rbInkaso;
@@ -70,6 +74,7 @@ public:
     ui::CheckBox* cbZapisDaty;
     ui::DateTimePicker* edNowaData;
     ui::DateTimePicker* edDataDok;
+    ui::Button* btPrzerwij;
     ui::Button* btRejestruj;
     ui::Button* btDopiszWyciag;
     ui::Button* Button1;
@@ -84,6 +89,7 @@ public:
 
     // Handlers (public so that the menu and tests reach them as the operator would).
     void btRejestrujClick(ui::Component* sender);
+    void btPrzerwijClick(ui::Component* sender);
     void miZarejestrujOplateClick(ui::Component* sender);
     void miUsunJednoClick(ui::Component* sender);
     void miUsunWszystkieClick(ui::Component* sender);
@@ -117,6 +123,26 @@ private:
     // One warning for the rows left in the queue because their kind is not in the
     // dictionary (counted by registerCurrent).
     void reportMissingKinds();
+    // The open batch of a run committed, then its rows deleted from the queue together and
+    // forgotten; a commit that fails leaves them all in the queue (raised after the rows'
+    // counts are taken back), a deletion that fails leaves them remembered.
+    void finishBatch();
+    // A stop asked for: "Przerwij" or a termination signal.
+    bool stopAsked() const;
+    void setRunning(bool running);
+
+    // A queue row of the open batch: registered (or known registered) and deleted from the
+    // dataset, its deletion not yet written to the file.
+    struct Pending {
+        int64_t index;
+        int remembered;
+        std::string nazwa, adres;
+        bool counted;
+        core::Currency kwota;
+    };
+    std::vector<Pending> pending_;
+    bool running_ = false;
+    bool stop_ = false;
 
     bool reduced_;
     bool activated_ = false;

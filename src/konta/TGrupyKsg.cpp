@@ -1,6 +1,7 @@
 #include "konta/TGrupyKsg.h"
 
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include "core/DateTime.h"
@@ -38,11 +39,15 @@ struct TGrupyKsg::Indeks {
         std::size_t poczatek = 0;  // entries before it have amount 0
     };
     std::map<std::pair<int, int>, Lista> wgKK;
+    // The same by sub-account and instalment, for the instalment step.
+    std::map<std::tuple<int, int, int>, Lista> wgKKRaty;
     std::map<int, std::vector<iterator>> wgId;
 
     explicit Indeks(TGrupyKsg& g) {
         for (auto it = g.begin(); it != g.end(); ++it) {
-            wgKK[{it->second.getIdKK().getId1(), it->second.getIdKK().getId2()}].wpisy.push_back(it);
+            const TIdKK& kk = it->second.getIdKK();
+            wgKK[{kk.getId1(), kk.getId2()}].wpisy.push_back(it);
+            wgKKRaty[{kk.getId1(), kk.getId2(), it->second.GetRata()}].wpisy.push_back(it);
             wgId[it->first.ID_KSG].push_back(it);
         }
     }
@@ -50,8 +55,16 @@ struct TGrupyKsg::Indeks {
         auto it = wgKK.find({k.getIdKK().getId1(), k.getIdKK().getId2()});
         return it == wgKK.end() ? nullptr : &it->second;
     }
+    Lista* listaRaty(const TKsiegowanie& k) {
+        auto it = wgKKRaty.find({k.getIdKK().getId1(), k.getIdKK().getId2(), k.GetRata()});
+        return it == wgKKRaty.end() ? nullptr : &it->second;
+    }
+    static void pominZerowe(Lista& l) {
+        while (l.poczatek < l.wpisy.size() && l.wpisy[l.poczatek]->second.GetKwota().isZero()) ++l.poczatek;
+    }
     void zeruj() {
         for (auto& [kk, l] : wgKK) l.poczatek = 0;
+        for (auto& [kk, l] : wgKKRaty) l.poczatek = 0;
     }
 };
 
@@ -130,9 +143,20 @@ TGrupyKsg::iterator TGrupyKsg::ZnajdzKontr(int idKsg) {
         auto it = indeks_->wgId.find(idKsg);
         return it == indeks_->wgId.end() ? end() : it->second.front();
     }
-    for (auto it = begin(); it != end(); ++it)
-        if (it->first.ID_KSG == idKsg) return it;
-    return end();
+    if (!wgIdKsg_) {
+        // Walked in key order: the first entry of an id is the one kept.
+        wgIdKsg_ = std::make_unique<WgIdKsg>();
+        wgIdKsg_->reserve(size());
+        for (auto it = begin(); it != end(); ++it) wgIdKsg_->try_emplace(it->first.ID_KSG, it);
+    }
+    auto it = wgIdKsg_->find(idKsg);
+    return it == wgIdKsg_->end() ? end() : it->second;
+}
+
+void TGrupyKsg::dopiszDoWgId(iterator it) {
+    if (!wgIdKsg_) return;
+    auto [w, nowy] = wgIdKsg_->try_emplace(it->first.ID_KSG, it);
+    if (!nowy && TCompareKsg()(it->first, w->second->first)) w->second = it;
 }
 
 TGrupyKsg::iterator TGrupyKsg::ZnajdzKsg(int idKsg) { return ZnajdzKontr(idKsg); }
@@ -199,10 +223,11 @@ TKsiegowanie& TGrupyKsg::Bilansuj(TKsiegowanie& ksg, bool tenSamZob) {
         Indeks::Lista* lista = indeks_ ? indeks_->lista(ksg) : nullptr;
         if (ksg.getBiezace() && ksg.GetKwota() > zero) {
             if (indeks_) {
-                if (lista) {
-                    for (std::size_t i = lista->poczatek; i < lista->wpisy.size(); ++i) {
-                        auto it = lista->wpisy[i];
-                        if (it->second.GetRata() != ksg.GetRata() || it->second.GetKwota().isZero()) continue;
+                if (Indeks::Lista* raty = indeks_->listaRaty(ksg)) {
+                    Indeks::pominZerowe(*raty);
+                    for (std::size_t i = raty->poczatek; i < raty->wpisy.size(); ++i) {
+                        auto it = raty->wpisy[i];
+                        if (it->second.GetKwota().isZero()) continue;
                         Rozlicz(it, ksg, true, end());
                         if (ksg.GetKwota() <= zero) break;
                     }
@@ -219,8 +244,7 @@ TKsiegowanie& TGrupyKsg::Bilansuj(TKsiegowanie& ksg, bool tenSamZob) {
         if (indeks_ && ksg.GetKwota() > zero) {
             znacznik = "5";
             if (lista) {
-                while (lista->poczatek < lista->wpisy.size() && lista->wpisy[lista->poczatek]->second.GetKwota().isZero())
-                    ++lista->poczatek;
+                Indeks::pominZerowe(*lista);
                 for (std::size_t i = lista->poczatek; i < lista->wpisy.size(); ++i) {
                     auto it = lista->wpisy[i];
                     if (it->second.GetKwota().isZero()) continue;

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "konta/TKsiegowanie.h"
@@ -41,33 +42,97 @@ using TSumyWgKK = std::map<TIdKK, core::Currency>;
 class TGrupyKsg : public TMapaKsg {
 public:
     TGrupyKsg(TTypKsg typ, bool biezace);
+    // A copy or a move takes the postings and the group's own settings, not its lookup by
+    // posting id nor a balancing in progress.
     TGrupyKsg(const TGrupyKsg& o)
         : TMapaKsg(o), m_Typ(o.m_Typ), m_Biezace(o.m_Biezace), m_DataNa(o.m_DataNa), m_DataUtw(o.m_DataUtw),
           m_Znacznik(o.m_Znacznik) {}
     TGrupyKsg& operator=(const TGrupyKsg& o) {
+        if (&o == this) return *this;
+        wgIdKsg_.reset();
         TMapaKsg::operator=(o);
-        m_Typ = o.m_Typ;
-        m_Biezace = o.m_Biezace;
-        m_DataNa = o.m_DataNa;
-        m_DataUtw = o.m_DataUtw;
-        m_Znacznik = o.m_Znacznik;
+        ustawienia(o);
         return *this;
     }
-    // A move takes the postings; like a copy it takes the group's own settings, not a
-    // balancing in progress.
     TGrupyKsg(TGrupyKsg&& o) noexcept
         : TMapaKsg(std::move(o)), m_Typ(o.m_Typ), m_Biezace(o.m_Biezace), m_DataNa(o.m_DataNa), m_DataUtw(o.m_DataUtw),
-          m_Znacznik(o.m_Znacznik) {}
+          m_Znacznik(o.m_Znacznik) {
+        o.wgIdKsg_.reset();
+    }
     TGrupyKsg& operator=(TGrupyKsg&& o) noexcept {
+        if (&o == this) return *this;
+        wgIdKsg_.reset();
+        o.wgIdKsg_.reset();
         TMapaKsg::operator=(std::move(o));
-        m_Typ = o.m_Typ;
-        m_Biezace = o.m_Biezace;
-        m_DataNa = o.m_DataNa;
-        m_DataUtw = o.m_DataUtw;
-        m_Znacznik = o.m_Znacznik;
+        ustawienia(o);
         return *this;
     }
     virtual ~TGrupyKsg() = default;
+
+    // The map's own changes, so that the lookup by posting id follows them: a new entry is
+    // added to it, any removal drops it (it is made again at the next lookup).
+    template <class... A>
+    std::pair<iterator, bool> emplace(A&&... a) {
+        auto r = TMapaKsg::emplace(std::forward<A>(a)...);
+        if (r.second) dopiszDoWgId(r.first);
+        return r;
+    }
+    template <class... A>
+    iterator emplace_hint(const_iterator hint, A&&... a) {
+        const size_type n = size();
+        auto it = TMapaKsg::emplace_hint(hint, std::forward<A>(a)...);
+        if (size() != n) dopiszDoWgId(it);
+        return it;
+    }
+    template <class... A>
+    auto insert(A&&... a) {
+        wgIdKsg_.reset();
+        return TMapaKsg::insert(std::forward<A>(a)...);
+    }
+    template <class... A>
+    auto try_emplace(A&&... a) {
+        wgIdKsg_.reset();
+        return TMapaKsg::try_emplace(std::forward<A>(a)...);
+    }
+    template <class... A>
+    auto insert_or_assign(A&&... a) {
+        wgIdKsg_.reset();
+        return TMapaKsg::insert_or_assign(std::forward<A>(a)...);
+    }
+    template <class K>
+    mapped_type& operator[](K&& k) {
+        wgIdKsg_.reset();
+        return TMapaKsg::operator[](std::forward<K>(k));
+    }
+    template <class... A>
+    auto erase(A&&... a) {
+        wgIdKsg_.reset();
+        return TMapaKsg::erase(std::forward<A>(a)...);
+    }
+    template <class... A>
+    auto extract(A&&... a) {
+        wgIdKsg_.reset();
+        return TMapaKsg::extract(std::forward<A>(a)...);
+    }
+    template <class M>
+    void merge(M&& m) {
+        wgIdKsg_.reset();
+        TMapaKsg::merge(std::forward<M>(m));
+    }
+    void swap(TGrupyKsg& o) {
+        wgIdKsg_.reset();
+        o.wgIdKsg_.reset();
+        TMapaKsg::swap(o);
+        std::swap(m_Typ, o.m_Typ);
+        std::swap(m_Biezace, o.m_Biezace);
+        std::swap(m_DataNa, o.m_DataNa);
+        std::swap(m_DataUtw, o.m_DataUtw);
+        std::swap(m_Znacznik, o.m_Znacznik);
+    }
+    void clear() noexcept {
+        wgIdKsg_.reset();
+        TMapaKsg::clear();
+    }
 
     TGrupyKsg& operator+=(const TGrupyKsg& inna);
     TGrupyKsg operator+(const TGrupyKsg& inna) const;
@@ -117,6 +182,18 @@ private:
     // While a group settlement runs the entries keep their places: positions by sub-account
     // and by posting id spare the walks over entries a posting cannot touch.
     Indeks* indeks_ = nullptr;
+    // The first entry (in key order) of each posting id, made at the first lookup by id and
+    // kept while entries are only added.
+    using WgIdKsg = std::unordered_map<int, iterator>;
+    std::unique_ptr<WgIdKsg> wgIdKsg_;
+    void dopiszDoWgId(iterator it);
+    void ustawienia(const TGrupyKsg& o) {
+        m_Typ = o.m_Typ;
+        m_Biezace = o.m_Biezace;
+        m_DataNa = o.m_DataNa;
+        m_DataUtw = o.m_DataUtw;
+        m_Znacznik = o.m_Znacznik;
+    }
     // While a group settlement runs: the change of the group's sum, kept as entries change
     // so that the stop test needs no walk over the group.
     core::Currency* zmianaSumy_ = nullptr;

@@ -67,18 +67,26 @@ void TKonto::WczytajZbior(data::DataSet& ds, const std::string& razem) {
     const TPolaKsg pola(ds);
     data::Field* status = nullptr;
     data::Field* razemPole = nullptr;
-    ds.First();
-    while (!ds.Eof()) {
-        if (!status) status = &ds.FieldByName("STATUS");
-        if (status->AsString() != "S") {
-            if (razem != "_" && !razemPole) razemPole = &ds.FieldByName("RAZEM");
-            if (!razemPole || razemPole->AsString() == razem) {
-                m_Ksg.FromDS(ds, pola);
-                Dopisz();
+    // The controls bound to the dataset follow it once at the end, not row by row.
+    ds.DisableControls();
+    try {
+        ds.First();
+        while (!ds.Eof()) {
+            if (!status) status = &ds.FieldByName("STATUS");
+            if (status->AsString() != "S") {
+                if (razem != "_" && !razemPole) razemPole = &ds.FieldByName("RAZEM");
+                if (!razemPole || razemPole->AsString() == razem) {
+                    m_Ksg.FromDS(ds, pola);
+                    Dopisz();
+                }
             }
+            ds.Next();
         }
-        ds.Next();
+    } catch (...) {
+        ds.EnableControls();
+        throw;
     }
+    ds.EnableControls();
 }
 
 // A query not yet open is read whole from its cursor, row after row into the postings, and

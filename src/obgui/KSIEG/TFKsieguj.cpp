@@ -1869,9 +1869,8 @@ void TFKsieguj::fillZal()
                 f = varia::roundTo(f, sl.getZaokr(zob));
                 z.Append();
                 const int idKsg = pozycja.getMinIdKsg(wszystkie);
-                for (const auto& [k, p] : m_Konto->m_Zaleglosc) {
-                    if (p.getIdKsg() != idKsg)
-                        continue;
+                if (auto e = m_Konto->m_Zaleglosc.ZnajdzKsg(idKsg); e != m_Konto->m_Zaleglosc.end()) {
+                    const konta::TKsiegowanie& p = e->second;
                     z.FieldByName("ID_KSG").SetAsInteger(p.getIdKsg());
                     z.FieldByName("ID_KONTA_K").SetAsInteger(p.getIdKK().getId2());
                     z.FieldByName("ID_KONTA_W").SetAsInteger(currentAccount());
@@ -1882,7 +1881,6 @@ void TFKsieguj::fillZal()
                     z.FieldByName("BIEZACE").SetAsString(p.getBiezace() ? "T" : "N");
                     z.FieldByName("STATUS").SetAsString(p.getStatus());
                     z.FieldByName("NOTES").SetAsString(p.GetUwagi());
-                    break;
                 }
                 z.FieldByName("DATA_WYK").SetAsDateTime(start);
                 z.FieldByName("Rata").SetAsInteger(klucz.getRata());
@@ -2124,9 +2122,21 @@ void TFKsieguj::m_RozKsgZobTMIClick(ui::Component*)
 void TFKsieguj::bbKalkClick(ui::Component*)
 {
     data::ClientDataSet& ks = ksieg();
-    const core::TDateTime od =
+    core::TDateTime od =
         ks.Active() && !ks.FieldByName("DATA_WYK").IsNull() ? ks.FieldByName("DATA_WYK").AsDateTime() + 1 : biezacaData();
-    ksiegujUslugi().kalkulator(core::Currency(), od, biezacaData());
+    // The account's arrears on the window's date, from the day after the oldest of their dues.
+    core::Currency zaleglosc;
+    core::TDateTime najstarsza = 0;
+    for (const auto& [klucz, k] : m_Konto->m_Zaleglosc) {
+        if (k.GetDataWyk() <= 0 || k.GetDataWyk() >= biezacaData())
+            continue;
+        zaleglosc += k.GetKwota().abs();
+        if (najstarsza == 0 || k.GetDataWyk() < najstarsza)
+            najstarsza = k.GetDataWyk();
+    }
+    if (zaleglosc > core::Currency())
+        od = najstarsza + 1;
+    ksiegujUslugi().kalkulator(zaleglosc, od, biezacaData());
     if (ostatnia_ && ostatnia_->CanFocus())
         ostatnia_->SetFocus();
 }

@@ -21,6 +21,12 @@
 #include "ui/Edit.h"
 #include "ui/Label.h"
 #include "ui/Menu.h"
+#include "ui/detail/ControlImpl.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWidget>
 
 namespace {
 
@@ -230,6 +236,103 @@ TEST_F(QueueImport, AFeeWhoseRowCannotLeaveTheQueueIsRememberedAndNeverRegistere
     EXPECT_TRUE(live(dump(queue())).empty());
 }
 
+// A queue cut inside its last row (the cash desk still writing it, a copy cut short): the
+// window says how many rows the header counts and how many were read, the whole rows are
+// registered, and the cut row stays in the file; once the rest of it is there, a later run
+// registers it.
+TEST_F(QueueImport, AQueueCutInsideItsLastRowRegistersTheWholeRowsAndLeavesTheRestForALaterRun)
+{
+    makeQueue({{day(1), "Jan Nowak", "Ełk", 10.00, "KASA1", "K/1"},
+               {day(2), "Ewa Kos", "Gołdap", 7.25, "KASA1", "K/2"},
+               {day(3), "Ola Lis", "Olecko", 30.00, "KASA1", "K/3"},
+               {day(4), "Piotr Mak", "Orzysz", 40.00, "KASA1", "K/4"},
+               {day(5), "Anna Wilk", "Pisz", 150.25, "KASA1", "K/5"}});
+    const std::string whole = core::readFileBytes(queue());
+    const std::size_t cut = whole.size() - 1 - 200;  // inside the fifth row, its amount written
+    fs::resize_file(queue(), cut);
+    const std::string note = "Plik kolejki " + queue() + " jest niepełny (przerwany w trakcie zapisu): zapisów "
+                             "według nagłówka: 5, odczytanych całych zapisów: 4. Pozostałe zapisy zostają w pliku do "
+                             "następnego rejestrowania.";
+    show([](T_ImportZKasyFRM& f) {
+        EXPECT_EQ(f.selectedCount(), 4);
+        f.btRejestruj->Click();
+    }, 2);
+    EXPECT_EQ(messages(), (std::vector<std::string>{"Uwaga: " + note, result(4, "87.25") + "\n\n" + note}));
+    EXPECT_EQ(vm.count("VM_REJESTR"), 4);
+    EXPECT_EQ(vm.count("VM_REJESTR", "NUMERDOK = 'K/5'"), 0);
+    EXPECT_EQ(fs::file_size(queue()), cut);  // the cut row is kept, not renewed away
+
+    // The rest of the row arrives.
+    std::ofstream(queue(), std::ios::binary | std::ios::app) << whole.substr(cut);
+    show([](T_ImportZKasyFRM& f) { f.btRejestruj->Click(); }, 1);
+    ASSERT_EQ(messages().size(), 3u);
+    EXPECT_EQ(messages().back(), result(1, "150.25"));
+    EXPECT_EQ(vm.scalar("select cast(KWOTA * 100 as integer) || '|' || NAZWA from VM_REJESTR where NUMERDOK = 'K/5'")
+                  .toString(),
+              "15025|Anna Wilk");
+    EXPECT_TRUE(live(dump(queue())).empty());
+}
+
+// "Przerwij" clicked while a long run registers: the run ends between two rows soon after,
+// every row is registered once or stays in the queue, and the result says it was stopped.
+TEST_F(QueueImport, PrzerwijEndsALongRunBetweenTwoRowsEachRowRegisteredOnceOrLeftQueued)
+{
+    constexpr int kRows = 3000;
+    {
+        dbf::DbfFile::create(queue(), dbftest::vmKolFields());
+        dbf::DbfFile f(queue(), dbf::DbfFile::ReadWrite);
+        std::vector<std::vector<core::Variant>> rows;
+        for (int i = 0; i < kRows; ++i)
+            rows.push_back({core::Variant::fromDateTime(day(1 + i % 28)), core::Variant("Płatnik " + std::to_string(i)),
+                            core::Variant("Ełk"), core::Variant(1.0 + i % 7), core::Variant(0.0), core::Variant(""),
+                            core::Variant("K/" + std::to_string(i)), core::Variant(1), core::Variant("KASA1")});
+        f.appendAll(rows);
+    }
+    std::chrono::steady_clock::time_point clicked, ended;
+    int registered = 0;
+    bool wasVisible = false;
+    show([&](T_ImportZKasyFRM& f) {
+        EXPECT_FALSE(f.btPrzerwij->Visible());
+        QTimer::singleShot(400, [&] {
+            wasVisible = f.btPrzerwij->Visible() && f.btPrzerwij->Enabled() && !f.btRejestruj->Enabled();
+            QWidget* b = ui::detail::widgetOf(f.btPrzerwij);
+            const QPointF at(b->width() / 2.0, b->height() / 2.0);
+            for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                QMouseEvent e(t, at, b->mapToGlobal(at), Qt::LeftButton,
+                              t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(b, &e);
+            }
+            clicked = std::chrono::steady_clock::now();
+        });
+        f.btRejestruj->Click();
+        ended = std::chrono::steady_clock::now();
+        registered = f.runCount();
+        EXPECT_FALSE(f.btPrzerwij->Visible());
+        EXPECT_TRUE(f.btRejestruj->Enabled());
+    }, 1);
+    EXPECT_TRUE(wasVisible);
+    ASSERT_NE(clicked, std::chrono::steady_clock::time_point{}) << "the run ended before the click";
+    EXPECT_LT(ended - clicked, std::chrono::seconds(2));  // the run, its result and the queue read again
+    EXPECT_GT(registered, 0);
+    EXPECT_LT(registered, kRows);
+    const std::vector<std::string> shown = messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("Zarejestrowano " + std::to_string(registered) + " opłat"), std::string::npos) << shown[0];
+    EXPECT_NE(shown[0].find("\nRejestrowanie przerwano: pozostałe zapisy zostały w kolejce."), std::string::npos);
+    EXPECT_EQ(vm.count("VM_REJESTR"), registered);
+    EXPECT_EQ(vm.count("(select NUMERDOK from VM_REJESTR group by NUMERDOK having count(*) > 1)"), 0);
+    EXPECT_EQ(vm.count("VM_KOL_ZAREJ"), 0);
+    // Each row either a fee or still queued, never both.
+    const std::vector<std::string> left = live(dump(queue()));
+    EXPECT_EQ(static_cast<int>(left.size()) + registered, kRows);
+    for (const std::string& l : left) {
+        const std::size_t k = l.find("'K/");
+        ASSERT_NE(k, std::string::npos) << l;
+        const std::string numer = l.substr(k + 1, l.find('\'', k + 1) - k - 1);
+        EXPECT_EQ(vm.count("VM_REJESTR", "NUMERDOK = '" + numer + "'"), 0) << numer;
+    }
+}
+
 // The run of the kill test below, in a child process: killed once its second fee is
 // stored, before that fee's row has left the queue.
 TEST(QueueImportChild, RegistersUntilKilled)
@@ -239,8 +342,10 @@ TEST(QueueImportChild, RegistersUntilKilled)
     hook.Answer([](ui::Form& f) {
         auto& w = static_cast<T_ImportZKasyFRM&>(f);
         int stored = 0;
-        w.model().feeStored = [&stored] {
-            if (++stored == 2) ::kill(::getpid(), SIGKILL);
+        const char* at = std::getenv("VELMORA_KOLEJKA_KILL_AT");
+        const int killAt = at ? std::atoi(at) : 2;
+        w.model().feeStored = [&stored, killAt] {
+            if (++stored == killAt) ::kill(::getpid(), SIGKILL);
         };
         w.btRejestruj->Click();
         f.SetModalResult(ui::mrOk);
@@ -266,6 +371,30 @@ TEST_F(QueueImport, ARunKilledBetweenAStoredFeeAndItsRowLeavingTheQueueRegisters
     EXPECT_EQ(messages(), std::vector<std::string>{result(1, "30.00")});
     for (const char* numerDok : {"K/1", "K/2", "K/3"})
         EXPECT_EQ(vm.count("VM_REJESTR", "NUMERDOK = '" + std::string(numerDok) + "'"), 1) << numerDok;
+    EXPECT_EQ(vm.count("VM_KOL_ZAREJ"), 0);
+    EXPECT_TRUE(live(dump(queue())).empty());
+}
+
+// Killed once a batch of four fees (rows 5 to 8 of 10) is committed, before its rows left the
+// queue: the next run only deletes those four and registers the last two, each row once.
+TEST_F(QueueImport, ARunKilledAfterABatchOfFeesIsStoredRegistersEachRowOnceWhenRunAgain)
+{
+    VELMORA_SKIP_UNLESS_ON_SERVER();
+    std::vector<QRow> rows;
+    for (int i = 1; i <= 10; ++i)
+        rows.push_back({day(i), "Płatnik " + std::to_string(i), "Ełk", 1.0 * i, "KASA1", "K/" + std::to_string(i)});
+    makeQueue(rows);
+    const int status = childtest::run("QueueImportChild.RegistersUntilKilled",
+                                      {std::string(kQueueChildDb) + "=" + vm.db().path(),
+                                       std::string(kQueueChildDir) + "=" + dir.string(), "VELMORA_KOLEJKA_KILL_AT=5"});
+    ASSERT_TRUE(killedBy(status, SIGKILL)) << status;
+    EXPECT_EQ(vm.count("VM_REJESTR"), 8);
+    EXPECT_EQ(live(dump(queue())).size(), 6u);  // rows 5 to 8 stored, still queued; 9 and 10 not stored
+
+    show([](T_ImportZKasyFRM& f) { f.btRejestruj->Click(); }, 1);
+    EXPECT_EQ(messages(), std::vector<std::string>{result(2, "19.00")});
+    EXPECT_EQ(vm.count("VM_REJESTR"), 10);
+    EXPECT_EQ(vm.count("(select NUMERDOK from VM_REJESTR group by NUMERDOK having count(*) > 1)"), 0);
     EXPECT_EQ(vm.count("VM_KOL_ZAREJ"), 0);
     EXPECT_TRUE(live(dump(queue())).empty());
 }

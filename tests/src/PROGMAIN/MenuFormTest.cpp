@@ -20,7 +20,9 @@
 #include "ui/Button.h"
 #include "ui/Menu.h"
 #include "ui/Panel.h"
+#include "printing/text/TSetupTXT.h"
 #include "ui/ModalHook.h"
+#include "ui/Panel.h"
 
 namespace {
 
@@ -105,6 +107,28 @@ TEST_F(MainWindow, AFunctionFiredWithoutItsRightDoesNotRun)
     f.applyRights();
     f.acRejestruj->Execute();
     EXPECT_EQ(runs, 1);
+}
+
+// "Konfiguracja" > "Ustawienia drukarki tekstowej": the text printer's own setup (port or
+// print file) on the process-wide settings, not the system printer's dialog.
+TEST_F(MainWindow, TheTextPrintersSetupOpensFromTheConfigurationMenu)
+{
+    TMenuForm f;
+    std::string caption;
+    int height = 0;
+    bool winPrinter = true;
+    hook.Answer([&](ui::Form& okno) {
+        caption = okno.Caption();
+        if (auto* s = dynamic_cast<prn::TSetupTXT*>(&okno)) {
+            height = s->Height();
+            winPrinter = s->gbWinPrinter->Visible();
+        }
+        okno.SetModalResult(ui::mrCancel);
+    });
+    f.Find<ui::MenuItem>("UstawieniaDrukarkiTekstowej1")->Click();
+    EXPECT_EQ(caption, "Ustawienia drukarki tekstowej");
+    EXPECT_EQ(height, 366);   // the short form: the LPT group alone
+    EXPECT_FALSE(winPrinter);
 }
 
 // The ledger's menu: an action the program registered (the full edition) shown to a holder

@@ -120,6 +120,44 @@ TEST(PostingGroups, Filing) {
     EXPECT_EQ(empty.Suma(), zl(0));
 }
 
+// The lookup by posting id, once used, follows what is filed into the group, removed from it
+// and copied out of it.
+TEST(PostingGroups, LookupByIdFollowsTheGroupsChanges) {
+    TGrupyKsg g('P', true);
+    g.Dodaj(ksg(7, 'P', 10, 2, d(2024, 6, 1)));
+    g.Dodaj(ksg(8, 'P', 30, 1, d(2024, 4, 1)));
+    EXPECT_EQ(kwota(g, 7), zl(10));
+    g.Dodaj(ksg(7, 'P', 20, 1, d(2024, 3, 1)));  // due before the one found so far
+    EXPECT_EQ(kwota(g, 7), zl(20));
+    g.Dodaj(ksg(7, 'P', 40, 3, d(2024, 9, 1)));
+    EXPECT_EQ(kwota(g, 7), zl(20));
+    EXPECT_EQ(g.ZnajdzKontr(9), g.end());
+    g.Dodaj(ksg(9, 'P', 5, 1, d(2024, 12, 1)));
+    EXPECT_EQ(kwota(g, 9), zl(5));
+
+    // A copy finds its own entries; the original stays as it was.
+    TGrupyKsg kopia(g);
+    kopia.ZnajdzKontr(7)->second.SetKwota(zl(1));
+    EXPECT_EQ(kwota(kopia, 7), zl(1));
+    EXPECT_EQ(kwota(g, 7), zl(20));
+    TGrupyKsg przypisana('P', true);
+    przypisana.Dodaj(ksg(7, 'P', 99, 1, d(2024, 1, 1)));
+    EXPECT_EQ(kwota(przypisana, 7), zl(99));
+    przypisana = g;
+    EXPECT_EQ(kwota(przypisana, 7), zl(20));
+    TGrupyKsg przeniesiona(std::move(kopia));
+    EXPECT_EQ(kwota(przeniesiona, 7), zl(1));
+
+    g.Usun(6, "20");  // the entry due first goes: the next one of the id is found
+    EXPECT_EQ(kwota(g, 7), zl(10));
+    g.erase(g.ZnajdzKontr(7));
+    EXPECT_EQ(kwota(g, 7), zl(40));
+    g.clear();
+    EXPECT_EQ(g.ZnajdzKsg(7), g.end());
+    g.Dodaj(ksg(7, 'P', 50, 1, d(2024, 5, 1)));
+    EXPECT_EQ(kwota(g, 7), zl(50));
+}
+
 TEST(PostingGroups, GroupSettlingStopsWhenTheDuesArePaid) {
     TGrupyKsg due('P', true);
     due.Dodaj(ksg(1, 'P', 50, 1, d(2024, 3, 1)));

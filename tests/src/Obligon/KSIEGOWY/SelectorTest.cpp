@@ -7,6 +7,7 @@
 
 #include "../../konta/LedgerDb.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/ROZKSG/RozKsgW.h"
+#include "ui/ModalHook.h"
 #include "konta/FORMYOBDC/FormyOBDC.h"
 #include "konta/KalkOdsetekKsg.h"
 #include "konta/TKonto.h"
@@ -103,6 +104,23 @@ TEST_F(Selektor, AFormWithoutALetterOrMissingOpensNothing) {
         if (std::string(forma) == "Y") {
             EXPECT_NE(tekst.find("W słowniku formy nie znaleziono pozycji o kodzie: Y"), std::string::npos) << tekst;
         }
+    }
+    EXPECT_TRUE(log.empty());
+}
+
+// A payment without a form: a warning that says what is missing and where it is chosen, no
+// program error; nothing opens and the caller hears "nothing confirmed".
+TEST_F(Selektor, APaymentWithoutAFormIsToldPlainly) {
+    ksiegowy::RozKsgW s(konto, odsetki);
+    for (const char* forma : {"", " "}) {
+        ksg.setForma(forma);
+        ui::ModalHook h;
+        h.AnswerResult(ui::mrOk);
+        EXPECT_EQ(s.rozksieguj(ksg, ' '), 2);
+        ASSERT_EQ(h.Shown().size(), 1u);
+        EXPECT_EQ(h.Shown()[0].caption, "Brak formy wpłaty");
+        EXPECT_EQ(h.Shown()[0].text, "Wpłata nie ma formy wpłaty, od której zależy sposób jej rozksięgowania.\n"
+                                     "Formę wpłaty wybiera się w polu „Forma” wiersza księgowania.");
     }
     EXPECT_TRUE(log.empty());
 }
