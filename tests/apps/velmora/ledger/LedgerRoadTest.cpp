@@ -3,7 +3,8 @@
 // table, a liability on it and an account with its owner (a person of the entity register)
 // and sub-account are entered in their windows; a charge of 14,50 is posted in the posting
 // window opened with F6, a payment of 14,50 booked, numbered, settled onto the charge and
-// its receipt printed; the database then holds exactly those rows. SIGTERM with the
+// its receipt printed; F4 lists the account's arrears and "Karta konta" previews its card,
+// neither with an error box; the database then holds exactly those rows. SIGTERM with the
 // posting window open ends the program with 0 within 10 seconds.
 #include "../ProgramOnDisplay.h"
 
@@ -272,6 +273,29 @@ TEST_F(LedgerRoad, AChargeAndItsPaymentArePostedSettledAndTheReceiptPrinted)
         printed = fs::exists(printFile) && fs::file_size(printFile) > 0;
     }
     EXPECT_TRUE(printed) << "no receipt printed; windows:\n" << d.titles(pid);
+
+    // F4 on the account (its number kept in the entry): the arrears list, without an error
+    // box; "Zamknij".
+    d.keys(posting, "Return");
+    std::this_thread::sleep_for(2500ms);
+    d.keys(posting, "F4");
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_EQ(d.titles(pid).find("Błąd"), std::string::npos) << d.titles(pid);
+    d.click(posting, -151, -21);
+    ASSERT_TRUE(gone(d, pid, kPostingTitle)) << d.titles(pid);
+    // "Konta wymiarowe" > "Karta konta": account 1 (its number kept) gives its card's preview.
+    d.keys(d.window(pid, kMainTitle, false), "alt+g w r");
+    const std::string card = d.window(pid, kPostingTitle, true, 20);
+    ASSERT_FALSE(card.empty()) << "no account entry for the card; windows:\n" << d.titles(pid);
+    d.keys(card, "Return");
+    const std::string preview = d.window(pid, "^Podgląd wydruku Karta konta", true, 20);
+    ASSERT_FALSE(preview.empty()) << "no card; windows:\n" << d.titles(pid);
+    EXPECT_EQ(d.titles(pid).find("Błąd"), std::string::npos) << d.titles(pid);
+    d.click(preview, 454, 40);  // "Koniec"
+    ASSERT_TRUE(gone(d, pid, "^Podgląd wydruku")) << d.titles(pid);
+    ASSERT_TRUE(gone(d, pid, kPostingTitle)) << d.titles(pid);
+    const std::string again = openPosting(d, pid);
+    ASSERT_FALSE(again.empty()) << "the posting window did not open again; windows:\n" << d.titles(pid);
 
     // SIGTERM with the posting window open.
     ASSERT_FALSE(d.window(pid, kPostingTitle, false).empty()) << d.titles(pid);
