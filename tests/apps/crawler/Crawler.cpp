@@ -196,6 +196,13 @@ void typeText(QWidget* w, const QString& text)
     }
 }
 
+// The combo's list is open in its popup.
+bool listOpen(QComboBox* combo)
+{
+    QWidget* popup = combo->view() ? combo->view()->window() : nullptr;
+    return popup && popup != combo->window() && popup->windowType() == Qt::Popup && popup->isVisible();
+}
+
 const char* const kSamples[] = {"1002", "14,50", "01.01.2020", "Zażółć gęślą jaźń"};
 
 }  // namespace
@@ -634,7 +641,7 @@ void Crawler::pickItems(Window& win, QWidget* c)
         if (!combo || !alive(win))
             return;
         QAbstractItemView* view = combo->view();
-        if (!view || !view->isVisible())
+        if (!view || !listOpen(combo))
             break;
         const QModelIndex idx = view->model()->index(i, combo->modelColumn(), view->rootIndex());
         view->scrollTo(idx);
@@ -642,7 +649,7 @@ void Crawler::pickItems(Window& win, QWidget* c)
         QTest::mouseMove(view->viewport(), at);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
         settle();
-        if (combo && view->isVisible())
+        if (combo && listOpen(combo))
             QTest::keyClick(view, Qt::Key_Escape);
         ++win.items;
         settle();
@@ -655,14 +662,14 @@ void Crawler::pickItems(Window& win, QWidget* c)
         if (!combo || !alive(win))
             return;
         QAbstractItemView* view = combo->view();
-        if (!view || !view->isVisible())
+        if (!view || !listOpen(combo))
             break;
         QTest::keyClick(view, Qt::Key_Home);
         for (int k = 0; k < i; ++k)
             QTest::keyClick(view, Qt::Key_Down);
         QTest::keyClick(view, Qt::Key_Return);
         settle();
-        if (combo && view->isVisible())
+        if (combo && listOpen(combo))
             QTest::keyClick(view, Qt::Key_Escape);
         ++win.items;
         settle();
