@@ -218,8 +218,9 @@ std::vector<std::string> knownFindings()
         // A date typed as "1002" into a date edit, and amounts typed into integer fields.
         "nie jest poprawną datą",
         "nie jest poprawną wartością całkowitą",
-        // The posting window's posting-type list, its eighth item picked by mouse.
-        "closed on: item 7 of cbTyp",
+        // The posting window's posting-type list: a click on its eighth item leaves the list
+        // open, and Escape to the open list then closes the window.
+        "closed on: Escape to the list of cbTyp",
     };
 }
 
@@ -649,8 +650,11 @@ void Crawler::pickItems(Window& win, QWidget* c)
         QTest::mouseMove(view->viewport(), at);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
         settle();
-        if (combo && listOpen(combo))
+        if (combo && listOpen(combo)) {
+            setContext(win.where + ": Escape to the list of " + nameOf(combo) + " left open by the click on item " +
+                       std::to_string(i));
             QTest::keyClick(view, Qt::Key_Escape);
+        }
         ++win.items;
         settle();
     }
