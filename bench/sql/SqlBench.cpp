@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kRows = 100000;
+const int kRows = growth::sized(100000, 10000);
 const char* kTable =
     "CREATE TABLE BENCH (ID INTEGER NOT NULL, NAZWA VARCHAR(40), KWOTA NUMERIC(15,2), DATA DATE, STATUS CHAR(1))";
 
