@@ -196,6 +196,13 @@ void typeText(QWidget* w, const QString& text)
     }
 }
 
+// The combo's list is open in its popup.
+bool listOpen(QComboBox* combo)
+{
+    QWidget* popup = combo->view() ? combo->view()->window() : nullptr;
+    return popup && popup != combo->window() && popup->windowType() == Qt::Popup && popup->isVisible();
+}
+
 const char* const kSamples[] = {"1002", "14,50", "01.01.2020", "Zażółć gęślą jaźń"};
 
 }  // namespace
@@ -211,8 +218,9 @@ std::vector<std::string> knownFindings()
         // A date typed as "1002" into a date edit, and amounts typed into integer fields.
         "nie jest poprawną datą",
         "nie jest poprawną wartością całkowitą",
-        // The posting window's posting-type list, its eighth item picked by mouse.
-        "closed on: item 7 of cbTyp",
+        // The posting window's posting-type list: a click on its eighth item leaves the list
+        // open, and Escape to the open list then closes the window.
+        "closed on: Escape to the list of cbTyp",
     };
 }
 
@@ -634,7 +642,7 @@ void Crawler::pickItems(Window& win, QWidget* c)
         if (!combo || !alive(win))
             return;
         QAbstractItemView* view = combo->view();
-        if (!view || !view->isVisible())
+        if (!view || !listOpen(combo))
             break;
         const QModelIndex idx = view->model()->index(i, combo->modelColumn(), view->rootIndex());
         view->scrollTo(idx);
@@ -642,8 +650,11 @@ void Crawler::pickItems(Window& win, QWidget* c)
         QTest::mouseMove(view->viewport(), at);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
         settle();
-        if (combo && view->isVisible())
+        if (combo && listOpen(combo)) {
+            setContext(win.where + ": Escape to the list of " + nameOf(combo) + " left open by the click on item " +
+                       std::to_string(i));
             QTest::keyClick(view, Qt::Key_Escape);
+        }
         ++win.items;
         settle();
     }
@@ -655,14 +666,14 @@ void Crawler::pickItems(Window& win, QWidget* c)
         if (!combo || !alive(win))
             return;
         QAbstractItemView* view = combo->view();
-        if (!view || !view->isVisible())
+        if (!view || !listOpen(combo))
             break;
         QTest::keyClick(view, Qt::Key_Home);
         for (int k = 0; k < i; ++k)
             QTest::keyClick(view, Qt::Key_Down);
         QTest::keyClick(view, Qt::Key_Return);
         settle();
-        if (combo && view->isVisible())
+        if (combo && listOpen(combo))
             QTest::keyClick(view, Qt::Key_Escape);
         ++win.items;
         settle();
