@@ -58,24 +58,30 @@ std::string WymiarIntfKSG::readSpecialTrait() {
 
 Wlasciciele readWlascicieleKSG(const KontoID& konto, int selektor) {
     mng::QueryDB q;
-    q.setSQL(std::string("SELECT ID_OSOBY, ID_ADRESU, STATUS FROM OB_WL2KW WHERE ID_SYSTEMU = :ID_SYSTEMU "
+    q.setSQL(std::string("SELECT ID_OSOBY, ID_ADRESU, STATUS, UDZIAL_L, UDZIAL_M FROM OB_WL2KW WHERE ID_SYSTEMU = :ID_SYSTEMU "
                          "AND ID_KONTA_W = :ID_KONTA_W AND ") +
              (selektor == 0 ? "STATUS = 'G'" : "STATUS IN ('G','I')"));
     bindKonto(q, konto);
     struct Wiersz {
         int osoba, adres;
         bool glowny;
+        int licznik, mianownik;
     };
+    auto liczba = [&q](const char* pole) { return q.fieldByName(pole).IsNull() ? 0 : q.fieldByName(pole).AsInteger(); };
     std::vector<Wiersz> wiersze;
     q.open();
     for (; !q.isEof(); q.next())
         wiersze.push_back({q.fieldByName("ID_OSOBY").AsInteger(), q.fieldByName("ID_ADRESU").AsInteger(),
-                           q.fieldByName("STATUS").AsString() == "G"});
+                           q.fieldByName("STATUS").AsString() == "G", liczba("UDZIAL_L"), liczba("UDZIAL_M")});
     q.close();
     Wlasciciele wynik;
-    for (const Wiersz& w : wiersze)
+    for (const Wiersz& w : wiersze) {
         wynik.emplace_back(nms::load(mng::PodmiotID(w.osoba, w.adres), false),
                            w.glowny ? Wlasciciel::Glowny : Wlasciciel::Wspolwlasciciel);
+        // The share as the owner's row keeps it.
+        if (w.licznik > 0 && w.mianownik > 0)
+            wynik.back().setUdzial(w.licznik, w.mianownik);
+    }
     return wynik;
 }
 

@@ -1,6 +1,8 @@
 #include "obgui/KSIEG/OkresMng.h"
 
 #include "core/Convert.h"
+#include "core/DateTime.h"
+#include "core/DateTimeFormat.h"
 #include "data/Field.h"
 #include "data/Params.h"
 #include "konta/Obmm.h"
@@ -29,6 +31,7 @@ TOkresMngFr::TOkresMngFr(ui::Component* owner) : ui::Form(owner)
 {
     ui::FormBinder b;
     b.member(paMain, "paMain").member(paBottom, "paBottom").member(laData, "laData").member(laSystem, "laSystem");
+    b.member(laStan, "laStan");
     b.member(dtpData, "dtpData").member(cbSystem, "cbSystem");
     b.member(bbZatwierdz, "bbZatwierdz").member(bbAnuluj, "bbAnuluj");
     b.handler("FormKeyPress", this, &TOkresMngFr::FormKeyPress)
@@ -84,7 +87,12 @@ void TOkresMngFr::cbSystemChange(ui::Component*)
 {
     const int i = cbSystem->ItemIndex();
     if (i < 0 || i >= int(systemy_.size())) return;
-    ustawDate(daty_[i]);
+    // A period never closed proposes the end of the last month, not the empty date's day.
+    const bool zamykany = daty_[i] > 0;
+    const core::TDateTime dzis = core::Date();
+    ustawDate(zamykany ? daty_[i] : core::EncodeDate(core::YearOf(dzis), core::MonthOf(dzis), 1) - 1);
+    laStan->SetCaption(zamykany ? "Okres zamknięty do " + core::FormatDateTime("dd.mm.yyyy", daty_[i]) + "."
+                                : "Okres sprawozdawczy tego systemu nie był dotąd zamykany.");
     idSystemu_ = systemy_[i];
     zapiszIni();
 }
@@ -100,7 +108,10 @@ void TOkresMngFr::dtpDataChange(ui::Component*)
 void TOkresMngFr::bbZatwierdzClick(ui::Component*)
 {
     const int i = cbSystem->ItemIndex();
-    if (i < 0 || i >= int(systemy_.size())) return;  // no system chosen
+    if (i < 0 || i >= int(systemy_.size())) {
+        mng::showWarning("Należy wybrać system wymiarowy, którego okres się zamyka.", Caption());
+        return;
+    }
     idSystemu_ = systemy_[i];
     zapiszIni();
     SetModalResult(ui::mrOk);
@@ -152,7 +163,11 @@ bool OkresMng::zamknijOkres()
     TOkresMngFr dlg;
     dlg.wypelnij();
     if (dlg.ShowModal() != ui::mrOk || dlg.getIdSystemu() < 0) return false;
-    zapiszDataOkr(mng::SysID(dlg.getIdSystemu()), dlg.dtpData->Date());
+    const core::TDateTime data = core::DateOf(dlg.dtpData->Date());
+    zapiszDataOkr(mng::SysID(dlg.getIdSystemu()), data);
+    mng::showInfo("Okres sprawozdawczy zamknięto z dniem " + core::FormatDateTime("dd.mm.yyyy", data) +
+                      ".\nKsięgowania z tą i wcześniejszymi datami nie będą przyjmowane.",
+                  dlg.Caption());
     return true;
 }
 

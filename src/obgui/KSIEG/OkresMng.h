@@ -34,7 +34,7 @@ public:
     int getIdSystemu() const { return idSystemu_; }
 
     ui::Panel *paMain, *paBottom;
-    ui::Label *laData, *laSystem;
+    ui::Label *laData, *laSystem, *laStan;
     ui::DateTimePicker* dtpData;
     ui::ComboBox* cbSystem;
     ui::Button *bbZatwierdz, *bbAnuluj;

@@ -2122,9 +2122,21 @@ void TFKsieguj::m_RozKsgZobTMIClick(ui::Component*)
 void TFKsieguj::bbKalkClick(ui::Component*)
 {
     data::ClientDataSet& ks = ksieg();
-    const core::TDateTime od =
+    core::TDateTime od =
         ks.Active() && !ks.FieldByName("DATA_WYK").IsNull() ? ks.FieldByName("DATA_WYK").AsDateTime() + 1 : biezacaData();
-    ksiegujUslugi().kalkulator(core::Currency(), od, biezacaData());
+    // The account's arrears on the window's date, from the day after the oldest of their dues.
+    core::Currency zaleglosc;
+    core::TDateTime najstarsza = 0;
+    for (const auto& [klucz, k] : m_Konto->m_Zaleglosc) {
+        if (k.GetDataWyk() <= 0 || k.GetDataWyk() >= biezacaData())
+            continue;
+        zaleglosc += k.GetKwota().abs();
+        if (najstarsza == 0 || k.GetDataWyk() < najstarsza)
+            najstarsza = k.GetDataWyk();
+    }
+    if (zaleglosc > core::Currency())
+        od = najstarsza + 1;
+    ksiegujUslugi().kalkulator(zaleglosc, od, biezacaData());
     if (ostatnia_ && ostatnia_->CanFocus())
         ostatnia_->SetFocus();
 }

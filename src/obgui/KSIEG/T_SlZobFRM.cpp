@@ -77,7 +77,8 @@ void T_SlZobFRM::bbDodajClick(ui::Component*)
     }
     data::ClientDataSet& ds = zobow_->dataSet();
     ds.CheckBrowseMode();
-    int nastepny = 1;
+    // Payments of liabilities from 10 up get their numbers and receipts: the proposal starts there.
+    int nastepny = 10;
     for (ds.First(); !ds.Eof(); ds.Next())
         if (!ds.FieldByName("ID_ZOBOW").IsNull() && ds.FieldByName("ID_ZOBOW").AsInteger() >= nastepny)
             nastepny = ds.FieldByName("ID_ZOBOW").AsInteger() + 1;

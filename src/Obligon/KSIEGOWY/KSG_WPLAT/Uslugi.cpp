@@ -14,7 +14,7 @@ std::string Pokwitowania::tekstNumerow(int rok, const std::string& razem) const 
     std::string tekst = liczbaKwitow() < 2 ? "Wpłata otrzymała numer:\n" : "Wpłaty otrzymały numery:\n";
     for (const Kwit& k : kwity) {
         const LiniaKwitu* l = k.linie.empty() ? nullptr : &k.linie.front();
-        tekst += fkdict::SlZob::instance().getFullName(l ? l->idZobow : 0, l ? l->razem : razem) + " :" +
+        tekst += fkdict::SlZob::instance().getFullName(l ? l->idZobow : 0, l ? l->razem : razem) + ": " +
                  core::IntToStr(k.numerWpl) + "/" + core::IntToStr(rok) + "\n";
     }
     return tekst;

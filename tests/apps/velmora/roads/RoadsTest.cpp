@@ -2,12 +2,13 @@
 // bank statement shows the readers' progress window in both editions (installed when the
 // program starts), the reduced edition asks before saving a legal person whose NIP is
 // already in the register, and the full edition registers a statement's fees once however
-// often it is read and stores an amount as typed.
+// often it is read, refuses a statement cut short, and stores an amount as typed.
 #include "../ProgramOnDisplay.h"
 #include "PROGMAIN/Rights.h"
 
 #include <cctype>
 #include <fstream>
+#include <iterator>
 
 using namespace velmora_display;
 
@@ -304,3 +305,56 @@ TEST(RegisterRoad, AStatementIsRegisteredOnceAndAnAmountAsTyped)
 }
 
 }  // namespace
+
+// The mBank statement cut inside its last entry, read from the queue's window: the error box
+// names the file and the statement, no result and no question to delete the file follow,
+// the queue gets nothing and the file stays.
+TEST(RegisterRoad, AStatementCutShortIsRefusedAndQueuesNothing)
+{
+    const char* tmp = std::getenv("VELMORA_TEST_TMP");
+    const fs::path folder = fs::path(tmp ? tmp : "/tmp") / "velmora_uciety";
+    fs::remove_all(folder);
+    const fs::path queue = makeQueueInstallation(folder);
+    std::string whole;
+    {
+        std::ifstream in(fs::path(std::getenv("VELMORA_SOURCE_DIR")) / "tests/src/PROGMAIN/statements/mbank_pln.sta",
+                         std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const fs::path statement = folder / "mbank_pln.sta";
+    std::ofstream(statement, std::ios::binary) << whole.substr(0, whole.rfind("~32GMINA E") + 10);
+    const auto queueSize = fs::file_size(queue / "VM_KOL.DBF");
+
+    Driver d(folder);
+    ASSERT_FALSE(d.display().name().empty()) << "Xvfb did not start";
+    const pid_t pid = d.start(d.install(VELMORA_PROGRAM), {"LC_ALL=pl_PL.UTF-8", "LANG=pl_PL.UTF-8"});
+    ASSERT_GT(pid, 0) << "the program did not reach its main window";
+    d.keys(d.window(pid, kMainTitle, false), "alt+k Right Down Return");
+    const std::string torv = d.window(pid, "^Rejestrowanie opłat z systemu TORV", true, 20);
+    ASSERT_FALSE(torv.empty()) << "the queue's window did not open; windows:\n" << d.titles(pid);
+    std::string reading;
+    ASSERT_NO_FATAL_FAILURE(readFromQueue(d, pid, torv, statement.string(), reading));
+    const char* shotsDir = std::getenv("VELMORA_ROAD_SHOTS");
+    const std::string box = d.window(pid, "^Błąd", true, 60);
+    if (box.empty()) {
+        if (shotsDir) std::system(("DISPLAY=" + d.display().name() + " import -window root " + shotsDir + "/cut_failed.png").c_str());
+        const std::string t = d.titles(pid);
+        ADD_FAILURE() << "no error box; windows:\n" << t << "\nexit: " << d.ended(pid, 1s);
+        return;
+    }
+    const char* shots = std::getenv("VELMORA_ROAD_SHOTS");
+    if (shots) std::system(("DISPLAY=" + d.display().name() + " import -window root " + shots + "/cut.png").c_str());
+    d.keys(box, "Return");
+    ASSERT_TRUE(gone(d, pid, "^Błąd"));
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(d.window(pid, "^Rezultat", false).empty() && d.window(pid, "^Pytanie", false).empty())
+        << "windows:\n" << d.titles(pid);
+    d.click(reading, -53, -21);   // "Zamknij"
+    ASSERT_TRUE(gone(d, pid, "^Wczytywanie wyciągów bankowych")) << "the statement window stayed open";
+    ::kill(pid, SIGTERM);
+    ASSERT_EQ(d.ended(pid, 20s), 0);
+
+    EXPECT_EQ(fs::file_size(queue / "VM_KOL.DBF"), queueSize) << "the queue got rows";
+    EXPECT_TRUE(fs::exists(statement));
+    EXPECT_EQ(queryRows(folder, "select count(*) from VM_REJESTR"), "0");
+}

@@ -238,7 +238,7 @@ TEST_F(Rozksiegowanie, CommitWritesDueInterestCostsAndOverpaymentRowsUnderOneNum
     EXPECT_EQ(c.pokwitowania().liczbaKwitow(), 1);
     ASSERT_EQ(hook.Shown().size(), 2u);
     EXPECT_EQ(hook.Shown()[0].caption, "Księgowanie listy należności");
-    EXPECT_EQ(hook.Shown()[0].text, "Wpłata otrzymała numer:\nPodatek 14 :50/2024\n");
+    EXPECT_EQ(hook.Shown()[0].text, "Wpłata otrzymała numer:\nPodatek 14: 50/2024\n");
     EXPECT_EQ(hook.Shown()[1].text, "Czy wydrukować Postanowienie o rozksiegowaniu?");
     EXPECT_TRUE(c.idBufor().empty());
     EXPECT_TRUE(bledy.empty());

@@ -288,7 +288,7 @@ TEST_P(StaraMetodaZapis, RowsUnderOneNumberThenTheMessage) {
     EXPECT_EQ(nastepny("OBNRWP", 2010), 18);
     EXPECT_EQ(count("RD_LINK"), (long long)p.wiersze.size());
     ASSERT_GE(hook.Shown().size(), 2u);
-    EXPECT_EQ(hook.Shown()[1].text, "Wpłata otrzymała numer:\nŁączne zobowiązanie pieniężne :17/2010\n");
+    EXPECT_EQ(hook.Shown()[1].text, "Wpłata otrzymała numer:\nŁączne zobowiązanie pieniężne: 17/2010\n");
     EXPECT_EQ(zapis->liczbaKwitow, 1);
 }
 

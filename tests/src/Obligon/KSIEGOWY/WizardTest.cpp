@@ -209,7 +209,7 @@ TEST_F(Wizard, CommitThenNumberMessageThenReceipts) {
     EXPECT_EQ(wierszePrzyKomunikacie, 3);  // committed before the message
     ASSERT_EQ(hook.Shown().size(), 2u);
     EXPECT_EQ(hook.Shown()[1].caption, "Księgowanie listy należności");
-    EXPECT_EQ(hook.Shown()[1].text, "Wpłata otrzymała numer:\nPodatek od nieruchomości :7/2024\n");
+    EXPECT_EQ(hook.Shown()[1].text, "Wpłata otrzymała numer:\nPodatek od nieruchomości: 7/2024\n");
     EXPECT_EQ(zapis->zdarzenia, (std::vector<std::string>{"kontrola 8/120", "kwity 1,1"}));
     EXPECT_EQ(zapis->rataOd, 1);
     EXPECT_EQ(zapis->rataDo, 3);

@@ -2,6 +2,7 @@
 // change-log items of postings, on a real embedded database.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,8 @@
 #include "ui/Button.h"
 #include "ui/ComboBox.h"
 #include "ui/DateTimePicker.h"
+#include "ui/Label.h"
+#include "ui/UserInput.h"
 
 namespace {
 core::TDateTime d(int y, int m, int dd) { return core::EncodeDate(y, m, dd); }
@@ -144,14 +147,46 @@ TEST_F(LedgerParts, TheClosingDialogListsLedgerSystemsRefusesAnEarlierDateAndSto
         dlg.bbZatwierdz->Click();
     });
     hook.AnswerResult(ui::mrOk);
+    hook.AnswerResult(ui::mrOk);
     EXPECT_TRUE(obmng::OkresMng::instance().zamknijOkres());
     EXPECT_EQ(linie.size(), 2u);  // 8 and 4096; 16 has no account with a positive id
     EXPECT_EQ(komunikaty(),
-              std::vector<std::string>{"BŁĄD|Podana data jest mniejsza od daty zamkniętego okresu sprawozdawczego!"});
+              (std::vector<std::string>{"BŁĄD|Podana data jest mniejsza od daty zamkniętego okresu sprawozdawczego!",
+                                        "Zamykanie okresu sprawozdawczego|Okres sprawozdawczy zamknięto z dniem "
+                                        "30.06.2011.\nKsięgowania z tą i wcześniejszymi datami nie będą przyjmowane."}));
     const int wybrany = scalar("select count(*) from VK_REJESTR where DATA_OKR = '2011-06-30'").toInt();
     EXPECT_EQ(wybrany, 1);
     EXPECT_FALSE(obmng::OkresMng::instance().czyOtwarty(mng::SysID(8), d(2011, 6, 30)) &&
                  obmng::OkresMng::instance().czyOtwarty(mng::SysID(4096), d(2011, 6, 30)));
+}
+
+// A system never closed: "Zapisz" without a system asks for one; the system typed shows
+// that it was never closed and proposes the end of the last month, not the empty date.
+TEST_F(LedgerParts, APeriodNeverClosedProposesTheEndOfTheLastMonth)
+{
+    exec("update VK_REJESTR set DATA_OKR = NULL where ID_SYSTEMU = 8");
+    std::string stan;
+    core::TDateTime proponowana = 0;
+    hook.Answer([&](ui::Form& f) {
+        auto& dlg = static_cast<obmng::TOkresMngFr&>(f);
+        ui::ClickMouse(*dlg.bbZatwierdz);
+        ASSERT_EQ(dlg.ModalResult(), 0);
+        dlg.cbSystem->SetFocus();
+        ui::TypeText(*dlg.cbSystem, "O");
+        stan = dlg.laStan->Caption();
+        proponowana = core::DateOf(dlg.dtpData->Date());
+        if (const char* shots = std::getenv("VELMORA_FORM_SHOTS"))  // to look at
+            dlg.RenderToPng(std::string(shots) + "/TOkresMngFr_niezamykany.png");
+        ui::ClickMouse(*dlg.bbAnuluj);
+    });
+    hook.AnswerResult(ui::mrOk);
+    EXPECT_FALSE(obmng::OkresMng::instance().zamknijOkres());
+    EXPECT_EQ(komunikaty(), std::vector<std::string>{"Zamykanie okresu sprawozdawczego|Należy wybrać system "
+                                                     "wymiarowy, którego okres się zamyka."});
+    EXPECT_EQ(stan, "Okres sprawozdawczy tego systemu nie był dotąd zamykany.");
+    const core::TDateTime dzis = core::Date();
+    EXPECT_EQ(proponowana, core::EncodeDate(core::YearOf(dzis), core::MonthOf(dzis), 1) - 1);
+    EXPECT_TRUE(scalar("select count(*) from VK_REJESTR where DATA_OKR is not null").toInt() == 0);
 }
 
 TEST_F(LedgerParts, LogDescriptionsCharacterForCharacter)

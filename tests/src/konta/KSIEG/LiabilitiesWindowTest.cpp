@@ -67,7 +67,8 @@ TEST_F(LiabilitiesWindow, ANewLiabilityIsWrittenOnlyCompleteUnderAFreeIdAndTheLe
     hook.AnswerResult(ui::mrOk);
     hook.AnswerResult(ui::mrOk);
     EXPECT_EQ(okno.ShowModal(), ui::mrOk);
-    EXPECT_EQ(domyslne, (std::vector<std::string>{"5", "8", "2", "3", "N"}));
+    // Below 10 payments get no receipts: the proposal is 10 though only 4 is taken.
+    EXPECT_EQ(domyslne, (std::vector<std::string>{"10", "8", "2", "3", "N"}));
     EXPECT_EQ(teksty(), (std::vector<std::string>{"Podaj skrót nazwy zobowiązania.",
                                                   "Identyfikator 4 ma już inne zobowiązanie."}));
     EXPECT_EQ(count("VK_ZOBOW", "ID_ZOBOW = 5 and NAZWA = 'OPL' and PELNANAZWA = 'Opłata za wodę' and ODSETKI = 3 "

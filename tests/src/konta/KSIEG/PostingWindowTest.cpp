@@ -85,6 +85,7 @@
 #include "print/PageList.h"
 #include "print/PreviewForm.h"
 #include "swm/WlascReader.h"
+#include "NOMARIS/PlatformNM.h"
 #include "swm/IdentInputerState.h"
 #include "swm/Interfaces.h"
 #include "swm/forms/TSWMFrmIdentInputer.h"
@@ -1806,16 +1807,19 @@ TEST_F(PostingWindow, TheProgramsCalculatorOpensOnThePaymentDateAndGivesTheFocus
     w->ksieg().FieldByName("DATA_WYK").SetAsDateTime(core::EncodeDate(2011, 3, 15));
     w->cbForma->SetFocus();
     core::TDateTime od = 0, do_ = 0;
+    std::string zaleglosc;
     hook.Answer([&](ui::Form& f) {
         EXPECT_EQ(f.Caption(), "Kalkulator odsetek");
         od = core::DateOf(f.Find<ui::DateTimePicker>("dtDataPocz")->Date());
         do_ = core::DateOf(f.Find<ui::DateTimePicker>("dtDataKon")->Date());
+        zaleglosc = f.Find<ui::Control>("neKwota")->Caption();
         f.SetModalResult(ui::mrCancel);
     });
-    int f7 = ui::VK_F7;
-    w->FormKeyDown(w.get(), f7, 0);
+    ui::SendKey(*w->cbForma, ui::VK_F7);
+    // The account's arrears: instalment 1 (200.00, due 03-15); instalment 2 is due today.
     EXPECT_EQ(od, core::EncodeDate(2011, 3, 16));
     EXPECT_EQ(do_, core::EncodeDate(2011, 4, 10));
+    EXPECT_EQ(zaleglosc, kwota(20000) + " zł");
     EXPECT_EQ(w->ActiveControl(), w->cbForma);
 }
 
@@ -2065,4 +2069,29 @@ TEST_F(PostingWindow, F3ListsThePostingsUnderTheirHeadingsWithFormattedAmounts)
     for (int r = 0; r < 3; ++r)
         kwoty.push_back(g.CellText(r, 4) + " " + g.CellText(r, 12));
     EXPECT_EQ(kwoty, (std::vector<std::string>{kwota(20000) + " 901", kwota(15000) + " 902", kwota(100000) + " 910"}));
+}
+
+// The owners under the account's header with the shares their rows keep.
+TEST_F(PostingWindow, TheOwnersGridShowsTheirShares)
+{
+    for (const char* s : {
+             "insert into NM_MAIN (ID_OSOBY, RODZAJ_OSB, OS_FIZYCZNA, NAZWA, NAZWA_UP) values "
+             "(1, 'F', 'T', 'Kowalski Jan', 'KOWALSKI JAN')",
+             "insert into NM_FIZ (ID_OSOBY, NAZWISKO, NAZWISKO_UP, IMIE, IMIE_UP) values "
+             "(1, 'Kowalski', 'KOWALSKI', 'Jan', 'JAN')",
+             "insert into NM_ADRES (ID_ADRESU, ID_OSOBY, TYP_ADRESU, MIASTO, MIASTO_UP, ULICA, DOM, KOD, POCZTA) "
+             "values (1, 1, 'M', 'Ełk', 'EŁK', 'Wojska Polskiego', '7', '19-300', 'Ełk')",
+             "insert into OB_WL2KW (ID_SYSTEMU, ID_KONTA_W, ID_OSOBY, ID_ADRESU, STATUS, UDZIAL_L, UDZIAL_M) values "
+             "(8, 77, 1, 1, 'G', 1, 2)",
+         })
+        exec(s);
+    nms::init(true);
+    struct Zamknij {
+        ~Zamknij() { nms::close(); }
+    } rejestr;
+    wpiszKonto();
+    ui::DBGrid& g = *w->gOsoby;
+    ASSERT_GE(g.RowCount(), 1);
+    EXPECT_EQ(g.CellText(0, 1), "Kowalski Jan");
+    EXPECT_EQ(g.CellText(0, 3), "1/2");
 }
