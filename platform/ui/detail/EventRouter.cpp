@@ -123,9 +123,10 @@ bool EventRouter::keyPress(QWidget* w, QKeyEvent* ev)
 
     if (form && vk && Action::dispatchShortcut(*form, ShortCut(vk) | shortcutBits(shift)))
         return true;
-    if (inPopup(w))
-        return false;
-    if (dialogKey(form, c, vk, shift))
+    // Keys in an open list (a combo's popup) are the list's: Escape closes it, Return takes
+    // the item; neither reaches the form's cancel or default button, nor moves the focus.
+    const bool popup = inPopup(w);
+    if (!popup && dialogKey(form, c, vk, shift))
         return true;
 
     if (vk)
@@ -137,10 +138,6 @@ bool EventRouter::keyPress(QWidget* w, QKeyEvent* ev)
         if (vk == 0)
             return true;
     }
-
-    // Keys in an open list (a combo's popup) are the list's: Escape closes it, Return takes
-    // the item; neither reaches the form's cancel or default button.
-    const bool inPopup = w->window() && w->window()->windowType() == Qt::Popup;
 
     const QString text = ev->text();
     const QList<uint> cps = text.toUcs4();
@@ -158,7 +155,7 @@ bool EventRouter::keyPress(QWidget* w, QKeyEvent* ev)
         {
             MessageBeep(0);
             // A refused Enter still moves on where the form moves on with Enter.
-            if (orig == 13 && form && form->EnterAsTab && !ControlAccess::wantsReturn(*c))
+            if (orig == 13 && !popup && form && form->EnterAsTab && !ControlAccess::wantsReturn(*c))
                 form->SelectNext(c, true, true);
             return true;
         }
@@ -166,7 +163,7 @@ bool EventRouter::keyPress(QWidget* w, QKeyEvent* ev)
             vk = VK_RETURN;
         if (ch != orig)
         {
-            if (!inPopup && builtInKey(form, c, ch == 13 ? VK_RETURN : ch == 27 ? VK_ESCAPE : ch == 9 ? VK_TAB : 0,
+            if (!popup && builtInKey(form, c, ch == 13 ? VK_RETURN : ch == 27 ? VK_ESCAPE : ch == 9 ? VK_TAB : 0,
                            shift))
                 return true;
             char32_t buf[1] = {ch};
@@ -174,7 +171,7 @@ bool EventRouter::keyPress(QWidget* w, QKeyEvent* ev)
             return true;
         }
     }
-    if (!inPopup && builtInKey(form, c, vk, shift))
+    if (!popup && builtInKey(form, c, vk, shift))
         return true;
     if (vk != origVk && vk)
     {
