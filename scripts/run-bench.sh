@@ -18,6 +18,8 @@ if [ "$QUICK" = 1 ]; then
   MIN_TIME=0.01
   LIMIT=${VELMORA_BENCH_LIMIT:-600}
   export VELMORA_BENCH_QUICK=1
+  # The MT940 comparison on three small files, aqbanking-cli once.
+  export STATEMENT_SIZES=${STATEMENT_SIZES:-1 3 10} AQ_RUNS=${AQ_RUNS:-1}
 fi
 # The data benchmark compares its Polish sort with GNU sort in the pl_PL.UTF-8 locale.
 if ! locale -a 2>/dev/null | grep -qi '^pl_PL\.utf-\?8$'; then

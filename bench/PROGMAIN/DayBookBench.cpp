@@ -7,6 +7,7 @@
 #include "print/PageList.h"
 #include "print/Report.h"
 #include "ui/Application.h"
+#include "../Growth.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -63,7 +64,7 @@ void BM_DayBookMonthToPdf(benchmark::State& state)
         std::filesystem::copy_file(pdf, keep, std::filesystem::copy_options::overwrite_existing);
     std::filesystem::remove(pdf);
 }
-BENCHMARK(BM_DayBookMonthToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DayBookMonthToPdf)->Unit(benchmark::kMillisecond)->Iterations(growth::sized(3, 1));
 
 // The layout alone, without writing the file.
 void BM_DayBookMonthLayout(benchmark::State& state)
@@ -75,7 +76,7 @@ void BM_DayBookMonthLayout(benchmark::State& state)
         benchmark::DoNotOptimize(report.prepare().Count());
     }
 }
-BENCHMARK(BM_DayBookMonthLayout)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DayBookMonthLayout)->Unit(benchmark::kMillisecond)->Iterations(growth::sized(3, 1));
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "edition/sumy/SumatorKsg.h"
 #include "manager/Manager.h"
+#include "../Growth.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,9 +15,9 @@
 
 namespace {
 
-constexpr int kAccounts = 10000;
-constexpr int kPostings = 1000000;
-constexpr int kLargest = 50000;
+const int kAccounts = growth::sized(10000, 500);
+const int kPostings = growth::sized(1000000, 20000);
+const int kLargest = growth::sized(50000, 1000);
 
 struct Bench {
     TestDatabase db;

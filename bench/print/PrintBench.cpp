@@ -6,6 +6,7 @@
 #include "print/Report.h"
 #include "print/RtfDocument.h"
 #include "ui/Application.h"
+#include "../Growth.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -80,7 +81,7 @@ void BM_ReportToPdf(benchmark::State& state)
     }
     state.counters["pages"] = pages;
 }
-BENCHMARK(BM_ReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(growth::sized(5, 1));
 
 // The same rows as an RTF list: tab stops for the columns, a page break every page.
 std::string listRtf()
@@ -129,7 +130,7 @@ void BM_LibreOfficeRtfToPdf(benchmark::State& state)
         if (std::system(cmd.c_str()) != 0)
             state.SkipWithError("conversion failed");
 }
-BENCHMARK(BM_LibreOfficeRtfToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LibreOfficeRtfToPdf)->Unit(benchmark::kMillisecond)->Iterations(growth::sized(3, 1));
 
 }  // namespace
 

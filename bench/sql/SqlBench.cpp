@@ -9,6 +9,7 @@
 #include "sql/BatchStatement.h"
 #include "sql/Statement.h"
 #include "sql/Transaction.h"
+#include "../Growth.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,7 +25,7 @@
 
 namespace {
 
-constexpr int kRows = 100000;
+const int kRows = growth::sized(100000, 10000);
 const char* kTable =
     "CREATE TABLE BENCH (ID INTEGER NOT NULL, NAZWA VARCHAR(40), KWOTA NUMERIC(15,2), DATA DATE, STATUS CHAR(1))";
 
@@ -35,7 +36,7 @@ const char* const kInsert =
 
 // The rows through a statement of the driver: one call per row (sql::Statement) or one per
 // batch (sql::BatchStatement, 25 rows in one EXECUTE BLOCK).
-template <class S> void insertRowsWith(TestDatabase& t)
+template <class S> void insertRowsWith(TestDatabase& t, int rows)
 {
     sql::Transaction tr(t.db());
     tr.start();
@@ -43,7 +44,7 @@ template <class S> void insertRowsWith(TestDatabase& t)
     st.prepare(kInsert);
     const double day = core::EncodeDate(2024, 1, 1);
     st.setParam("STATUS", core::Variant("A"));
-    for (int i = 0; i < kRows; ++i) {
+    for (int i = 0; i < rows; ++i) {
         st.setParam(std::size_t{0}, core::Variant(i));
         st.setParam(std::size_t{1}, core::Variant(nameOf(i)));
         st.setParam(std::size_t{2}, core::Variant(core::Currency::fromRaw(int64_t{i} * 100 + 1234500)));
@@ -58,29 +59,32 @@ template <class S> void insertRowsWith(TestDatabase& t)
     tr.commit();
 }
 
-void insertRows(TestDatabase& t) { insertRowsWith<sql::Statement>(t); }
+void insertRows(TestDatabase& t) { insertRowsWith<sql::Statement>(t, kRows); }
 
 // The engine alone: the rows made by a PSQL loop inside the server, no client round trips.
-void insertLoop(TestDatabase& t)
+void insertLoop(TestDatabase& t, int rows)
 {
-    t.exec("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 100000) DO BEGIN "
+    t.exec("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < " + std::to_string(rows) + ") DO BEGIN "
            "INSERT INTO BENCH (ID, NAZWA, KWOTA, DATA, STATUS) VALUES (:I, 'Płatnik nr ' || :I, "
            "123.45 + :I, CAST('2024-01-01' AS DATE) + MOD(:I, 365), 'A'); I = I + 1; END END");
 }
 
 // One iteration times the three ways one after the other, each into a fresh table, in
-// turns: the PSQL loop, the driver one row a call, the driver in batches. The ratios are the
-// medians of each iteration's own, so a burst of other work on the machine during one
-// iteration does not move them.
+// turns: the PSQL loop, the driver one row a call, the driver in batches; at 1 000, 10 000
+// and 100 000 rows, with the growth of the batches' time. The ratios are the medians of each
+// iteration's own, so a burst of other work on the machine during one iteration does not
+// move them.
 void BM_InsertBesideLoop(benchmark::State& state)
 {
+    const int rows = int(state.range(0));
     double loop = 0, row = 0, batch = 0;
-    std::vector<double> rowRatios, batchRatios;
-    auto timed = [](void (*work)(TestDatabase&)) {
+    std::vector<double> rowRatios, batchRatios, batches;
+    growth::resetPeak();
+    auto timed = [rows](void (*work)(TestDatabase&, int)) {
         auto t = std::make_unique<TestDatabase>();
         t->exec(kTable);
         const auto start = std::chrono::steady_clock::now();
-        work(*t);
+        work(*t, rows);
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         t.reset();
         return s;
@@ -94,15 +98,18 @@ void BM_InsertBesideLoop(benchmark::State& state)
         batch += b;
         rowRatios.push_back(r / l);
         batchRatios.push_back(b / l);
+        batches.push_back(b);
         state.SetIterationTime(b);
     }
+    growth::record(state, "batched inserts", rows, medianOf(batches));
+    state.counters["peak_MB"] = growth::peakMB();
     const double n = static_cast<double>(state.iterations());
     state.counters["loop_ms"] = loop / n * 1000;
     state.counters["row_ms"] = row / n * 1000;
     state.counters["batch_ms"] = batch / n * 1000;
     state.counters["row_ratio"] = medianOf(rowRatios);
     state.counters["batch_ratio"] = medianOf(batchRatios);
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * rows);
 }
 
 void BM_DriverRead(benchmark::State& state)
@@ -232,7 +239,16 @@ void BM_IsqlRead(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_InsertBesideLoop)->Unit(benchmark::kMillisecond)->Iterations(9)->UseManualTime();
+BENCHMARK(BM_InsertBesideLoop)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        if (!growth::quickRun())
+            b->Arg(100000);
+    })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(growth::sized(9, 1))
+    ->UseManualTime();
 BENCHMARK(BM_IsqlInsert)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_DriverRead)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_IsqlRead)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();

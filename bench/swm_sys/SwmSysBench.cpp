@@ -31,11 +31,12 @@
 #include "ui/Form.h"
 #include "ui/ModalHook.h"
 #include "ui/Application.h"
+#include "../Growth.h"
 
 namespace {
 
-constexpr int kAccounts = 100000;
-constexpr int kPersons = 10000;  // 10 accounts of each system per person
+const int kAccounts = growth::sized(100000, 5000);
+const int kPersons = kAccounts / 10;  // 10 accounts of each system per person
 
 std::string loop(const std::string& body)
 {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "DbSchema.h"
 #include "TestDatabase.h"
@@ -17,6 +18,7 @@
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/ModalHook.h"
+#include "../Growth.h"
 
 namespace fs = std::filesystem;
 
@@ -72,8 +74,13 @@ SET TERM ;^
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int persons = argc > 1 ? std::atoi(argv[1]) : 100000;
-    const int fees = argc > 2 ? std::atoi(argv[2]) : 500000;
+    // Sizes from the arguments that are numbers (run-bench.sh adds a benchmark option);
+    // a quick run's own otherwise.
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        if (argv[i][0] != '-' && std::atoi(argv[i]) > 0) sizes.push_back(std::atoi(argv[i]));
+    const int persons = sizes.size() > 0 ? sizes[0] : growth::sized(100000, 2000);
+    const int fees = sizes.size() > 1 ? sizes[1] : growth::sized(500000, 10000);
     ui::Application::Initialize(argc, argv);
     const fs::path source = fs::absolute(std::getenv("VELMORA_SOURCE_DIR") ? std::getenv("VELMORA_SOURCE_DIR") : ".");
     TestDatabase src, dst;

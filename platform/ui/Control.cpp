@@ -38,6 +38,14 @@ Control* controlOf(const QObject* o)
                 return c;
             return nullptr;
         }
+        // A window of Qt's own over a form (a file or print dialog) is not the form's: its
+        // keys and clicks are its own. Popups (a combo's list) belong to their control.
+        if (o->isWidgetType())
+        {
+            const auto* w = static_cast<const QWidget*>(o);
+            if (w->isWindow() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
+                return nullptr;
+        }
     }
     return nullptr;
 }

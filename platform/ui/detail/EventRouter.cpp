@@ -123,6 +123,10 @@ bool EventRouter::keyPress(QWidget* w, QKeyEvent* ev)
             return true;
     }
 
+    // Keys in an open list (a combo's popup) are the list's: Escape closes it, Return takes
+    // the item; neither reaches the form's cancel or default button.
+    const bool inPopup = w->window() && w->window()->windowType() == Qt::Popup;
+
     const QString text = ev->text();
     const QList<uint> cps = text.toUcs4();
     if (cps.size() == 1)
@@ -144,7 +148,7 @@ bool EventRouter::keyPress(QWidget* w, QKeyEvent* ev)
             vk = VK_RETURN;
         if (ch != orig)
         {
-            if (builtInKey(form, c, ch == 13 ? VK_RETURN : ch == 27 ? VK_ESCAPE : ch == 9 ? VK_TAB : 0,
+            if (!inPopup && builtInKey(form, c, ch == 13 ? VK_RETURN : ch == 27 ? VK_ESCAPE : ch == 9 ? VK_TAB : 0,
                            shift))
                 return true;
             char32_t buf[1] = {ch};
@@ -152,7 +156,7 @@ bool EventRouter::keyPress(QWidget* w, QKeyEvent* ev)
             return true;
         }
     }
-    if (builtInKey(form, c, vk, shift))
+    if (!inPopup && builtInKey(form, c, vk, shift))
         return true;
     if (vk != origVk && vk)
     {

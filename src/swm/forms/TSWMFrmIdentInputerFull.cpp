@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "core/Convert.h"
+#include "manager/formatki/TMessageDlg.h"
+#include "swm/InterfacesMan.h"
 #include "swm/IdentInputerState.h"
 #include "swm/forms/IdentInputerMakers.h"
 #include "swm/forms/TSWMFrmIdentInputer.h"
@@ -156,8 +158,25 @@ void TSWMFrmIdentInputerFull::replaceInput()
 {
     // No input shown counts as system 0: nothing to replace when none is selected.
     const mng::SysID system = selectedSystem();
-    if ((input_ ? input_->getSysID() : mng::SysID(0)) == system)
+    const mng::SysID previous = input_ ? input_->getSysID() : mng::SysID(0);
+    if (previous == system)
         return;
+    // A system whose tables this database lacks (its input reads them when made) is refused
+    // plainly and the combo goes back to the system shown.
+    TSWMFrmIdentInputer* made = nullptr;
+    if (system.getID() != 0) {
+        try {
+            made = InterfacesMan::instance().createIdentInputer(system);
+        } catch (const std::exception&) {
+            const std::string name = cbSystem->Text();
+            if (previous.getID() != 0)
+                combo_->select(previous);
+            else
+                cbSystem->SetItemIndex(-1);
+            mng::showError("Konta systemu \"" + name + "\" nie są dostępne w tej bazie danych.", "Konta wymiarowe");
+            return;
+        }
+    }
     if (!inKey_)
         dropRetired();
     // The focus stays in the pane when the input that had it goes.
@@ -173,7 +192,7 @@ void TSWMFrmIdentInputerFull::replaceInput()
     // A system the combo does not list (none selected) leaves the pane without an input.
     if (system.getID() == 0)
         return;
-    input_ = InterfacesMan::instance().createIdentInputer(system);
+    input_ = made;
     if (input_) {
         input_->setFull(this);
         attachInput();

@@ -70,6 +70,9 @@ void TKALKULATOR::sbDigitClick(int d)
 void TKALKULATOR::sbDecClick(ui::Component*)
 {
     const std::string sep(1, core::Locale::current().decimalSeparator);
+    // A number has one separator: a second one is not typed.
+    if (!newNumber_ && edValue->Caption().find(sep) != std::string::npos)
+        return;
     edValue->SetNEText(newNumber_ ? sep : edValue->Caption() + sep);
     newNumber_ = false;
 }

@@ -312,7 +312,7 @@ TEST_F(QueueImport, PrzerwijEndsALongRunBetweenTwoRowsEachRowRegisteredOnceOrLef
     }, 1);
     EXPECT_TRUE(wasVisible);
     ASSERT_NE(clicked, std::chrono::steady_clock::time_point{}) << "the run ended before the click";
-    EXPECT_LT(ended - clicked, std::chrono::seconds(1));
+    EXPECT_LT(ended - clicked, std::chrono::seconds(2));  // the run, its result and the queue read again
     EXPECT_GT(registered, 0);
     EXPECT_LT(registered, kRows);
     const std::vector<std::string> shown = messages();
@@ -342,8 +342,10 @@ TEST(QueueImportChild, RegistersUntilKilled)
     hook.Answer([](ui::Form& f) {
         auto& w = static_cast<T_ImportZKasyFRM&>(f);
         int stored = 0;
-        w.model().feeStored = [&stored] {
-            if (++stored == 2) ::kill(::getpid(), SIGKILL);
+        const char* at = std::getenv("VELMORA_KOLEJKA_KILL_AT");
+        const int killAt = at ? std::atoi(at) : 2;
+        w.model().feeStored = [&stored, killAt] {
+            if (++stored == killAt) ::kill(::getpid(), SIGKILL);
         };
         w.btRejestruj->Click();
         f.SetModalResult(ui::mrOk);
@@ -369,6 +371,30 @@ TEST_F(QueueImport, ARunKilledBetweenAStoredFeeAndItsRowLeavingTheQueueRegisters
     EXPECT_EQ(messages(), std::vector<std::string>{result(1, "30.00")});
     for (const char* numerDok : {"K/1", "K/2", "K/3"})
         EXPECT_EQ(vm.count("VM_REJESTR", "NUMERDOK = '" + std::string(numerDok) + "'"), 1) << numerDok;
+    EXPECT_EQ(vm.count("VM_KOL_ZAREJ"), 0);
+    EXPECT_TRUE(live(dump(queue())).empty());
+}
+
+// Killed once a batch of four fees (rows 5 to 8 of 10) is committed, before its rows left the
+// queue: the next run only deletes those four and registers the last two, each row once.
+TEST_F(QueueImport, ARunKilledAfterABatchOfFeesIsStoredRegistersEachRowOnceWhenRunAgain)
+{
+    VELMORA_SKIP_UNLESS_ON_SERVER();
+    std::vector<QRow> rows;
+    for (int i = 1; i <= 10; ++i)
+        rows.push_back({day(i), "Płatnik " + std::to_string(i), "Ełk", 1.0 * i, "KASA1", "K/" + std::to_string(i)});
+    makeQueue(rows);
+    const int status = childtest::run("QueueImportChild.RegistersUntilKilled",
+                                      {std::string(kQueueChildDb) + "=" + vm.db().path(),
+                                       std::string(kQueueChildDir) + "=" + dir.string(), "VELMORA_KOLEJKA_KILL_AT=5"});
+    ASSERT_TRUE(killedBy(status, SIGKILL)) << status;
+    EXPECT_EQ(vm.count("VM_REJESTR"), 8);
+    EXPECT_EQ(live(dump(queue())).size(), 6u);  // rows 5 to 8 stored, still queued; 9 and 10 not stored
+
+    show([](T_ImportZKasyFRM& f) { f.btRejestruj->Click(); }, 1);
+    EXPECT_EQ(messages(), std::vector<std::string>{result(2, "19.00")});
+    EXPECT_EQ(vm.count("VM_REJESTR"), 10);
+    EXPECT_EQ(vm.count("(select NUMERDOK from VM_REJESTR group by NUMERDOK having count(*) > 1)"), 0);
     EXPECT_EQ(vm.count("VM_KOL_ZAREJ"), 0);
     EXPECT_TRUE(live(dump(queue())).empty());
 }

@@ -3,7 +3,10 @@
 // table, a liability on it and an account with its owner (a person of the entity register)
 // and sub-account are entered in their windows; a charge of 14,50 is posted in the posting
 // window opened with F6, a payment of 14,50 booked, numbered, settled onto the charge and
-// its receipt printed; the database then holds exactly those rows. SIGTERM with the
+// its receipt printed; F4 lists the account's arrears and "Karta konta" previews its card,
+// neither with an error box; a charge overdue for 30 days and a payment chosen after it,
+// dated today, settled into principal and interest; the database then holds exactly those
+// rows, the interest worked out here from the rate, the days and the amount. SIGTERM with the
 // posting window open ends the program with 0 within 10 seconds.
 #include "../ProgramOnDisplay.h"
 
@@ -118,7 +121,8 @@ constexpr int kZaksiegujX = 681, kZaksiegujY = 547;
 // Account 1 loaded from number entry (typed first when `number`), then a posting of the
 // type whose initial is given ("P" a charge of instalment 1, "W" a payment in cash) of 14,50,
 // and "Zaksięguj".
-void post(Driver& d, const std::string& posting, bool number, const std::string& type)
+void post(Driver& d, const std::string& posting, bool number, const std::string& type,
+          const std::string& amount = "14,50", const std::string& instalment = "1", const std::string& due = "")
 {
     if (number)
         d.type(posting, "1");
@@ -128,12 +132,17 @@ void post(Driver& d, const std::string& posting, bool number, const std::string&
     d.xdotool("key --delay 150 Tab " + type);
     // Choosing a type clears the amount: it is typed after.
     d.xdotool("key --delay 100 Tab ctrl+a");
-    d.xdotool("type --delay 30 '14,50'");
+    d.xdotool("type --delay 30 '" + amount + "'");
     if (type == "W") {
         d.xdotool("key --delay 150 Tab G");  // "Forma": "Gotówka"
     } else {
         d.click(posting, kRataX, kRataY);
-        d.xdotool("key --delay 100 ctrl+a 1 Tab");
+        d.xdotool("key --delay 100 ctrl+a " + instalment + " Tab");
+        if (!due.empty()) {  // "Data wykonania", next after "Rata"
+            d.xdotool("key ctrl+a");
+            d.xdotool("type --delay 30 '" + due + "'");
+            d.xdotool("key Tab");
+        }
     }
     d.click(posting, kZaksiegujX, kZaksiegujY);
 }
@@ -273,6 +282,67 @@ TEST_F(LedgerRoad, AChargeAndItsPaymentArePostedSettledAndTheReceiptPrinted)
     }
     EXPECT_TRUE(printed) << "no receipt printed; windows:\n" << d.titles(pid);
 
+    // F4 on the account (its number kept in the entry): the arrears list, without an error
+    // box; "Zamknij".
+    d.keys(posting, "Return");
+    std::this_thread::sleep_for(2500ms);
+    d.keys(posting, "F4");
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_EQ(d.titles(pid).find("Błąd"), std::string::npos) << d.titles(pid);
+    d.click(posting, -151, -21);
+    ASSERT_TRUE(gone(d, pid, kPostingTitle)) << d.titles(pid);
+    // "Konta wymiarowe" > "Karta konta": account 1 (its number kept) gives its card's preview.
+    d.keys(d.window(pid, kMainTitle, false), "alt+g w r");
+    const std::string card = d.window(pid, kPostingTitle, true, 20);
+    ASSERT_FALSE(card.empty()) << "no account entry for the card; windows:\n" << d.titles(pid);
+    d.keys(card, "Return");
+    const std::string preview = d.window(pid, "^Podgląd wydruku Karta konta", true, 20);
+    ASSERT_FALSE(preview.empty()) << "no card; windows:\n" << d.titles(pid);
+    EXPECT_EQ(d.titles(pid).find("Błąd"), std::string::npos) << d.titles(pid);
+    d.click(preview, 454, 40);  // "Koniec"
+    ASSERT_TRUE(gone(d, pid, "^Podgląd wydruku")) << d.titles(pid);
+    ASSERT_TRUE(gone(d, pid, kPostingTitle)) << d.titles(pid);
+    const std::string again = openPosting(d, pid);
+    ASSERT_FALSE(again.empty()) << "the posting window did not open again; windows:\n" << d.titles(pid);
+
+    // An overdue charge of 100,00 (instalment 2, due 30 days ago), then a payment of 100,00 in
+    // cash chosen after it: dated today, it is settled into principal and the interest of 30 days.
+    const std::time_t t0 = std::time(nullptr);
+    std::tm dueTm{};
+    ::localtime_r(&t0, &dueTm);
+    dueTm.tm_mday -= 30;
+    dueTm.tm_hour = 12;
+    std::mktime(&dueTm);
+    char dueText[16];
+    std::strftime(dueText, sizeof dueText, "%Y-%m-%d", &dueTm);
+    post(d, again, false, "P", "100,00", "2", dueText);
+    bool overdue = false;
+    for (int i = 0; i < 50 && !overdue; ++i) {
+        std::this_thread::sleep_for(200ms);
+        Db db(folder / "velmora.fdb");
+        overdue = db.rows("select count(*) from OB_KSIEG where TYP = 'P'") == std::vector<std::string>{"2"};
+    }
+    ASSERT_TRUE(overdue) << "the overdue charge was not posted; windows:\n" << d.titles(pid);
+    std::this_thread::sleep_for(500ms);
+    post(d, again, false, "W", "100,00");
+    const std::string settle2 = d.window(pid, "^Rozksięgowanie kwoty wpłaty na raty należności", true, 20);
+    ASSERT_FALSE(settle2.empty()) << "no settlement window; windows:\n" << d.titles(pid);
+    d.click(settle2, -169, -22);
+    const std::string numbered2 = d.window(pid, "^Księgowanie listy należności", true, 20);
+    ASSERT_FALSE(numbered2.empty()) << "the payment's number was not shown; windows:\n" << d.titles(pid);
+    d.keys(numbered2, "Return");
+    const std::string receipt2 = d.window(pid, "^Pokwitowania do wydruku", true, 20);
+    ASSERT_FALSE(receipt2.empty()) << "no receipt window; windows:\n" << d.titles(pid);
+    d.click(receipt2, -50, -20);
+    printed = false;
+    for (int i = 0; i < 100 && !printed; ++i) {
+        std::this_thread::sleep_for(100ms);
+        std::ifstream f(printFile, std::ios::binary);
+        const std::string all(std::istreambuf_iterator<char>(f), {});
+        printed = all.find("/00002") != std::string::npos;
+    }
+    EXPECT_TRUE(printed) << "the second receipt was not printed; windows:\n" << d.titles(pid);
+
     // SIGTERM with the posting window open.
     ASSERT_FALSE(d.window(pid, kPostingTitle, false).empty()) << d.titles(pid);
     ::kill(pid, SIGTERM);
@@ -287,13 +357,29 @@ TEST_F(LedgerRoad, AChargeAndItsPaymentArePostedSettledAndTheReceiptPrinted)
     char dzis[16];
     std::strftime(dzis, sizeof dzis, "%Y-%m-%d", &t);
     const std::string rok = std::to_string(t.tm_year + 1900);
+    // The interest of the payment of 100,00 on the charge due 30 days before: from the day
+    // after the due date to today, 12,5 % a year over each year's days, the payment covering
+    // principal and interest: i = A·r·F / (1 + r·F), F = d1/Y1 + d2/Y2, to the grosz.
+    auto rokDni = [](int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0 ? 366LL : 365LL; };
+    const long long yDue = dueTm.tm_year + 1900, yNow = t.tm_year + 1900;
+    const long long d2 = yDue == yNow ? 30 : t.tm_yday + 1, d1 = 30 - d2;
+    const long long y1 = rokDni(int(yDue)), y2 = rokDni(int(yNow));
+    const long long fl = d1 * y2 + d2 * y1;  // F = fl / (y1·y2)
+    const long long licz = 10000LL * 125 * fl, mian = 1000 * y1 * y2 + 125 * fl;
+    const long long odsetki = (2 * licz + mian) / (2 * mian);
+    auto zl = [](long long g) {
+        return std::to_string(g / 100) + "." + std::to_string(g % 100 / 10) + std::to_string(g % 10);
+    };
     Db db(folder / "velmora.fdb");
     EXPECT_EQ(db.rows("select ID_KSG, TYP, RATA, cast(KWOTA as varchar(20)), coalesce(NUMER_WPL, 0), KONTRKSG, "
                       "FORMA, ROK, DATA_KSG, DATA_WYK, STATUS, BIEZACE, ID_ZOBOW, ID_ZOBOW_W, ID_KONTA_K, "
                       "ID_KONTA_W, ID_SYSTEMU from OB_KSIEG order by ID_KSG"),
               (std::vector<std::string>{
                   "1|P|1|" + kwota + "|0|null|null|" + rok + "|" + dzis + "|" + dzis + "|N|T|12|12|100000|1|8",
-                  "2|W|1|" + kwota + "|1|1|G|" + rok + "|" + dzis + "|" + dzis + "|N|T|12|12|100000|1|8"}));
+                  "2|W|1|" + kwota + "|1|1|G|" + rok + "|" + dzis + "|" + dzis + "|N|T|12|12|100000|1|8",
+                  "3|P|2|100.00|0|null|null|" + rok + "|" + dzis + "|" + dueText + "|N|T|12|12|100000|1|8",
+                  "4|W|2|" + zl(10000 - odsetki) + "|2|3|G|" + rok + "|" + dzis + "|" + dzis + "|N|T|12|12|100000|1|8",
+                  "5|D|2|" + zl(odsetki) + "|2|0|G|" + rok + "|" + dzis + "|" + dzis + "|N|T|12|12|100000|1|8"}));
     EXPECT_EQ(db.rows("select S.KOD, S.NAZWA, S.SKALA, P.DATA, cast(P.PROCENT as varchar(20)), P.SKALA from "
                       "VK_SLW_ODSETEK S join VK_STOPY_PROC P on P.KOD = S.KOD"),
               (std::vector<std::string>{"1|Odsetki podatkowe|R|2020-01-01|12.5000|R"}));

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DbSchema.h"
+#include "core/Exception.h"
 #include "ManagerTestLink.h"
 #include "TestDatabase.h"
 #include "manager/Manager.h"
@@ -303,6 +304,43 @@ TEST_F(IdentPaneTest, AnotherSystemReplacesTheInputDetachingTheOldBeforeAttachin
     log.events.clear();
     pane().setSystem(mng::SysID(now), false);
     EXPECT_TRUE(log.events.empty());
+}
+
+// A system whose input cannot be made (its tables are not in this database) picked with the
+// arrow on the closed combo: a plain message names it, and the combo and the input stay on
+// the system shown, with what was typed.
+TEST_F(IdentPaneTest, ASystemWhoseInputCannotBeMadeIsRefusedPlainly)
+{
+    make();
+    pane().setSystem(mng::SysID(8), false);
+    edit().SetCaption("7");
+    ui::ComboBox& combo = *pane().systemCombo();
+    const int at8 = combo.ItemIndex();
+    ASSERT_GE(at8, 0);
+    const bool down = at8 + 1 < int(combo.Items().size());
+    const std::string name = combo.Items()[down ? at8 + 1 : at8 - 1];
+    mng::SysID neighbour;
+    const mng::Dictionary<mng::SysID> systems = swm::dictionarySysID();
+    for (int i = 0; i < systems.count(); ++i)
+        if (systems.textAt(i) == name)
+            neighbour = systems.keyAt(i);
+    ASSERT_TRUE(neighbour.isDefined());
+    swm::setIdentInputerMaker(neighbour, [](mng::SysID) -> swm::TSWMFrmIdentInputer* {
+        throw core::Exception("Table unknown CF_KONFIG");
+    });
+    log.events.clear();
+    ui::ModalHook hook([](const std::string& m) { ADD_FAILURE() << m; });
+    hook.AnswerResult(ui::mrOk);
+    combo.SetFocus();
+    ui::SendKey(combo, down ? ui::VK_DOWN : ui::VK_UP);
+    ASSERT_EQ(hook.Shown().size(), 1u);
+    EXPECT_EQ(hook.Shown()[0].text, "Konta systemu \"" + name + "\" nie są dostępne w tej bazie danych.");
+    EXPECT_EQ(combo.ItemIndex(), at8);
+    EXPECT_EQ(pane().selectedSystem().getID(), 8);
+    EXPECT_EQ(input().getSysID().getID(), 8);
+    EXPECT_EQ(edit().Caption(), "7");
+    EXPECT_TRUE(log.events.empty());
+    swm::setIdentInputerMaker(neighbour, nullptr);
 }
 
 TEST_F(IdentPaneTest, SetKontoIDWritesTheIdAndLockingGreysTheCombo)

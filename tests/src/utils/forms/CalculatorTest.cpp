@@ -158,6 +158,20 @@ TEST(Calculator, KeysAndExport)
     }
 }
 
+// The "," button pressed twice (a clerk's slip): the second separator is not typed, so the
+// display keeps a number and "=" takes it without a message.
+TEST(Calculator, ASecondSeparatorIsNotTyped)
+{
+    TestHook hook;
+    TKALKULATOR k;
+    k.Show();
+    QApplication::processEvents();
+    for (const char* button : {"sb1", "sbDec", "sbDec", "sb5", "sbWYNIK"})
+        ui::ClickMouse(*k.Find<ui::Control>(button));
+    EXPECT_DOUBLE_EQ(k.edValue->GetNumValue(), 1.5);
+    EXPECT_TRUE(hook.Shown().empty());
+}
+
 // Opened from a button, the calculator stands right under it (moved in at the screen's
 // edge); Escape closes it, and it opens again with its state.
 TEST(Calculator, OpensAtItsButtonAndClosesWithEscape)

@@ -1,0 +1,218 @@
+// The crawler of an edition of Velmora (built once per edition): the program composed as
+// apps/velmora/main.cpp composes it, started on a throwaway installation (the database made
+// through "Nowa baza danych", the administrator logged in through the login dialog, with
+// real keys), seeded, and every entry of the main window's menu opened and its windows
+// walked. VELMORA_CRAWL_WINDOW=<text> walks fully only the windows whose road or caption
+// holds the text (e.g. "Ustawienia programu").
+#include "Crawler.h"
+#include "Installation.h"
+
+#include "ImportManager/forms/T_Progress.h"
+#include "MenuHandlers.h"
+#include "NOMARIS/screens/ScreensImpl.h"
+#include "PROGMAIN/Platform.h"
+#include "PROGMAIN/TMenuForm.h"
+#include "Startup.h"
+#include "core/Files.h"
+#include "core/Process.h"
+#include "core/SystemInfo.h"
+#include "core/TerminationSignals.h"
+#include "manager/Manager.h"
+#include "manager/user/AccountChecks.h"
+#include "printing/TPrintWPTools.h"
+#include "ui/Application.h"
+#include "ui/PrintPage.h"
+#include "ui/detail/ControlImpl.h"
+#ifndef VELMORA_REDUCED
+#include "velmora/ledger/Ksiegowosc.h"
+#endif
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+#ifdef VELMORA_REDUCED
+constexpr const char* kProgram = "velmora_reduced";
+#else
+constexpr const char* kProgram = "velmora";
+#endif
+constexpr const char* kPassword = "Start2026";
+
+// The framework for the run, as the program's main starts and stops it.
+class ManagerRun {
+public:
+    explicit ManagerRun(const std::vector<std::string>& args)
+    {
+        mng::Manager& manager = mng::Manager::getInstance();
+        try {
+            manager.init(mng::SysID(512), 1, "");
+            started_ = true;
+            manager.useFrameworkDialogs();
+            mng::installUserServices();
+            velmora::loadConfiguration(args);
+        } catch (...) {
+            manager.handleException(true);
+            if (started_)
+                manager.done();
+            started_ = false;
+        }
+    }
+    ~ManagerRun()
+    {
+        if (!started_)
+            return;
+        Platform::getInstance().shutdown();
+        mng::Manager::getInstance().done();
+    }
+    bool started() const { return started_; }
+
+private:
+    bool started_ = false;
+};
+
+// Types into the named edit of a window with the keys, as a person does after clicking it.
+void typeInto(QWidget* window, const char* name, const char* text)
+{
+    if (auto* e = window->findChild<QLineEdit*>(QString::fromLatin1(name))) {
+        QTest::mouseClick(e, Qt::LeftButton);
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(e, QString::fromUtf8(text));
+    }
+}
+
+// The start's own dialogs: the new database's password twice and Return, the login's
+// password and Return; the splash and the progress of the creation are left alone.
+bool answerStartup(QWidget* w)
+{
+    const QString name = w->objectName();
+    if (name == QLatin1String("fmNowaBaza")) {
+        typeInto(w, "edPassword", kPassword);
+        typeInto(w, "edRetype", kPassword);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Return);
+        crawler::Crawler::settle();
+        if (crawler::Crawler::isOpen(w))
+            crawler::Crawler::instance().finding("start / \"Nowa baza danych\"", "Return does not press \"Utwórz\"");
+        if (crawler::Crawler::isOpen(w))
+            if (auto* b = w->findChild<QWidget*>(QStringLiteral("bbOK")))
+                QTest::mouseClick(b, Qt::LeftButton);
+        return true;
+    }
+    if (name == QLatin1String("fmLoginUser")) {
+        typeInto(w, "edPassw", kPassword);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Return);
+        return true;
+    }
+    if (!w->isModal() && QApplication::activeModalWidget() != w) {
+        crawler::Crawler::instance().ignore(w);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ::setenv("FIREBIRD", VELMORA_FIREBIRD_ROOT, 0);
+    ::setenv("VELMORA_SCRIPTS", VELMORA_SOURCE_ROOT "/db/SPT", 1);
+    crawler::Installation inst(kProgram);
+    ::setenv("XDG_CONFIG_HOME", (inst.folder + "/config").c_str(), 1);
+    std::filesystem::current_path(inst.folder);
+    for (const char* t : {"OPLATA.RTF", "ZWROT.RTF"})
+        std::filesystem::copy_file(std::string(VELMORA_SOURCE_ROOT "/resources/") + t, inst.folder + "/" + t);
+
+    core::blockTerminationSignals();
+    core::SetProgramSettings("VELMORA.INI");
+    ui::Application::Initialize(argc, argv);
+    ui::Application& app = ui::Application::instance();
+    app.SetTitle("Rejestr Velmora");
+    mng::Manager::endOnTerminationSignals();
+    vxl::T_Progress::install();
+    inst.writeSettings();
+
+    crawler::Crawler crawl;
+    if (const char* only = std::getenv("VELMORA_CRAWL_WINDOW"))
+        crawl.only = only;
+    // Programs the windows would start (help, remote help, the spreadsheet) are only recorded.
+    core::RecordingProcessRunner runner;
+    core::ProcessRunnerOverride noPrograms(runner);
+    crawl.answerStartup = answerStartup;
+    // The copy window's work runs on the program's own database: a restore adds the copy's
+    // rows to it, the check detaches it.
+    crawl.unsafe = {{"Tworzenie kopii bazy danych", "", "works on the program's database"}};
+#ifndef VELMORA_REDUCED
+    // The posting window opens on account-number entry: the seeded account typed, Return.
+    crawl.prepare["FKsieguj"] = {"account 1002 typed and Return", [](QWidget* w) {
+                                     auto* f = w->findChild<QLineEdit*>(QStringLiteral("edIdent"));
+                                     if (!f)
+                                         return;
+                                     QTest::mouseClick(f, Qt::LeftButton);
+                                     QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+                                     QTest::keyClicks(f, QStringLiteral("1002"));
+                                     QTest::keyClick(f, Qt::Key_Return);
+                                 }};
+#endif
+    // Printers write to a file.
+    ui::SetPrintToFile(inst.folder + "/wydruk.pdf");
+    crawl.known = crawler::knownFindings();
+    crawl.install();
+
+    int result = 0;
+    {
+        ManagerRun manager({inst.folder + "/velmora.xml"});
+        if (!manager.started()) {
+            std::fprintf(stderr, "the framework did not start\n");
+            return 2;
+        }
+        velmora::registerMenuHandlers();
+        nms::installScreens();
+#ifndef VELMORA_REDUCED
+        velmora::ledger::Ksiegowosc ksiegowosc;
+        velmora::preparePlatform(Platform::getInstance(),
+                                 {velmora::ledger::prawaNowejBazy(), velmora::ledger::poleceniaNowejBazy()});
+#else
+        velmora::preparePlatform(Platform::getInstance());
+        Platform::getInstance().reducedRegister = true;
+        prn::TPrintWPTools::setPrintIconSaves(true);
+#endif
+        Platform::getInstance().initialize(true);
+        if (!Platform::getInstance().isInitialised()) {
+            std::fprintf(stderr, "the program did not start\n");
+            return 2;
+        }
+#ifndef VELMORA_REDUCED
+        ksiegowosc.poStarcie();
+        inst.seed(true);
+#else
+        inst.seed(false);
+#endif
+        crawl.answerStartup = nullptr;
+        TMenuForm mainForm;
+        app.SetMainForm(&mainForm);
+        // The main window is walked through its menu only.
+        crawl.ignore(ui::detail::widgetOf(&mainForm));
+        QTimer::singleShot(200, qApp, [&] {
+            QWidget* main = ui::detail::widgetOf(&mainForm);
+            crawl.settle();
+            crawl.walkMenus(main, "Rejestr Velmora",
+                            {{"Koniec", "ends the program"}});
+            mainForm.Close();
+        });
+        result = app.Run();
+        nms::removeScreens();
+    }
+    std::printf("%zu program(s) the windows would have started:\n", runner.calls.size());
+    for (const auto& c : runner.calls)
+        std::printf("  %s %s\n", c.kind.c_str(), c.program.c_str());
+    const int rc = crawl.report();
+    return rc ? rc : result;
+}
