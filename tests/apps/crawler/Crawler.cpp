@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -496,8 +497,12 @@ void Crawler::tabThrough(Window& win)
             setContext(win.where + ": " + (back ? "Shift+Tab" : "Tab") + " from " + nameOf(f));
             QTest::keyClick(f, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
             settle(1);
-            const bool takesTab = qobject_cast<QAbstractItemView*>(f) || qobject_cast<QTextEdit*>(f) ||
-                                  qobject_cast<QPlainTextEdit*>(f);
+            if (std::getenv("VELMORA_CRAWL_DEBUG"))
+                std::fprintf(stderr, "%s: %s -> %s\n", back ? "Shift+Tab" : "Tab", nameOf(before).c_str(),
+                             nameOf(QApplication::focusWidget()).c_str());
+            // Grids and texts take Tab; a list (a check list) does not.
+            const bool takesTab = (qobject_cast<QAbstractItemView*>(f) && !qobject_cast<QListView*>(f)) ||
+                                  qobject_cast<QTextEdit*>(f) || qobject_cast<QPlainTextEdit*>(f);
             if (before && f != win.w && QApplication::focusWidget() == f && !takesTab &&
                 shown == handled_.size() + walkedKinds_.size())
                 finding(win.where, std::string(back ? "Shift+Tab" : "Tab") + " does not leave " + nameOf(f));

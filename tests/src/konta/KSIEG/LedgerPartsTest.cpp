@@ -2,6 +2,7 @@
 // change-log items of postings, on a real embedded database.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -174,6 +175,8 @@ TEST_F(LedgerParts, APeriodNeverClosedProposesTheEndOfTheLastMonth)
         ui::TypeText(*dlg.cbSystem, "O");
         stan = dlg.laStan->Caption();
         proponowana = core::DateOf(dlg.dtpData->Date());
+        if (const char* shots = std::getenv("VELMORA_FORM_SHOTS"))  // to look at
+            dlg.RenderToPng(std::string(shots) + "/TOkresMngFr_niezamykany.png");
         ui::ClickMouse(*dlg.bbAnuluj);
     });
     hook.AnswerResult(ui::mrOk);
