@@ -2,7 +2,9 @@
 // persons, 100 000 legal persons, one address each) made by the project's scripts and an
 // EXECUTE BLOCK; a search by the first letters of a surname, of a first name, by NIP and by
 // PESEL, each built by the register's own query builder, timed to its first packet of 50
-// rows. The limit is 100 ms per first packet.
+// rows. The limit is 100 ms per first packet. The search sorted by name is also measured as it
+// grows (10 000 to 1 000 000 entities), on these lists and on a register whose surnames follow a
+// realistic spread, with many names between "Wa" and "Wiś".
 #include "DbSchema.h"
 #include "TestDatabase.h"
 
@@ -18,10 +20,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -69,17 +75,40 @@ BEGIN
 END
 )";
 
+// The surnames of a realistic spread: one in twelve from the list above, the others composed
+// of a first letter (W, K, S, P, M, ... in about their shares of Polish surnames), a vowel, a
+// middle part and an ending, some 9 000 different surnames, an eighth of them on W.
+const char* kSpread = R"(
+    S = CASE WHEN MOD(I, 12) = 0 THEN
+          DECODE(MOD(I / 12, 6), 0, 'Kowalski', 1, 'Nowak', 2, 'Wiśniewski', 3, 'Wójcik', 4, 'Kamiński', 'Woźniak')
+        ELSE
+          SUBSTRING('WKSPMBWKSPMBGJLRCDTZWKSPMNBGWOŁŻ' FROM MOD(I * 7, 32) + 1 FOR 1)
+          || SUBSTRING('aeiouyaeio' FROM MOD(I / 32, 10) + 1 FOR 1)
+          || DECODE(MOD(I / 320, 12), 0, 'l', 1, 'ś', 2, 'sz', 3, 'n', 4, 'r', 5, 'ch', 6, 'tk', 7, 'w',
+                    8, 'rz', 9, 'dz', 10, 'ł', 'm')
+          || DECODE(MOD(I / 3840, 8), 0, 'ski', 1, 'ak', 2, 'ek', 3, 'icz', 4, 'owski', 5, 'czyk', 6, 'ewicz', 'niewski')
+        END;)";
+
+std::string makeBlock(int entities, bool spread) {
+    std::string block = kBlock;
+    // The block is written for a million entities.
+    block.replace(block.find("1000000"), 7, std::to_string(entities));
+    if (spread) {
+        const std::size_t b = block.find("    S = DECODE");
+        const std::size_t e = block.find(";", block.find("'owski')", b)) + 1;
+        block.replace(b, e - b, kSpread);
+    }
+    return block;
+}
+
 struct Register {
-    Register() {
+    explicit Register(int entities = kEntities, bool spread = false) : entities(entities) {
         const auto t0 = std::chrono::steady_clock::now();
         db = std::make_unique<TestDatabase>();
         buildSchema(*db);
-        // The block is written for a million entities; a quick run makes fewer.
-        std::string block = kBlock;
-        block.replace(block.find("1000000"), 7, std::to_string(kEntities));
-        db->exec(block);
-        db->exec("SET GENERATOR GEN_ID_OSOBY TO " + std::to_string(kEntities));
-        db->exec("SET GENERATOR GEN_ID_ADRESU TO " + std::to_string(kEntities));
+        db->exec(makeBlock(entities, spread));
+        db->exec("SET GENERATOR GEN_ID_OSOBY TO " + std::to_string(entities));
+        db->exec("SET GENERATOR GEN_ID_ADRESU TO " + std::to_string(entities));
         // Fresh index statistics, as after a restore.
         for (const char* ix : {"NM_FIZ_NAZWISKO_UP", "NM_FIZ_IMIE_UP", "NM_FIZ_PESEL", "NM_MAIN_NIP", "NM_MAIN_NAZWA_UP", "NM_MAIN_NAZWA",
                                "NM_ADRES_MIASTO_UP"})
@@ -88,18 +117,26 @@ struct Register {
         m.init(1);
         connectManagerDB(*db);
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        std::fprintf(stderr, "register of %d entities made in %.1f s\n", kEntities, s);
+        std::fprintf(stderr, "register of %d entities (%s) made in %.1f s\n", entities, spread ? "spread" : "lists", s);
     }
     ~Register() {
         auto& m = mng::ManagerDB::instance();
         while (m.useCount() > 0) m.done();
     }
+    int entities;
     std::unique_ptr<TestDatabase> db;
 };
 
-Register& reg() {
-    static Register r;
-    return r;
+// One register at a time, made again when the size or the spread changes.
+Register& reg(int entities = kEntities, bool spread = false) {
+    static std::unique_ptr<Register> r;
+    static std::pair<int, bool> key{0, false};
+    if (!r || key != std::make_pair(entities, spread)) {
+        r.reset();
+        r = std::make_unique<Register>(entities, spread);
+        key = {entities, spread};
+    }
+    return *r;
 }
 
 // Opens the search and reads its first packet; the rows read.
@@ -172,6 +209,43 @@ void BM_Pesel(benchmark::State& state) {
 
 }  // namespace
 
+// The sorted search by a surname's first letters as the register grows: state.range(0) the
+// entities, range(1) 1 for the realistic spread, range(2) the prefix (0 "wiśniewsk", 1 "wiś",
+// 2 "w").
+const char* const kGrowthPrefix[] = {"wiśniewsk", "wiś", "w"};
+
+void BM_SortedByNameGrowth(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const bool spread = state.range(1) != 0;
+    reg(n, spread);
+    nms::Messenger m('F');
+    m.setNazwa(kGrowthPrefix[state.range(2)]);
+    const nms::Podmiot criteria(m);
+    growth::resetPeak();
+    int rows = 0;
+    std::vector<double> t;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        rows = firstPacket(criteria, nms::Defines::rsNazwa);
+        t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::sort(t.begin(), t.end());
+    const double median = t[t.size() / 2];
+    growth::record(state, std::string(kGrowthPrefix[state.range(2)]) + (spread ? "/spread" : "/lists"), n, median);
+    state.counters["rows"] = rows;
+    state.counters["first_packet_ms"] = median * 1000.0;
+    state.counters["peak_MB"] = growth::peakMB();
+}
+
+void growthArgs(benchmark::internal::Benchmark* b) {
+    const std::vector<int> sizes = growth::quickRun() ? std::vector<int>{500, 5000, 50000}
+                                                      : std::vector<int>{10000, 100000, 1000000};
+    for (int spread : {1, 0})
+        for (int n : sizes)
+            for (int p : {0, 1, 2}) b->Args({n, spread, p});
+}
+
+BENCHMARK(BM_SortedByNameGrowth)->Apply(growthArgs)->ArgNames({"n", "spread", "prefix"})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SurnamePrefix)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SurnamePrefixUnsorted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SurnamePrefixSortedByName)->Unit(benchmark::kMillisecond);

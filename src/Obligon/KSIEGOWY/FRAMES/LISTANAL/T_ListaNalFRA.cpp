@@ -191,4 +191,9 @@ void T_ListaNalFRA::przelaczWybor() {
     m_WplCD.Post();
 }
 
+void T_ListaNalFRA::zamknijTabele() {
+    m_WplCD.AfterPost = nullptr;
+    m_WplCD.Close();
+}
+
 }  // namespace ksiegowy

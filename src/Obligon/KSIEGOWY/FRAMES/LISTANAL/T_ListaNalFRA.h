@@ -62,6 +62,8 @@ public:
     void enterWOknie(ui::Form& okno, ui::Control* notatki, ui::Control* poLiscie);
     // The current due's choice turned over and posted.
     void przelaczWybor();
+    // The table closed as its window closes, without its after-post handler.
+    void zamknijTabele();
 
     // The handlers the embedding window may replace (a tick of a due, the all-or-none box,
     // the rate table chosen); by default the frame's own.

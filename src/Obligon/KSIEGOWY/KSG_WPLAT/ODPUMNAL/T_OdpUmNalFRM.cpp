@@ -86,8 +86,7 @@ void T_OdpUmNalFRM::FormClose(ui::Component*, ui::CloseAction&) {
                         "void __fastcall T_OdpUmNalFRM::FormClose(TObject *Sender,                                     "
                         "     TCloseAction &Action)",
                         124, [&] {
-                            m_ListaNalFRA->m_WplCD.AfterPost = nullptr;
-                            m_ListaNalFRA->m_WplCD.Close();
+                            m_ListaNalFRA->zamknijTabele();
                         });
 }
 

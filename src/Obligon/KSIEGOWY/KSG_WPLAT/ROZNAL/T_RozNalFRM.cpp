@@ -39,6 +39,14 @@ void otworzWizard(const std::function<void(const konta::TKsiegowanie&, char)>& s
     RozKsgW(konto, odsetki).rozksieguj(ksg, 'S');
 }
 
+bool otworzFormyWplat(ui::DBLookupComboBox& cb) {
+    fkdict::FormyOBDC& formy = fkdict::FormyOBDC::instance();
+    if (formy.dataSet().Active()) return false;
+    formy.open();
+    cb.RefreshList();
+    return true;
+}
+
 T_RozNalFRM::T_RozNalFRM(ui::Component* owner)
     : ui::Form(owner), ctrl_(std::make_unique<RozNalCtrl>()), commit_(std::make_unique<RozNalCommit>()) {
     RegisterNumEdit();
@@ -173,11 +181,7 @@ void T_RozNalFRM::refreshPaTop() {
                             m_DataWykWplED->SetDate(k.GetDataWyk());
                             m_DataKsgWplED->SetDate(k.GetDataKsg());
                             m_FormaWplED->SetText(k.getForma());
-                            fkdict::FormyOBDC& formy = fkdict::FormyOBDC::instance();
-                            if (!formy.dataSet().Active()) {
-                                formy.open();
-                                cbForma->RefreshList();
-                            }
+                            otworzFormyWplat(*cbForma);
                             cbForma->SetKeyValue(core::Variant(k.getForma()));
                         });
 }
@@ -207,12 +211,7 @@ void T_RozNalFRM::rozksieguj(bool ostrzezenie) {
 }
 
 void T_RozNalFRM::FormShow(ui::Component*) {
-    fkdict::FormyOBDC& formy = fkdict::FormyOBDC::instance();
-    if (!formy.dataSet().Active()) {
-        formy.open();
-        cbForma->RefreshList();
-        cbForma->SetKeyValue(core::Variant(ctrl_->getKsg().getForma()));
-    }
+    if (otworzFormyWplat(*cbForma)) cbForma->SetKeyValue(core::Variant(ctrl_->getKsg().getForma()));
     if (m_RozNalNE->GetCurValue().isZero() && m_RozNalNE->CanFocus())
         m_RozNalNE->SetFocus();
     else if (ctrl_->getDoZaplaty().isZero() && m_RozKsgBB->CanFocus())
@@ -224,8 +223,7 @@ void T_RozNalFRM::FormShow(ui::Component*) {
 void T_RozNalFRM::FormClose(ui::Component*, ui::CloseAction&) {
     mng::guardAsDefault(rozNalFrmZrodlo, "T_RozNalFRM::FormClose",
                         "void __fastcall T_RozNalFRM::FormClose(TObject *Sender, TCloseAction &Action)", 201, [&] {
-                            m_ListaNalFRA->m_WplCD.AfterPost = nullptr;
-                            m_ListaNalFRA->m_WplCD.Close();
+                            m_ListaNalFRA->zamknijTabele();
                         });
 }
 

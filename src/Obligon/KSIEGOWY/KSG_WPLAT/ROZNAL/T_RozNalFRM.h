@@ -27,6 +27,10 @@ class RozNalCommit;
 class RozNalCtrl;
 class T_ListaNalFRA;
 
+// The payment forms' dictionary opened once, the combo's list refreshed then; false when it
+// was open already.
+bool otworzFormyWplat(ui::DBLookupComboBox& cb);
+
 class T_RozNalFRM : public ui::Form {
 public:
     // The hand-over of the payment to another method's window by its letter.

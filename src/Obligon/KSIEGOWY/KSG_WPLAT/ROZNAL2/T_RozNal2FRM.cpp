@@ -130,11 +130,7 @@ void T_RozNal2FRM::refreshPaTop() {
                             m_DataWykWplED->SetDate(k.GetDataWyk());
                             m_NotesTE->SetText(k.GetUwagi());
                             m_FormaWplED->SetText(k.getForma());
-                            fkdict::FormyOBDC& formy = fkdict::FormyOBDC::instance();
-                            if (!formy.dataSet().Active()) {
-                                formy.open();
-                                cbForma->RefreshList();
-                            }
+                            otworzFormyWplat(*cbForma);
                             cbForma->SetKeyValue(core::Variant(k.getForma()));
                             m_WplKwotaNE->SetCurValue(k.GetKwota());
                             refreshKoszty();
@@ -290,12 +286,7 @@ void T_RozNal2FRM::m_ListaNalFRAm_ChBoxClick() {
 }
 
 void T_RozNal2FRM::FormShow(ui::Component*) {
-    fkdict::FormyOBDC& formy = fkdict::FormyOBDC::instance();
-    if (!formy.dataSet().Active()) {
-        formy.open();
-        cbForma->RefreshList();
-        cbForma->SetKeyValue(core::Variant(ctrl_->getKsg().getForma()));
-    }
+    if (otworzFormyWplat(*cbForma)) cbForma->SetKeyValue(core::Variant(ctrl_->getKsg().getForma()));
     if (ctrl_->getKsg().GetKwota().isZero() && m_WplKwotaNE->CanFocus())
         m_WplKwotaNE->SetFocus();
     else if (ctrl_->getDoZaplaty().isZero() && m_RozKsgBB->CanFocus())
@@ -307,8 +298,7 @@ void T_RozNal2FRM::FormShow(ui::Component*) {
 void T_RozNal2FRM::FormClose(ui::Component*, ui::CloseAction&) {
     mng::guardAsDefault(rozNal2FrmZrodlo, "T_RozNal2FRM::FormClose",
                         "void __fastcall T_RozNalFRM::FormClose(TObject *Sender, TCloseAction &Action)", 201, [&] {
-                            m_ListaNalFRA->m_WplCD.AfterPost = nullptr;
-                            m_ListaNalFRA->m_WplCD.Close();
+                            m_ListaNalFRA->zamknijTabele();
                         });
 }
 

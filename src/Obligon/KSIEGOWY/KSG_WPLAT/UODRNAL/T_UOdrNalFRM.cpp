@@ -124,8 +124,7 @@ void T_UOdrNalFRM::FormClose(ui::Component*, ui::CloseAction&) {
                         "void __fastcall T_UOdrNalFRM::FormClose(TObject *Sender,                                    "
                         "      TCloseAction &Action)",
                         134, [&] {
-                            m_ListaNalFRA->m_WplCD.AfterPost = nullptr;
-                            m_ListaNalFRA->m_WplCD.Close();
+                            m_ListaNalFRA->zamknijTabele();
                         });
 }
 
