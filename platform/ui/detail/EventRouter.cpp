@@ -64,14 +64,14 @@ bool inPopup(const QWidget* w)
     return top && top->windowType() == Qt::Popup;
 }
 
-// The form's own keys, taken before the focused control and the key handlers see them (as
-// the class library's dialog keys): Tab and Shift+Tab move the focus whatever a key filter
-// would refuse; Enter presses the focused button, else the default button.
-bool dialogKey(Form* form, Control* c, int vk, ShiftState shift)
+// The form's own keys: Tab and Shift+Tab move the focus, Enter presses the default button,
+// once the key handlers have let them pass (a window's own Tab or Enter keeps its way); Enter
+// on a button presses it at once.
+bool dialogKey(Form* form, Control* c, int vk, ShiftState shift, bool beforeHandlers)
 {
     if (!form || (shift & (ssCtrl | ssAlt)))
         return false;
-    if (vk == VK_TAB && !ControlAccess::wantsTab(*c))
+    if (vk == VK_TAB && !beforeHandlers && !ControlAccess::wantsTab(*c))
     {
         form->SelectNext(c, !(shift & ssShift), true);
         return true;
@@ -83,7 +83,7 @@ bool dialogKey(Form* form, Control* c, int vk, ShiftState shift)
             b->Click();
             return true;
         }
-        if (ControlAccess::wantsReturn(*c))
+        if (beforeHandlers || ControlAccess::wantsReturn(*c))
             return false;
         if (Button* def = form->DefaultButton())
         {
@@ -99,7 +99,7 @@ bool builtInKey(Form* form, Control* c, int vk, ShiftState shift)
 {
     if (!form)
         return false;
-    if (dialogKey(form, c, vk, shift))
+    if (dialogKey(form, c, vk, shift, false))
         return true;
     if (vk == VK_RETURN && !(shift & (ssCtrl | ssAlt)) && !ControlAccess::wantsReturn(*c) && form->EnterAsTab)
     {
@@ -126,8 +126,16 @@ bool EventRouter::keyPress(QWidget* w, QKeyEvent* ev)
     // Keys in an open list (a combo's popup) are the list's: Escape closes it, Return takes
     // the item; neither reaches the form's cancel or default button, nor moves the focus.
     const bool popup = inPopup(w);
-    if (!popup && dialogKey(form, c, vk, shift))
+    if (!popup && dialogKey(form, c, vk, shift, true))
         return true;
+    // A Tab a key filter took or refused without moving the focus still moves it.
+    Control* const focused = form ? form->ActiveControl() : nullptr;
+    const bool tab = !popup && form && origVk == VK_TAB && !(shift & (ssCtrl | ssAlt)) && !ControlAccess::wantsTab(*c);
+    auto used = [&] {
+        if (tab && form->ActiveControl() == focused)
+            form->SelectNext(c, !(shift & ssShift), true);
+        return true;
+    };
 
     if (vk)
     {
@@ -136,7 +144,7 @@ bool EventRouter::keyPress(QWidget* w, QKeyEvent* ev)
         if (vk && c != form)
             guarded(c, [&] { ControlAccess::keyDown(*c, vk, shift); });
         if (vk == 0)
-            return true;
+            return used();
     }
 
     const QString text = ev->text();
@@ -150,10 +158,12 @@ bool EventRouter::keyPress(QWidget* w, QKeyEvent* ev)
         if (ch && c != form)
             guarded(c, [&] { ControlAccess::keyPress(*c, ch); });
         if (ch == 0)
-            return true;
+            return used();
         if (ch == 7)
         {
             MessageBeep(0);
+            if (tab)
+                return used();
             // A refused Enter still moves on where the form moves on with Enter.
             if (orig == 13 && !popup && form && form->EnterAsTab && !ControlAccess::wantsReturn(*c))
                 form->SelectNext(c, true, true);

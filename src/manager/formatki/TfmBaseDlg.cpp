@@ -1,5 +1,7 @@
 #include "manager/formatki/TfmBaseDlg.h"
 
+#include "ui/Button.h"
+
 #include "manager/formatki/DialogContext.h"
 #include "manager/formatki/TMessageDlg.h"
 #include "ui/FormLoader.h"
@@ -39,8 +41,11 @@ void TfmBaseDlg::FormKeyPress(ui::Component*, char32_t& key)
 {
     if (key != 13)
         return;
-    SelectNext(ActiveControl(), true, true);
     key = 0;
+    // Enter moves on; from the last field onto the default button it presses the button.
+    SelectNext(ActiveControl(), true, true);
+    if (ui::Button* def = DefaultButton(); def && ActiveControl() == def)
+        def->Click();
 }
 
 }  // namespace mng

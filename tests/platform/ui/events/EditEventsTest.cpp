@@ -85,15 +85,14 @@ TEST(EditByHand, TabShiftTabAndEnterLeaveEveryEditWhateverItsFilterRefuses)
         }
 }
 
-TEST(EditByHand, EnterPressesTheDefaultButtonBeforeTheFieldsOwnEnter)
+TEST(EditByHand, EnterIsTheFieldsOwnFirstAndThenTheDefaultButtons)
 {
     TestHook hook;
     ui::Form f;
-    f.EnterAsTab = true;
     auto* first = new ui::Edit(&f, &f);
     auto* second = new ui::Edit(&f, &f);
     second->SetBounds(0, 30, 100, 21);
-    // The dialogs' own Enter: to the next field.
+    // A window's own Enter (to the next field) keeps its way beside a default button.
     first->OnKeyPress = [&](ui::Component*, char32_t& key) {
         if (key == 13)
         {
@@ -110,13 +109,11 @@ TEST(EditByHand, EnterPressesTheDefaultButtonBeforeTheFieldsOwnEnter)
     first->SetFocus();
     real::type(*first, "tajne");
     real::key(*first, Qt::Key_Return);
-    EXPECT_EQ(clicks, 1);
-    // Without a default button the field's own Enter moves on.
-    ok->Default = false;
-    first->SetFocus();
-    real::key(*first, Qt::Key_Return);
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(clicks, 0);
     EXPECT_EQ(f.ActiveControl(), second);
+    // A field that leaves Enter alone: the default button.
+    real::key(*second, Qt::Key_Return);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST(EditByHand, AnEditEnteredByTabByClickOrFromCodeTakesTheTypedTextInPlaceOfItsOwn)
