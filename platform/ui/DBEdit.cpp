@@ -40,7 +40,7 @@ int moneyDecimals(const data::Field& f)
     {
     case data::FieldType::ftCurrency: return 2;
     case data::FieldType::ftBCD:
-    case data::FieldType::ftFMTBcd: return f.Size();
+    case data::FieldType::ftFMTBcd: return f.Size() > 0 ? f.Size() : -1;  // 0: a scale not known
     default: return -1;
     }
 }
