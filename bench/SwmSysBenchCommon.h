@@ -1,5 +1,5 @@
 #pragma once
-// What the source systems' benchmarks share (swm_sys, swm_le_pu_aq): the persons and the
+// What the source systems' benchmarks share (swm, swm_sys, swm_le_pu_aq): the persons and the
 // loops that fill 100 000 accounts, the Manager and the register on the database, the
 // measured steps (a typed id opened, a keypad step, a preview drawn, a search listed and
 // drawn) and the program's main.
