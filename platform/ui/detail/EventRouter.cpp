@@ -64,6 +64,13 @@ bool inPopup(const QWidget* w)
     return top && top->windowType() == Qt::Popup;
 }
 
+// A popup of a control's own (a date picker's calendar) keeps all its keys: neither the
+// window's nor the control's handlers see them, and Esc closes the popup alone.
+bool popupKeepsKeys(const QWidget* w)
+{
+    return inPopup(w) && w->window()->property("uiOwnKeys").toBool();
+}
+
 // The form's own keys: Tab and Shift+Tab move the focus, Enter presses the default button,
 // once the key handlers have let them pass (a window's own Tab or Enter keeps its way); Enter
 // on a button presses it at once.
@@ -214,12 +221,12 @@ bool EventRouter::eventFilter(QObject* obj, QEvent* ev)
     switch (ev->type())
     {
     case QEvent::KeyPress:
-        if (g_reinjecting)
+        if (g_reinjecting || popupKeepsKeys(w))
             return false;
         return keyPress(w, static_cast<QKeyEvent*>(ev));
     case QEvent::KeyRelease:
     {
-        if (g_reinjecting)
+        if (g_reinjecting || popupKeepsKeys(w))
             return false;
         auto* ke = static_cast<QKeyEvent*>(ev);
         Control* c = controlOf(w);
