@@ -185,7 +185,6 @@ DateTimePicker::DateTimePicker(Component* owner, Control* parent) : Control(owne
         if (!w->popup)
         {
             auto* pop = new QWidget(w, Qt::Popup);
-            pop->setProperty("uiOwnKeys", true);
             auto* lay = new QVBoxLayout(pop);
             lay->setContentsMargins(1, 1, 1, 1);
             w->calendar = new QCalendarWidget(pop);

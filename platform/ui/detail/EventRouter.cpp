@@ -64,13 +64,6 @@ bool inPopup(const QWidget* w)
     return top && top->windowType() == Qt::Popup;
 }
 
-// A popup of a control's own (a date picker's calendar) keeps all its keys: neither the
-// window's nor the control's handlers see them, and Esc closes the popup alone.
-bool popupKeepsKeys(const QWidget* w)
-{
-    return inPopup(w) && w->window()->property("uiOwnKeys").toBool();
-}
-
 // The form's own keys: Tab and Shift+Tab move the focus, Enter presses the default button,
 // once the key handlers have let them pass (a window's own Tab or Enter keeps its way); Enter
 // on a button presses it at once.
@@ -157,6 +150,15 @@ bool EventRouter::keyPress(QWidget* w, QKeyEvent* ev)
         if (vk == 0)
             return used();
     }
+    // Esc the key-down handlers let pass presses the cancel button before any key-press
+    // handler sees it, as the class library's dialog keys do (an amount field's own Esc,
+    // which puts its value back, serves windows without one).
+    if (!popup && form && vk == VK_ESCAPE && !shift)
+        if (Button* cancel = form->CancelButton())
+        {
+            cancel->Click();
+            return true;
+        }
 
     const QString text = ev->text();
     const QList<uint> cps = text.toUcs4();
@@ -225,12 +227,12 @@ bool EventRouter::eventFilter(QObject* obj, QEvent* ev)
     switch (ev->type())
     {
     case QEvent::KeyPress:
-        if (g_reinjecting || popupKeepsKeys(w))
+        if (g_reinjecting)
             return false;
         return keyPress(w, static_cast<QKeyEvent*>(ev));
     case QEvent::KeyRelease:
     {
-        if (g_reinjecting || popupKeepsKeys(w))
+        if (g_reinjecting)
             return false;
         auto* ke = static_cast<QKeyEvent*>(ev);
         Control* c = controlOf(w);

@@ -792,16 +792,23 @@ bool Crawler::closeWindow(Window& win)
     }
     // A window whose Escape moves the focus (the posting window steps back a field with it)
     // keeps it for itself.
+    // The keys go to the window's focus widget (offscreen, a closed popup leaves the
+    // application's focus on its hidden widget).
+    auto focusIn = [&]() -> QWidget* {
+        QWidget* f = QApplication::focusWidget();
+        if (f && f->window() == win.w && f->isVisible())
+            return f;
+        f = win.w->focusWidget();
+        return f && f->isVisible() ? f : win.w.data();
+    };
     std::string ownEscape;
     for (int i = 0; i < 2 && alive(win) && !hasNo; ++i) {
-        QWidget* f = QApplication::focusWidget();
-        if (!f || f->window() != win.w)
-            f = win.w;
+        QWidget* f = focusIn();
         QPointer<QWidget> before(f);
         setContext(win.where + ": Escape");
         QTest::keyClick(f, Qt::Key_Escape);
         settle();
-        QWidget* now = QApplication::focusWidget();
+        QWidget* now = alive(win) ? focusIn() : nullptr;
         if (std::getenv("VELMORA_CRAWL_DEBUG"))
             std::fprintf(stderr, "Escape: %s -> %s\n", nameOf(before).c_str(), nameOf(now).c_str());
         if (alive(win) && before && before != win.w && now && now != before && now->window() == win.w)

@@ -250,7 +250,7 @@ TEST(DateByHand, EscapeInAPickersOpenCalendarClosesTheCalendarAloneWhateverTheWi
     EXPECT_EQ(previewed, 0);
     EXPECT_EQ(cancelled, 0);
     EXPECT_TRUE(pick->Focused());
-    // Closed, the picker's Esc is the window's again.
+    // Closed, the picker's Esc is the window's again: its cancel button takes it.
     real::key(*pick, Qt::Key_Escape);
-    EXPECT_EQ(previewed, 1);
+    EXPECT_EQ(cancelled, 1);
 }
