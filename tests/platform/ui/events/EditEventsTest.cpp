@@ -85,6 +85,32 @@ TEST(EditByHand, TabShiftTabAndEnterLeaveEveryEditWhateverItsFilterRefuses)
         }
 }
 
+TEST(EditByHand, EscPressesTheCancelButtonFromEveryEditWhateverItsFilterTakes)
+{
+    for (const EditKind& k : kEdits)
+        for (bool filtered : {false, true})
+        {
+            SCOPED_TRACE(k.name);
+            SCOPED_TRACE(filtered ? "with a filter refusing every key" : "as it comes");
+            TestHook hook;
+            ui::Form f;
+            ui::Control* c = k.make(f);
+            c->SetBounds(0, 0, 100, 21);
+            if (filtered)
+                refuseAll(c);
+            auto* cancel = new ui::Button(&f, &f);
+            cancel->SetBounds(0, 60, 80, 25);
+            cancel->Cancel = true;
+            int clicks = 0;
+            cancel->OnClick = [&](ui::Component*) { ++clicks; };
+            real::show(f);
+            c->SetFocus();
+            real::type(*c, "12");
+            real::key(*c, Qt::Key_Escape);
+            EXPECT_EQ(clicks, 1);
+        }
+}
+
 TEST(EditByHand, EnterIsTheFieldsOwnFirstAndThenTheDefaultButtons)
 {
     TestHook hook;
@@ -163,6 +189,34 @@ TEST(EditByHand, AnEditEnteredByTabByClickOrFromCodeTakesTheTypedTextInPlaceOfIt
                 EXPECT_EQ(e->Text(), "91002");
             }
         }
+}
+
+// The program putting a text into the field being typed in: the text stands selected, the
+// same text again too; the same text over what the user is typing leaves the typing alone.
+TEST(EditByHand, ATextTheProgramPutsIntoTheFocusedEditIsReplacedByWhatIsTypedNext)
+{
+    TestHook hook;
+    ui::Form f;
+    auto* e = new ui::Edit(&f, &f);
+    e->SetText("77");
+    real::show(f);
+    real::click(*e);
+    ASSERT_EQ(f.ActiveControl(), e);
+    for (const char* again : {"77", "12"})
+    {
+        SCOPED_TRACE(again);
+        real::clickAt(*e, QPoint(e->Width() - 4, e->Height() / 2));  // the caret at the end
+        ASSERT_EQ(e->SelLength(), 0);
+        e->SetText(again);
+        real::type(*e, "55");
+        EXPECT_EQ(e->Text(), "55");
+        e->SetText("77");
+    }
+    real::clickAt(*e, QPoint(e->Width() - 4, e->Height() / 2));
+    real::type(*e, "1");
+    e->SetText("771");
+    real::type(*e, "2");
+    EXPECT_EQ(e->Text(), "7712");
 }
 
 TEST(AmountByHand, TypedAmountsAndTabGiveTheNumbersTheClerkTyped)
