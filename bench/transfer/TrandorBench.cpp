@@ -246,7 +246,7 @@ int main(int argc, char** argv) {
         else if (a == "--spread=realistic") lists = false;
         else if (a[0] != '-' && std::atoi(a.c_str()) > 0) sizes.push_back(std::atoi(a.c_str()));
     }
-    if (sizes.empty()) sizes = growth::quickRun() ? std::vector<int>{200, 2000, 20000} : std::vector<int>{2000, 20000, 200000};
+    if (sizes.empty()) sizes = growth::quickRun() ? std::vector<int>{100, 1000, 10000} : std::vector<int>{1000, 10000, 100000};
     ui::Application::Initialize(argc, argv);
     const fs::path source = fs::absolute(std::getenv("VELMORA_SOURCE_DIR") ? std::getenv("VELMORA_SOURCE_DIR") : ".");
 
