@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "BudgetDatabases.h"
 #include "DbSchema.h"
 #include "ManagerTestLink.h"
 #include "TestDatabase.h"
@@ -29,17 +30,9 @@ inline core::Currency grosze(std::int64_t g) { return core::Currency::fromRaw(g 
 
 class EntryDb : public ::testing::Test {
 protected:
-    static std::string fixture(const char* name) {
-        return std::string(std::getenv("VELMORA_SOURCE_DIR")) + "/tests/src/tlfin/" + name;
-    }
     static void SetUpTestSuite() {
-        main_ = std::make_unique<TestDatabase>();
-        budget_ = std::make_unique<TestDatabase>();
-        buildSchema(*main_);
-        buildSchema(*budget_);
-        budget_->runScript(fixture("budget_fixture.sql"));
-        budget_->runScript(fixture("entry_fixture.sql"));
-        main_->exec("insert into OP_OPER (KOD_OPER, NAZWA, HASLO, STATUS) values (41, 'KSIEGOWA', 'haslo', 'A')");
+        makeBudgetDatabases(main_, budget_);
+        budget_->runScript(budgetFixture("entry_fixture.sql"));
         digestCopied_ = false;
     }
     static void TearDownTestSuite() {
@@ -47,9 +40,7 @@ protected:
         budget_.reset();
     }
     void SetUp() override {
-        mng::Manager& m = mng::Manager::getInstance();
-        m.init(512, 1, (std::filesystem::path(main_->folder()) / "errors_log.xml").string());
-        connectManagerToTestLink(m, *main_);
+        startManager(*main_);
         mng::User u;
         u.setName("KSIEGOWA");
         u.setPassword("haslo");
@@ -67,38 +58,12 @@ protected:
     void TearDown() override {
         core::SetProgramSettings("");
         mng::ConnectionMan::setUserServices({});
-        mng::Manager& m = mng::Manager::getInstance();
-        while (m.isInitialised()) m.done();
-        m.getConfiguration().clear();
-        auto& mdb = mng::ManagerDB::instance();
-        while (mdb.useCount() > 0) mdb.done();
+        releaseManager();
     }
 
-    static void dropBudgetApplication() {
-        mng::Configuration& c = mng::Manager::getInstance().getConfiguration();
-        mng::Configuration::Applications kept;
-        for (const auto& app : c.getApplications())
-            if (app.getSysID().getID() != 128) kept.add(app);
-        c.getApplications() = kept;
-    }
+    static void dropBudgetApplication() { dropApplication(128); }
     // Application 128 with one link per database path given (none: an empty list).
-    static void budgetLinks(std::initializer_list<std::string> paths) {
-        dropBudgetApplication();
-        mng::Configuration::Application app(128);
-        int n = 0;
-        for (const std::string& path : paths) {
-            auto* link = new mng::Configuration::Link();
-            link->setId("B" + std::to_string(++n));
-            mng::ConnectionInfo ci = link->getConnectionInfo();
-            ci.setKind(3);
-            ci.setName("Budżet " + std::to_string(n));
-            ci.setAlias(path);
-            ci.setUser("SYSDBA");
-            link->setConnectionInfo(ci);
-            app.getLinks().append(link);
-        }
-        mng::Manager::getInstance().getConfiguration().getApplications().add(app);
-    }
+    static void budgetLinks(std::initializer_list<std::string> paths) { applicationLinks(128, "B", "Budżet", paths); }
     static void grant(const std::string& right) {
         budget_->exec("insert into OP_OPFUN values (7, 128, '" + right + "')");
     }

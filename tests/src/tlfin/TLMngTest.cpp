@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "BudgetDatabases.h"
 #include "DbSchema.h"
 #include "ManagerTestLink.h"
 #include "TestDatabase.h"
@@ -37,30 +38,19 @@ bool fakeLoginDialog(mng::ConnectionMan&, const std::string&, const std::string&
     return false;  // cancelled
 }
 
-std::string fixturePath() {
-    return std::string(std::getenv("VELMORA_SOURCE_DIR")) + "/tests/src/tlfin/budget_fixture.sql";
-}
-
 }  // namespace
 
 class TlDb : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        main_ = std::make_unique<TestDatabase>();
-        budget_ = std::make_unique<TestDatabase>();
-        buildSchema(*main_);
-        buildSchema(*budget_);
-        budget_->runScript(fixturePath());
-        main_->exec("insert into OP_OPER (KOD_OPER, NAZWA, HASLO, STATUS) values (41, 'KSIEGOWA', 'haslo', 'A')");
+        makeBudgetDatabases(main_, budget_);
     }
     static void TearDownTestSuite() {
         main_.reset();
         budget_.reset();
     }
     void SetUp() override {
-        mng::Manager& m = mng::Manager::getInstance();
-        m.init(512, 1, (std::filesystem::path(main_->folder()) / "errors_log.xml").string());
-        connectManagerToTestLink(m, *main_);
+        startManager(*main_);
         mng::User u;
         u.setName("KSIEGOWA");
         u.setPassword("haslo");
@@ -73,38 +63,12 @@ protected:
     }
     void TearDown() override {
         mng::ConnectionMan::setUserServices({});
-        mng::Manager& m = mng::Manager::getInstance();
-        while (m.isInitialised()) m.done();
-        m.getConfiguration().clear();
-        auto& mdb = mng::ManagerDB::instance();
-        while (mdb.useCount() > 0) mdb.done();
+        releaseManager();
     }
 
-    static void dropBudgetApplication() {
-        mng::Configuration& c = mng::Manager::getInstance().getConfiguration();
-        mng::Configuration::Applications kept;
-        for (const auto& app : c.getApplications())
-            if (app.getSysID().getID() != 128) kept.add(app);
-        c.getApplications() = kept;
-    }
+    static void dropBudgetApplication() { dropApplication(128); }
     // Application 128 with one link per database path given (none: an empty list).
-    static void budgetLinks(std::initializer_list<std::string> paths) {
-        dropBudgetApplication();
-        mng::Configuration::Application app(128);
-        int n = 0;
-        for (const std::string& path : paths) {
-            auto* link = new mng::Configuration::Link();
-            link->setId("B" + std::to_string(++n));
-            mng::ConnectionInfo ci = link->getConnectionInfo();
-            ci.setKind(3);
-            ci.setName("Budżet " + std::to_string(n));
-            ci.setAlias(path);
-            ci.setUser("SYSDBA");
-            link->setConnectionInfo(ci);
-            app.getLinks().append(link);
-        }
-        mng::Manager::getInstance().getConfiguration().getApplications().add(app);
-    }
+    static void budgetLinks(std::initializer_list<std::string> paths) { applicationLinks(128, "B", "Budżet", paths); }
     static mng::ConnectionMan* mainMan() { return mng::ManagerDB::instance().getConnectionMan(); }
 
     static std::unique_ptr<TestDatabase> main_;
