@@ -137,6 +137,28 @@ TEST_F(OknoRozNal, OverpaymentWarnedOnlyAfterRozksiegujAndBookedOnTheChosenLiabi
     EXPECT_EQ(zapis->rataDo, 2);
 }
 
+// Two dues of one due date and instalment (one with VAT, so not merged): the payment goes to
+// the first in full and the second is left, with nothing over; "Księguj" writes it so.
+TEST_F(OknoRozNal, DuesOfOneDateAndInstalmentAreEachSplitOnce) {
+    przypis(1, "150.00", "2024-04-15", 1, 14, "N", "'D'");
+    przypis(2, "14.50", "2024-04-15", 1, 20);
+    ksg.SetKwota(zl("50.00"));
+    odpowiedz([&](ksiegowy::T_RozNalFRM& w) {
+        data::ClientDataSet& t = w.m_ListaNalFRA->m_WplCD;
+        EXPECT_EQ(rozNalKwoty(t, "KWOTA"), (std::vector<core::Currency>{zl("150.00"), zl("14.50")}));
+        EXPECT_EQ(rozNalKwoty(t, "NALR"), (std::vector<core::Currency>{zl("50.00"), zl("0")}));
+        EXPECT_EQ(rozNalKolumna(t, "WYBOR"), (std::vector<std::string>{"T", "N"}));
+        EXPECT_EQ(w.m_NaNadplNE->GetCurValue(), zl("0"));
+        real::show(w);
+        hook.AnswerResult(ui::mrOk);  // the payment number
+        hook.AnswerResult(ui::mrNo);  // no decision document
+        real::click(*w.bbWrite);
+    });
+    EXPECT_EQ(otworz('R'), 1);
+    EXPECT_EQ(count("OB_KSIEG", "ID_KSG >= 1000"), 1);
+    EXPECT_EQ(count("OB_KSIEG", "ID_KSG >= 1000 and TYP = 'W' and ID_ZOBOW = 14 and KWOTA = 50 and KONTRKSG = 1"), 1);
+}
+
 // The receipts of a write: on time when paid by the earliest due date chosen, and the
 // range of instalments paid. A day late the first due has earned 100.00 x 15 % / 365 = 0.04.
 TEST_F(OknoRozNal, ReceiptsOnTimeFlagAndInstalmentRange) {
