@@ -12,13 +12,10 @@
 #include <iostream>
 #include <string>
 
+#include "KmtTarget.h"
 #include "core/Exception.h"
 #include "core/Files.h"
 #include "manager/config/VKException.h"
-#include "manager/db/DatabaseCreator.h"
-#include "sql/Database.h"
-#include "sql/Statement.h"
-#include "sql/Transaction.h"
 
 namespace {
 
@@ -43,24 +40,6 @@ std::string askPassword()
     return password;
 }
 
-void emptyFeeTables(const std::string& path)
-{
-    sql::ConnectParams p;
-    p.database = path;
-    p.user = "SYSDBA";
-    sql::Database db;
-    db.attach(p);
-    sql::Transaction tx(db);
-    tx.start();
-    for (const char* table : {"VM_REJESTR", "VM_ROZL", "VM_SLOW"}) {
-        sql::Statement s(db, tx);
-        s.prepare(std::string("delete from ") + table);
-        s.execute();
-    }
-    tx.commit();
-    db.detach();
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -72,8 +51,7 @@ int main(int argc, char** argv)
     const std::string path = core::ExpandFileName(argv[1]);
     try {
         const std::string scripts = core::programFolder() + "SPT";
-        const std::string version = mng::DatabaseCreator::create(path, scripts, askPassword());
-        emptyFeeTables(path);
+        const std::string version = trandor::createEmptyTarget(path, scripts, askPassword());
         std::cout << "Utworzono bazę " << path << " (skrypty do " << version << ")\n";
         return 0;
     } catch (const mng::VKEDefault& e) {

@@ -125,10 +125,13 @@ void Edit::SetCaption(const std::string& text)
         t = core::AnsiLowerCase(t);
     QLineEdit* e = le(this);
     const bool changed = e->text() != qs(t);
+    // The same text put in again over the user's own typing is no new text to them.
+    const bool typed = e->isModified();
     e->setText(qs(t));
     // A text the program puts into the field being typed in stands selected, so what is
-    // typed next replaces it (the last account number shown again in the number entry).
-    if (changed && AutoSelect && e->window()->focusWidget() == e)
+    // typed next replaces it (the last account number shown again in the number entry,
+    // the same number too).
+    if ((changed || !typed) && AutoSelect && e->window()->focusWidget() == e)
         e->selectAll();
 }
 

@@ -126,6 +126,10 @@ bool EventRouter::keyPress(QWidget* w, QKeyEvent* ev)
     // Keys in an open list (a combo's popup) are the list's: Escape closes it, Return takes
     // the item; neither reaches the form's cancel or default button, nor moves the focus.
     const bool popup = inPopup(w);
+    // Escape there closes the list only: no handler takes it for the window (a window's
+    // back-one-field or close on Escape).
+    if (popup && origVk == VK_ESCAPE)
+        return false;
     if (!popup && dialogKey(form, c, vk, shift, true))
         return true;
     // A Tab a key filter took or refused without moving the focus still moves it.

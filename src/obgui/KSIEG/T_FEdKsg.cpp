@@ -423,8 +423,11 @@ void T_FEdKsg::cbWymiarExit(ui::Component*)
     data::DataSet& d = ksieg();
     if (cbWymiar->DataField() == "ID_KONTA_W")
         d.FieldByName("ID_SYSTEMU").SetAsInteger(lista->FieldByName("ID_SYSTEMU").AsInteger());
-    else if (cbWymiar->DataField() == "ID_ZOBOW")
+    else if (cbWymiar->DataField() == "ID_ZOBOW") {
+        // The posting is the chosen sub-account's: its number and its liability.
         d.FieldByName("ID_KONTA_K").SetAsInteger(lista->FieldByName("ID_KONTA_K").AsInteger());
+        d.FieldByName("ID_ZOBOW_W").SetAsInteger(lista->FieldByName("ID_ZOBOW").AsInteger());
+    }
 }
 
 void T_FEdKsg::edNotesExit(ui::Component*)

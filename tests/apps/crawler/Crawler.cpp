@@ -216,9 +216,6 @@ std::vector<std::string> knownFindings()
         // Escape in the print preview, the template editor, the posting window in its reminder
         // view, the cross-system accounts, the rate tables, the person's preview.
         "Escape does not close the window",
-        // The posting window's posting-type list: a click on its eighth item leaves the list
-        // open, and Escape to the open list then closes the window.
-        "closed on: Escape to the list of cbTyp",
     };
 }
 

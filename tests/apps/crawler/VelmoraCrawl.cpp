@@ -1,5 +1,5 @@
-// The crawler of an edition of Velmora (built once per edition): the program composed as
-// apps/velmora/main.cpp composes it, started on a throwaway installation (the database made
+// The crawler of an edition of Velmora (built once per edition): the program started through
+// its own start-up (velmora::runProgram) on a throwaway installation (the database made
 // through "Nowa baza danych", the administrator logged in through the login dialog, with
 // real keys), seeded, and every entry of the main window's menu opened and its windows
 // walked. VELMORA_CRAWL_WINDOW=<text> walks fully only the windows whose road or caption
@@ -7,25 +7,11 @@
 #include "Crawler.h"
 #include "Installation.h"
 
-#include "ImportManager/forms/T_Progress.h"
-#include "MenuHandlers.h"
-#include "NOMARIS/screens/ScreensImpl.h"
-#include "PROGMAIN/Platform.h"
 #include "PROGMAIN/TMenuForm.h"
-#include "Startup.h"
-#include "core/Files.h"
+#include "Program.h"
 #include "core/Process.h"
-#include "core/SystemInfo.h"
-#include "core/TerminationSignals.h"
-#include "manager/Manager.h"
-#include "manager/user/AccountChecks.h"
-#include "printing/TPrintWPTools.h"
-#include "ui/Application.h"
 #include "ui/PrintPage.h"
 #include "ui/detail/ControlImpl.h"
-#ifndef VELMORA_REDUCED
-#include "velmora/ledger/Ksiegowosc.h"
-#endif
 
 #include <QApplication>
 #include <QLineEdit>
@@ -45,38 +31,6 @@ constexpr const char* kProgram = "velmora_reduced";
 constexpr const char* kProgram = "velmora";
 #endif
 constexpr const char* kPassword = "Start2026";
-
-// The framework for the run, as the program's main starts and stops it.
-class ManagerRun {
-public:
-    explicit ManagerRun(const std::vector<std::string>& args)
-    {
-        mng::Manager& manager = mng::Manager::getInstance();
-        try {
-            manager.init(mng::SysID(512), 1, "");
-            started_ = true;
-            manager.useFrameworkDialogs();
-            mng::installUserServices();
-            velmora::loadConfiguration(args);
-        } catch (...) {
-            manager.handleException(true);
-            if (started_)
-                manager.done();
-            started_ = false;
-        }
-    }
-    ~ManagerRun()
-    {
-        if (!started_)
-            return;
-        Platform::getInstance().shutdown();
-        mng::Manager::getInstance().done();
-    }
-    bool started() const { return started_; }
-
-private:
-    bool started_ = false;
-};
 
 // Types into the named edit of a window with the keys, as a person does after clicking it.
 void typeInto(QWidget* window, const char* name, const char* text)
@@ -130,15 +84,6 @@ int main(int argc, char** argv)
     for (const char* t : {"OPLATA.RTF", "ZWROT.RTF"})
         std::filesystem::copy_file(std::string(VELMORA_SOURCE_ROOT "/resources/") + t, inst.folder + "/" + t);
 
-    core::blockTerminationSignals();
-    core::SetProgramSettings("VELMORA.INI");
-    ui::Application::Initialize(argc, argv);
-    ui::Application& app = ui::Application::instance();
-    app.SetTitle("Rejestr Velmora");
-    mng::Manager::endOnTerminationSignals();
-    vxl::T_Progress::install();
-    inst.writeSettings();
-
     crawler::Crawler crawl;
     if (const char* only = std::getenv("VELMORA_CRAWL_WINDOW"))
         crawl.only = only;
@@ -161,43 +106,31 @@ int main(int argc, char** argv)
                                      QTest::keyClick(f, Qt::Key_Return);
                                  }};
 #endif
-    // Printers write to a file.
-    ui::SetPrintToFile(inst.folder + "/wydruk.pdf");
     crawl.known = crawler::knownFindings();
-    crawl.install();
 
-    int result = 0;
-    {
-        ManagerRun manager({inst.folder + "/velmora.xml"});
-        if (!manager.started()) {
-            std::fprintf(stderr, "the framework did not start\n");
-            return 2;
-        }
-        velmora::registerMenuHandlers();
-        nms::installScreens();
+    // The program as its main starts it, on the installation's configuration.
+    velmora::ProgramHooks hooks;
+    hooks.args = std::vector<std::string>{inst.folder + "/velmora.xml"};
+    hooks.applicationReady = [&] {
+        inst.writeSettings();
+        // Printers write to a file.
+        ui::SetPrintToFile(inst.folder + "/wydruk.pdf");
+        crawl.install();
+    };
+    bool started = false;
+    hooks.started = [&](bool platformStarted) {
+        if (!platformStarted)
+            return false;
 #ifndef VELMORA_REDUCED
-        velmora::ledger::Ksiegowosc ksiegowosc;
-        velmora::preparePlatform(Platform::getInstance(),
-                                 {velmora::ledger::prawaNowejBazy(), velmora::ledger::poleceniaNowejBazy()});
-#else
-        velmora::preparePlatform(Platform::getInstance());
-        Platform::getInstance().reducedRegister = true;
-        prn::TPrintWPTools::setPrintIconSaves(true);
-#endif
-        Platform::getInstance().initialize(true);
-        if (!Platform::getInstance().isInitialised()) {
-            std::fprintf(stderr, "the program did not start\n");
-            return 2;
-        }
-#ifndef VELMORA_REDUCED
-        ksiegowosc.poStarcie();
         inst.seed(true);
 #else
         inst.seed(false);
 #endif
         crawl.answerStartup = nullptr;
-        TMenuForm mainForm;
-        app.SetMainForm(&mainForm);
+        started = true;
+        return true;
+    };
+    hooks.mainWindow = [&](TMenuForm& mainForm) {
         // The main window is walked through its menu only.
         crawl.ignore(ui::detail::widgetOf(&mainForm));
         QTimer::singleShot(200, qApp, [&] {
@@ -207,8 +140,11 @@ int main(int argc, char** argv)
                             {{"Koniec", "ends the program"}});
             mainForm.Close();
         });
-        result = app.Run();
-        nms::removeScreens();
+    };
+    const int result = velmora::runProgram(argc, argv, hooks);
+    if (!started) {
+        std::fprintf(stderr, "the program did not start\n");
+        return 2;
     }
     std::printf("%zu program(s) the windows would have started:\n", runner.calls.size());
     for (const auto& c : runner.calls)

@@ -165,6 +165,34 @@ TEST(EditByHand, AnEditEnteredByTabByClickOrFromCodeTakesTheTypedTextInPlaceOfIt
         }
 }
 
+// The program putting a text into the field being typed in: the text stands selected, the
+// same text again too; the same text over what the user is typing leaves the typing alone.
+TEST(EditByHand, ATextTheProgramPutsIntoTheFocusedEditIsReplacedByWhatIsTypedNext)
+{
+    TestHook hook;
+    ui::Form f;
+    auto* e = new ui::Edit(&f, &f);
+    e->SetText("77");
+    real::show(f);
+    real::click(*e);
+    ASSERT_EQ(f.ActiveControl(), e);
+    for (const char* again : {"77", "12"})
+    {
+        SCOPED_TRACE(again);
+        real::clickAt(*e, QPoint(e->Width() - 4, e->Height() / 2));  // the caret at the end
+        ASSERT_EQ(e->SelLength(), 0);
+        e->SetText(again);
+        real::type(*e, "55");
+        EXPECT_EQ(e->Text(), "55");
+        e->SetText("77");
+    }
+    real::clickAt(*e, QPoint(e->Width() - 4, e->Height() / 2));
+    real::type(*e, "1");
+    e->SetText("771");
+    real::type(*e, "2");
+    EXPECT_EQ(e->Text(), "7712");
+}
+
 TEST(AmountByHand, TypedAmountsAndTabGiveTheNumbersTheClerkTyped)
 {
     TestHook hook;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "KsiegDb.h"
+#include "RealInput.h"
 #include "core/DateTimeFormat.h"
 #include "data/ClientDataSet.h"
 #include "data/Field.h"
@@ -354,4 +355,40 @@ TEST_F(PostingEdit, TheCombosListTheirColumnsAndTheCounterPostingShowsItsAmount)
     ASSERT_EQ(biezace.size(), 2u);
     for (const std::string& b : biezace)
         EXPECT_TRUE(b.rfind("T|", 0) == 0 || b.rfind("N|", 0) == 0) << b;
+}
+
+// The sub-account chooser as the posting window sets it up: another sub-account picked by
+// mouse moves the posting to it, its number and its liability, stored with "Zamknij".
+TEST_F(PostingEdit, AnotherSubAccountPickedByMouseIsStoredWithItsLiability)
+{
+    prawa({});
+    exec("INSERT INTO OB_KONTA_W (ID_SYSTEMU, ID_KONTA_W, ID_ZOBOW, ID_KONTA_K) VALUES (8, 77, 15, 100002)");
+    exec("update OB_KSIEG set ID_ZOBOW_W = 12 where ID_KSG = 3");
+    auto f = forma(3);
+    ui::DBLookupComboBox& cb = *f->cbWymiar;
+    cb.SetListSource(&f->dsKK2KW);
+    cb.SetDataField("ID_ZOBOW");
+    cb.SetKeyField("ID_ZOBOW");
+    cb.SetListField("CALEKONTO;NAZWA");
+    std::string wybrany;
+    hook.Answer([&](ui::Form&) {
+        real::show(*f);
+        real::openList(cb);
+        ASSERT_TRUE(real::listOpen(cb));
+        const QAbstractItemModel* m = real::list(cb)->model();
+        int wiersz = -1;
+        for (int r = 0; r < m->rowCount(); ++r)
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (m->index(r, c).data().toString() == "15-100002") wiersz = r;
+        ASSERT_GE(wiersz, 0);
+        real::clickRow(cb, wiersz);
+        wybrany = cale().FieldByName("ID_ZOBOW").AsString();
+        real::click(*f->bbWrite);
+    });
+    ASSERT_EQ(f->ShowModal(), ui::mrOk);
+    EXPECT_EQ(wybrany, "15");
+    ASSERT_TRUE(f->zastosujZmiany());
+    EXPECT_EQ(scalar("select ID_ZOBOW || '|' || ID_ZOBOW_W || '|' || ID_KONTA_K from OB_KSIEG where ID_KSG = 3")
+                  .toString(),
+              "15|15|100002");
 }

@@ -2025,6 +2025,13 @@ TEST_F(PostingWindow, TheNumberEntryTakesTheTypedNumberInPlaceOfTheLastOne)
     ASSERT_EQ(w->ActiveControl(), &numer);
     real::type(numer, "55");
     EXPECT_EQ(numer.Text(), "55");
+    // The entry holding 77 with the caret after it: the program showing 77 again selects it.
+    wejscie.setIdentText("77", false);
+    real::clickAt(numer, QPoint(numer.Width() - 4, numer.Height() / 2));
+    ASSERT_EQ(numer.SelLength(), 0);
+    wejscie.setIdentText("77", false);
+    real::type(numer, "55");
+    EXPECT_EQ(numer.Text(), "55");
 }
 
 // The program's transfer slips without the transfers system in the configuration: a warning
@@ -2128,4 +2135,33 @@ TEST_F(PostingWindow, TheOwnersGridShowsTheirShares)
     ASSERT_GE(g.RowCount(), 1);
     EXPECT_EQ(g.CellText(0, 1), "Kowalski Jan");
     EXPECT_EQ(g.CellText(0, 3), "1/2");
+}
+
+// Every posting type picked from the open list with the mouse closes the list and is the
+// row's type; Escape in an open list closes only the list: the focus stays (it went back one
+// field, and from the booking date Escape leaves the window).
+TEST_F(PostingWindow, EachTypeClickedInTheListClosesItAndEscapeClosesOnlyTheList)
+{
+    otworz();
+    real::show(*w);
+    data::ClientDataSet& k = w->ksieg();
+    QAbstractItemModel* m = real::combo(*w->cbTyp)->model();
+    ASSERT_GE(m->rowCount(), 8);
+    for (int r = 0; r < m->rowCount(); ++r) {
+        const std::string kod = m->index(r, 0).data().toString().toStdString();
+        SCOPED_TRACE(kod);
+        real::openList(*w->cbTyp);
+        ASSERT_TRUE(real::listOpen(*w->cbTyp));
+        real::clickRow(*w->cbTyp, r);
+        EXPECT_FALSE(real::listOpen(*w->cbTyp));
+        EXPECT_EQ(k.FieldByName("TYP").AsString(), kod);
+        real::openList(*w->cbTyp);
+        ASSERT_TRUE(real::listOpen(*w->cbTyp));
+        QTest::keyClick(real::list(*w->cbTyp), Qt::Key_Escape);
+        real::settle();
+        EXPECT_FALSE(real::listOpen(*w->cbTyp));
+        ASSERT_TRUE(w->Visible());
+        EXPECT_EQ(w->ActiveControl(), w->cbTyp);
+        EXPECT_EQ(k.FieldByName("TYP").AsString(), kod);
+    }
 }
