@@ -2,6 +2,7 @@
 // distribution with its sums, and a write of 20 dues of two parts with interest, costs and
 // an overpayment, confirmed and handed to a register document; a deferral of 20 dues with
 // 20 new charges; a transfer slip of 12 dues of two parts recorded.
+#include "../LedgerBenchDb.h"
 #include "DbSchema.h"
 #include "TestDatabase.h"
 
@@ -44,18 +45,9 @@ struct Baza {
         buildSchema(db);
         mng::Manager::getInstance().init(512, 1, (std::filesystem::path(db.folder()) / "errors_log.xml").string());
         connectManagerDB(db);
-        db.exec("insert into VK_REJESTR (ID_SYSTEMU, NAZWA, OPIS, ROK) values (8, 'OBLIGON', 'Księga', 2024)");
-        db.exec("insert into VK_KONTA_W (ID_SYSTEMU, ID_KONTA_W, NRB, UWAGI) values (8, 120, '1', 'Kowalski')");
+        ledgerbench::konto120(db);
         db.exec("insert into VK_SLW_ODSETEK (KOD, NAZWA, SKALA, ROK_ST, ROK_DLG) values (1, 'Podatkowe', 'R', 'T', 365)");
         db.exec("insert into VK_STOPY_PROC (KOD, DATA, PROCENT, SKALA) values (1, '2020-01-01', 14.50, 'R')");
-        for (auto [id, kk] : {std::pair{14, 7}, std::pair{20, 45}}) {
-            db.exec("insert into VK_ZOBOW (ID_ZOBOW, NAZWA, PELNANAZWA, ZAOKR, ODSETKI_OD, ODSETKI) values (" +
-                    std::to_string(id) + ", 'Z', 'Podatek', 2, 0, 1)");
-            db.exec("insert into OB_KONTA_K (ID_ZOBOW, ID_KONTA_K, OPIS) values (" + std::to_string(id) + ", " +
-                    std::to_string(kk) + ", 'K')");
-            db.exec("insert into OB_KONTA_W (ID_SYSTEMU, ID_KONTA_W, ID_ZOBOW, ID_KONTA_K) values (8, 120, " +
-                    std::to_string(id) + ", " + std::to_string(kk) + ")");
-        }
         // 200 dues of two parts each: instalment i due on day i of 2023.
         db.exec("execute block as declare i integer = 1; begin while (i <= 200) do begin "
                 "insert into OB_KSIEG (ID_KSG, ID_KONTA_K, ID_KONTA_W, ID_ZOBOW, ROK, TYP, RATA, KWOTA, DATA_KSG, "
@@ -65,9 +57,7 @@ struct Baza {
                 "DATA_WYK, BIEZACE, STATUS, ID_SYSTEMU, ID_ZOBOW_W, ID_RATY) values (2 * :i + 1, 45, 120, 20, 2024, 'P', "
                 ":i, 40, '2023-01-01', cast('2023-01-01' as timestamp) + :i, 'T', 'N', 8, 0, 0); "
                 "i = i + 1; end end");
-        hvtools::DBCounter c;
-        c.addCode(1, mng::SysID(8), "OBIDKS", "Identyfikatory księgowań", 100000);
-        c.addCode(2024, mng::SysID(8), "OBNRWP", "Numery wpłat", 1);
+        ledgerbench::liczniki();
         ksg.setIdKW(konta::TIdKW(8, 120));
         ksg.setIdKK(konta::TIdKK(14, 7));
         ksg.SetRok(2024);
@@ -81,6 +71,18 @@ struct Baza {
 Baza& baza() {
     static Baza b;
     return b;
+}
+
+// The register's connection to the database, its current document 7.
+void dokumentRejestru(Baza& b) {
+    mng::Configuration::Link link;
+    link.setId("R1");
+    mng::ConnectionInfo ci = link.getConnectionInfo();
+    ci.setKind(3);
+    ci.setAlias(b.db.path());
+    ci.setUser("SYSDBA");
+    rdk::openConnection(ci);
+    rdk::CurrentMaster::instance().get().setIdDok(7);
 }
 
 void BM_ListaNaleznosci(benchmark::State& state) {
@@ -116,14 +118,7 @@ BENCHMARK(BM_RozksiegowanieMetoda1)->Unit(benchmark::kMillisecond);
 // One write: 20 dues of two parts, interest, costs and an overpayment, handed to document 7.
 void BM_Zapis20Naleznosci(benchmark::State& state) {
     Baza& b = baza();
-    mng::Configuration::Link link;
-    link.setId("R1");
-    mng::ConnectionInfo ci = link.getConnectionInfo();
-    ci.setKind(3);
-    ci.setAlias(b.db.path());
-    ci.setUser("SYSDBA");
-    rdk::openConnection(ci);
-    rdk::CurrentMaster::instance().get().setIdDok(7);
+    dokumentRejestru(b);
     for (auto _ : state) {
         state.PauseTiming();
         data::ClientDataSet t;
@@ -163,14 +158,7 @@ BENCHMARK(BM_Zapis20Naleznosci)->Unit(benchmark::kMillisecond)->Iterations(5);
 // 20 new charges written, in one transaction.
 void BM_Odroczenie20Naleznosci(benchmark::State& state) {
     Baza& b = baza();
-    mng::Configuration::Link link;
-    link.setId("R1");
-    mng::ConnectionInfo ci = link.getConnectionInfo();
-    ci.setKind(3);
-    ci.setAlias(b.db.path());
-    ci.setUser("SYSDBA");
-    rdk::openConnection(ci);
-    rdk::CurrentMaster::instance().get().setIdDok(7);
+    dokumentRejestru(b);
     for (auto _ : state) {
         state.PauseTiming();
         data::ClientDataSet t;
@@ -242,14 +230,4 @@ BENCHMARK(BM_Blankiet12Naleznosci)->Unit(benchmark::kMillisecond)->Iterations(5)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The platform's application object: it lives as long as the program, so no window
-    // left for the exit outlives it.
-    ui::Application::Initialize(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return ledgerbench::main(argc, argv); }

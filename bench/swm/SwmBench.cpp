@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../SwmSysBenchCommon.h"
 #include "DbSchema.h"
 #include "ManagerLink.h"
 #include "TestDatabase.h"
@@ -259,15 +260,4 @@ void BM_PaneTypedIdEnter(benchmark::State& state) {
 BENCHMARK(BM_PaneTypedIdEnter)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
 
 }  // namespace
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    // The platform's application object: it lives as long as the program, so no window
-    // left for the exit outlives it.
-    ui::Application::Initialize(argc, argv);
-    // A failure shows as text, not as a box nobody answers.
-    ui::ModalHook hook{[](const std::string& m) { std::fprintf(stderr, "%s\n", m.c_str()); }};
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return swmbench::main(argc, argv); }

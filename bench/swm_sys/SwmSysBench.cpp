@@ -2,47 +2,28 @@
 // a typed id opened (limit 50 ms), the searches by taxpayer and the empty registration
 // search loaded into their lists and the first rows drawn (the list shows its rows when
 // the load ends: limit 1 s), and each preview loaded and drawn (limit 1 s).
-#include <QApplication>
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
+#include "../Growth.h"
+#include "../SwmSysBenchCommon.h"
 #include "DbSchema.h"
-#include "ManagerLink.h"
-#include "NOMARIS/PlatformNM.h"
-#include "TestDatabase.h"
-#include "manager/Manager.h"
-#include "swm/Wymiar.h"
-#include "swm/forms/cf/TSWMFrmListaKontCF.h"
-#include "swm/forms/cf/TSWMFrmQueryBuilderPdmCF.h"
-#include "swm/forms/tx/TxSearch.h"
-#include "swm/forms/vh/VhSearch.h"
-#include "data/DataSet.h"
 #include "swm/forms/cf/TSWMDisplayKontoCF.h"
 #include "swm/forms/cf/TSWMFrmIdentInputerCF.h"
+#include "swm/forms/cf/TSWMFrmListaKontCF.h"
+#include "swm/forms/cf/TSWMFrmQueryBuilderPdmCF.h"
 #include "swm/forms/tx/TSWMDisplayKontoTX.h"
 #include "swm/forms/tx/TSWMFrmIdentInputerTX.h"
+#include "swm/forms/tx/TxSearch.h"
 #include "swm/forms/vh/TSWMDisplayKontoVH.h"
 #include "swm/forms/vh/TSWMFrmIdentInputerVH.h"
-#include "ui/Form.h"
-#include "ui/ModalHook.h"
-#include "ui/Application.h"
-#include "../Growth.h"
+#include "swm/forms/vh/VhSearch.h"
 
 namespace {
 
 const int kAccounts = growth::sized(100000, 5000);
 const int kPersons = kAccounts / 10;  // 10 accounts of each system per person
 
-std::string loop(const std::string& body)
-{
-    return "execute block as declare i integer = 1; begin while (i <= " + std::to_string(kAccounts) + ") do begin " +
-           body + " i = i + 1; end end";
-}
+std::string loop(const std::string& body) { return swmbench::loop(kAccounts, body); }
 
 struct Bench {
     TestDatabase db;
@@ -54,12 +35,8 @@ struct Bench {
             db.runScript(std::string(SWM_FIXTURES) + f);
         // Persons "NAZWISKO<n> JAN", n = 1..10000, one address each; person p has the
         // accounts 10(p-1)+1 .. 10p of every system.
-        db.exec("execute block as declare i integer = 1; begin while (i <= " + std::to_string(kPersons) +
-                ") do begin insert into NM_MAIN (ID_OSOBY, RODZAJ_OSB, OS_FIZYCZNA, NAZWA) values (:i, 'F', 'T', "
-                "'Nazwisko' || :i || ' Jan'); insert into NM_FIZ (ID_OSOBY, NAZWISKO, IMIE, PLEC) values (:i, "
-                "'Nazwisko' || :i, 'Jan', 'M'); insert into NM_ADRES (ID_ADRESU, ID_OSOBY, MIASTO, ULICA, DOM, KOD, "
-                "POCZTA, TYP_ADRESU) values (:i, :i, 'Ełk', 'Długa', :i, '19-300', 'Ełk', 'M'); i = i + 1; end end");
-        const std::string osoba = "(:i - 1) / 10 + 1";
+        swmbench::addPersons(db, kPersons);
+        const std::string osoba = swmbench::kOsoba;
         db.exec(loop("insert into CF_KONTA (ID_KONTA, ID_ZOBOW, ID_ZAKR) values (:i, 17, mod(:i, 7)); "
                      "insert into CF_PLATNICY values (:i, " + osoba + ", " + osoba + ", 'G');"));
         db.exec(loop("insert into TX_JED_OPOD values (4096, :i, 'Jednostka', 'N', 'N', " + osoba + "); "
@@ -71,10 +48,7 @@ struct Bench {
         db.exec(loop("insert into VH_KARTOTEKA values (24, :i); insert into VH_PLATNIK values (24, :i, " + osoba + ", " +
                      osoba + ", 1); insert into VH_POJAZDY (ID_KARTY, NR_REJ, MODEL, ROK) values (:i, 'WA' || :i, "
                      "'Fiat', 2026); insert into VK_KONTA_W (ID_SYSTEMU, ID_KONTA_W, STATUS) values (24, :i, 'A');"));
-        mng::Manager& m = mng::Manager::getInstance();
-        m.init(512, 1, (std::filesystem::path(db.folder()) / "errors_log.xml").string());
-        connectManagerLink(m, db);
-        nms::init(true);
+        swmbench::connect(db);
     }
 };
 
@@ -87,13 +61,7 @@ Bench& bench()
 void BM_TypedIdOpened(benchmark::State& state, int system)
 {
     bench();
-    swm::Wymiar w;
-    int id = 1;
-    for (auto _ : state)
-    {
-        w.open(swm::KontoID(mng::SysID(system), id));
-        id = (id * 7919) % kAccounts + 1;
-    }
+    swmbench::typedIdOpened(state, system, kAccounts);
 }
 BENCHMARK_CAPTURE(BM_TypedIdOpened, local_fees, 22)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
 BENCHMARK_CAPTURE(BM_TypedIdOpened, property_tax, 4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
@@ -103,14 +71,7 @@ BENCHMARK_CAPTURE(BM_TypedIdOpened, vehicle_tax, 24)->Unit(benchmark::kMilliseco
 template <class I, class... A> void stepNext(benchmark::State& state, mng::SysID system, A... a)
 {
     bench();
-    ui::Form form;
-    auto* in = new I(&form, a...);
-    int id = kAccounts / 2;
-    for (auto _ : state)
-    {
-        benchmark::DoNotOptimize(in->nextKontoID(swm::KontoID(system, id)).getElementID());
-        id = (id * 7919) % kAccounts + 1;
-    }
+    swmbench::stepNext<I>(state, system, kAccounts, a...);
 }
 void BM_StepLocalFees(benchmark::State& s) { stepNext<swm::TSWMFrmIdentInputerCF>(s, mng::SysID(22)); }
 void BM_StepPropertyTax(benchmark::State& s) { stepNext<swm::TSWMFrmIdentInputerTX>(s, mng::SysID(4096), false); }
@@ -122,16 +83,7 @@ BENCHMARK(BM_StepVehicleTax)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 // A preview loaded and drawn (showing it modally adds nothing but the window).
 template <class D> void preview(benchmark::State& state, mng::SysID system)
 {
-    bench();
-    const std::string png = (std::filesystem::path(bench().db.folder()) / "podglad.png").string();
-    int id = 1;
-    for (auto _ : state)
-    {
-        D d;
-        d.loadKonto(swm::KontoID(system, id));
-        d.RenderToPng(png);
-        id = (id * 7919) % kAccounts + 1;
-    }
+    swmbench::preview<D>(state, bench().db, system, kAccounts);
 }
 void BM_PreviewLocalFees(benchmark::State& s) { preview<swm::TSWMDisplayKontoCF>(s, mng::SysID(22)); }
 void BM_PreviewPropertyTax(benchmark::State& s) { preview<swm::TSWMDisplayKontoTX>(s, mng::SysID(4096)); }
@@ -140,22 +92,9 @@ BENCHMARK(BM_PreviewLocalFees)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 BENCHMARK(BM_PreviewPropertyTax)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_PreviewVehicleTax)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
-// A search loaded into its list on a form, and the grid's first screen drawn.
-template <class Q, class L> void searchAndDraw(benchmark::State& state, Q* query, L* list, ui::Form& form,
-                                                const std::string& text)
+void searchAndDraw(benchmark::State& state, auto* query, auto* list, ui::Form& form, const std::string& text)
 {
-    query->setSearchText(text);
-    list->PlaceInto(&form, ui::Align::Client);
-    const std::string png = (std::filesystem::path(bench().db.folder()) / "lista.png").string();
-    int rows = 0;
-    for (auto _ : state)
-    {
-        if (!list->load(query->buildQuery()))
-            state.SkipWithError("search failed");
-        form.RenderToPng(png);
-        rows = list->dataSet().RecordCount();
-    }
-    state.counters["rows"] = rows;
+    swmbench::searchAndDraw(state, bench().db, query, list, form, text);
 }
 
 void BM_TaxpayerSearch(benchmark::State& state)
@@ -189,16 +128,4 @@ BENCHMARK(BM_EmptyRegistrationSearch)->Unit(benchmark::kMillisecond)->UseRealTim
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    // The platform's application object: it lives as long as the program, so no window
-    // left for the exit outlives it.
-    ui::Application::Initialize(argc, argv);
-    ui::ModalHook hook{[](const std::string& m) { std::fprintf(stderr, "%s\n", m.c_str()); }};
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return swmbench::main(argc, argv); }

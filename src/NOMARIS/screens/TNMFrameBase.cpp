@@ -17,6 +17,8 @@
 
 namespace nms {
 
+const char* const kCheckCaption = "Kontrola poprawności danych osobowych";
+
 TNMFrameBase::TNMFrameBase(ui::Component* owner) : ui::Frame(owner) { SetBounds(0, 0, 602, 147); }
 
 TNMFrameBase::~TNMFrameBase() {
@@ -81,6 +83,12 @@ bool TNMFrameBase::checkContacts(ui::Control* phone, ui::Control* email) {
 
 void TNMFrameBase::showCheckWarning(const std::string& caption, const std::string& text) {
     mng::showWarning(text, caption);
+}
+
+bool TNMFrameBase::fail(ui::Control* focus, const std::string& text) {
+    showCheckWarning(kCheckCaption, text);
+    focus->SetFocus();
+    return false;
 }
 
 void TNMFrameBase::addObserver(FrameObserver* observer, bool owned) {

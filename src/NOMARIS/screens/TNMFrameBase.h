@@ -13,6 +13,9 @@
 
 namespace nms {
 
+// The title of the check's warnings.
+extern const char* const kCheckCaption;
+
 class ConnectionNM;
 class ManagerSMS;
 class Podmiot;
@@ -58,6 +61,8 @@ public:
 protected:
     // The frame's data sources (dsData, and dsMain where a frame has one).
     virtual std::vector<data::DataSource*> sources() { return {&dsData}; }
+    // A failed check: its warning shown, the focus on the control; false.
+    bool fail(ui::Control* focus, const std::string& text);
     // Detaches a data source, or points it at one of the entity's datasets.
     void bindSource(data::DataSource& source, int index);
     // The data source field's text, empty when missing or null.

@@ -18,8 +18,6 @@ VELMORA_FORM(TNMFrameFizExtend);
 
 namespace nms {
 
-const char* const kCheckCaption = "Kontrola poprawności danych osobowych";
-
 namespace {
 
 using RO = mng::ControlSetterRO3D<ui::DBEdit>;
@@ -119,12 +117,6 @@ void TNMFrameFizSimple::setMode(bool edit, bool upperCase) {
     TNMFrameBase::setMode(edit, upperCase);
     dedKodKraju->SetCharCase(ui::CharCase::Upper);
     plec_->select(keyOfText(SlwRodzajePlci::dictionary(), fieldText(dsData, "PLEC"), Defines::rpBrak, Defines::rpBrak));
-}
-
-bool TNMFrameFizSimple::fail(ui::Control* focus, const std::string& text) {
-    showCheckWarning(kCheckCaption, text);
-    focus->SetFocus();
-    return false;
 }
 
 bool TNMFrameFizSimple::validate() {

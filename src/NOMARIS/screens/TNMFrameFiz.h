@@ -47,7 +47,6 @@ protected:
     void bindSimple(ui::FormBinder& b);
     void fillLists();
     void dedPeselExit(ui::Component*);
-    bool fail(ui::Control* focus, const std::string& text);
 
     std::unique_ptr<SlwRodzajePlci::Combo> plec_;
 };
@@ -84,7 +83,5 @@ void loadAccount(ui::Edit* edit, data::DataSource& main);
 void storeAccount(ui::Edit* edit, data::DataSource& main);
 // 0, or the check's error code for a filled box.
 int checkAccount(ui::Edit* edit);
-
-extern const char* const kCheckCaption;
 
 }  // namespace nms

@@ -140,12 +140,6 @@ void TNMFrameMlzSimple::chooseSpouse(mng::PodmiotID& spouse, const char* field, 
     notifyObservers(p);
 }
 
-bool TNMFrameMlzSimple::fail(ui::Control* focus, const std::string& text) {
-    showCheckWarning(kCheckCaption, text);
-    focus->SetFocus();
-    return false;
-}
-
 bool TNMFrameMlzSimple::validate() {
     if (core::Trim(dedNazwa->Caption()).empty()) return fail(dedNazwa, Errors::dataErrorText(-31));
     if (!husbandID.isDefined()) return fail(edNazwaX, Errors::dataErrorText(-32));

@@ -57,7 +57,6 @@ protected:
     TNMFrameMlzSimple(ui::Component* owner, Bare);
     void bindSimple(ui::FormBinder& b);
     void fillLists();
-    bool fail(ui::Control* focus, const std::string& text);
 
 private:
     void sbSelectXClick(ui::Component*) { chooseSpouse(husbandID, "ID_OSOBY_X", true); }

@@ -81,12 +81,6 @@ void TNMFramePrwSimple::setMode(bool edit, bool upperCase) {
     dedKodKraju->SetCharCase(ui::CharCase::Upper);
 }
 
-bool TNMFramePrwSimple::fail(ui::Control* focus, const std::string& text) {
-    showCheckWarning(kCheckCaption, text);
-    focus->SetFocus();
-    return false;
-}
-
 bool TNMFramePrwSimple::validate() {
     if (core::Trim(dedNazwa->Caption()).empty()) return fail(dedNazwa, Errors::dataErrorText(-21));
     if (core::Trim(dedSkrot->Caption()).empty()) return fail(dedSkrot, Errors::dataErrorText(-22));

@@ -37,7 +37,6 @@ protected:
     TNMFramePrwSimple(ui::Component* owner, Bare);
     void bindSimple(ui::FormBinder& b);
     void fillLists();
-    bool fail(ui::Control* focus, const std::string& text);
 };
 
 class TNMFramePrwExtend : public TNMFramePrwSimple {

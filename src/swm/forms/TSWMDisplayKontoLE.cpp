@@ -99,40 +99,27 @@ void TSWMFrmListaAnkLE::afterOpen() { setMoneyFormat("PODATEK;BRUTTO;POW_GRUNTU"
 
 // --- the preview -----------------------------------------------------------------------------
 
-TSWMDisplayKontoLE::TSWMDisplayKontoLE(ui::Component* owner) : TSWMDisplayKonto(owner), dsKonto("dsKonto") {
+TSWMDisplayKontoLE::TSWMDisplayKontoLE(ui::Component* owner) : TSWMDisplayKontoUm(owner) {
     ui::FormBinder b;
+    wiazWspolne(b);
     b.member(edSkala, "edSkala")
         .member(edDzierNazwa, "edDzierNazwa")
         .member(edDzierAdres, "edDzierAdres")
-        .member(tsRaty, "tsRaty")
         .member(tsDzierzawcy, "tsDzierzawcy")
-        .member(tsFaktury, "tsFaktury")
         .member(tsAneksy, "tsAneksy")
-        .source("dsKonto", &dsKonto)
-        .handler("FormShow", this, &TSWMDisplayKontoLE::FormShow)
-        .handler("FormKeyPressLE", this, &TSWMDisplayKontoLE::FormKeyPressLE);
+        .handler("FormKeyPressLE", this, &TSWMDisplayKontoUm::FormKeyPressRok);
     ui::LoadForm(*this, velmora_forms::TSWMDisplayKontoLE, b);
-    dsKonto.SetAutoEdit(false);
-    stream_ = mng::ManagerDB::instance().man().createStream();
-    stream_->attachDataSource(dsKonto);
+    otworzStrumien();
     frmListaRat = new TSWMFrmListaRatLE(this);
     frmListaRat->SetName("frmListaRat");
     frmListaRat->PlaceInto(tsRaty, ui::Align::Client);
-    frmListaPlat = new TSWMFrmListaPlat(this);
-    frmListaPlat->SetName("frmListaPlat");
-    frmListaPlat->PlaceInto(tsDzierzawcy, ui::Align::Client);
-    frmListaFaktur = new TSWMFrmListaFaktur(this);
-    frmListaFaktur->SetName("frmListaFaktur");
-    frmListaFaktur->PlaceInto(tsFaktury, ui::Align::Client);
+    wstawPlatnikow(tsDzierzawcy);
     frmAneksy = new TSWMFrmListaAnkLE(this);
     frmAneksy->SetName("frmAneksy");
     frmAneksy->PlaceInto(tsAneksy, ui::Align::Client);
 }
 
-TSWMDisplayKontoLE::~TSWMDisplayKontoLE() {
-    dsKonto.SetDataSet(nullptr);
-    stream_.reset();
-}
+TSWMDisplayKontoLE::~TSWMDisplayKontoLE() = default;
 
 std::string TSWMDisplayKontoLE::skalaText(const std::string& r) {
     if (r == "J") return "Jednorazowa";
@@ -146,18 +133,12 @@ void TSWMDisplayKontoLE::loadKonto(const KontoID& konto) {
     SetCaption(captionStart("Lendara", konto) + ")");
 
     // The current main lessee; a contract without one cannot be shown.
-    mng::QueryDB q;
-    q.setSQL(bindParams("select ID_OSOBY, ID_ADRESU from LE_PODMIOTY where ID_SYSTEMU = :ID_SYSTEMU and "
-                        "ID_KONTA_W = :ID_KONTA_W and ARCHIWUM = 'N' and GLOWNY = 'T'",
-                        konto));
-    q.open();
-    const mng::PodmiotID id(q.isEmpty() ? -1 : q.fieldByName("ID_OSOBY").AsInteger(),
-                            q.isEmpty() ? -1 : q.fieldByName("ID_ADRESU").AsInteger());
-    q.close();
-    const nms::Podmiot dzierzawca = nms::load(id, true);
-    if (!dzierzawca.isDefined())
-        throw mng::VKException("Umowa nie ma aktualnego głównego dzierżawcy", "source\\_sys\\le\\swm_le_display_konto",
-                               "TSWMDisplayKontoLE::loadKonto", 0);
+    const nms::Podmiot dzierzawca =
+        glownyPodmiot(bindParams("select ID_OSOBY, ID_ADRESU from LE_PODMIOTY where ID_SYSTEMU = :ID_SYSTEMU and "
+                                 "ID_KONTA_W = :ID_KONTA_W and ARCHIWUM = 'N' and GLOWNY = 'T'",
+                                 konto),
+                      "Umowa nie ma aktualnego głównego dzierżawcy", "source\\_sys\\le\\swm_le_display_konto",
+                      "TSWMDisplayKontoLE::loadKonto");
     edDzierNazwa->SetText(dzierzawca.getNazwa());
     edDzierAdres->SetText(dzierzawca.getAdresText(true));
 
@@ -196,17 +177,6 @@ void TSWMDisplayKontoLE::loadKonto(const KontoID& konto) {
         "on (dok.ID_DOK = fkt.DOK_IDENT) where fkt.ID_SYSTEMU = :ID_SYSTEMU and fkt.ID_KONTA_W = :ID_KONTA_W "
         "order by dok.ROK_SP, dok.MIESIAC_SP, dok.NUMER_DOK",
         konto));
-}
-
-void TSWMDisplayKontoLE::FormKeyPressLE(ui::Component* sender, char32_t& key) {
-    if (ActiveControl() && ActiveControl()->Name() == "edYear") return;
-    FormKeyPress(sender, key);
-}
-
-void TSWMDisplayKontoLE::FormShow(ui::Component*) {
-    pcPages->SetActivePage(nullptr);
-    pcPages->SetActivePage(tsRaty);
-    bbClose->SetFocus();
 }
 
 }  // namespace swm

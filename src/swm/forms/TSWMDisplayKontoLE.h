@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "data/DataSource.h"
-#include "swm/forms/TSWMDisplayKonto.h"
+#include "swm/forms/TSWMDisplayKontoUm.h"
 #include "swm/forms/TSWMFrmGrid.h"
 
 namespace mng {
@@ -44,14 +44,11 @@ public:
     void afterOpen() override;
 };
 
-class TSWMDisplayKontoLE : public TSWMDisplayKonto {
+class TSWMDisplayKontoLE : public TSWMDisplayKontoUm {
 public:
     explicit TSWMDisplayKontoLE(ui::Component* owner = nullptr);
     ~TSWMDisplayKontoLE() override;
     void loadKonto(const KontoID& konto) override;
-    void FormShow(ui::Component* sender);
-    // Enter moves to the next control, except in a year edit, which lists that year.
-    void FormKeyPressLE(ui::Component* sender, char32_t& key);
 
     // "Jednorazowa", "Kwartalna", "Miesięczna", "Roczna" for J, K, M, R; empty otherwise.
     static std::string skalaText(const std::string& rodzajOpl);
@@ -60,16 +57,10 @@ private:
     ui::Edit* edSkala = nullptr;
     ui::Edit* edDzierNazwa = nullptr;
     ui::Edit* edDzierAdres = nullptr;
-    ui::TabSheet* tsRaty = nullptr;
     ui::TabSheet* tsDzierzawcy = nullptr;
-    ui::TabSheet* tsFaktury = nullptr;
     ui::TabSheet* tsAneksy = nullptr;
     TSWMFrmListaRatLE* frmListaRat = nullptr;
-    TSWMFrmListaPlat* frmListaPlat = nullptr;
-    TSWMFrmListaFaktur* frmListaFaktur = nullptr;
     TSWMFrmListaAnkLE* frmAneksy = nullptr;
-    data::DataSource dsKonto;
-    std::unique_ptr<mng::StreamDB> stream_;
 };
 
 }  // namespace swm

@@ -160,58 +160,40 @@ void TSWMFrmListaSklPU::afterOpen() {
 
 // --- the preview -----------------------------------------------------------------------------
 
-TSWMDisplayKontoPU::TSWMDisplayKontoPU(ui::Component* owner) : TSWMDisplayKonto(owner), dsKonto("dsKonto") {
+TSWMDisplayKontoPU::TSWMDisplayKontoPU(ui::Component* owner) : TSWMDisplayKontoUm(owner) {
     ui::FormBinder b;
+    wiazWspolne(b);
     b.member(edAdres, "edAdres")
         .member(edUzytNazwa, "edUzytNazwa")
         .member(edUzytAdres, "edUzytAdres")
-        .member(tsRaty, "tsRaty")
         .member(tsSkladniki, "tsSkladniki")
         .member(tsUzytkownicy, "tsUzytkownicy")
-        .member(tsFaktury, "tsFaktury")
-        .source("dsKonto", &dsKonto)
-        .handler("FormShow", this, &TSWMDisplayKontoPU::FormShow)
-        .handler("FormKeyPressPU", this, &TSWMDisplayKontoPU::FormKeyPressPU);
+        .handler("FormKeyPressPU", this, &TSWMDisplayKontoUm::FormKeyPressRok);
     ui::LoadForm(*this, velmora_forms::TSWMDisplayKontoPU, b);
-    dsKonto.SetAutoEdit(false);
-    stream_ = mng::ManagerDB::instance().man().createStream();
-    stream_->attachDataSource(dsKonto);
+    otworzStrumien();
     frmListaRat = new TSWMFrmListaRatPU(this);
     frmListaRat->SetName("frmListaRat");
     frmListaRat->PlaceInto(tsRaty, ui::Align::Client);
     frmListaSkl = new TSWMFrmListaSklPU(this);
     frmListaSkl->SetName("frmListaSkl");
     frmListaSkl->PlaceInto(tsSkladniki, ui::Align::Client);
-    frmListaPlat = new TSWMFrmListaPlat(this);
-    frmListaPlat->SetName("frmListaPlat");
-    frmListaPlat->PlaceInto(tsUzytkownicy, ui::Align::Client);
-    frmListaFaktur = new TSWMFrmListaFaktur(this);
-    frmListaFaktur->SetName("frmListaFaktur");
-    frmListaFaktur->PlaceInto(tsFaktury, ui::Align::Client);
+    wstawPlatnikow(tsUzytkownicy);
 }
 
-TSWMDisplayKontoPU::~TSWMDisplayKontoPU() {
-    dsKonto.SetDataSet(nullptr);
-    stream_.reset();
-}
+TSWMDisplayKontoPU::~TSWMDisplayKontoPU() = default;
 
 void TSWMDisplayKontoPU::loadKonto(const KontoID& konto) {
     const std::string dos = puSeekerDosId().dosText(konto);
     SetCaption(captionStart("Perpetia", konto) + (dos.empty() ? "" : ", DOS: " + dos) + ")");
 
     // The current main usufructuary; a contract without one cannot be shown.
-    mng::QueryDB q;
-    q.setSQL(bindParams("select pdm.id_osoby, pdm.id_adresu from PU_PODMIOTY pdm where pdm.id_systemu=:ID_SYSTEMU "
-                        "and pdm.id_konta_w=:ID_KONTA_W and pdm.archiwum='N' and pdm.glowny='T'",
-                        konto));
-    q.open();
-    const mng::PodmiotID id(q.isEmpty() ? -1 : q.fieldByName("ID_OSOBY").AsInteger(),
-                            q.isEmpty() ? -1 : q.fieldByName("ID_ADRESU").AsInteger());
-    q.close();
-    const nms::Podmiot uzytkownik = nms::load(id, true);
-    if (!uzytkownik.isDefined())
-        throw mng::VKException("Umowa nie ma aktualnego głównego użytkownika wieczystego",
-                               "source\\_sys\\pu\\swm_pu_display_konto", "TSWMDisplayKontoPU::loadKonto", 0);
+    const nms::Podmiot uzytkownik =
+        glownyPodmiot(bindParams("select pdm.id_osoby, pdm.id_adresu from PU_PODMIOTY pdm where "
+                                 "pdm.id_systemu=:ID_SYSTEMU and pdm.id_konta_w=:ID_KONTA_W and pdm.archiwum='N' "
+                                 "and pdm.glowny='T'",
+                                 konto),
+                      "Umowa nie ma aktualnego głównego użytkownika wieczystego",
+                      "source\\_sys\\pu\\swm_pu_display_konto", "TSWMDisplayKontoPU::loadKonto");
     edUzytNazwa->SetText(uzytkownik.getNazwa());
     edUzytAdres->SetText(uzytkownik.getAdresText(true));
 
@@ -241,17 +223,6 @@ void TSWMDisplayKontoPU::loadKonto(const KontoID& konto) {
         "on (fsp.id_dok=fkt.id_dok) where fkt.id_systemu=:ID_SYSTEMU and fkt.id_konta_w=:ID_KONTA_W "
         "order by fsp.rok_sp, fsp.miesiac_sp, fsp.numer_dok",
         konto));
-}
-
-void TSWMDisplayKontoPU::FormKeyPressPU(ui::Component* sender, char32_t& key) {
-    if (ActiveControl() && ActiveControl()->Name() == "edYear") return;
-    FormKeyPress(sender, key);
-}
-
-void TSWMDisplayKontoPU::FormShow(ui::Component*) {
-    pcPages->SetActivePage(nullptr);
-    pcPages->SetActivePage(tsRaty);
-    bbClose->SetFocus();
 }
 
 }  // namespace swm

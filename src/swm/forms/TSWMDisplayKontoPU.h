@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "data/DataSource.h"
-#include "swm/forms/TSWMDisplayKonto.h"
+#include "swm/forms/TSWMDisplayKontoUm.h"
 #include "swm/forms/TSWMFrmGrid.h"
 
 namespace mng {
@@ -54,29 +54,20 @@ private:
     bool jednaGmina_ = true;
 };
 
-class TSWMDisplayKontoPU : public TSWMDisplayKonto {
+class TSWMDisplayKontoPU : public TSWMDisplayKontoUm {
 public:
     explicit TSWMDisplayKontoPU(ui::Component* owner = nullptr);
     ~TSWMDisplayKontoPU() override;
     void loadKonto(const KontoID& konto) override;
-    void FormShow(ui::Component* sender);
-    // Enter moves to the next control, except in a year edit, which lists that year.
-    void FormKeyPressPU(ui::Component* sender, char32_t& key);
 
 private:
     ui::Edit* edAdres = nullptr;
     ui::Edit* edUzytNazwa = nullptr;
     ui::Edit* edUzytAdres = nullptr;
-    ui::TabSheet* tsRaty = nullptr;
     ui::TabSheet* tsSkladniki = nullptr;
     ui::TabSheet* tsUzytkownicy = nullptr;
-    ui::TabSheet* tsFaktury = nullptr;
     TSWMFrmListaRatPU* frmListaRat = nullptr;
     TSWMFrmListaSklPU* frmListaSkl = nullptr;
-    TSWMFrmListaPlat* frmListaPlat = nullptr;
-    TSWMFrmListaFaktur* frmListaFaktur = nullptr;
-    data::DataSource dsKonto;
-    std::unique_ptr<mng::StreamDB> stream_;
 };
 
 }  // namespace swm

@@ -17,7 +17,7 @@ VELMORA_FORM(TSWMFrmIdentInputerAQ);
 namespace swm {
 
 TSWMFrmIdentInputerAQ::TSWMFrmIdentInputerAQ(ui::Component* owner)
-    : TSWMFrmIdentInputer(owner), query_(std::make_unique<mng::QueryDB>()) {
+    : TSWMFrmIdentInputerTab(owner, "VK_KONTA_W", 20) {
     ui::FormBinder b;
     b.member(aciFaktury, "aciFaktury")
         .handler("aciPodmiotExecute", this, &TSWMFrmIdentInputerAQ::aciPodmiotExecute)
@@ -27,22 +27,6 @@ TSWMFrmIdentInputerAQ::TSWMFrmIdentInputerAQ(ui::Component* owner)
 }
 
 TSWMFrmIdentInputerAQ::~TSWMFrmIdentInputerAQ() = default;
-
-KontoID TSWMFrmIdentInputerAQ::firstKontoID() {
-    return konto(identStepValue(*query_, "VK_KONTA_W", 20, IdentKrok::Pierwsze));
-}
-
-KontoID TSWMFrmIdentInputerAQ::lastKontoID() {
-    return konto(identStepValue(*query_, "VK_KONTA_W", 20, IdentKrok::Ostatnie));
-}
-
-KontoID TSWMFrmIdentInputerAQ::priorKontoID(const KontoID& current) {
-    return konto(identStepValue(*query_, "VK_KONTA_W", 20, IdentKrok::Poprzednie, current.getElementID()));
-}
-
-KontoID TSWMFrmIdentInputerAQ::nextKontoID(const KontoID& current) {
-    return konto(identStepValue(*query_, "VK_KONTA_W", 20, IdentKrok::Nastepne, current.getElementID()));
-}
 
 KontoID TSWMFrmIdentInputerAQ::findKontoID() {
     const std::string text = core::Trim(edIdent->Caption());

@@ -5,34 +5,22 @@
 // Controls: TSWMFrmIdentInputerAQ.form.
 #include <memory>
 
-#include "swm/forms/TSWMFrmIdentInputer.h"
-
-namespace mng {
-class QueryDB;
-}
+#include "swm/forms/TSWMFrmIdentInputerTab.h"
 
 namespace swm {
 
-class TSWMFrmIdentInputerAQ : public TSWMFrmIdentInputer {
+class TSWMFrmIdentInputerAQ : public TSWMFrmIdentInputerTab {
 public:
     explicit TSWMFrmIdentInputerAQ(ui::Component* owner = nullptr);
     ~TSWMFrmIdentInputerAQ() override;
 
-    KontoID firstKontoID() override;
-    KontoID priorKontoID(const KontoID& current) override;
-    KontoID nextKontoID(const KontoID& current) override;
-    KontoID lastKontoID() override;
     KontoID findKontoID() override;
-    mng::SysID getSysID() const override { return mng::SysID(20); }
 
     void aciPodmiotExecute(ui::Component* sender);
     void aciFakturyExecute(ui::Component* sender);
 
 private:
-    KontoID konto(int id) const { return KontoID(getSysID(), id); }
-
     ui::Action* aciFaktury = nullptr;
-    std::unique_ptr<mng::QueryDB> query_;
 };
 
 // Joins the water-billing system's input and preview to the registry.

@@ -19,7 +19,7 @@ VELMORA_FORM(TSWMFrmIdentInputerLE);
 namespace swm {
 
 TSWMFrmIdentInputerLE::TSWMFrmIdentInputerLE(ui::Component* owner)
-    : TSWMFrmIdentInputer(owner), query_(std::make_unique<mng::QueryDB>()) {
+    : TSWMFrmIdentInputerTab(owner, "LE_KONTA_W", 18) {
     ui::FormBinder b;
     b.member(aciFaktura, "aciFaktura")
         .member(aciDzialka, "aciDzialka")
@@ -33,27 +33,7 @@ TSWMFrmIdentInputerLE::TSWMFrmIdentInputerLE(ui::Component* owner)
 
 TSWMFrmIdentInputerLE::~TSWMFrmIdentInputerLE() = default;
 
-KontoID TSWMFrmIdentInputerLE::getKontoID() {
-    const KontoID k = TSWMFrmIdentInputer::getKontoID();
-    if (k.isDefined()) return k;
-    return konto(slashId(core::Trim(edIdent->Caption())));
-}
-
-KontoID TSWMFrmIdentInputerLE::firstKontoID() {
-    return konto(identStepValue(*query_, "LE_KONTA_W", 18, IdentKrok::Pierwsze));
-}
-
-KontoID TSWMFrmIdentInputerLE::lastKontoID() {
-    return konto(identStepValue(*query_, "LE_KONTA_W", 18, IdentKrok::Ostatnie));
-}
-
-KontoID TSWMFrmIdentInputerLE::priorKontoID(const KontoID& current) {
-    return konto(identStepValue(*query_, "LE_KONTA_W", 18, IdentKrok::Poprzednie, current.getElementID()));
-}
-
-KontoID TSWMFrmIdentInputerLE::nextKontoID(const KontoID& current) {
-    return konto(identStepValue(*query_, "LE_KONTA_W", 18, IdentKrok::Nastepne, current.getElementID()));
-}
+KontoID TSWMFrmIdentInputerLE::getKontoID() { return kontoLubUkosnik(); }
 
 KontoID TSWMFrmIdentInputerLE::findKontoID() {
     const std::string text = core::Trim(edIdent->Caption());

@@ -5,26 +5,17 @@
 // Controls: TSWMFrmIdentInputerLE.form.
 #include <memory>
 
-#include "swm/forms/TSWMFrmIdentInputer.h"
-
-namespace mng {
-class QueryDB;
-}
+#include "swm/forms/TSWMFrmIdentInputerTab.h"
 
 namespace swm {
 
-class TSWMFrmIdentInputerLE : public TSWMFrmIdentInputer {
+class TSWMFrmIdentInputerLE : public TSWMFrmIdentInputerTab {
 public:
     explicit TSWMFrmIdentInputerLE(ui::Component* owner = nullptr);
     ~TSWMFrmIdentInputerLE() override;
 
     KontoID getKontoID() override;
-    KontoID firstKontoID() override;
-    KontoID priorKontoID(const KontoID& current) override;
-    KontoID nextKontoID(const KontoID& current) override;
-    KontoID lastKontoID() override;
     KontoID findKontoID() override;
-    mng::SysID getSysID() const override { return mng::SysID(18); }
 
     void aciPodmiotExecute(ui::Component* sender);
     void aciAdresNierExecute(ui::Component* sender);
@@ -32,11 +23,8 @@ public:
     void aciDzialkaExecute(ui::Component* sender);
 
 private:
-    KontoID konto(int id) const { return KontoID(getSysID(), id); }
-
     ui::Action* aciFaktura = nullptr;
     ui::Action* aciDzialka = nullptr;
-    std::unique_ptr<mng::QueryDB> query_;
 };
 
 // Joins the lease system's input and preview to the registry.

@@ -20,7 +20,7 @@ VELMORA_FORM(TSWMFrmIdentInputerPU);
 namespace swm {
 
 TSWMFrmIdentInputerPU::TSWMFrmIdentInputerPU(ui::Component* owner)
-    : TSWMFrmIdentInputer(owner), query_(std::make_unique<mng::QueryDB>()) {
+    : TSWMFrmIdentInputerTab(owner, "PU_KONTA_W", 19) {
     ui::FormBinder b;
     b.member(aciFaktury, "aciFaktury")
         .member(aciDzialki, "aciDzialki")
@@ -34,27 +34,7 @@ TSWMFrmIdentInputerPU::TSWMFrmIdentInputerPU(ui::Component* owner)
 
 TSWMFrmIdentInputerPU::~TSWMFrmIdentInputerPU() = default;
 
-KontoID TSWMFrmIdentInputerPU::getKontoID() {
-    const KontoID k = TSWMFrmIdentInputer::getKontoID();
-    if (k.isDefined()) return k;
-    return konto(slashId(core::Trim(edIdent->Caption())));
-}
-
-KontoID TSWMFrmIdentInputerPU::firstKontoID() {
-    return konto(identStepValue(*query_, "PU_KONTA_W", 19, IdentKrok::Pierwsze));
-}
-
-KontoID TSWMFrmIdentInputerPU::lastKontoID() {
-    return konto(identStepValue(*query_, "PU_KONTA_W", 19, IdentKrok::Ostatnie));
-}
-
-KontoID TSWMFrmIdentInputerPU::priorKontoID(const KontoID& current) {
-    return konto(identStepValue(*query_, "PU_KONTA_W", 19, IdentKrok::Poprzednie, current.getElementID()));
-}
-
-KontoID TSWMFrmIdentInputerPU::nextKontoID(const KontoID& current) {
-    return konto(identStepValue(*query_, "PU_KONTA_W", 19, IdentKrok::Nastepne, current.getElementID()));
-}
+KontoID TSWMFrmIdentInputerPU::getKontoID() { return kontoLubUkosnik(); }
 
 KontoID TSWMFrmIdentInputerPU::findKontoID() {
     const std::string text = core::Trim(edIdent->Caption());

@@ -5,26 +5,17 @@
 // Controls: TSWMFrmIdentInputerPU.form.
 #include <memory>
 
-#include "swm/forms/TSWMFrmIdentInputer.h"
-
-namespace mng {
-class QueryDB;
-}
+#include "swm/forms/TSWMFrmIdentInputerTab.h"
 
 namespace swm {
 
-class TSWMFrmIdentInputerPU : public TSWMFrmIdentInputer {
+class TSWMFrmIdentInputerPU : public TSWMFrmIdentInputerTab {
 public:
     explicit TSWMFrmIdentInputerPU(ui::Component* owner = nullptr);
     ~TSWMFrmIdentInputerPU() override;
 
     KontoID getKontoID() override;
-    KontoID firstKontoID() override;
-    KontoID priorKontoID(const KontoID& current) override;
-    KontoID nextKontoID(const KontoID& current) override;
-    KontoID lastKontoID() override;
     KontoID findKontoID() override;
-    mng::SysID getSysID() const override { return mng::SysID(19); }
 
     void aciPodmiotExecute(ui::Component* sender);
     void aciAdresNierExecute(ui::Component* sender);
@@ -32,11 +23,8 @@ public:
     void aciDzialkiExecute(ui::Component* sender);
 
 private:
-    KontoID konto(int id) const { return KontoID(getSysID(), id); }
-
     ui::Action* aciFaktury = nullptr;
     ui::Action* aciDzialki = nullptr;
-    std::unique_ptr<mng::QueryDB> query_;
 };
 
 // Joins the perpetual-usufruct system's input and preview to the registry.

@@ -20,6 +20,10 @@ const char* const kLeKontoColumns =
     "ktw.WLADA_DO, ktw.NR_TECZKI, ktw.ARCHIWUM, vkt.NAZWA_KTG";
 const UmowySQL kLeUmowy{"LE_KONTA_W",   "LE_PODMIOTY",    "LE_FAKTURY", "fkt.DOK_IDENT",
                         "rsp.NUMER_DOK", "LE_UM2DZK", kLeKontoColumns};
+const UmowyPdmSQL kLePodmioty{"LE_KONTA_W ktw inner join LE_PODMIOTY pdm on (pdm.ID_SYSTEMU = ktw.ID_SYSTEMU and "
+                              "pdm.ID_KONTA_W = ktw.ID_KONTA_W and pdm.ARCHIWUM = 'N')",
+                              "pdm.ID_OSOBY", "pdm.ID_ADRESU", kLeKontoColumns, "ktw.ID_SYSTEMU, ktw.ID_KONTA_W",
+                              "ktw.ARCHIWUM"};
 
 }  // namespace
 
@@ -65,23 +69,7 @@ TSWMFrmQueryBuilderDzkLE::TSWMFrmQueryBuilderDzkLE(ui::Component* owner)
 
 // --- by person -------------------------------------------------------------------------------
 
-TSWMFrmQueryBuilderPdmLE::TSWMFrmQueryBuilderPdmLE(ui::Component* owner) : TSWMFrmQueryBuilderPdm(owner) {
-    ui::FormBinder b;
-    b.member(cbStatus, "cbStatus")
-        .handler("onKeyPress", static_cast<TSWMFrmQueryBuilder*>(this), &TSWMFrmQueryBuilder::onKeyPress);
-    ui::LoadForm(*this, velmora_forms::TSWMFrmQueryBuilderPdmLE, b);
-    status_ = std::make_unique<StatusKonta::Combo>(cbStatus, false);
-}
-
-TSWMFrmQueryBuilderPdmLE::~TSWMFrmQueryBuilderPdmLE() = default;
-
-mng::Query TSWMFrmQueryBuilderPdmLE::buildQuery() {
-    mng::Query q = personQuery("LE_KONTA_W ktw inner join LE_PODMIOTY pdm on (pdm.ID_SYSTEMU = ktw.ID_SYSTEMU and "
-                               "pdm.ID_KONTA_W = ktw.ID_KONTA_W and pdm.ARCHIWUM = 'N')" +
-                                   std::string(kUmowyKategoria),
-                               "pdm.ID_OSOBY", "pdm.ID_ADRESU", kLeKontoColumns, "ktw.ID_SYSTEMU, ktw.ID_KONTA_W");
-    addStatusPredicate(q, *status_, "ktw.ARCHIWUM");
-    return q;
-}
+TSWMFrmQueryBuilderPdmLE::TSWMFrmQueryBuilderPdmLE(ui::Component* owner)
+    : TSWMFrmQueryBuilderPdmUm(owner, kLePodmioty, velmora_forms::TSWMFrmQueryBuilderPdmLE) {}
 
 }  // namespace swm

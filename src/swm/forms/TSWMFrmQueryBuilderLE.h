@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "swm/Konto.h"
-#include "swm/forms/TSWMFrmQueryBuilderPdm.h"
 #include "swm/forms/TSWMFrmQueryBuilderUmowy.h"
 
 namespace ui {
@@ -44,15 +43,9 @@ public:
     explicit TSWMFrmQueryBuilderDzkLE(ui::Component* owner);
 };
 
-class TSWMFrmQueryBuilderPdmLE : public TSWMFrmQueryBuilderPdm {
+class TSWMFrmQueryBuilderPdmLE : public TSWMFrmQueryBuilderPdmUm {
 public:
     explicit TSWMFrmQueryBuilderPdmLE(ui::Component* owner);
-    ~TSWMFrmQueryBuilderPdmLE() override;
-    mng::Query buildQuery() override;
-
-private:
-    ui::ComboBox* cbStatus = nullptr;
-    std::unique_ptr<StatusKonta::Combo> status_;
 };
 
 }  // namespace swm

@@ -25,6 +25,13 @@ const char* const kPuKontoColumns =
     "ktw.wlada_od, ktw.wlada_do, ktw.nr_teczki, ktw.archiwum, ktw.opl_roczna_b, vkt.nazwa_ktg";
 const UmowySQL kPuUmowy{"PU_KONTA_W",     "PU_PODMIOTY", "PU_FAKTURY", "fkt.id_dok",
                         "fkt.numer_dok", "PU_UM2DZK",   kPuKontoColumns};
+const UmowyPdmSQL kPuPodmioty{"PU_KONTA_W ktw inner join PU_PODMIOTY pdm on (pdm.id_systemu=ktw.id_systemu and "
+                              "pdm.id_konta_w=ktw.id_konta_w and pdm.archiwum='N')",
+                              "pdm.id_osoby", "pdm.id_adresu",
+                              "ktw.id_systemu, ktw.id_konta_w, ktw.nier_ulica, ktw.nier_dom, ktw.nier_lokal, "
+                              "ktw.nr_umowy, ktw.data_podp, ktw.wlada_od, ktw.wlada_do, ktw.archiwum, "
+                              "ktw.opl_roczna_b, vkt.nazwa_ktg",
+                              "ktw.id_systemu, ktw.id_konta_w", "ktw.archiwum"};
 
 void puBindText(mng::Query& q, const std::string& name, const std::string& value) {
     mng::ManagerDB::instance().man().setParamValue(mng::fkString, &q.paramByName(name), core::Variant(value));
@@ -34,28 +41,8 @@ void puBindText(mng::Query& q, const std::string& name, const std::string& value
 
 // --- by person -------------------------------------------------------------------------------
 
-TSWMFrmQueryBuilderPdmPU::TSWMFrmQueryBuilderPdmPU(ui::Component* owner) : TSWMFrmQueryBuilderPdm(owner) {
-    ui::FormBinder b;
-    b.member(cbStatus, "cbStatus")
-        .handler("onKeyPress", static_cast<TSWMFrmQueryBuilder*>(this), &TSWMFrmQueryBuilder::onKeyPress);
-    ui::LoadForm(*this, velmora_forms::TSWMFrmQueryBuilderPdmPU, b);
-    status_ = std::make_unique<StatusKonta::Combo>(cbStatus, false);
-}
-
-TSWMFrmQueryBuilderPdmPU::~TSWMFrmQueryBuilderPdmPU() = default;
-
-mng::Query TSWMFrmQueryBuilderPdmPU::buildQuery() {
-    mng::Query q = personQuery("PU_KONTA_W ktw inner join PU_PODMIOTY pdm on (pdm.id_systemu=ktw.id_systemu and "
-                               "pdm.id_konta_w=ktw.id_konta_w and pdm.archiwum='N')" +
-                                   std::string(kUmowyKategoria),
-                               "pdm.id_osoby", "pdm.id_adresu",
-                               "ktw.id_systemu, ktw.id_konta_w, ktw.nier_ulica, ktw.nier_dom, ktw.nier_lokal, "
-                               "ktw.nr_umowy, ktw.data_podp, ktw.wlada_od, ktw.wlada_do, ktw.archiwum, "
-                               "ktw.opl_roczna_b, vkt.nazwa_ktg",
-                               "ktw.id_systemu, ktw.id_konta_w");
-    addStatusPredicate(q, *status_, "ktw.archiwum");
-    return q;
-}
+TSWMFrmQueryBuilderPdmPU::TSWMFrmQueryBuilderPdmPU(ui::Component* owner)
+    : TSWMFrmQueryBuilderPdmUm(owner, kPuPodmioty, velmora_forms::TSWMFrmQueryBuilderPdmPU) {}
 
 // --- by address ------------------------------------------------------------------------------
 

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "swm/Konto.h"
-#include "swm/forms/TSWMFrmQueryBuilderPdm.h"
 #include "swm/forms/TSWMFrmQueryBuilderUmowy.h"
 
 namespace ui {
@@ -16,15 +15,9 @@ class Edit;
 
 namespace swm {
 
-class TSWMFrmQueryBuilderPdmPU : public TSWMFrmQueryBuilderPdm {
+class TSWMFrmQueryBuilderPdmPU : public TSWMFrmQueryBuilderPdmUm {
 public:
     explicit TSWMFrmQueryBuilderPdmPU(ui::Component* owner);
-    ~TSWMFrmQueryBuilderPdmPU() override;
-    mng::Query buildQuery() override;
-
-private:
-    ui::ComboBox* cbStatus = nullptr;
-    std::unique_ptr<StatusKonta::Combo> status_;
 };
 
 class TSWMFrmQueryBuilderAdrPU : public TSWMFrmQueryBuilder {

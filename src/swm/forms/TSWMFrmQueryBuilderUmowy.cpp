@@ -96,4 +96,25 @@ mng::Query TSWMFrmQueryBuilderDzkUm::buildQuery() {
     return q;
 }
 
+// --- by person -------------------------------------------------------------------------------
+
+TSWMFrmQueryBuilderPdmUm::TSWMFrmQueryBuilderPdmUm(ui::Component* owner, const UmowyPdmSQL& sql,
+                                                   const ui::FormSource& form)
+    : TSWMFrmQueryBuilderPdm(owner), sql_(sql) {
+    ui::FormBinder b;
+    b.member(cbStatus, "cbStatus")
+        .handler("onKeyPress", static_cast<TSWMFrmQueryBuilder*>(this), &TSWMFrmQueryBuilder::onKeyPress);
+    ui::LoadForm(*this, form, b);
+    status_ = std::make_unique<StatusKonta::Combo>(cbStatus, false);
+}
+
+TSWMFrmQueryBuilderPdmUm::~TSWMFrmQueryBuilderPdmUm() = default;
+
+mng::Query TSWMFrmQueryBuilderPdmUm::buildQuery() {
+    mng::Query q =
+        personQuery(sql_.from + std::string(kUmowyKategoria), sql_.osoba, sql_.adres, sql_.kolumny, sql_.porzadek);
+    addStatusPredicate(q, *status_, sql_.archiwum);
+    return q;
+}
+
 }  // namespace swm

@@ -1,11 +1,13 @@
 #pragma once
 // What the lease and the perpetual-usufruct searches share: the contract with its current
-// main owner, and the searches by invoice and by parcel, over each system's own tables.
+// main owner, and the searches by invoice, by parcel and by person, over each system's own
+// tables.
 #include <memory>
 #include <string>
 
 #include "swm/Konto.h"
 #include "swm/forms/TSWMFrmQueryBuilder.h"
+#include "swm/forms/TSWMFrmQueryBuilderPdm.h"
 
 namespace ui {
 class ComboBox;
@@ -71,6 +73,31 @@ private:
     ui::Edit* edUlica = nullptr;
     ui::Edit* edNumerPorz = nullptr;
     ui::Edit* edNumerKW = nullptr;
+    ui::ComboBox* cbStatus = nullptr;
+    std::unique_ptr<StatusKonta::Combo> status_;
+};
+
+// A contract system's search by person: what personQuery takes, the category joined after
+// `from`, and the contract's archive flag for the status.
+struct UmowyPdmSQL {
+    const char* from;      // the contracts and their current owners, as ktw and pdm
+    const char* osoba;     // the owner's person id
+    const char* adres;     // the owner's address id
+    const char* kolumny;   // the contract's columns listed
+    const char* porzadek;  // the order after the name
+    const char* archiwum;  // the contract's archive flag
+};
+
+class TSWMFrmQueryBuilderPdmUm : public TSWMFrmQueryBuilderPdm {
+public:
+    ~TSWMFrmQueryBuilderPdmUm() override;
+    mng::Query buildQuery() override;
+
+protected:
+    TSWMFrmQueryBuilderPdmUm(ui::Component* owner, const UmowyPdmSQL& sql, const ui::FormSource& form);
+
+private:
+    const UmowyPdmSQL& sql_;
     ui::ComboBox* cbStatus = nullptr;
     std::unique_ptr<StatusKonta::Combo> status_;
 };

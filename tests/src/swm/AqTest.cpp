@@ -16,36 +16,24 @@ using swm::KontoID;
 
 KontoID aq(int id) { return KontoID(mng::SysID(20), id); }
 
-class SwmAq : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        db_ = std::make_unique<TestDatabase>();
-        buildSchema(*db_);
-        const auto exec = swmfix::execOn(*db_);
-        swmfix::addPersons(exec);
-        swmfix::createAq(exec);
-        for (const char* s : {
-                 "insert into AQ_KARTOTEKA (ID_SYSTEMU, ID_KARTY, ADRES) values (20, 42, 'ul. Polna 3/12')",
-                 "insert into AQ_KARTOTEKA (ID_SYSTEMU, ID_KARTY, ADRES) values (20, 43, 'Wąska 7')",
-                 "insert into AQ_PLATNIK (ID_SYSTEMU, ID_KARTY, ID_OSOBY, ID_ADRESU, LP) values (20, 42, 5, 6, 1)",
-                 "insert into AQ_PLATNIK (ID_SYSTEMU, ID_KARTY, ID_OSOBY, ID_ADRESU, LP) values (20, 42, 15, 16, 2)",
-                 "insert into AQ_PLATNIK (ID_SYSTEMU, ID_KARTY, ID_OSOBY, ID_ADRESU, LP) values (20, 42, 25, 26, 3)",
-                 "insert into AQ_PLATNIK (ID_SYSTEMU, ID_KARTY, ID_OSOBY, ID_ADRESU, LP) values (20, 43, 35, 36, 2)",
-                 "insert into AQ_FAKTURY (ID_SYSTEMU, ID_KONTA_W, DOK_IDENT, NUMER_DOK, DATA_KS, BRUTTO) values "
-                 "(20, 42, 501, 'FV/12/2024', '2024-02-03 10:20:00', 123.45)",
-                 "insert into AQ_FAKTURY (ID_SYSTEMU, ID_KONTA_W, DOK_IDENT, NUMER_DOK, DATA_KS, BRUTTO) values "
-                 "(20, 43, 502, 'FV/13/2024', '2024-02-04', 10)",
-             })
-            exec(s);
-    }
-    static void TearDownTestSuite() { db_.reset(); }
-    void SetUp() override { on_ = std::make_unique<swmfix::ManagerOn>(*db_); }
-    void TearDown() override { on_.reset(); }
-
-    static std::unique_ptr<TestDatabase> db_;
-    std::unique_ptr<swmfix::ManagerOn> on_;
-};
-std::unique_ptr<TestDatabase> SwmAq::db_;
+void aqDb(const swmfix::Exec& exec) {
+    swmfix::addPersons(exec);
+    swmfix::createAq(exec);
+    for (const char* s : {
+             "insert into AQ_KARTOTEKA (ID_SYSTEMU, ID_KARTY, ADRES) values (20, 42, 'ul. Polna 3/12')",
+             "insert into AQ_KARTOTEKA (ID_SYSTEMU, ID_KARTY, ADRES) values (20, 43, 'Wąska 7')",
+             "insert into AQ_PLATNIK (ID_SYSTEMU, ID_KARTY, ID_OSOBY, ID_ADRESU, LP) values (20, 42, 5, 6, 1)",
+             "insert into AQ_PLATNIK (ID_SYSTEMU, ID_KARTY, ID_OSOBY, ID_ADRESU, LP) values (20, 42, 15, 16, 2)",
+             "insert into AQ_PLATNIK (ID_SYSTEMU, ID_KARTY, ID_OSOBY, ID_ADRESU, LP) values (20, 42, 25, 26, 3)",
+             "insert into AQ_PLATNIK (ID_SYSTEMU, ID_KARTY, ID_OSOBY, ID_ADRESU, LP) values (20, 43, 35, 36, 2)",
+             "insert into AQ_FAKTURY (ID_SYSTEMU, ID_KONTA_W, DOK_IDENT, NUMER_DOK, DATA_KS, BRUTTO) values "
+             "(20, 42, 501, 'FV/12/2024', '2024-02-03 10:20:00', 123.45)",
+             "insert into AQ_FAKTURY (ID_SYSTEMU, ID_KONTA_W, DOK_IDENT, NUMER_DOK, DATA_KS, BRUTTO) values "
+             "(20, 43, 502, 'FV/13/2024', '2024-02-04', 10)",
+         })
+        exec(s);
+}
+using SwmAq = swmfix::SysDb<&aqDb>;
 
 TEST_F(SwmAq, CardAddressIsTheSpecialTrait) {
     swm::Wymiar w(mng::SysID(20));

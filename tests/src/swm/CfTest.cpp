@@ -34,15 +34,8 @@ protected:
         db_ = std::make_unique<TestDatabase>();
         buildSchema(*db_);
         db_->runScript(swmfix::fixturePath("cf.sql"));
+        swmfix::addFirms(swmfix::execOn(*db_), false);
         for (const char* s : {
-                 "insert into NM_MAIN (ID_OSOBY, RODZAJ_OSB, OS_FIZYCZNA, NAZWA) values (5, 'P', 'N', 'Firma Alfa')",
-                 "insert into NM_PRAWNE (ID_OSOBY, NAZWA, NAZWA_SKR) values (5, 'Firma Alfa', 'FA')",
-                 "insert into NM_ADRES (ID_ADRESU, ID_OSOBY, MIASTO, ULICA, DOM, KOD, POCZTA, TYP_ADRESU) values "
-                 "(6, 5, 'Ełk', 'Długa', '5', '19-300', 'Ełk', 'M')",
-                 "insert into NM_MAIN (ID_OSOBY, RODZAJ_OSB, OS_FIZYCZNA, NAZWA) values (15, 'P', 'N', 'Firma Beta')",
-                 "insert into NM_PRAWNE (ID_OSOBY, NAZWA, NAZWA_SKR) values (15, 'Firma Beta', 'FB')",
-                 "insert into NM_ADRES (ID_ADRESU, ID_OSOBY, MIASTO, ULICA, DOM, KOD, POCZTA, TYP_ADRESU) values "
-                 "(16, 15, 'Ełk', 'Polna', '2', '19-300', 'Ełk', 'M')",
                  "insert into CF_KONTA (ID_KONTA, UWAGI, ID_ZOBOW, ID_ZAKR) values (1, 'Psy', 17, 1)",
                  "insert into CF_KONTA (ID_KONTA, UWAGI, ID_ZOBOW, ID_ZAKR) values (2, 'Mandaty', 33, 2)",
                  // Account 1: main payer 5, co-payers 15 ('I') and 5 ('X'), proxy 15.
@@ -296,10 +289,7 @@ TEST(SwmCfBezTabel, LoaderIsMadeAndItsLoadRaises) {
         ASSERT_TRUE(l) << system;
         EXPECT_ANY_THROW(l->load(mng::PodmiotID(5, 6))) << system;
     }
-    while (m.isInitialised()) m.done();
-    m.getConfiguration().clear();
-    auto& mdb = mng::ManagerDB::instance();
-    while (mdb.useCount() > 0) mdb.done();
+    releaseManager();
 }
 
 }  // namespace

@@ -31,21 +31,12 @@ protected:
     static void SetUpTestSuite() {
         db_ = std::make_unique<TestDatabase>();
         buildSchema(*db_);
+        swmfix::addFirms(swmfix::execOn(*db_), true);
         for (const char* s : {
                  "insert into VK_KONTA_W (ID_SYSTEMU, ID_KONTA_W, STATUS, UWAGI) values (8, 5, 'A', 'Ósemka')",
                  "insert into VK_KONTA_W (ID_SYSTEMU, ID_KONTA_W, STATUS, UWAGI) values (33, 5, 'A', 'Trzydzieści trzy')",
                  "insert into VK_KONTA_W (ID_SYSTEMU, ID_KONTA_W, STATUS, UWAGI) values (39, 6, 'A', '')",
                  "insert into VK_KONTA_W (ID_SYSTEMU, ID_KONTA_W, STATUS, UWAGI) values (8, 7, 'A', 'Inny adres')",
-                 "insert into NM_MAIN (ID_OSOBY, RODZAJ_OSB, OS_FIZYCZNA, NAZWA) values (5, 'P', 'N', 'Firma Alfa')",
-                 "insert into NM_PRAWNE (ID_OSOBY, NAZWA, NAZWA_SKR) values (5, 'Firma Alfa', 'FA')",
-                 "insert into NM_ADRES (ID_ADRESU, ID_OSOBY, MIASTO, ULICA, DOM, KOD, POCZTA, TYP_ADRESU) values "
-                 "(6, 5, 'Ełk', 'Długa', '5', '19-300', 'Ełk', 'M')",
-                 "insert into NM_ADRES (ID_ADRESU, ID_OSOBY, MIASTO, ULICA, DOM, KOD, POCZTA, TYP_ADRESU) values "
-                 "(9, 5, 'Ełk', 'Krótka', '1', '19-300', 'Ełk', 'K')",
-                 "insert into NM_MAIN (ID_OSOBY, RODZAJ_OSB, OS_FIZYCZNA, NAZWA) values (15, 'P', 'N', 'Firma Beta')",
-                 "insert into NM_PRAWNE (ID_OSOBY, NAZWA, NAZWA_SKR) values (15, 'Firma Beta', 'FB')",
-                 "insert into NM_ADRES (ID_ADRESU, ID_OSOBY, MIASTO, ULICA, DOM, KOD, POCZTA, TYP_ADRESU) values "
-                 "(16, 15, 'Ełk', 'Polna', '2', '19-300', 'Ełk', 'M')",
                  "insert into NM_MAIN (ID_OSOBY, RODZAJ_OSB, OS_FIZYCZNA, NAZWA) values (25, 'P', 'N', 'Firma Gamma')",
                  "insert into NM_PRAWNE (ID_OSOBY, NAZWA, NAZWA_SKR) values (25, 'Firma Gamma', 'FG')",
                  "insert into NM_ADRES (ID_ADRESU, ID_OSOBY, MIASTO, ULICA, DOM, KOD, POCZTA, TYP_ADRESU) values "

@@ -52,26 +52,14 @@ void leRows(const swmfix::Exec& exec, bool full) {
 }
 
 template <bool Full>
-class SwmLeDb : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        db_ = std::make_unique<TestDatabase>();
-        buildSchema(*db_);
-        const auto exec = swmfix::execOn(*db_);
-        swmfix::addPersons(exec);
-        swmfix::createRegisters(exec);
-        swmfix::createLe(exec, Full);
-        leRows(exec, Full);
-    }
-    static void TearDownTestSuite() { db_.reset(); }
-    void SetUp() override { on_ = std::make_unique<swmfix::ManagerOn>(*db_); }
-    void TearDown() override { on_.reset(); }
-
-    static std::unique_ptr<TestDatabase> db_;
-    std::unique_ptr<swmfix::ManagerOn> on_;
-};
+void leDb(const swmfix::Exec& exec) {
+    swmfix::addPersons(exec);
+    swmfix::createRegisters(exec);
+    swmfix::createLe(exec, Full);
+    leRows(exec, Full);
+}
 template <bool Full>
-std::unique_ptr<TestDatabase> SwmLeDb<Full>::db_;
+using SwmLeDb = swmfix::SysDb<&leDb<Full>>;
 
 using SwmLe = SwmLeDb<true>;
 using SwmLeBare = SwmLeDb<false>;

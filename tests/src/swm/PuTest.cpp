@@ -47,29 +47,20 @@ void puRows(const swmfix::Exec& exec, bool full) {
 }
 
 template <bool Full>
-class SwmPuDb : public ::testing::Test {
+void puDb(const swmfix::Exec& exec) {
+    swmfix::addPersons(exec);
+    swmfix::createRegisters(exec);
+    swmfix::createPu(exec, Full);
+    puRows(exec, Full);
+}
+template <bool Full>
+class SwmPuDb : public swmfix::SysDb<&puDb<Full>> {
 protected:
-    static void SetUpTestSuite() {
-        db_ = std::make_unique<TestDatabase>();
-        buildSchema(*db_);
-        const auto exec = swmfix::execOn(*db_);
-        swmfix::addPersons(exec);
-        swmfix::createRegisters(exec);
-        swmfix::createPu(exec, Full);
-        puRows(exec, Full);
-    }
-    static void TearDownTestSuite() { db_.reset(); }
-    void SetUp() override { on_ = std::make_unique<swmfix::ManagerOn>(*db_); }
     void TearDown() override {
         swm::SeekerDosId::zwolnij();
-        on_.reset();
+        this->on_.reset();
     }
-
-    static std::unique_ptr<TestDatabase> db_;
-    std::unique_ptr<swmfix::ManagerOn> on_;
 };
-template <bool Full>
-std::unique_ptr<TestDatabase> SwmPuDb<Full>::db_;
 
 using SwmPu = SwmPuDb<true>;
 using SwmPuBare = SwmPuDb<false>;

@@ -47,6 +47,22 @@ inline void addPersons(const Exec& exec) {
     for (const char* r : rows) exec(r);
 }
 
+// Companies: 5 "Firma Alfa" (address 6 Długa 5; with `krotka` also the correspondence
+// address 9 Krótka 1), 15 "Firma Beta" (16 Polna 2).
+inline void addFirms(const Exec& exec, bool krotka) {
+    exec("insert into NM_MAIN (ID_OSOBY, RODZAJ_OSB, OS_FIZYCZNA, NAZWA) values (5, 'P', 'N', 'Firma Alfa')");
+    exec("insert into NM_PRAWNE (ID_OSOBY, NAZWA, NAZWA_SKR) values (5, 'Firma Alfa', 'FA')");
+    exec("insert into NM_ADRES (ID_ADRESU, ID_OSOBY, MIASTO, ULICA, DOM, KOD, POCZTA, TYP_ADRESU) values "
+         "(6, 5, 'Ełk', 'Długa', '5', '19-300', 'Ełk', 'M')");
+    if (krotka)
+        exec("insert into NM_ADRES (ID_ADRESU, ID_OSOBY, MIASTO, ULICA, DOM, KOD, POCZTA, TYP_ADRESU) values "
+             "(9, 5, 'Ełk', 'Krótka', '1', '19-300', 'Ełk', 'K')");
+    exec("insert into NM_MAIN (ID_OSOBY, RODZAJ_OSB, OS_FIZYCZNA, NAZWA) values (15, 'P', 'N', 'Firma Beta')");
+    exec("insert into NM_PRAWNE (ID_OSOBY, NAZWA, NAZWA_SKR) values (15, 'Firma Beta', 'FB')");
+    exec("insert into NM_ADRES (ID_ADRESU, ID_OSOBY, MIASTO, ULICA, DOM, KOD, POCZTA, TYP_ADRESU) values "
+         "(16, 15, 'Ełk', 'Polna', '2', '19-300', 'Ełk', 'M')");
+}
+
 // Person id * 10 + role of each owner, in the order read.
 inline std::vector<int> osobyRole(const swm::Wlasciciele& w) {
     std::vector<int> v;
@@ -70,11 +86,7 @@ public:
     }
     ~ManagerOn() {
         nms::close();
-        mng::Manager& m = mng::Manager::getInstance();
-        while (m.isInitialised()) m.done();
-        m.getConfiguration().clear();
-        auto& mdb = mng::ManagerDB::instance();
-        while (mdb.useCount() > 0) mdb.done();
+        releaseManager();
     }
 };
 
@@ -87,5 +99,23 @@ inline std::string fixturePath(const char* name) {
 inline Exec execOn(TestDatabase& db) {
     return [&db](const std::string& s) { db.exec(s); };
 }
+
+// One database per suite, of the schema and what `Fill` writes; the Manager and the register
+// on it for each test.
+template <void (*Fill)(const Exec&)>
+class SysDb : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        db_ = std::make_unique<TestDatabase>();
+        buildSchema(*db_);
+        Fill(execOn(*db_));
+    }
+    static void TearDownTestSuite() { db_.reset(); }
+    void SetUp() override { on_ = std::make_unique<ManagerOn>(*db_); }
+    void TearDown() override { on_.reset(); }
+
+    static inline std::unique_ptr<TestDatabase> db_;
+    std::unique_ptr<ManagerOn> on_;
+};
 
 }  // namespace swmfix

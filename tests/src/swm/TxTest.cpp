@@ -32,17 +32,8 @@ protected:
         db_ = std::make_unique<TestDatabase>();
         buildSchema(*db_);
         db_->runScript(swmfix::fixturePath("tx.sql"));
+        swmfix::addFirms(swmfix::execOn(*db_), true);
         for (const char* s : {
-                 "insert into NM_MAIN (ID_OSOBY, RODZAJ_OSB, OS_FIZYCZNA, NAZWA) values (5, 'P', 'N', 'Firma Alfa')",
-                 "insert into NM_PRAWNE (ID_OSOBY, NAZWA, NAZWA_SKR) values (5, 'Firma Alfa', 'FA')",
-                 "insert into NM_ADRES (ID_ADRESU, ID_OSOBY, MIASTO, ULICA, DOM, KOD, POCZTA, TYP_ADRESU) values "
-                 "(6, 5, 'Ełk', 'Długa', '5', '19-300', 'Ełk', 'M')",
-                 "insert into NM_ADRES (ID_ADRESU, ID_OSOBY, MIASTO, ULICA, DOM, KOD, POCZTA, TYP_ADRESU) values "
-                 "(9, 5, 'Ełk', 'Krótka', '1', '19-300', 'Ełk', 'K')",
-                 "insert into NM_MAIN (ID_OSOBY, RODZAJ_OSB, OS_FIZYCZNA, NAZWA) values (15, 'P', 'N', 'Firma Beta')",
-                 "insert into NM_PRAWNE (ID_OSOBY, NAZWA, NAZWA_SKR) values (15, 'Firma Beta', 'FB')",
-                 "insert into NM_ADRES (ID_ADRESU, ID_OSOBY, MIASTO, ULICA, DOM, KOD, POCZTA, TYP_ADRESU) values "
-                 "(16, 15, 'Ełk', 'Polna', '2', '19-300', 'Ełk', 'M')",
                  "insert into NM_MAIN (ID_OSOBY, RODZAJ_OSB, OS_FIZYCZNA, NAZWA) values (25, 'P', 'N', 'Kancelaria')",
                  "insert into NM_PRAWNE (ID_OSOBY, NAZWA, NAZWA_SKR) values (25, 'Kancelaria', 'K')",
                  "insert into NM_ADRES (ID_ADRESU, ID_OSOBY, MIASTO, ULICA, DOM, KOD, POCZTA, TYP_ADRESU) values "

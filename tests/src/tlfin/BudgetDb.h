@@ -50,11 +50,7 @@ protected:
     }
     void TearDown() override {
         connection_.reset();
-        mng::Manager& m = mng::Manager::getInstance();
-        while (m.isInitialised()) m.done();
-        m.getConfiguration().clear();
-        auto& mdb = mng::ManagerDB::instance();
-        while (mdb.useCount() > 0) mdb.done();
+        releaseManager();
     }
     mng::ConnectionMan* budget() { return connection_.get(); }
 

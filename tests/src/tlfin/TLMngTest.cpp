@@ -73,38 +73,12 @@ protected:
     }
     void TearDown() override {
         mng::ConnectionMan::setUserServices({});
-        mng::Manager& m = mng::Manager::getInstance();
-        while (m.isInitialised()) m.done();
-        m.getConfiguration().clear();
-        auto& mdb = mng::ManagerDB::instance();
-        while (mdb.useCount() > 0) mdb.done();
+        releaseManager();
     }
 
-    static void dropBudgetApplication() {
-        mng::Configuration& c = mng::Manager::getInstance().getConfiguration();
-        mng::Configuration::Applications kept;
-        for (const auto& app : c.getApplications())
-            if (app.getSysID().getID() != 128) kept.add(app);
-        c.getApplications() = kept;
-    }
+    static void dropBudgetApplication() { dropApplication(128); }
     // Application 128 with one link per database path given (none: an empty list).
-    static void budgetLinks(std::initializer_list<std::string> paths) {
-        dropBudgetApplication();
-        mng::Configuration::Application app(128);
-        int n = 0;
-        for (const std::string& path : paths) {
-            auto* link = new mng::Configuration::Link();
-            link->setId("B" + std::to_string(++n));
-            mng::ConnectionInfo ci = link->getConnectionInfo();
-            ci.setKind(3);
-            ci.setName("Budżet " + std::to_string(n));
-            ci.setAlias(path);
-            ci.setUser("SYSDBA");
-            link->setConnectionInfo(ci);
-            app.getLinks().append(link);
-        }
-        mng::Manager::getInstance().getConfiguration().getApplications().add(app);
-    }
+    static void budgetLinks(std::initializer_list<std::string> paths) { applicationLinks(128, "B", "Budżet", paths); }
     static mng::ConnectionMan* mainMan() { return mng::ManagerDB::instance().getConnectionMan(); }
 
     static std::unique_ptr<TestDatabase> main_;

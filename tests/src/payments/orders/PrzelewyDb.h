@@ -87,11 +87,7 @@ protected:
     void TearDown() override {
         przelewy::Nomaris::zakoncz();
         mng::ConnectionMan::setUserServices({});
-        mng::Manager& m = mng::Manager::getInstance();
-        while (m.isInitialised()) m.done();
-        m.getConfiguration().clear();
-        auto& mdb = mng::ManagerDB::instance();
-        while (mdb.useCount() > 0) mdb.done();
+        releaseManager();
     }
 
     static void loginAs(const std::string& name) {
@@ -102,28 +98,7 @@ protected:
     }
 
     // Application 27 with one link per database path given; none: no application at all.
-    static void links(std::initializer_list<std::string> paths) {
-        mng::Configuration& c = mng::Manager::getInstance().getConfiguration();
-        mng::Configuration::Applications kept;
-        for (const auto& app : c.getApplications())
-            if (app.getSysID().getID() != 27) kept.add(app);
-        c.getApplications() = kept;
-        if (paths.size() == 0) return;
-        mng::Configuration::Application app(27);
-        int n = 0;
-        for (const std::string& path : paths) {
-            auto* link = new mng::Configuration::Link();
-            link->setId("P" + std::to_string(++n));
-            mng::ConnectionInfo ci = link->getConnectionInfo();
-            ci.setKind(3);
-            ci.setName("Przelewy " + std::to_string(n));
-            ci.setAlias(path);
-            ci.setUser("SYSDBA");
-            link->setConnectionInfo(ci);
-            app.getLinks().append(link);
-        }
-        c.getApplications().add(app);
-    }
+    static void links(std::initializer_list<std::string> paths) { applicationLinks(27, "P", "Przelewy", paths, false); }
     static mng::ConnectionMan* mainMan() { return mng::ManagerDB::instance().getConnectionMan(); }
     static std::string text(TestDatabase& db, const std::string& sql) {
         const core::Variant v = db.scalar(sql);

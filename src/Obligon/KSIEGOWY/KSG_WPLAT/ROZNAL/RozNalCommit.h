@@ -7,6 +7,7 @@
 
 #include "Obligon/KALK/KalkKK.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/KsgZapis.h"
+#include "Obligon/KSIEGOWY/KSG_WPLAT/ROZNAL/RozNalSumy.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/Uslugi.h"
 #include "konta/TKsiegowanie.h"
 
@@ -16,19 +17,10 @@ class DataSet;
 
 namespace ksiegowy {
 
-class RozNalCommit : public KsgZapis {
+class RozNalCommit : public KsgZapis, public RozNalSumy {
 public:
     RozNalCommit();
     ~RozNalCommit() override;
-
-    void setSumaNal(core::Currency v) { sumaNal_ = v; }
-    core::Currency getSumaNal() const { return sumaNal_; }
-    void setSumaNaNal(core::Currency v) { sumaNaNal_ = v; }
-    core::Currency getSumaNaNal() const { return sumaNaNal_; }
-    void setOdsetki(core::Currency v) { odsetki_ = v; }
-    core::Currency getOdsetki() const { return odsetki_; }
-    void setKoszty(core::Currency v) { koszty_ = v; }
-    core::Currency getKoszty() const { return koszty_; }
 
     // 0 when validation stops it (nothing written, no counter touched); otherwise 1, or the
     // receipt window's result when that is not cancel. A failure before the commit rolls
@@ -55,7 +47,6 @@ private:
     std::map<int, core::Currency> sumy_;
     core::TDateTime minData_ = 0;
     int rataOd_ = 9999999, rataDo_ = 1;
-    core::Currency sumaNal_, sumaNaNal_, odsetki_, koszty_;
     std::unique_ptr<Pokwitowania> pokw_;
 };
 

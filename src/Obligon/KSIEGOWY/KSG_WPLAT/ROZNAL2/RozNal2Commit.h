@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Obligon/KSIEGOWY/KSG_WPLAT/KsgZapis.h"
+#include "Obligon/KSIEGOWY/KSG_WPLAT/ROZNAL/RozNalSumy.h"
 #include "Obligon/KSIEGOWY/KSG_WPLAT/Uslugi.h"
 #include "core/Currency.h"
 #include "core/DateTime.h"
@@ -21,19 +22,10 @@ class KalkKK;
 
 namespace ksiegowy {
 
-class RozNal2Commit : public KsgZapis {
+class RozNal2Commit : public KsgZapis, public RozNalSumy {
 public:
     RozNal2Commit();
     ~RozNal2Commit() override;
-
-    void setSumaNal(core::Currency v) { sumaNal_ = v; }
-    core::Currency getSumaNal() const { return sumaNal_; }
-    void setSumaNaNal(core::Currency v) { sumaNaNal_ = v; }
-    core::Currency getSumaNaNal() const { return sumaNaNal_; }
-    void setOdsetki(core::Currency v) { odsetki_ = v; }
-    core::Currency getOdsetki() const { return odsetki_; }
-    void setKoszty(core::Currency v) { koszty_ = v; }
-    core::Currency getKoszty() const { return koszty_; }
 
     // The header's KWOTA and sub-account are the overpayment and its liability. 0 when
     // there is nothing to write; else what the receipts answered (1 when none).
@@ -59,7 +51,6 @@ private:
     std::unique_ptr<Pokwitowania> pokw_;
     std::unique_ptr<KontrolaUpomnien> kontrola_;
     std::map<int, core::Currency> nal4Zobow_;
-    core::Currency sumaNal_, sumaNaNal_, odsetki_, koszty_;
     core::TDateTime minDataWyk_ = 0;
     int rataOd_ = 9999999;
     int rataDo_ = 1;
