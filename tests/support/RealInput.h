@@ -25,10 +25,11 @@ inline QWidget* widget(ui::Control& c)
 }
 
 // Whatever has the keyboard focus now (the window's focus widget when the application has
-// no active window, as offscreen).
+// no active window, as offscreen, or still names a closed list: the window system gives the
+// keys to the window's own focus widget).
 inline QWidget* focused(ui::Control& anyOnTheForm)
 {
-    if (QWidget* w = QApplication::focusWidget())
+    if (QWidget* w = QApplication::focusWidget(); w && w->isVisible())
         return w;
     QWidget* w = ui::detail::widgetOf(&anyOnTheForm);
     if (!w)

@@ -16,7 +16,8 @@ using swm::KontoID;
 
 KontoID aq(int id) { return KontoID(mng::SysID(20), id); }
 
-void aqDb(const swmfix::Exec& exec) {
+void aqDb(TestDatabase& db) {
+    const auto exec = swmfix::execOn(db);
     swmfix::addPersons(exec);
     swmfix::createAq(exec);
     for (const char* s : {

@@ -28,42 +28,39 @@
 
 namespace {
 
-class SwmCf : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        db_ = std::make_unique<TestDatabase>();
-        buildSchema(*db_);
-        db_->runScript(swmfix::fixturePath("cf.sql"));
-        swmfix::addFirms(swmfix::execOn(*db_), false);
-        for (const char* s : {
-                 "insert into CF_KONTA (ID_KONTA, UWAGI, ID_ZOBOW, ID_ZAKR) values (1, 'Psy', 17, 1)",
-                 "insert into CF_KONTA (ID_KONTA, UWAGI, ID_ZOBOW, ID_ZAKR) values (2, 'Mandaty', 33, 2)",
-                 // Account 1: main payer 5, co-payers 15 ('I') and 5 ('X'), proxy 15.
-                 "insert into CF_PLATNICY values (1, 5, 6, 'G')",
-                 "insert into CF_PLATNICY values (1, 15, 16, 'I')",
-                 "insert into CF_PLATNICY values (1, 15, 16, 'P')",
-                 "insert into CF_PLATNICY values (1, 5, 6, 'X')",
-                 "insert into CF_PLATNICY values (2, 15, 16, 'G')",
-                 "insert into CF_SKLADNIKI (ID_KONTA, ID_SKL, OPIS, OKR_OD) values (1, 3, 'Pies Azor', '2024-01-01')",
-                 "insert into CF_SKLADNIKI (ID_KONTA, ID_SKL, OPIS, OKR_OD) values (2, 1, 'MA 123', '2024-02-03')",
-                 // Component 3 of account 1 is covered by decisions 150 and 160 (and 170, not
-                 // current, and 180, a notice); 200 belongs to account 2.
-                 "insert into CF_DECYZJE values (150, 1, 'P', 'U', 'D/1', '2024-01-05')",
-                 "insert into CF_DECYZJE values (160, 1, 'P', 'F', 'F/7', '2024-02-05')",
-                 "insert into CF_DECYZJE values (170, 1, 'A', 'U', 'D/9', '2024-03-05')",
-                 "insert into CF_DECYZJE values (180, 1, 'P', 'W', 'P/1', '2024-04-05')",
-                 "insert into CF_DECYZJE values (200, 2, 'P', 'Z', 'W/2', '2024-05-05')",
-                 "insert into CF_DECYZJE_SZCZ values (150, 3)",
-                 "insert into CF_DECYZJE_SZCZ values (160, 3)",
-                 "insert into CF_DECYZJE_SZCZ values (170, 3)",
-                 "insert into CF_DECYZJE_SZCZ values (180, 3)",
-             })
-            db_->exec(s);
-    }
-    static void TearDownTestSuite() { db_.reset(); }
+void cfDb(TestDatabase& db) {
+    db.runScript(swmfix::fixturePath("cf.sql"));
+    swmfix::addFirms(swmfix::execOn(db), false);
+    for (const char* s : {
+             "insert into CF_KONTA (ID_KONTA, UWAGI, ID_ZOBOW, ID_ZAKR) values (1, 'Psy', 17, 1)",
+             "insert into CF_KONTA (ID_KONTA, UWAGI, ID_ZOBOW, ID_ZAKR) values (2, 'Mandaty', 33, 2)",
+             // Account 1: main payer 5, co-payers 15 ('I') and 5 ('X'), proxy 15.
+             "insert into CF_PLATNICY values (1, 5, 6, 'G')",
+             "insert into CF_PLATNICY values (1, 15, 16, 'I')",
+             "insert into CF_PLATNICY values (1, 15, 16, 'P')",
+             "insert into CF_PLATNICY values (1, 5, 6, 'X')",
+             "insert into CF_PLATNICY values (2, 15, 16, 'G')",
+             "insert into CF_SKLADNIKI (ID_KONTA, ID_SKL, OPIS, OKR_OD) values (1, 3, 'Pies Azor', '2024-01-01')",
+             "insert into CF_SKLADNIKI (ID_KONTA, ID_SKL, OPIS, OKR_OD) values (2, 1, 'MA 123', '2024-02-03')",
+             // Component 3 of account 1 is covered by decisions 150 and 160 (and 170, not
+             // current, and 180, a notice); 200 belongs to account 2.
+             "insert into CF_DECYZJE values (150, 1, 'P', 'U', 'D/1', '2024-01-05')",
+             "insert into CF_DECYZJE values (160, 1, 'P', 'F', 'F/7', '2024-02-05')",
+             "insert into CF_DECYZJE values (170, 1, 'A', 'U', 'D/9', '2024-03-05')",
+             "insert into CF_DECYZJE values (180, 1, 'P', 'W', 'P/1', '2024-04-05')",
+             "insert into CF_DECYZJE values (200, 2, 'P', 'Z', 'W/2', '2024-05-05')",
+             "insert into CF_DECYZJE_SZCZ values (150, 3)",
+             "insert into CF_DECYZJE_SZCZ values (160, 3)",
+             "insert into CF_DECYZJE_SZCZ values (170, 3)",
+             "insert into CF_DECYZJE_SZCZ values (180, 3)",
+         })
+        db.exec(s);
+}
 
+class SwmCf : public swmfix::SysDb<&cfDb> {
+protected:
     void SetUp() override {
-        on_ = std::make_unique<swmfix::ManagerOn>(*db_);
+        SysDb::SetUp();
         mng::Manager::getInstance().setErrorDialog(
             [this](const mng::VKException::Info& info, const std::string*, const std::string*) {
                 bledy.push_back(info.getTitle());
@@ -71,7 +68,7 @@ protected:
     }
     void TearDown() override {
         mng::Manager::getInstance().setErrorDialog({});
-        on_.reset();
+        SysDb::TearDown();
     }
 
     static std::vector<int> osoby(const swm::Wlasciciele& w) { return swmfix::osobyRole(w); }
@@ -80,12 +77,8 @@ protected:
         return v.isNull() ? "<null>" : v.toString();
     }
 
-    static std::unique_ptr<TestDatabase> db_;
-    std::unique_ptr<swmfix::ManagerOn> on_;
     std::vector<std::string> bledy;
 };
-
-std::unique_ptr<TestDatabase> SwmCf::db_;
 
 TEST_F(SwmCf, OpenOwnersAndAccountsOfAPerson) {
     auto w = swm::InterfacesMan::instance().createWymiarIntf(mng::SysID(22));

@@ -26,50 +26,40 @@
 
 namespace {
 
-class SwmKsg : public ::testing::Test {
+void ksgDb(TestDatabase& db) {
+    swmfix::addFirms(swmfix::execOn(db), true);
+    for (const char* s : {
+             "insert into VK_KONTA_W (ID_SYSTEMU, ID_KONTA_W, STATUS, UWAGI) values (8, 5, 'A', 'Ósemka')",
+             "insert into VK_KONTA_W (ID_SYSTEMU, ID_KONTA_W, STATUS, UWAGI) values (33, 5, 'A', 'Trzydzieści trzy')",
+             "insert into VK_KONTA_W (ID_SYSTEMU, ID_KONTA_W, STATUS, UWAGI) values (39, 6, 'A', '')",
+             "insert into VK_KONTA_W (ID_SYSTEMU, ID_KONTA_W, STATUS, UWAGI) values (8, 7, 'A', 'Inny adres')",
+             "insert into NM_MAIN (ID_OSOBY, RODZAJ_OSB, OS_FIZYCZNA, NAZWA) values (25, 'P', 'N', 'Firma Gamma')",
+             "insert into NM_PRAWNE (ID_OSOBY, NAZWA, NAZWA_SKR) values (25, 'Firma Gamma', 'FG')",
+             "insert into NM_ADRES (ID_ADRESU, ID_OSOBY, MIASTO, ULICA, DOM, KOD, POCZTA, TYP_ADRESU) values "
+             "(26, 25, 'Ełk', 'Polna', '4', '19-300', 'Ełk', 'M')",
+             // Account 5 of 8: main owner 5, co-owner 15, proxy 25; account 5 of 33: main owner 15.
+             "insert into OB_WL2KW (ID_SYSTEMU, ID_KONTA_W, ID_OSOBY, ID_ADRESU, STATUS) values (8, 5, 5, 6, 'G')",
+             "insert into OB_WL2KW (ID_SYSTEMU, ID_KONTA_W, ID_OSOBY, ID_ADRESU, STATUS) values (8, 5, 15, 16, 'I')",
+             "insert into OB_WL2KW (ID_SYSTEMU, ID_KONTA_W, ID_OSOBY, ID_ADRESU, STATUS) values (8, 5, 25, 26, 'P')",
+             "insert into OB_WL2KW (ID_SYSTEMU, ID_KONTA_W, ID_OSOBY, ID_ADRESU, STATUS) values (33, 5, 15, 16, 'G')",
+             "insert into OB_WL2KW (ID_SYSTEMU, ID_KONTA_W, ID_OSOBY, ID_ADRESU, STATUS) values (8, 7, 5, 9, 'G')",
+             // Account 5 of 8: a charge of 100.00, a payment of 40.25 in 2024.
+             "insert into OB_KSIEG (ID_KSG, ID_KONTA_K, ID_KONTA_W, ID_ZOBOW, ROK, TYP, KWOTA, STATUS, ID_SYSTEMU) "
+             "values (1, 1, 5, 17, 2024, 'P', 100.00, 'N', 8)",
+             "insert into OB_KSIEG (ID_KSG, ID_KONTA_K, ID_KONTA_W, ID_ZOBOW, ROK, TYP, KWOTA, STATUS, ID_SYSTEMU) "
+             "values (2, 1, 5, 17, 2024, 'W', 40.25, 'N', 8)",
+             "insert into VK_KATEGORIE (ID_SYSTEMU, ID_KATEG, NAZWA_KTG) values (22, 4, 'Żwir')",
+             "insert into VK_KATEGORIE (ID_SYSTEMU, ID_KATEG, NAZWA_KTG) values (22, 9, 'Bruk')",
+             "insert into VK_KATEGORIE (ID_SYSTEMU, ID_KATEG, NAZWA_KTG) values (8, 1, 'Inna')",
+         })
+        db.exec(s);
+}
+
+class SwmKsg : public swmfix::SysDb<&ksgDb> {
 protected:
-    static void SetUpTestSuite() {
-        db_ = std::make_unique<TestDatabase>();
-        buildSchema(*db_);
-        swmfix::addFirms(swmfix::execOn(*db_), true);
-        for (const char* s : {
-                 "insert into VK_KONTA_W (ID_SYSTEMU, ID_KONTA_W, STATUS, UWAGI) values (8, 5, 'A', 'Ósemka')",
-                 "insert into VK_KONTA_W (ID_SYSTEMU, ID_KONTA_W, STATUS, UWAGI) values (33, 5, 'A', 'Trzydzieści trzy')",
-                 "insert into VK_KONTA_W (ID_SYSTEMU, ID_KONTA_W, STATUS, UWAGI) values (39, 6, 'A', '')",
-                 "insert into VK_KONTA_W (ID_SYSTEMU, ID_KONTA_W, STATUS, UWAGI) values (8, 7, 'A', 'Inny adres')",
-                 "insert into NM_MAIN (ID_OSOBY, RODZAJ_OSB, OS_FIZYCZNA, NAZWA) values (25, 'P', 'N', 'Firma Gamma')",
-                 "insert into NM_PRAWNE (ID_OSOBY, NAZWA, NAZWA_SKR) values (25, 'Firma Gamma', 'FG')",
-                 "insert into NM_ADRES (ID_ADRESU, ID_OSOBY, MIASTO, ULICA, DOM, KOD, POCZTA, TYP_ADRESU) values "
-                 "(26, 25, 'Ełk', 'Polna', '4', '19-300', 'Ełk', 'M')",
-                 // Account 5 of 8: main owner 5, co-owner 15, proxy 25; account 5 of 33: main owner 15.
-                 "insert into OB_WL2KW (ID_SYSTEMU, ID_KONTA_W, ID_OSOBY, ID_ADRESU, STATUS) values (8, 5, 5, 6, 'G')",
-                 "insert into OB_WL2KW (ID_SYSTEMU, ID_KONTA_W, ID_OSOBY, ID_ADRESU, STATUS) values (8, 5, 15, 16, 'I')",
-                 "insert into OB_WL2KW (ID_SYSTEMU, ID_KONTA_W, ID_OSOBY, ID_ADRESU, STATUS) values (8, 5, 25, 26, 'P')",
-                 "insert into OB_WL2KW (ID_SYSTEMU, ID_KONTA_W, ID_OSOBY, ID_ADRESU, STATUS) values (33, 5, 15, 16, 'G')",
-                 "insert into OB_WL2KW (ID_SYSTEMU, ID_KONTA_W, ID_OSOBY, ID_ADRESU, STATUS) values (8, 7, 5, 9, 'G')",
-                 // Account 5 of 8: a charge of 100.00, a payment of 40.25 in 2024.
-                 "insert into OB_KSIEG (ID_KSG, ID_KONTA_K, ID_KONTA_W, ID_ZOBOW, ROK, TYP, KWOTA, STATUS, ID_SYSTEMU) "
-                 "values (1, 1, 5, 17, 2024, 'P', 100.00, 'N', 8)",
-                 "insert into OB_KSIEG (ID_KSG, ID_KONTA_K, ID_KONTA_W, ID_ZOBOW, ROK, TYP, KWOTA, STATUS, ID_SYSTEMU) "
-                 "values (2, 1, 5, 17, 2024, 'W', 40.25, 'N', 8)",
-                 "insert into VK_KATEGORIE (ID_SYSTEMU, ID_KATEG, NAZWA_KTG) values (22, 4, 'Żwir')",
-                 "insert into VK_KATEGORIE (ID_SYSTEMU, ID_KATEG, NAZWA_KTG) values (22, 9, 'Bruk')",
-                 "insert into VK_KATEGORIE (ID_SYSTEMU, ID_KATEG, NAZWA_KTG) values (8, 1, 'Inna')",
-             })
-            db_->exec(s);
-    }
-    static void TearDownTestSuite() { db_.reset(); }
-
-    void SetUp() override { on_ = std::make_unique<swmfix::ManagerOn>(*db_); }
-    void TearDown() override { on_.reset(); }
-
     static std::vector<int> osoby(const swm::Wlasciciele& w) { return swmfix::osobyRole(w); }
 
-    static std::unique_ptr<TestDatabase> db_;
-    std::unique_ptr<swmfix::ManagerOn> on_;
 };
-
-std::unique_ptr<TestDatabase> SwmKsg::db_;
 
 TEST_F(SwmKsg, SystemsNeverSeeEachOthersRows) {
     auto w33 = swm::InterfacesMan::instance().createWymiarIntf(mng::SysID(33));

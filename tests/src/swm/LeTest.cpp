@@ -52,7 +52,8 @@ void leRows(const swmfix::Exec& exec, bool full) {
 }
 
 template <bool Full>
-void leDb(const swmfix::Exec& exec) {
+void leDb(TestDatabase& db) {
+    const auto exec = swmfix::execOn(db);
     swmfix::addPersons(exec);
     swmfix::createRegisters(exec);
     swmfix::createLe(exec, Full);

@@ -47,7 +47,8 @@ void puRows(const swmfix::Exec& exec, bool full) {
 }
 
 template <bool Full>
-void puDb(const swmfix::Exec& exec) {
+void puDb(TestDatabase& db) {
+    const auto exec = swmfix::execOn(db);
     swmfix::addPersons(exec);
     swmfix::createRegisters(exec);
     swmfix::createPu(exec, Full);

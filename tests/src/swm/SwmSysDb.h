@@ -102,13 +102,13 @@ inline Exec execOn(TestDatabase& db) {
 
 // One database per suite, of the schema and what `Fill` writes; the Manager and the register
 // on it for each test.
-template <void (*Fill)(const Exec&)>
+template <void (*Fill)(TestDatabase&)>
 class SysDb : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         db_ = std::make_unique<TestDatabase>();
         buildSchema(*db_);
-        Fill(execOn(*db_));
+        Fill(*db_);
     }
     static void TearDownTestSuite() { db_.reset(); }
     void SetUp() override { on_ = std::make_unique<ManagerOn>(*db_); }

@@ -26,54 +26,44 @@
 
 namespace {
 
-class SwmTx : public ::testing::Test {
+void txDb(TestDatabase& db) {
+    db.runScript(swmfix::fixturePath("tx.sql"));
+    swmfix::addFirms(swmfix::execOn(db), true);
+    for (const char* s : {
+             "insert into NM_MAIN (ID_OSOBY, RODZAJ_OSB, OS_FIZYCZNA, NAZWA) values (25, 'P', 'N', 'Kancelaria')",
+             "insert into NM_PRAWNE (ID_OSOBY, NAZWA, NAZWA_SKR) values (25, 'Kancelaria', 'K')",
+             "insert into NM_ADRES (ID_ADRESU, ID_OSOBY, MIASTO, ULICA, DOM, KOD, POCZTA, TYP_ADRESU) values "
+             "(26, 25, 'Ełk', 'Polna', '4', '19-300', 'Ełk', 'M')",
+             "insert into TX_JED_OPOD values (4096, 1510, 'Dom', 'N', 'N', 1)",
+             "insert into TX_JED_OPOD values (4096, 1511, 'Bez nieruchomości', 'N', 'N', 1)",
+             "insert into TX_JED_OPOD values (32, 1520, 'Hala', 'T', 'N', 2)",
+             "insert into TX_JED_OPOD values (4096, 1530, 'Stara', 'N', 'T', 1)",
+             "insert into TX_JED2NIER (ID_KONTA_W, TYP_UL, NAZWA_UL, NUMER_TX, LOKAL_TX, KOD, MIASTO, POCZTA) values "
+             "(1510, 'ul.', 'Słoneczna', '12', '3', '19-300', 'Ełk', 'Ełk')",
+             "insert into TX_JED2NIER (ID_KONTA_W, NAZWA_UL, NUMER_TX, MIASTO) values (1520, 'Fabryczna', '1', 'Ełk')",
+             "insert into TX_JED2NIER (ID_KONTA_W, NAZWA_UL, NUMER_TX, MIASTO) values (1530, 'Stara', '1', 'Ełk')",
+             // 1510: owner 5 with a correspondence address of its own, co-owner 15 with
+             // proxy 25, a former owner 25 ('bw'), a former co-owner 15 ('bs'), an archived row.
+             "insert into TX_JED2WL values (1510, 5, 6, 5, 9, 1, 2, '2020-01-01', null, 'T', 'ww', 'N')",
+             "insert into TX_JED2WL values (1510, 15, 16, 25, 26, 1, 2, null, null, 'N', 'ws', 'N')",
+             "insert into TX_JED2WL values (1510, 25, 26, 0, 0, 1, 1, null, null, 'N', 'bw', 'N')",
+             "insert into TX_JED2WL values (1510, 15, 16, null, null, 1, 4, null, null, 'N', 'bs', 'N')",
+             "insert into TX_JED2WL values (1510, 25, 26, null, null, 1, 1, null, null, 'T', 'ww', 'T')",
+             "insert into TX_JED2WL values (1520, 5, 6, null, null, 1, 1, null, null, 'T', 'WW', 'N')",
+             "insert into TX_JED2WL values (1530, 5, 6, null, null, 1, 1, null, null, 'T', 'ww', 'N')",
+             "insert into TX_DECYZJE values (1510, 77, 'FN.3120.1.2024', '2024-02-15', 'KOR/1')",
+             "insert into TX_WYMIAR_P values (1520, 2009, 3, 88, 'N', 10, 0, 0)",
+             "insert into TX_DEKLARACJE values (1520, 3, 2009, '2009-01-31')",
+         })
+        db.exec(s);
+}
+
+class SwmTx : public swmfix::SysDb<&txDb> {
 protected:
-    static void SetUpTestSuite() {
-        db_ = std::make_unique<TestDatabase>();
-        buildSchema(*db_);
-        db_->runScript(swmfix::fixturePath("tx.sql"));
-        swmfix::addFirms(swmfix::execOn(*db_), true);
-        for (const char* s : {
-                 "insert into NM_MAIN (ID_OSOBY, RODZAJ_OSB, OS_FIZYCZNA, NAZWA) values (25, 'P', 'N', 'Kancelaria')",
-                 "insert into NM_PRAWNE (ID_OSOBY, NAZWA, NAZWA_SKR) values (25, 'Kancelaria', 'K')",
-                 "insert into NM_ADRES (ID_ADRESU, ID_OSOBY, MIASTO, ULICA, DOM, KOD, POCZTA, TYP_ADRESU) values "
-                 "(26, 25, 'Ełk', 'Polna', '4', '19-300', 'Ełk', 'M')",
-                 "insert into TX_JED_OPOD values (4096, 1510, 'Dom', 'N', 'N', 1)",
-                 "insert into TX_JED_OPOD values (4096, 1511, 'Bez nieruchomości', 'N', 'N', 1)",
-                 "insert into TX_JED_OPOD values (32, 1520, 'Hala', 'T', 'N', 2)",
-                 "insert into TX_JED_OPOD values (4096, 1530, 'Stara', 'N', 'T', 1)",
-                 "insert into TX_JED2NIER (ID_KONTA_W, TYP_UL, NAZWA_UL, NUMER_TX, LOKAL_TX, KOD, MIASTO, POCZTA) values "
-                 "(1510, 'ul.', 'Słoneczna', '12', '3', '19-300', 'Ełk', 'Ełk')",
-                 "insert into TX_JED2NIER (ID_KONTA_W, NAZWA_UL, NUMER_TX, MIASTO) values (1520, 'Fabryczna', '1', 'Ełk')",
-                 "insert into TX_JED2NIER (ID_KONTA_W, NAZWA_UL, NUMER_TX, MIASTO) values (1530, 'Stara', '1', 'Ełk')",
-                 // 1510: owner 5 with a correspondence address of its own, co-owner 15 with
-                 // proxy 25, a former owner 25 ('bw'), a former co-owner 15 ('bs'), an archived row.
-                 "insert into TX_JED2WL values (1510, 5, 6, 5, 9, 1, 2, '2020-01-01', null, 'T', 'ww', 'N')",
-                 "insert into TX_JED2WL values (1510, 15, 16, 25, 26, 1, 2, null, null, 'N', 'ws', 'N')",
-                 "insert into TX_JED2WL values (1510, 25, 26, 0, 0, 1, 1, null, null, 'N', 'bw', 'N')",
-                 "insert into TX_JED2WL values (1510, 15, 16, null, null, 1, 4, null, null, 'N', 'bs', 'N')",
-                 "insert into TX_JED2WL values (1510, 25, 26, null, null, 1, 1, null, null, 'T', 'ww', 'T')",
-                 "insert into TX_JED2WL values (1520, 5, 6, null, null, 1, 1, null, null, 'T', 'WW', 'N')",
-                 "insert into TX_JED2WL values (1530, 5, 6, null, null, 1, 1, null, null, 'T', 'ww', 'N')",
-                 "insert into TX_DECYZJE values (1510, 77, 'FN.3120.1.2024', '2024-02-15', 'KOR/1')",
-                 "insert into TX_WYMIAR_P values (1520, 2009, 3, 88, 'N', 10, 0, 0)",
-                 "insert into TX_DEKLARACJE values (1520, 3, 2009, '2009-01-31')",
-             })
-            db_->exec(s);
-    }
-    static void TearDownTestSuite() { db_.reset(); }
-
-    void SetUp() override { on_ = std::make_unique<swmfix::ManagerOn>(*db_); }
-    void TearDown() override { on_.reset(); }
-
     // Person id * 10 + role, sorted within each main/other group as the database returns them.
     static std::vector<int> osoby(const swm::Wlasciciele& w) { return swmfix::osobyRole(w); }
 
-    static std::unique_ptr<TestDatabase> db_;
-    std::unique_ptr<swmfix::ManagerOn> on_;
 };
-
-std::unique_ptr<TestDatabase> SwmTx::db_;
 
 TEST_F(SwmTx, UnitsOpenOnlyWithAPropertyAndInTheirOwnSystem) {
     // Legal persons' factory is the fourth, after leases, vehicle tax and natural persons.

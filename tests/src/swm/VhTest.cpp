@@ -22,37 +22,28 @@
 
 namespace {
 
-class SwmVh : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        db_ = std::make_unique<TestDatabase>();
-        buildSchema(*db_);
-        db_->runScript(swmfix::fixturePath("vh.sql"));
-        swmfix::addFirms(swmfix::execOn(*db_), false);
-        for (const char* s : {
-                 "insert into VH_KARTOTEKA values (24, 5)",
-                 "insert into VH_KARTOTEKA values (24, 6)",
-                 "insert into VH_PLATNIK values (24, 5, 5, 6, 1)",
-                 "insert into VH_PLATNIK values (24, 5, 15, 16, 2)",
-                 "insert into VH_PLATNIK values (24, 5, 5, 6, 3)",
-                 "insert into VH_PLATNIK values (24, 6, 15, 16, 2)",
-             })
-            db_->exec(s);
-    }
-    static void TearDownTestSuite() { db_.reset(); }
+void vhDb(TestDatabase& db) {
+    db.runScript(swmfix::fixturePath("vh.sql"));
+    swmfix::addFirms(swmfix::execOn(db), false);
+    for (const char* s : {
+             "insert into VH_KARTOTEKA values (24, 5)",
+             "insert into VH_KARTOTEKA values (24, 6)",
+             "insert into VH_PLATNIK values (24, 5, 5, 6, 1)",
+             "insert into VH_PLATNIK values (24, 5, 15, 16, 2)",
+             "insert into VH_PLATNIK values (24, 5, 5, 6, 3)",
+             "insert into VH_PLATNIK values (24, 6, 15, 16, 2)",
+         })
+        db.exec(s);
+}
 
-    void SetUp() override { on_ = std::make_unique<swmfix::ManagerOn>(*db_); }
-    void TearDown() override { on_.reset(); }
+class SwmVh : public swmfix::SysDb<&vhDb> {
+protected:
     static std::vector<int> osoby(const swm::Wlasciciele& w) {
         std::vector<int> v = swmfix::osobyRole(w);
         std::sort(v.begin(), v.end());
         return v;
     }
-    static std::unique_ptr<TestDatabase> db_;
-    std::unique_ptr<swmfix::ManagerOn> on_;
 };
-
-std::unique_ptr<TestDatabase> SwmVh::db_;
 
 TEST_F(SwmVh, CardsPayersAndAPersonsCards) {
     auto w = swm::InterfacesMan::instance().createWymiarIntf(mng::SysID(24));

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "BudgetDatabases.h"
 #include "DbSchema.h"
 #include "ManagerTestLink.h"
 #include "TestDatabase.h"
@@ -29,17 +30,9 @@ inline core::Currency grosze(std::int64_t g) { return core::Currency::fromRaw(g 
 
 class EntryDb : public ::testing::Test {
 protected:
-    static std::string fixture(const char* name) {
-        return std::string(std::getenv("VELMORA_SOURCE_DIR")) + "/tests/src/tlfin/" + name;
-    }
     static void SetUpTestSuite() {
-        main_ = std::make_unique<TestDatabase>();
-        budget_ = std::make_unique<TestDatabase>();
-        buildSchema(*main_);
-        buildSchema(*budget_);
-        budget_->runScript(fixture("budget_fixture.sql"));
-        budget_->runScript(fixture("entry_fixture.sql"));
-        main_->exec("insert into OP_OPER (KOD_OPER, NAZWA, HASLO, STATUS) values (41, 'KSIEGOWA', 'haslo', 'A')");
+        makeBudgetDatabases(main_, budget_);
+        budget_->runScript(budgetFixture("entry_fixture.sql"));
         digestCopied_ = false;
     }
     static void TearDownTestSuite() {
@@ -47,9 +40,7 @@ protected:
         budget_.reset();
     }
     void SetUp() override {
-        mng::Manager& m = mng::Manager::getInstance();
-        m.init(512, 1, (std::filesystem::path(main_->folder()) / "errors_log.xml").string());
-        connectManagerToTestLink(m, *main_);
+        startManager(*main_);
         mng::User u;
         u.setName("KSIEGOWA");
         u.setPassword("haslo");

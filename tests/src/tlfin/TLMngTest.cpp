@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "BudgetDatabases.h"
 #include "DbSchema.h"
 #include "ManagerTestLink.h"
 #include "TestDatabase.h"
@@ -37,30 +38,19 @@ bool fakeLoginDialog(mng::ConnectionMan&, const std::string&, const std::string&
     return false;  // cancelled
 }
 
-std::string fixturePath() {
-    return std::string(std::getenv("VELMORA_SOURCE_DIR")) + "/tests/src/tlfin/budget_fixture.sql";
-}
-
 }  // namespace
 
 class TlDb : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        main_ = std::make_unique<TestDatabase>();
-        budget_ = std::make_unique<TestDatabase>();
-        buildSchema(*main_);
-        buildSchema(*budget_);
-        budget_->runScript(fixturePath());
-        main_->exec("insert into OP_OPER (KOD_OPER, NAZWA, HASLO, STATUS) values (41, 'KSIEGOWA', 'haslo', 'A')");
+        makeBudgetDatabases(main_, budget_);
     }
     static void TearDownTestSuite() {
         main_.reset();
         budget_.reset();
     }
     void SetUp() override {
-        mng::Manager& m = mng::Manager::getInstance();
-        m.init(512, 1, (std::filesystem::path(main_->folder()) / "errors_log.xml").string());
-        connectManagerToTestLink(m, *main_);
+        startManager(*main_);
         mng::User u;
         u.setName("KSIEGOWA");
         u.setPassword("haslo");

@@ -9,7 +9,10 @@
 #include <QClipboard>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QRadioButton>
+#include <QTableView>
 #include <QWidget>
 
 #include <chrono>
@@ -370,6 +373,97 @@ struct PostingWindow : LedgerDb {
         ASSERT_FALSE(real::listOpen(box));
     }
 
+    // The window in front, as the clerk works it.
+    void naWierzchu()
+    {
+        if (QApplication::activeWindow() != ui::detail::widgetOf(w.get()))
+            real::show(*w);
+    }
+    // A click on a button (or any control), as the clerk gives it.
+    void klik(ui::Control& c)
+    {
+        naWierzchu();
+        ASSERT_TRUE(c.Visible() && c.Enabled()) << c.Name();
+        real::click(c);
+    }
+    // Into a control with a click; a combo's list, opened by the click, closed with Escape.
+    void wejdz(ui::Control& c)
+    {
+        naWierzchu();
+        if (w->ActiveControl() == &c)
+            real::tab(c);  // out first, to come back in
+        real::click(c);
+        if (real::combo(c) && real::listOpen(c)) {
+            QTest::keyClick(real::list(c), Qt::Key_Escape);
+            real::settle();
+        }
+        ASSERT_EQ(w->ActiveControl(), &c) << c.Name();
+    }
+    // Out of a control with Tab (into it first when the focus is elsewhere).
+    void wyjdz(ui::Control& c)
+    {
+        if (w->ActiveControl() != &c)
+            wejdz(c);
+        real::tab(c);
+    }
+    // "Zaksięguj": the amount confirmed on the way out of its field, then the button clicked.
+    void zaksieguj()
+    {
+        wyjdz(*w->edKwota);
+        ASSERT_TRUE(w->btKsieguj->Enabled());
+        real::click(*w->btKsieguj);
+    }
+    // A function key pressed in the window.
+    void klawisz(Qt::Key k)
+    {
+        naWierzchu();
+        real::key(*w->edKwota, k);
+    }
+    // A command of a view's "Operacje" menu: the button clicked, the item clicked in the menu.
+    void zMenu(ui::Button& operacje, const char* pozycja)
+    {
+        klik(operacje);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr) << "the menu did not open";
+        QAction* a = nullptr;
+        for (QAction* x : menu->actions())
+            if (x->text().toStdString() == pozycja && x->isVisible())
+                a = x;
+        if (!a) {
+            menu->close();
+            real::settle();
+            FAIL() << "no item " << pozycja;
+        }
+        const QPoint p = menu->actionGeometry(a).center();
+        QTest::mouseMove(menu, p);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, p);
+        real::settle();
+    }
+    // A double click on a grid's row (on the grid itself when it has no such row).
+    void dwuklik(ui::DBGrid& g, int row)
+    {
+        naWierzchu();
+        auto* v = static_cast<QTableView*>(ui::detail::widgetOf(&g));
+        const QModelIndex i = v->model()->index(row, 0);
+        const QPoint p = i.isValid() ? v->visualRect(i).center() : QPoint(10, 10);
+        QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, p);
+        real::settle();
+    }
+    // An item of a radio group clicked; the one already chosen is left for another and
+    // chosen again, as the clerk shows a list again.
+    void radio(ui::RadioGroup& g, int item)
+    {
+        naWierzchu();
+        const QList<QRadioButton*> b = ui::detail::widgetOf(&g)->findChildren<QRadioButton*>();
+        ASSERT_LT(item, b.size());
+        if (b[item]->isChecked()) {
+            QTest::mouseClick(b[item == 0 ? 1 : 0], Qt::LeftButton, {}, QPoint(8, b[0]->height() / 2));
+            real::settle();
+        }
+        QTest::mouseClick(b[item], Qt::LeftButton, {}, QPoint(8, b[item]->height() / 2));
+        real::settle();
+    }
+
     fs::path folder;
     std::shared_ptr<Uslugi> uslugi;
     std::unique_ptr<obgui::TFKsieguj> w;
@@ -430,15 +524,15 @@ TEST_F(PostingWindow, ALoadedAccountShowsItsSumsGridAndPresetRow)
     if (const char* shots = std::getenv("VELMORA_FORM_SHOTS")) {
         login(true);
         otworz();
-        w->btRatyClick(w->btRaty);
+        klik(*w->btRaty);
         w->RenderToPng(std::string(shots) + "/TFKsieguj_raty.png");
-        w->btKsgClick(w->btKsg);
+        klik(*w->btKsg);
         w->RenderToPng(std::string(shots) + "/TFKsieguj_ksiegowania.png");
-        w->btZalClick(w->btZal);
+        klik(*w->btZal);
         w->RenderToPng(std::string(shots) + "/TFKsieguj_zaleglosci.png");
-        w->btUpomClick(w->btUpom);
+        klik(*w->btUpom);
         w->RenderToPng(std::string(shots) + "/TFKsieguj_upomnienia.png");
-        w->bbRefreshClick(w->bbRefresh);
+        klik(*w->bbRefresh);
         w->RenderToPng(std::string(shots) + "/TFKsieguj_numer.png");
     }
 }
@@ -467,7 +561,7 @@ TEST_F(PostingWindow, APaymentOfLiability12IsNumberedPrintedAndHandedOff)
     otworz();
     wpisz('W', 12, 12345);
     hook.AnswerResult(ui::mrOk);
-    w->btKsiegujClick(w->btKsieguj);
+    zaksieguj();
     ASSERT_EQ(teksty(), std::vector<std::string>{"Wpłata otrzymała nr: 1/2011"});
     ASSERT_EQ(count("OB_KSIEG", "TYP = 'W'"), 1);
     const int id = scalar("select ID_KSG from OB_KSIEG where TYP = 'W'").toInt();
@@ -484,7 +578,7 @@ TEST_F(PostingWindow, APaymentOfLiability12IsNumberedPrintedAndHandedOff)
     w->onSelect(mng::EntityID(mng::SysID(8), 77));
     wpisz('W', 12, 1000);
     hook.AnswerResult(ui::mrOk);
-    w->btKsiegujClick(w->btKsieguj);
+    zaksieguj();
     EXPECT_EQ(teksty().back(), "Wpłata otrzymała nr: 2/2011");
     EXPECT_EQ(scalar("select ID_KSG from OB_KSIEG where TYP = 'W' and NUMER_WPL = 2").toInt(), id + 1);
 }
@@ -493,7 +587,7 @@ TEST_F(PostingWindow, PaymentsAndRefundsTakeTheirNumbersByLiabilityAndYear)
 {
     otworz();
     wpisz('W', 7, 5000);  // liability below 10: no number, no message, no receipt
-    w->btKsiegujClick(w->btKsieguj);
+    zaksieguj();
     EXPECT_TRUE(hook.Shown().empty());
     EXPECT_EQ(scalar("select NUMER_WPL from OB_KSIEG where ID_ZOBOW = 7 and TYP = 'W'").toInt(), 0);
     EXPECT_TRUE(uslugi->kwity.empty());
@@ -503,20 +597,22 @@ TEST_F(PostingWindow, PaymentsAndRefundsTakeTheirNumbersByLiabilityAndYear)
     wpisz('Z', 12, 3000);
     w->ksieg().FieldByName("DATA_KSG").SetAsDateTime(core::EncodeDate(2012, 1, 5));
     hook.AnswerResult(ui::mrOk);
-    w->btKsiegujClick(w->btKsieguj);
+    zaksieguj();
     EXPECT_EQ(teksty().back(), "Zwrot otrzymał nr: 1/2011");
     w->onSelect(mng::EntityID(mng::SysID(8), 77));
     wpisz('W', 12, 3000);
     w->ksieg().FieldByName("DATA_KSG").SetAsDateTime(core::EncodeDate(2012, 1, 5));
     hook.AnswerResult(ui::mrOk);
-    w->btKsiegujClick(w->btKsieguj);
+    zaksieguj();
     EXPECT_EQ(teksty().back(), "Wpłata otrzymała nr: 1/2012");
 
-    // Costs (booked in 2011): a number, a receipt, then the reminder check.
+    // Costs (booked in 2011, the date remembered from the last entry put back): a number, a
+    // receipt, then the reminder check.
     w->onSelect(mng::EntityID(mng::SysID(8), 77));
     wpisz('K', 12, 880);
+    w->ksieg().FieldByName("DATA_KSG").SetAsDateTime(core::EncodeDate(2011, 4, 10));
     hook.AnswerResult(ui::mrOk);
-    w->btKsiegujClick(w->btKsieguj);
+    zaksieguj();
     EXPECT_EQ(teksty().back(), "Wpłata otrzymała nr: 1/2011");
     EXPECT_EQ(uslugi->upomnienia, 1);
 }
@@ -528,7 +624,7 @@ TEST_F(PostingWindow, ARejectedWriteStoresNothingAndGivesItsNumbersBack)
     w->ksieg().FieldByName("TYP").SetAsString("W");
     w->ksieg().FieldByName("ID_KONTA_W").Clear();  // NOT NULL: the server refuses the row
     hook.AnswerResult(ui::mrOk);                    // the server's message
-    w->btKsiegujClick(w->btKsieguj);
+    zaksieguj();
     ASSERT_EQ(hook.Shown().size(), 1u);
     EXPECT_EQ(hook.Shown()[0].text.find("Wpłata otrzymała"), std::string::npos);
     EXPECT_EQ(count("OB_KSIEG", "TYP = 'W'"), 0);
@@ -541,7 +637,7 @@ TEST_F(PostingWindow, ARejectedWriteStoresNothingAndGivesItsNumbersBack)
     w->ksieg().Edit();
     w->ksieg().FieldByName("ID_KONTA_W").SetAsInteger(77);
     hook.AnswerResult(ui::mrOk);
-    w->btKsiegujClick(w->btKsieguj);
+    zaksieguj();
     EXPECT_EQ(teksty().back(), "Wpłata otrzymała nr: 1/2011");
     EXPECT_EQ(count("OB_KSIEG", "TYP = 'W'"), 1);
 }
@@ -564,12 +660,14 @@ TEST_F(PostingWindow, RoadChecksKeepTheRow)
         wpisz(p.typ, p.zob, p.grosze);
         w->ksieg().FieldByName("KONTRKSG").Clear();
         if (p.kontr) {
-            w->cbKontrKsg->OnEnter(w->cbKontrKsg);
+            wejdz(*w->cbKontrKsg);
             w->ksieg().FieldByName("KONTRKSG").SetAsInteger(p.kontr);
-            w->ksieg().FieldByName("KWOTA").SetAsCurrency(gr(p.grosze));
+            // Leaving the combo takes the candidate's amount; the clerk types the one wanted.
+            wejdz(*w->edKwota);
+            real::type(*w->edKwota, kwota(p.grosze));
         }
         hook.AnswerResult(ui::mrOk);
-        w->btKsiegujClick(w->btKsieguj);
+        zaksieguj();
         EXPECT_EQ(teksty().back(), p.tekst);
         EXPECT_EQ(w->ksieg().State(), data::DataSetState::dsInsert);
     }
@@ -579,7 +677,7 @@ TEST_F(PostingWindow, RoadChecksKeepTheRow)
     wpisz('W', 0, 100);
     w->ksieg().FieldByName("ID_KONTA_K").SetAsInteger(0);
     w->ksieg().FieldByName("FORMA").SetAsString("G");
-    w->btKsiegujClick(w->btKsieguj);
+    zaksieguj();
     EXPECT_EQ(uslugi->rozksiegowania, 1);
     EXPECT_EQ(count("OB_KSIEG", "TYP = 'W'"), 0);
 }
@@ -607,7 +705,7 @@ TEST_F(PostingWindow, TheProgramsServicesOpenTheWizardOfThePaymentForm)
     w->ksieg().FieldByName("ID_KONTA_K").SetAsInteger(0);
     w->ksieg().FieldByName("FORMA").SetAsString("S");
     hook.AnswerResult(ui::mrCancel);
-    w->btKsiegujClick(w->btKsieguj);
+    zaksieguj();
     ASSERT_EQ(hook.Shown().size(), 1u);
     EXPECT_EQ(hook.Shown()[0].caption, "Księgowanie listy należności");
     EXPECT_EQ(count("OB_KSIEG", "TYP = 'W'"), 0);
@@ -637,7 +735,7 @@ TEST_F(PostingWindow, TheProgramsServicesOpenBothDistributionWindowsOfTheirForms
         w->ksieg().FieldByName("ID_KONTA_K").SetAsInteger(0);
         w->ksieg().FieldByName("FORMA").SetAsString(forma);
         hook.AnswerResult(ui::mrCancel);
-        w->btKsiegujClick(w->btKsieguj);
+        zaksieguj();
         ASSERT_GT(hook.Shown().size(), przed);
         EXPECT_EQ(hook.Shown()[przed].caption, "Rozksięgowanie kwoty wpłaty na raty należności");
         EXPECT_EQ(count("OB_KSIEG", "TYP = 'W'"), 0);
@@ -648,7 +746,7 @@ TEST_F(PostingWindow, TheProgramsServicesOpenBothDistributionWindowsOfTheirForms
     const std::size_t przed = hook.Shown().size();
     wpisz('W', 12, 100);
     hook.AnswerResult(ui::mrCancel);
-    w->m_RozNalTMIClick(nullptr);
+    zMenu(*w->m_OpRatyBT, "Rozksięgowanie kwoty wpłaty na raty należności");
     ASSERT_EQ(hook.Shown().size(), przed + 1);
     EXPECT_EQ(hook.Shown()[przed].caption, "Rozksięgowanie kwoty wpłaty na raty należności");
     EXPECT_EQ(count("OB_KSIEG", "TYP = 'W'"), 0);
@@ -701,21 +799,21 @@ TEST_F(PostingWindow, CounterPostingAmounts)
     // A payment against that payment reverses what is left of it: -120.00.
     k.FieldByName("TYP").SetAsString("W");
     obgui::CustomPars::instance().setKwota(core::Currency());
-    auto wejdz = [&] { w->cbKontrKsg->OnEnter(w->cbKontrKsg); };
-    auto wyjdz = [&] { w->cbKontrKsg->OnExit(w->cbKontrKsg); };
-    wejdz();
+    auto doKontr = [&] { wejdz(*w->cbKontrKsg); };
+    auto zKontr = [&] { wyjdz(*w->cbKontrKsg); };
+    doKontr();
     k.FieldByName("KONTRKSG").SetAsInteger(905);
-    wyjdz();
+    zKontr();
     EXPECT_EQ(k.FieldByName("KWOTA").AsCurrency(), gr(-12000));
     EXPECT_EQ(k.FieldByName("ID_ZOBOW").AsInteger(), 7);
     // Against the charge of instalment 2: what remains of it.
     k.FieldByName("KONTRKSG").SetAsInteger(902);
-    wyjdz();
+    zKontr();
     EXPECT_EQ(k.FieldByName("KWOTA").AsCurrency(), gr(15000));
     // A write-off against the overdue charge: what is left of it, its due date and instalment.
     k.FieldByName("TYP").SetAsString("O");
     k.FieldByName("KONTRKSG").SetAsInteger(901);
-    wyjdz();
+    zKontr();
     EXPECT_EQ(k.FieldByName("KWOTA").AsCurrency(), gr(20000));
     EXPECT_EQ(k.FieldByName("DATA_WYK").AsDateTime(), core::EncodeDate(2011, 3, 15));
     EXPECT_EQ(k.FieldByName("RATA").AsInteger(), 1);
@@ -724,12 +822,12 @@ TEST_F(PostingWindow, CounterPostingAmounts)
     // A preset amount beats the suggestion.
     obgui::CustomPars::instance().setKwota(gr(5000));
     k.FieldByName("KONTRKSG").Clear();
-    wejdz();
+    doKontr();
     EXPECT_EQ(k.FieldByName("KWOTA").AsCurrency(), gr(5000));
     // Type S without a correction.
     k.FieldByName("TYP").SetAsString("S");
     hook.AnswerResult(ui::mrOk);
-    wejdz();
+    doKontr();
     EXPECT_EQ(teksty().back(), "Należy ustawić korektę salda");
 }
 
@@ -746,7 +844,7 @@ TEST_F(PostingWindow, CandidatesShowWhatIsLeftOfThemAndTheInterestOfTheWaitingOn
     exec("UPDATE OB_KSIEG SET KONTRKSG = 942 WHERE ID_KSG = 943");
     hook.AnswerResult(ui::mrOk);  // payments and waiting charges together
     otworz();
-    w->cbKontrKsg->OnEnter(w->cbKontrKsg);
+    wejdz(*w->cbKontrKsg);
     data::DataSet& kand = *w->dsKontrKsg.GetDataSet();
     struct Przypadek {
         int id;
@@ -780,9 +878,9 @@ TEST_F(PostingWindow, APaymentAgainstAChargeSettledElsewhereMeanwhileIsRefused)
     // Against charge 902 (150.00), as the list suggests it.
     auto przeciw902 = [&] {
         wpisz('W', 12, 0, 2, core::EncodeDate(2011, 4, 10));
-        w->cbKontrKsg->OnEnter(w->cbKontrKsg);
+        wejdz(*w->cbKontrKsg);
         k.FieldByName("KONTRKSG").SetAsInteger(902);
-        w->cbKontrKsg->OnExit(w->cbKontrKsg);
+        wyjdz(*w->cbKontrKsg);
         return k.FieldByName("KWOTA").AsCurrency();
     };
     // Another workstation's payment against 902 by another operator, committed.
@@ -795,7 +893,7 @@ TEST_F(PostingWindow, APaymentAgainstAChargeSettledElsewhereMeanwhileIsRefused)
     ASSERT_EQ(przeciw902(), gr(15000));
     k.FieldByName("KWOTA").SetAsCurrency(gr(10000));
     hook.AnswerResult(ui::mrOk);
-    w->btKsiegujClick(w->btKsieguj);
+    zaksieguj();
     EXPECT_EQ(teksty().back(), "Wpłata otrzymała nr: 1/2011");
     EXPECT_EQ(count("OB_KSIEG", "TYP = 'W' and KONTRKSG = 902 and KWOTA = 100"), 1);
     EXPECT_EQ(w->zapisaneKsiegowania(), 1);  // what a statement line booked through the window counts
@@ -805,7 +903,7 @@ TEST_F(PostingWindow, APaymentAgainstAChargeSettledElsewhereMeanwhileIsRefused)
     ASSERT_EQ(przeciw902(), gr(5000));
     gdzieIndziej(951, "3000");
     hook.AnswerResult(ui::mrOk);
-    w->btKsiegujClick(w->btKsieguj);
+    zaksieguj();
     EXPECT_EQ(teksty().back(),
               "Należność konta (księgowanie 902) zmieniła się od odczytania stanu konta: pozostaje z niej teraz "
               "20,00 zł zamiast 50,00 zł.\nNic nie zostało zaksięgowane. Stan konta zostanie odczytany ponownie: "
@@ -836,7 +934,7 @@ TEST_F(PostingWindow, APaymentAgainstAChargeSettledElsewhereMeanwhileIsRefused)
         inny.commit();
     });
     hook.AnswerResult(ui::mrOk);
-    w->btKsiegujClick(w->btKsieguj);
+    zaksieguj();
     zatwierdz.join();
     // Refused by the lock, or by the amount when the window reached the charge after the commit.
     const std::string odmowa = teksty().back();
@@ -864,14 +962,14 @@ TEST_F(PostingWindow, APaymentAgainstAChargeSettledElsewhereMeanwhileIsRefused)
         }
         t->rollback();
     };
-    w->btKsiegujClick(w->btKsieguj);
+    zaksieguj();
     EXPECT_EQ(uslugi->odsetki.size(), 1u);
     uslugi->oknoOdsetek = nullptr;
 
     w->onSelect(mng::EntityID(mng::SysID(8), 77));
     ASSERT_EQ(przeciw902(), gr(1000));
     hook.AnswerResult(ui::mrOk);
-    w->btKsiegujClick(w->btKsieguj);
+    zaksieguj();
     EXPECT_EQ(teksty().back(), "Wpłata otrzymała nr: 2/2011");
     EXPECT_EQ(count("OB_KSIEG", "TYP = 'W' and KONTRKSG = 902"), 5);
     EXPECT_EQ(scalar("select sum(KWOTA) from OB_KSIEG where TYP = 'W' and KONTRKSG = 902").toDouble(), 150.0);
@@ -898,7 +996,7 @@ TEST_F(PostingWindow, StornoAsksTwiceMarksTheRowAndLogsIt)
     otworz();
     const long long logi = count("LZ_LOG");
     ASSERT_TRUE(w->btKsg->Enabled());
-    w->btKsgClick(w->btKsg);
+    klik(*w->btKsg);
     data::ClientDataSet& c = w->caleKsieg();
     struct Odmowa {
         int id;
@@ -910,7 +1008,7 @@ TEST_F(PostingWindow, StornoAsksTwiceMarksTheRowAndLogsIt)
                             Odmowa{909, "Nie można stornować księgowań z zamkniętego okresu sprawozdawczego!"}}) {
         ASSERT_TRUE(c.Locate("ID_KSG", core::Variant(o.id)));
         hook.AnswerResult(ui::mrOk);
-        w->m_StornoKsgTMIClick(nullptr);
+        zMenu(*w->m_OpKsgBT, "Storno zaznaczonego księgowania");
         EXPECT_EQ(teksty().back(), o.tekst);
         EXPECT_EQ(hook.Shown().back().caption, "NIEDOZWOLONA OPERACJA");
     }
@@ -918,14 +1016,14 @@ TEST_F(PostingWindow, StornoAsksTwiceMarksTheRowAndLogsIt)
     ASSERT_TRUE(c.Locate("ID_KSG", core::Variant(906)));
     hook.AnswerResult(kYes);
     hook.AnswerResult(kNo);
-    w->m_StornoKsgTMIClick(nullptr);
+    zMenu(*w->m_OpKsgBT, "Storno zaznaczonego księgowania");
     EXPECT_EQ(scalar("select STATUS from OB_KSIEG where ID_KSG = 906").toString(), "N");
     EXPECT_EQ(count("LZ_LOG"), logi);
 
     ASSERT_TRUE(c.Locate("ID_KSG", core::Variant(906)));
     hook.AnswerResult(kYes);
     hook.AnswerResult(kYes);
-    w->m_StornoKsgTMIClick(nullptr);
+    zMenu(*w->m_OpKsgBT, "Storno zaznaczonego księgowania");
     EXPECT_EQ(scalar("select STATUS from OB_KSIEG where ID_KSG = 906").toString(), "S");
     EXPECT_EQ(c.FieldByName("ID_KSG").AsInteger(), 906);
     EXPECT_EQ(c.FieldByName("STATUS").AsString(), "S");
@@ -935,7 +1033,7 @@ TEST_F(PostingWindow, StornoAsksTwiceMarksTheRowAndLogsIt)
     EXPECT_EQ(w->lbWplatyB->Caption(), kwota(700));
     // A reversed row asks nothing.
     const std::size_t przed = hook.Shown().size();
-    w->m_StornoKsgTMIClick(nullptr);
+    zMenu(*w->m_OpKsgBT, "Storno zaznaczonego księgowania");
     EXPECT_EQ(hook.Shown().size(), przed);
 }
 
@@ -946,11 +1044,11 @@ TEST_F(PostingWindow, AStornoAndItsLogRowAreCommittedTogether)
     login(true);
     ksieguj(906, 'W', 12, 1, "5000", "2011-02-01");
     otworz();
-    w->btKsgClick(w->btKsg);
+    klik(*w->btKsg);
     ASSERT_TRUE(w->caleKsieg().Locate("ID_KSG", core::Variant(906)));
     hook.AnswerResult(kYes);
     hook.AnswerResult(kYes);
-    EXPECT_EQ(przyWstrzymanymLogu([&] { w->m_StornoKsgTMIClick(nullptr); },
+    EXPECT_EQ(przyWstrzymanymLogu([&] { zMenu(*w->m_OpKsgBT, "Storno zaznaczonego księgowania"); },
                                   "select STATUS from OB_KSIEG where ID_KSG = 906"),
               "N");
     EXPECT_EQ(scalar("select STATUS from OB_KSIEG where ID_KSG = 906").toString(), "S");
@@ -960,7 +1058,7 @@ TEST_F(PostingWindow, AStornoAndItsLogRowAreCommittedTogether)
 TEST_F(PostingWindow, ArrearsFilterAndTheJointLiability)
 {
     otworz();
-    w->btZalClick(w->btZal);
+    klik(*w->btZal);
     data::ClientDataSet& z = w->zal();
     // The overdue instalment only (the one due today is not late yet).
     ASSERT_EQ(z.RecordCount(), 1);
@@ -973,15 +1071,13 @@ TEST_F(PostingWindow, ArrearsFilterAndTheJointLiability)
         z.FieldByName("KWOTA").SetAsCurrency(gr(100));
         z.Post();
     }
-    w->rgWybZal->SetItemIndex(1);
-    w->rgWybZalClick(w->rgWybZal);
+    radio(*w->rgWybZal, 1);
     ASSERT_EQ(z.RecordCount(), 1);
     EXPECT_EQ(z.FieldByName("DATA_WYK").AsDateTime(), core::EncodeDate(2010, 12, 31));
     hook.AnswerResult(ui::mrOk);
-    w->bbKsgOdsClick(nullptr);
+    klik(*w->bbKsgOds);
     EXPECT_EQ(teksty().back(), "Funkcja niedostępna dla zaległości z ŁZP!");
-    w->rgWybZal->SetItemIndex(2);
-    w->rgWybZalClick(w->rgWybZal);
+    radio(*w->rgWybZal, 2);
     EXPECT_EQ(z.RecordCount(), 2);
 }
 
@@ -989,7 +1085,7 @@ TEST_F(PostingWindow, TheEditCommandStoresTheFormsChangeAndLogsItOnce)
 {
     login(true);
     otworz();
-    w->btKsgClick(w->btKsg);
+    klik(*w->btKsg);
     data::ClientDataSet& c = w->caleKsieg();
     const long long logi = count("LZ_LOG");
     auto edytuj = [&](bool zamknij) {
@@ -1003,9 +1099,9 @@ TEST_F(PostingWindow, TheEditCommandStoresTheFormsChangeAndLogsItOnce)
             EXPECT_EQ(kk.FieldByName("CALEKONTO").AsString(), "Brak");
             EXPECT_EQ(kk.RecordCount(), 3);
             c.FieldByName("NOTES").SetAsString("poprawka");
-            (zamknij ? e.bbWrite : e.bbCancel)->Click();
+            real::click(*(zamknij ? e.bbWrite : e.bbCancel));
         });
-        w->m_EdKsgTMIClick(nullptr);
+        zMenu(*w->m_OpKsgBT, "Edycja zaznaczonego księgowania");
     };
     edytuj(false);
     EXPECT_TRUE(scalar("select NOTES from OB_KSIEG where ID_KSG = 902").isNull());
@@ -1021,21 +1117,35 @@ TEST_F(PostingWindow, TheEditCommandStoresTheFormsChangeAndLogsItOnce)
 TEST_F(PostingWindow, FunctionKeysRunTheirEnabledButtonsOnly)
 {
     otworz();
-    int klawisz = ui::VK_F7;
+    // The keys that reach the focused field: those the window passed on.
+    std::vector<int> doPola;
+    auto sledz = [&doPola](ui::Control& pole) {
+        pole.OnKeyDown = [&doPola, stary = pole.OnKeyDown](ui::Component* c, int& k, ui::ShiftState s) {
+            doPola.push_back(k);
+            if (stary)
+                stary(c, k, s);
+        };
+    };
+    sledz(*w->edNotes);
+    wejdz(*w->edNotes);
     w->ksieg().FieldByName("DATA_WYK").SetAsDateTime(core::EncodeDate(2011, 3, 15));
-    w->FormKeyDown(w.get(), klawisz, 0);
+    klawisz(Qt::Key_F7);
     ASSERT_EQ(uslugi->kalk.size(), 1u);
     EXPECT_EQ(uslugi->kalk[0].first, core::EncodeDate(2011, 3, 16));
     EXPECT_EQ(uslugi->kalk[0].second, core::EncodeDate(2011, 4, 10));
     // Another key passes on; in number entry F7 and F10 do nothing.
-    int inny = ui::VK_F11;
-    w->FormKeyDown(w.get(), inny, 0);
-    EXPECT_EQ(inny, ui::VK_F11);
-    w->bbRefreshClick(w->bbRefresh);
-    for (int k : {ui::VK_F7, ui::VK_F10}) {
-        w->FormKeyDown(w.get(), k, 0);
-        EXPECT_EQ(k, 0);
-    }
+    doPola.clear();
+    wejdz(*w->edNotes);
+    real::key(*w->edNotes, Qt::Key_F11);
+    EXPECT_EQ(doPola, std::vector<int>{ui::VK_F11});
+    klik(*w->bbRefresh);
+    ui::Edit& numer = *w->m_WyborKontaFR->inputer().frame()->input()->identEdit();
+    ASSERT_EQ(w->ActiveControl(), &numer);
+    doPola.clear();
+    sledz(numer);
+    for (Qt::Key k : {Qt::Key_F7, Qt::Key_F10})
+        real::key(numer, k);
+    EXPECT_TRUE(doPola.empty());
     EXPECT_EQ(uslugi->kalk.size(), 1u);
     EXPECT_TRUE(hook.Shown().empty());
 }
@@ -1048,11 +1158,9 @@ TEST_F(PostingWindow, NotesAreStoredOnTheAccountWhenConfirmed)
             f.Find<ui::Memo>("m_Notes")->SetText("Zapłaci w maju");
             f.SetModalResult(wynik);
         });
-    int f6 = ui::VK_F6;
-    w->FormKeyDown(w.get(), f6, 0);
+    klawisz(Qt::Key_F6);
     EXPECT_TRUE(scalar("select UWAGI_KSG from VK_KONTA_W where ID_KONTA_W = 77").isNull());
-    f6 = ui::VK_F6;
-    w->FormKeyDown(w.get(), f6, 0);
+    klawisz(Qt::Key_F6);
     EXPECT_EQ(scalar("select UWAGI_KSG from VK_KONTA_W where ID_KONTA_W = 77").toString(), "Zapłaci w maju");
     EXPECT_TRUE(w->paRaty->Visible());
 }
@@ -1061,22 +1169,21 @@ TEST_F(PostingWindow, MenuDialogsGetTheHeaderAndRecomputeOnlyAfterAWrite)
 {
     otworz();
     obgui::CustomPars::instance().setTyp('W');
-    using Polecenie = void (obgui::TFKsieguj::*)(ui::Component*);
     struct Przypadek {
-        Polecenie polecenie;
+        const char* polecenie;
         const char* zapis;
     };
     const Przypadek przypadki[] = {
-        {&obgui::TFKsieguj::m_WizardSplNalBiezTMIClick, "wizard T"},
-        {&obgui::TFKsieguj::m_WizardSplNalZalTMIClick, "wizard N"},
-        {&obgui::TFKsieguj::m_RozNalTMIClick, "raty T"},
-        {&obgui::TFKsieguj::m_RozZalTMIClick, "raty N"},
-        {&obgui::TFKsieguj::m_OdpUmNalTMIClick, "odpis T"},
-        {&obgui::TFKsieguj::m_OdpUmZalTMIClick, "odpis N"},
-        {&obgui::TFKsieguj::m_UOdrNalTMIClick, "odroczenie T"},
-        {&obgui::TFKsieguj::m_OdrZalTMIClick, "odroczenie N"},
-        {&obgui::TFKsieguj::m_PrzelPrintTMIClick, "przelew T"},
-        {&obgui::TFKsieguj::m_PrintPrzelTMIClick, "przelew N"},
+        {"Spłata listy należności  tegorocznych", "wizard T"},
+        {"Spłata listy zaległości z lat ubiegłych", "wizard N"},
+        {"Rozksięgowanie kwoty wpłaty na raty należności", "raty T"},
+        {"Rozksięgowanie kwoty wpłaty na raty zaległości", "raty N"},
+        {"Odpisywanie/Umarzanie należności", "odpis T"},
+        {"Odpisywanie/Umarzanie zaległości z lat ubiegłych", "odpis N"},
+        {"Odraczanie rat należności", "odroczenie T"},
+        {"Odraczanie rat zaległości z lat ubiegłych", "odroczenie N"},
+        {"Druk blankietu przelewu dla należności bieżących", "przelew T"},
+        {"Druk blankietu przelewu dla zaległości", "przelew N"},
     };
     // Each dialog "writes" a payment of 1.00 and answers as the case says.
     int id = 950;
@@ -1086,8 +1193,9 @@ TEST_F(PostingWindow, MenuDialogsGetTheHeaderAndRecomputeOnlyAfterAWrite)
         for (const Przypadek& p : przypadki) {
             SCOPED_TRACE(std::string(p.zapis) + " " + std::to_string(wynik));
             uslugi->wynikDialogu = wynik;
+            wejdz(*w->edNotes);  // a field whose leaving remembers nothing
             w->cbTyp->SetKeyValue(core::Variant(std::string("P")));
-            (w.get()->*p.polecenie)(nullptr);
+            zMenu(*w->m_OpRatyBT, p.polecenie);
             EXPECT_EQ(uslugi->dialogi.back(), p.zapis);
             // A cancelled dialog and the transfer slips leave the sums as they were; the
             // remembered type comes back after every dialog but the slips.
@@ -1108,30 +1216,30 @@ TEST_F(PostingWindow, RebookingCommandsCheckThePostingAndTheAccount)
     exec("INSERT INTO VK_ZOBOW (ID_ZOBOW, NAZWA, PELNANAZWA) VALUES (15, 'RR', 'Podatek rolny')");
     exec("INSERT INTO OB_KONTA_W (ID_SYSTEMU, ID_KONTA_W, ID_ZOBOW, ID_KONTA_K) VALUES (8, 56, 15, 100015)");
     otworz();
-    w->btKsgClick(w->btKsg);
+    klik(*w->btKsg);
     data::ClientDataSet& c = w->caleKsieg();
     // Balance <-> current: a charge is refused, a current payment opens the form on the
     // current line.
     ASSERT_TRUE(c.Locate("ID_KSG", core::Variant(901)));
     hook.AnswerResult(ui::mrOk);
-    w->m_RozKsgZalBiezClick(nullptr);
+    zMenu(*w->m_OpKsgBT, "Przeksięgowanie saldo <-> bieżące");
     EXPECT_EQ(teksty().back(), "Rozksięgować można tylko wpłatę!");
     EXPECT_TRUE(uslugi->przeks.empty());
     ASSERT_TRUE(c.Locate("ID_KSG", core::Variant(906)));
-    w->m_RozKsgZalBiezClick(nullptr);
+    zMenu(*w->m_OpKsgBT, "Przeksięgowanie saldo <-> bieżące");
     ASSERT_EQ(uslugi->przeks.size(), 1u);
     EXPECT_FALSE(uslugi->przeks[0].saldo);
     EXPECT_EQ(uslugi->przeks[0].dataKsg, core::EncodeDate(2011, 4, 10));
     EXPECT_EQ(c.FieldByName("ID_KSG").AsInteger(), 906);
     // Over several liabilities: the two sub-accounts of 77 fill no slot (neither 14, 15
     // nor 16); an account of one sub-account is refused.
-    w->m_RozKsgZobTMIClick(nullptr);
+    zMenu(*w->m_OpKsgBT, "Rozksięgowanie wpłaty na kilka zobowiązań");
     ASSERT_EQ(uslugi->zobow.size(), 1u);
     EXPECT_EQ(uslugi->zobow[0].kontoK15, 0);
     EXPECT_EQ(uslugi->zobow[0].konto, &w->konto());
     w->onSelect(mng::EntityID(mng::SysID(8), 56));
     hook.AnswerResult(ui::mrOk);
-    w->m_RozKsgZobTMIClick(nullptr);
+    zMenu(*w->m_OpKsgBT, "Rozksięgowanie wpłaty na kilka zobowiązań");
     EXPECT_EQ(teksty().back(), "To konto obsługuje tylko jedno zobowiązanie!\nFunkcja jest niedostępna.");
     EXPECT_EQ(hook.Shown().back().caption, "BŁĄD");
     EXPECT_EQ(uslugi->zobow.size(), 1u);
@@ -1141,24 +1249,22 @@ TEST_F(PostingWindow, RemindersEditNeedsAReminderAndRecomputesTheCosts)
 {
     login(true);
     otworz();
-    w->btUpomClick(w->btUpom);
-    w->rgUpTyt->SetItemIndex(0);
-    w->rgUpTytClick(w->rgUpTyt);
+    klik(*w->btUpom);
+    radio(*w->rgUpTyt, 0);
     hook.AnswerResult(ui::mrOk);
-    w->m_EdUpomTMIClick(nullptr);
+    dwuklik(*w->gUpom, 0);
     EXPECT_EQ(teksty().back(), "Brak upomnienia do edycji");
     EXPECT_TRUE(uslugi->dialogi.empty());
     // A reminder of 20.00 costs: the edit (whatever it answers) recomputes them.
     exec("INSERT INTO OB_REJUP (RODZAJ, ROK, NUMER, ID, ID_KONTA, STATUS, KCZYW, KOSZTY_NAL, DATA_WYST) "
          "VALUES ('U', 2011, 1, 8, 77, 'O', 'W', 20.00, '2011-03-01')");
-    w->rgUpTytClick(w->rgUpTyt);
+    radio(*w->rgUpTyt, 0);
     EXPECT_FALSE(w->gUpom->FindColumn("OSOBA") && w->gUpom->FindColumn("OSOBA")->Visible);
-    w->m_EdUpomTMIClick(nullptr);
+    dwuklik(*w->gUpom, 0);
     EXPECT_EQ(uslugi->dialogi, std::vector<std::string>{"upomnienie"});
     EXPECT_EQ(Data4Ksg::SumatorKosztow::instance().getKoszty(), gr(2000));
     // The titles hide the reminders and their reprint; their menu issues a new title.
-    w->rgUpTyt->SetItemIndex(1);
-    w->rgUpTytClick(w->rgUpTyt);
+    radio(*w->rgUpTyt, 1);
     EXPECT_FALSE(w->gUpom->Visible());
     EXPECT_TRUE(w->m_OpUpBT->Visible());
     EXPECT_FALSE(w->m_PrintOldUpomTMI->Visible());
@@ -1174,9 +1280,8 @@ TEST_F(PostingWindow, TitlesListedAndEditedWithTheMarkerFollowingTheActiveOnes)
     login(true);
     otworz();
     EXPECT_EQ(w->ed3Tyt->Text(), "TYTUŁ");
-    w->btUpomClick(w->btUpom);
-    w->rgUpTyt->SetItemIndex(1);
-    w->rgUpTytClick(w->rgUpTyt);
+    klik(*w->btUpom);
+    radio(*w->rgUpTyt, 1);
     ASSERT_TRUE(w->gTyt->Visible());
     ASSERT_EQ(w->gTyt->RowCount(), 2);
     int wiersz = w->gTyt->CellText(0, 1) == "8/77/2011/1" ? 0 : 1;
@@ -1189,9 +1294,9 @@ TEST_F(PostingWindow, TitlesListedAndEditedWithTheMarkerFollowingTheActiveOnes)
         ds.Next();
     hook.Answer([](ui::Form& f) {
         f.Find<ui::DBRadioGroup>("rgStatus")->SetItemIndex(4);
-        f.Find<ui::Button>("bbWrite")->Click();
+        real::click(*f.Find<ui::Button>("bbWrite"));
     });
-    w->m_EdTytTMIClick(nullptr);
+    dwuklik(*w->gTyt, wiersz);
     EXPECT_EQ(scalar("select STATUS from OB_TYTWYK where NUMER = 1").toString(), "A");
     EXPECT_EQ(w->gTyt->RowCount(), 2);
     EXPECT_EQ(w->gTyt->CellText(0, 2), "Anulowany");
@@ -1213,22 +1318,21 @@ TEST_F(PostingWindow, TheProgramsServicesEditAReminderAndCheckTheReceivedOnes)
          "VALUES ('U', 2011, 7, 8, 77, 'O', 'W', 20.00, '2011-03-01')");
     login(true);
     otworz();
-    w->btUpomClick(w->btUpom);
-    w->rgUpTyt->SetItemIndex(0);
-    w->rgUpTytClick(w->rgUpTyt);
+    klik(*w->btUpom);
+    radio(*w->rgUpTyt, 0);
     hook.Answer([](ui::Form& f) {
         EXPECT_EQ(f.Caption(), "Edycja danych upomnienia");
         EXPECT_EQ(f.Find<ui::DBEdit>("edNrUp")->Text(), "0007/2011");
         EXPECT_EQ(f.Find<TNumEdit>("edSumKw")->GetCurValue(), core::Currency());  // no positions
-        f.Find<ui::Button>("bbCancel")->Click();
+        real::click(*f.Find<ui::Button>("bbCancel"));
     });
-    w->m_EdUpomTMIClick(nullptr);
+    dwuklik(*w->gUpom, 0);
 
     // A costs payment's check: the received reminder ticked and paid.
     hook.Answer([](ui::Form& f) {
         EXPECT_EQ(f.Caption(), "Upomnienia");
         f.Find<ui::DBGrid>("m_UpomDG")->ToggleCheck(3);
-        f.Find<ui::Button>("bbWrite")->Click();
+        real::click(*f.Find<ui::Button>("bbWrite"));
     });
     obgui::ksiegujUslugi().sprawdzUpomnienia(konta::TIdKW(8, 77));
     EXPECT_EQ(hook.Shown().size(), 2u);
@@ -1240,7 +1344,7 @@ TEST_F(PostingWindow, StornoRefusedAtTheFirstQuestionAndTheReversedRowDrawnRed)
     login(true);
     ksieguj(906, 'W', 12, 1, "5000", "2011-02-01");
     otworz();
-    w->btKsgClick(w->btKsg);
+    klik(*w->btKsg);
     data::ClientDataSet& c = w->caleKsieg();
     // Red text pixels inside the postings grid, with the selection on the first row.
     auto czerwone = [&] {
@@ -1263,14 +1367,14 @@ TEST_F(PostingWindow, StornoRefusedAtTheFirstQuestionAndTheReversedRowDrawnRed)
     EXPECT_EQ(czerwone(), 0);
     ASSERT_TRUE(c.Locate("ID_KSG", core::Variant(906)));
     hook.AnswerResult(kNo);
-    w->m_StornoKsgTMIClick(nullptr);
+    zMenu(*w->m_OpKsgBT, "Storno zaznaczonego księgowania");
     EXPECT_EQ(hook.Shown().size(), 1u);  // no second question
     EXPECT_EQ(scalar("select STATUS from OB_KSIEG where ID_KSG = 906").toString(), "N");
     // Reversed: the window stays on the postings, the row drawn red.
     ASSERT_TRUE(c.Locate("ID_KSG", core::Variant(906)));
     hook.AnswerResult(kYes);
     hook.AnswerResult(kYes);
-    w->m_StornoKsgTMIClick(nullptr);
+    zMenu(*w->m_OpKsgBT, "Storno zaznaczonego księgowania");
     ASSERT_EQ(scalar("select STATUS from OB_KSIEG where ID_KSG = 906").toString(), "S");
     EXPECT_TRUE(w->paMain->Visible() && w->paKsg->Visible());
     EXPECT_GT(czerwone(), 20);
@@ -1299,7 +1403,7 @@ TEST_F(PostingWindow, ArrearsInterestAgainstTheMinimumWithAndWithoutPomijanie)
         kyutils::TMyIni().writeBool("ZAAWANSOWANE", "Pomijanie odsetek", p.pomijanie);
         w.reset();
         otworz();
-        w->btZalClick(w->btZal);
+        klik(*w->btZal);
         data::ClientDataSet& z = w->zal();
         ASSERT_EQ(z.RecordCount(), 1);
         EXPECT_EQ(z.FieldByName("DATA_WYK").AsDateTime(), core::EncodeDate(2011, 3, 16));
@@ -1353,8 +1457,8 @@ TEST_F(PostingWindow, TheProgramsReceiptWindowPrintsAndQueuesAKwitTPayment)
     wpisz('W', 12, 12345, 2);
     w->ksieg().FieldByName("FORMA").SetAsString("G");   // KWIT T: printed and queued
     hook.AnswerResult(ui::mrOk);
-    hook.Answer([](ui::Form& f) { f.Find<ui::Button>("bbPrint")->Click(); });
-    w->btKsiegujClick(w->btKsieguj);
+    hook.Answer([](ui::Form& f) { real::click(*f.Find<ui::Button>("bbPrint")); });
+    zaksieguj();
     ASSERT_EQ(hook.Shown().size(), 2u);
     EXPECT_EQ(hook.Shown()[0].text, "Wpłata otrzymała nr: 1/2011");
     EXPECT_EQ(hook.Shown()[1].caption, "Pokwitowania do wydruku");
@@ -1363,8 +1467,8 @@ TEST_F(PostingWindow, TheProgramsReceiptWindowPrintsAndQueuesAKwitTPayment)
     EXPECT_EQ(kasa, std::vector<int>{1});
 
     // "Druk ostatnio wystawionego kwitu" prints it again, with its number, and queues nothing.
-    hook.Answer([](ui::Form& f) { f.Find<ui::Button>("bbPrint")->Click(); });
-    w->m_PrintLastKwitTMIClick(nullptr);
+    hook.Answer([](ui::Form& f) { real::click(*f.Find<ui::Button>("bbPrint")); });
+    zMenu(*w->m_OpRatyBT, "Druk ostatnio wystawionego kwitu");
     EXPECT_EQ(textprint::readAll(wydruk), druk + druk);
     EXPECT_EQ(kasa, std::vector<int>{1});
 
@@ -1373,7 +1477,7 @@ TEST_F(PostingWindow, TheProgramsReceiptWindowPrintsAndQueuesAKwitTPayment)
     wpisz('W', 12, 1000);
     w->ksieg().FieldByName("FORMA").SetAsString("P");
     hook.AnswerResult(ui::mrOk);
-    w->btKsiegujClick(w->btKsieguj);
+    zaksieguj();
     EXPECT_EQ(hook.Shown().size(), 4u);
     EXPECT_EQ(kasa, std::vector<int>{1});
 }
@@ -1387,7 +1491,7 @@ TEST_F(PostingWindow, RemindersAreColouredByTheirStatus)
     exec("INSERT INTO OB_REJUP (RODZAJ, ROK, NUMER, ID, ID_KONTA, STATUS, KCZYW, KOSZTY_NAL, DATA_WYST) "
          "VALUES ('U', 2011, 2, 8, 77, 'O', 'W', 8.80, '2011-01-01')");
     otworz();
-    w->btUpomClick(w->btUpom);
+    klik(*w->btUpom);
     ASSERT_EQ(w->dsUpom.GetDataSet()->RecordCount(), 2);
     w->dsUpom.GetDataSet()->Locate("NUMER", core::Variant(2));
     const fs::path png = folder / "upom.png";
@@ -1406,6 +1510,7 @@ TEST_F(PostingWindow, AClosedPeriodDateIsRefusedOnLeavingTheFieldAndByEveryRoad)
     exec("UPDATE VK_REJESTR SET DATA_OKR = '2011-03-31' WHERE ID_SYSTEMU = 8");
     otworz();
     wpisz('W', 12, 5000);
+    wyjdz(*w->edKwota);  // the amount confirmed first: "Zaksięguj" is offered
     const std::string blad = "Data księgowania spoza aktywnego okresu sprawozdawczego";
     // Leaving the booking date: the error, the field again, the remembered date unchanged.
     w->edDataKsieg->SetFocus();
@@ -1418,11 +1523,16 @@ TEST_F(PostingWindow, AClosedPeriodDateIsRefusedOnLeavingTheFieldAndByEveryRoad)
     EXPECT_EQ(obgui::CustomPars::instance().getDataKsg(), core::EncodeDate(2011, 4, 10));
     // "Zaksięguj" refuses it too, before a number is drawn or a settlement dialog opens; the
     // same for a payment left to the settlement selector.
+    // (The date's own error comes first each time the clerk leaves the date for the button.)
     for (int zob : {0, 12}) {
         w->ksieg().FieldByName("ID_ZOBOW").SetAsInteger(zob);
         w->ksieg().FieldByName("ID_KONTA_K").SetAsInteger(zob ? 100012 : 0);
+        ASSERT_EQ(w->ActiveControl(), w->edDataKsieg);
+        const std::size_t przed = hook.Shown().size();
         hook.AnswerResult(ui::mrOk);
-        w->btKsiegujClick(w->btKsieguj);
+        hook.AnswerResult(ui::mrOk);
+        klik(*w->btKsieguj);
+        ASSERT_EQ(hook.Shown().size(), przed + 2);
         EXPECT_EQ(teksty().back(), blad);
         EXPECT_EQ(w->ksieg().State(), data::DataSetState::dsInsert);
     }
@@ -1431,7 +1541,7 @@ TEST_F(PostingWindow, AClosedPeriodDateIsRefusedOnLeavingTheFieldAndByEveryRoad)
     // The day after the closing date: stored with the first number of the year.
     w->ksieg().FieldByName("DATA_KSG").SetAsDateTime(core::EncodeDate(2011, 4, 1));
     hook.AnswerResult(ui::mrOk);
-    w->btKsiegujClick(w->btKsieguj);
+    zaksieguj();
     EXPECT_EQ(teksty().back(), "Wpłata otrzymała nr: 1/2011");
     EXPECT_EQ(count("OB_KSIEG", "TYP = 'W' AND DATA_KSG = '2011-04-01'"), 1);
 }
@@ -1445,9 +1555,9 @@ TEST_F(PostingWindow, APartPaymentOfACounterPostingTakesTheVatOfWhatItPays)
     otworz();
     data::ClientDataSet& k = w->ksieg();
     k.FieldByName("DATA_WYK").SetAsDateTime(core::EncodeDate(2011, 4, 20));
-    w->cbKontrKsg->OnEnter(w->cbKontrKsg);
+    wejdz(*w->cbKontrKsg);
     k.FieldByName("KONTRKSG").SetAsInteger(920);
-    w->cbKontrKsg->OnExit(w->cbKontrKsg);
+    wyjdz(*w->cbKontrKsg);
     EXPECT_EQ(k.FieldByName("KWOTA").AsCurrency(), gr(15000));
     EXPECT_EQ(k.FieldByName("KWOTA_VAT").AsCurrency(), gr(2805));
     EXPECT_TRUE(w->paVAT->Visible());
@@ -1458,7 +1568,7 @@ TEST_F(PostingWindow, APartPaymentOfACounterPostingTakesTheVatOfWhatItPays)
     w->edNotes->SetFocus();
     EXPECT_EQ(k.FieldByName("KWOTA_VAT").AsCurrency(), gr(935));
     hook.AnswerResult(ui::mrOk);
-    w->btKsiegujClick(w->btKsieguj);
+    zaksieguj();
     EXPECT_EQ(teksty().back(), "Wpłata otrzymała nr: 1/2011");
     EXPECT_EQ(scalar("select cast(KWOTA_VAT * 100 as integer) from OB_KSIEG where TYP = 'W'").toInt(), 935);
     EXPECT_EQ(scalar("select STAWKA_VAT || PROC_VAT from OB_KSIEG where TYP = 'W'").toString(), "D23");
@@ -1474,7 +1584,7 @@ TEST_F(PostingWindow, TheEntriesAreRememberedForTheNextAccountAndTheNextStart)
     k.FieldByName("FORMA").SetAsString("P");
     k.FieldByName("RATA").SetAsInteger(2);
     k.FieldByName("TYP").SetAsString("Z");
-    w->edDataWyk->OnExit(w->edDataWyk);
+    wyjdz(*w->edDataWyk);
     // The next account's row starts from them.
     w->NoweKonto();
     w->onSelect(mng::EntityID(mng::SysID(8), 77));
@@ -1524,11 +1634,11 @@ TEST_F(PostingWindow, TheTypeLaysThePanelOutAndARepaymentOfArrearsSuggestsTheirS
     k.FieldByName("FORMA").SetAsString("G");
     k.FieldByName("RODZAJ_PO").SetAsInteger(1);
     k.FieldByName("TYP").SetAsString("O");
-    w->cbTyp->OnExit(w->cbTyp);
+    wyjdz(*w->cbTyp);
     EXPECT_EQ(k.FieldByName("FORMA").AsString(), "G");
     EXPECT_TRUE(k.FieldByName("RODZAJ_PO").IsNull());
     k.FieldByName("TYP").SetAsString("P");
-    w->cbTyp->OnExit(w->cbTyp);
+    wyjdz(*w->cbTyp);
     EXPECT_TRUE(k.FieldByName("FORMA").IsNull());
 
     // A balance posting shows the correction last used; a repayment suggests what the earlier
@@ -1538,11 +1648,11 @@ TEST_F(PostingWindow, TheTypeLaysThePanelOutAndARepaymentOfArrearsSuggestsTheirS
     EXPECT_EQ(w->cbKorSalda->KeyValue().toString(), "O");
     wybierzKodMysza(*w->cbKorSalda, "W");
     EXPECT_TRUE(w->cbForma->Visible());
-    w->cbKorSalda->OnExit(w->cbKorSalda);
+    wyjdz(*w->cbKorSalda);
     EXPECT_EQ(k.FieldByName("KWOTA").AsCurrency(), gr(35000));
     EXPECT_EQ(obgui::CustomPars::instance().getKorekta(), 'W');
     obgui::CustomPars::instance().setKwota(gr(2000));
-    w->cbKorSalda->OnExit(w->cbKorSalda);
+    wyjdz(*w->cbKorSalda);
     EXPECT_EQ(k.FieldByName("KWOTA").AsCurrency(), gr(2000));
     typ("W");
     EXPECT_FALSE(w->cbKorSalda->Visible());
@@ -1578,7 +1688,7 @@ TEST_F(PostingWindow, AStoredPaymentKeepsItsNumberReceiptAndHandOffsWhenACounter
     otworz();
     wpisz('W', 12, 12345);
     hook.AnswerResult(ui::mrOk);
-    w->btKsiegujClick(w->btKsieguj);
+    zaksieguj();
     EXPECT_EQ(teksty(), std::vector<std::string>{"Wpłata otrzymała nr: 1/2011"});
     EXPECT_EQ(okna.size(), 1u);
     EXPECT_EQ(wpisy(), 1);
@@ -1592,7 +1702,7 @@ TEST_F(PostingWindow, AStoredPaymentKeepsItsNumberReceiptAndHandOffsWhenACounter
             " RETURNS (WARTOSC INTEGER)");
     w->onSelect(mng::EntityID(mng::SysID(8), 77));
     wpisz('W', 12, 1000);
-    w->btKsiegujClick(w->btKsieguj);
+    zaksieguj();
     EXPECT_EQ(okna.size(), 2u);
     EXPECT_EQ(wpisy(), 2);
     EXPECT_EQ(count("OB_KSIEG", "TYP = 'W'"), 1);
@@ -1607,13 +1717,15 @@ TEST_F(PostingWindow, APaymentAgainstAChargeGoesToTheInterestDialogOnlyWhenLate)
     for (const int dzien : {11, 12}) {
         SCOPED_TRACE(dzien);
         wpisz('W', 12, 0, 2, core::EncodeDate(2011, 4, dzien));
-        w->cbKontrKsg->OnEnter(w->cbKontrKsg);
+        wejdz(*w->cbKontrKsg);
         w->ksieg().FieldByName("KONTRKSG").SetAsInteger(902);
-        w->ksieg().FieldByName("KWOTA").SetAsCurrency(gr(10000));
+        // Leaving the combo takes what is left of the charge; the clerk types 100,00.
+        wejdz(*w->edKwota);
+        real::type(*w->edKwota, kwota(10000));
         uslugi->wynikOdsetek = 1;
         if (dzien == 11)
             hook.AnswerResult(ui::mrOk);  // its number
-        w->btKsiegujClick(w->btKsieguj);
+        zaksieguj();
         w->onSelect(mng::EntityID(mng::SysID(8), 77));
     }
     EXPECT_EQ(count("OB_KSIEG", "TYP = 'W'"), 1);  // the first only
@@ -1649,7 +1761,7 @@ TEST_F(PostingWindow, APaymentWithoutCounterPostingIsWrittenDirectlyOnlyBeforeIt
         w->ksieg().FieldByName("FORMA").SetAsString("G");
         if (!p.selektor && p.zob > 9)
             hook.AnswerResult(ui::mrOk);
-        w->btKsiegujClick(w->btKsieguj);
+        zaksieguj();
         EXPECT_EQ(uslugi->rozksiegowania - przed, p.selektor ? 1 : 0);
         EXPECT_EQ(count("OB_KSIEG", "TYP = 'W'") - zapisane, p.selektor ? 0 : 1);
         w->onSelect(mng::EntityID(mng::SysID(8), 77));
@@ -1660,11 +1772,13 @@ TEST_F(PostingWindow, APaymentWithoutInstalmentIsStoredOnTheLowestOneAndReceipte
 {
     otworz();
     wpisz('W', 12, 15000, 0, core::EncodeDate(2011, 4, 10));
-    w->cbKontrKsg->OnEnter(w->cbKontrKsg);
+    wejdz(*w->cbKontrKsg);
     w->ksieg().FieldByName("KONTRKSG").SetAsInteger(902);
-    w->ksieg().FieldByName("RATA").SetAsInteger(0);
+    // Leaving the combo takes the charge's instalment; the clerk puts 0 back.
+    wejdz(*w->edRata);
+    real::type(*w->edRata, "0");
     hook.AnswerResult(ui::mrOk);
-    w->btKsiegujClick(w->btKsieguj);
+    zaksieguj();
     // The candidates of a payment carry instalments 1 and 2.
     EXPECT_EQ(scalar("select RATA from OB_KSIEG where TYP = 'W'").toInt(), 1);
     ASSERT_EQ(uslugi->kwity.size(), 1u);
@@ -1679,9 +1793,8 @@ TEST_F(PostingWindow, TheWindowsCommandsOpenTheirDialogs)
     login(true);
     otworz();
     // F8 from the postings view: back to number entry with that view opened again.
-    w->btKsgClick(w->btKsg);
-    int klawisz = ui::VK_F8;
-    w->FormKeyDown(w.get(), klawisz, 0);
+    klik(*w->btKsg);
+    klawisz(Qt::Key_F8);
     EXPECT_TRUE(w->paNrKonta->Visible());
     EXPECT_TRUE(w->paKsg->Visible());
     EXPECT_TRUE(w->caleKsieg().Active());
@@ -1700,7 +1813,7 @@ TEST_F(PostingWindow, TheWindowsCommandsOpenTheirDialogs)
             wpisy.push_back(d.FieldByName("ID_LOG").AsString());
         f.SetModalResult(ui::mrCancel);
     });
-    w->m_DziennikTMIClick(nullptr);
+    zMenu(*w->m_OpKsgBT, "Dziennik zdarzeń");
     std::sort(wpisy.begin(), wpisy.end());
     EXPECT_EQ(wpisy, (std::vector<std::string>{"901", "902"}));
     // The account card of each list, in the preview.
@@ -1709,13 +1822,16 @@ TEST_F(PostingWindow, TheWindowsCommandsOpenTheirDialogs)
     struct Podglad {
         ~Podglad() { prn::PreviewForm::SetPreviewHandler(nullptr); }
     } podglad;
-    using Polecenie = void (obgui::TFKsieguj::*)(ui::Component*);
-    for (auto [widok, druk] : {std::pair<Polecenie, Polecenie>{&obgui::TFKsieguj::btRatyClick,
-                                                               &obgui::TFKsieguj::m_PrintRatyTMIClick},
-                               {&obgui::TFKsieguj::btKsgClick, &obgui::TFKsieguj::m_PrintKsgTMIClick},
-                               {&obgui::TFKsieguj::btZalClick, &obgui::TFKsieguj::m_PrintZalTMIClick}}) {
-        (w.get()->*widok)(nullptr);
-        (w.get()->*druk)(nullptr);
+    struct Druk {
+        ui::Button* widok;
+        ui::Button* operacje;
+        const char* pozycja;
+    };
+    for (const Druk& d : {Druk{w->btRaty, w->m_OpRatyBT, "Druk wykazu rat"},
+                          Druk{w->btKsg, w->m_OpKsgBT, "Druk listy księgowań"},
+                          Druk{w->btZal, w->m_OpZalBT, "Druk listy zaległości"}}) {
+        klik(*d.widok);
+        zMenu(*d.operacje, d.pozycja);
     }
     ASSERT_EQ(strony.size(), 3u);
     for (int n : strony)
@@ -1725,13 +1841,11 @@ TEST_F(PostingWindow, TheWindowsCommandsOpenTheirDialogs)
         exec("INSERT INTO OB_KONTA_W (ID_SYSTEMU, ID_KONTA_W, ID_ZOBOW, ID_KONTA_K) VALUES (8, 77, 15, 100015)");
         f.SetModalResult(ui::mrCancel);
     });
-    klawisz = ui::VK_F10;
-    w->FormKeyDown(w.get(), klawisz, 0);
+    klawisz(Qt::Key_F10);
     EXPECT_NE(w->mListaKK->Text().find("15-100015"), std::string::npos);
     EXPECT_EQ(w->ksieg().State(), data::DataSetState::dsInsert);
     // F9: the account in its own system (the ledger's shows nothing).
-    klawisz = ui::VK_F9;
-    w->FormKeyDown(w.get(), klawisz, 0);
+    klawisz(Qt::Key_F9);
     EXPECT_EQ(hook.Shown().size(), 2u);  // the change log and the editor
 }
 
@@ -1748,7 +1862,7 @@ TEST_F(PostingWindow, ALoadedAccountListsItsOwnersAndMortgageLinksAndInneKontoLe
     EXPECT_TRUE(w->dsListaOsob.GetDataSet()->Active());
     EXPECT_EQ(w->bbEdit->Caption(), "&Inne konto");
     ASSERT_TRUE(w->bbEdit->Visible() && w->bbEdit->Enabled());
-    w->bbEdit->Click();
+    klik(*w->bbEdit);
     EXPECT_TRUE(w->paNrKonta->Visible());
     EXPECT_FALSE(w->bbEdit->Enabled());
     // Esc goes back one field, from the booking date back to number entry.
@@ -1772,9 +1886,8 @@ TEST_F(PostingWindow, TheInstalmentTypedSuggestsWhatItsChargesLeaveToPay)
         SCOPED_TRACE(zob);
         wpisz('W', zob, 0, 0);
         w->ksieg().FieldByName("KONTRKSG").Clear();
-        w->edRata->SetText("2");
-        int klawisz = '2';
-        w->edRata->OnKeyUp(w->edRata, klawisz, 0);
+        wejdz(*w->edRata);
+        real::type(*w->edRata, "2");
         EXPECT_EQ(w->ksieg().FieldByName("KWOTA").AsCurrency(), gr(grosze));
     }
 }
@@ -1831,16 +1944,15 @@ TEST_F(PostingWindow, ANewTitleIsIssuedFromTheTitleListUnderTheTitlesRight)
 {
     login(true);
     otworz();
-    w->btUpom->Click();
-    w->rgUpTyt->SetItemIndex(1);
-    w->rgUpTytClick(w->rgUpTyt);
+    klik(*w->btUpom);
+    radio(*w->rgUpTyt, 1);
     ASSERT_EQ(w->gTyt->RowCount(), 0);
     ASSERT_TRUE(w->m_PrintNewTytTMI->Visible());
     uslugi->zapis = [this] {
         exec("INSERT INTO OB_TYTWYK (ID_SYSTEMU, ID_KONTA_W, NUMER, ROK, DATA_WYST, STATUS, SYGNATURA) "
              "VALUES (8, 77, 1, 2011, '2011-04-10', 'D', '8/77/2011/1')");
     };
-    w->m_PrintNewTytTMI->Click();
+    zMenu(*w->m_OpUpBT, "Wystawienie nowego tytułu wykonawczego");
     EXPECT_EQ(uslugi->tytuly, (std::vector<std::vector<int>>{{8, 77, 2011}}));
     ASSERT_EQ(w->gTyt->RowCount(), 1);
     EXPECT_EQ(w->gTyt->CellText(0, 1), "8/77/2011/1");
@@ -1853,11 +1965,12 @@ TEST_F(PostingWindow, WithoutTheTitlesRightNoNewTitleIsOffered)
     exec("INSERT INTO OP_OPFUN VALUES (10, 8, 'OBKSG')");
     mng::ManagerDB::instance().getConnectionMan()->login(mng::User("KASJER", "haslo"));
     otworz();
-    w->rgUpTyt->SetItemIndex(1);
-    w->rgUpTytClick(w->rgUpTyt);
+    // Without it F5 does not open the reminders and titles, nor their "Operacje".
+    EXPECT_FALSE(w->btUpom->Enabled());
+    klawisz(Qt::Key_F5);
+    EXPECT_FALSE(w->paUpom->Visible());
     EXPECT_FALSE(w->m_PrintNewTytTMI->Visible());
-    EXPECT_FALSE(w->m_OpUpBT->Visible());
-    w->m_PrintNewTytTMI->Click();
+    EXPECT_FALSE(w->m_OpUpBT->Visible() && w->paUpom->Visible());
     EXPECT_TRUE(uslugi->tytuly.empty());
 }
 
@@ -1870,7 +1983,7 @@ TEST_F(PostingWindow, APaymentToDistributeWithoutAFormIsRefusedAndKept)
     w->ksieg().FieldByName("ID_KONTA_K").SetAsInteger(0);
     w->ksieg().FieldByName("FORMA").Clear();
     hook.AnswerResult(ui::mrOk);
-    w->btKsieguj->Click();
+    zaksieguj();
     EXPECT_EQ(teksty().back(), "Należy podać formę wpłaty");
     EXPECT_EQ(uslugi->rozksiegowania, 0);
     EXPECT_EQ(count("OB_KSIEG", "TYP = 'W'"), 0);
@@ -2042,7 +2155,7 @@ TEST_F(PostingWindow, TheTransferSlipsWithoutRemittaSayWhereItIsSet)
     otworz();
     hook.AnswerResult(ui::mrOk);
     const std::size_t przed = hook.Shown().size();
-    w->Find<ui::MenuItem>("m_PrzelPrintTMI")->Click();
+    zMenu(*w->m_OpRatyBT, "Druk blankietu przelewu dla należności bieżących");
     ASSERT_EQ(hook.Shown().size(), przed + 1);
     EXPECT_EQ(hook.Shown().back().caption, "Polecenia przelewu");
     EXPECT_EQ(hook.Shown().back().text,

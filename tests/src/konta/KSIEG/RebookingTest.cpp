@@ -5,12 +5,15 @@
 // and logged.
 #include <gtest/gtest.h>
 
+#include <QMenu>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "../LedgerDb.h"
+#include "RealInput.h"
 #include "Obligon/DATA4KSG/DaneKonta.h"
 #include "Obligon/TYTULY/TytulMan.h"
 #include "baseforms/CustomPars.h"
@@ -56,6 +59,46 @@ namespace fs = std::filesystem;
 namespace {
 
 core::Currency zl(long long grosze) { return core::Currency::fromRaw(grosze * 100); }
+
+// The row of the lookup's list whose key is `klucz`, opened with a click and clicked.
+void wybierz(ui::DBLookupComboBox& c, int klucz)
+{
+    data::DataSet& lista = *c.ListSource()->GetDataSet();
+    int wiersz = 0, znaleziony = -1;
+    for (lista.First(); !lista.Eof() && znaleziony < 0; lista.Next(), ++wiersz)
+        if (lista.FieldByName(c.KeyField()).AsInteger() == klucz)
+            znaleziony = wiersz;
+    ASSERT_GE(znaleziony, 0) << klucz;
+    real::openList(c);
+    ASSERT_TRUE(real::listOpen(c));
+    real::clickRow(c, znaleziony);
+    ASSERT_FALSE(real::listOpen(c));
+}
+
+// A number typed into a field entered with a click (its text selected, so replaced).
+void wpisz(ui::Control& pole, int liczba)
+{
+    real::click(pole);
+    real::type(pole, std::to_string(liczba));
+}
+
+// A command of the postings view's "Operacje" menu, clicked there.
+void zMenu(obgui::TFKsieguj& w, const char* pozycja)
+{
+    real::click(*w.m_OpKsgBT);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "the menu did not open";
+    for (QAction* a : menu->actions())
+        if (a->text().toStdString() == pozycja) {
+            const QPoint p = menu->actionGeometry(a).center();
+            QTest::mouseMove(menu, p);
+            QTest::mouseClick(menu, Qt::LeftButton, {}, p);
+            real::settle();
+            return;
+        }
+    menu->close();
+    FAIL() << "no item " << pozycja;
+}
 
 struct Przeksiegowanie : LedgerDb {
     Przeksiegowanie() : zegar(core::EncodeDate(2011, 4, 10)), nadZegarem(zegar)
@@ -143,7 +186,8 @@ struct Przeksiegowanie : LedgerDb {
         w->setBiezacaData(core::EncodeDate(2011, 4, 10));
         w->m_WyborKontaFR->setSystem(mng::SysID(8));
         w->onSelect(mng::EntityID(mng::SysID(8), 77));
-        w->btKsgClick(w->btKsg);
+        real::show(*w);
+        real::click(*w->btKsg);
         EXPECT_TRUE(w->caleKsieg().Locate("ID_KSG", core::Variant(idKsg)));
         return *w;
     }
@@ -182,17 +226,15 @@ struct SaldoBiezace : Przeksiegowanie {
             auto& o = dynamic_cast<T_FRozKsg&>(f);
             EXPECT_EQ(o.Caption(), "Rozksięgowanie wpłaty na saldo i bieżące");
             okno = {o.edInfo->GetCurValue(), o.edNadpl->GetCurValue(), o.cbDotyczy->ItemIndex(), o.cbLZP->Checked()};
-            if (kontr) {
-                o.cbKontrKsg->SetKeyValue(core::Variant(kontr));
-                o.cbKontrKsg->OnCloseUp(o.cbKontrKsg);
-            }
+            if (kontr)
+                wybierz(*o.cbKontrKsg, kontr);
             o.edSecond->SetCurValue(zl(n));
             o.edFourth->SetCurValue(zl(i));
             o.edFirst->SetCurValue(zl(c));
             o.edOpis->SetText(notes);
-            o.bbWrite->Click();
+            real::click(*o.bbWrite);
             if (o.ModalResult() == 0)
-                o.bbCancel->Click();
+                real::click(*o.bbCancel);
             if (const char* shots = std::getenv("VELMORA_FORM_SHOTS"))
                 o.RenderToPng(std::string(shots) + "/T_FRozKsg.png");
         });
@@ -211,7 +253,7 @@ TEST_F(SaldoBiezace, APaymentMovedToTheBalanceIsReversedWholeAndStoredBeforeItIs
     otworz(906);
     const int pierwszy = nastepnyId();
     wypelnij(10000, 500, 300);
-    w->m_RozKsgZalBiezClick(nullptr);
+    zMenu(*w, "Przeksięgowanie saldo <-> bieżące");
     // The opener's presets: the base amount, the current payment moving to the balance.
     EXPECT_EQ(okno.info, zl(15000));
     EXPECT_EQ(okno.dotyczy, 0);
@@ -242,7 +284,7 @@ TEST_F(SaldoBiezace, WithoutACounterPostingOrExtrasTheNewPaymentStaysOnTheBasePa
     otworz(906);
     const int pierwszy = nastepnyId();
     wypelnij(5000, 0, 0, 0);
-    w->m_RozKsgZalBiezClick(nullptr);
+    zMenu(*w, "Przeksięgowanie saldo <-> bieżące");
     const std::string q = "select TYP || ':' || cast(KWOTA * 100 as integer) || ':' || KONTRKSG || ':' || ID_ZOBOW "
                           "|| ':' || RATA || ':' || BIEZACE from OB_KSIEG where ID_KSG = ";
     EXPECT_EQ(tekst(q + std::to_string(pierwszy)), "W:-5000:906:14:1:T");
@@ -271,7 +313,7 @@ TEST_F(SaldoBiezace, RefusalsAppendNothing)
         ASSERT_TRUE(w->caleKsieg().Locate("ID_KSG", core::Variant(906)));
         wypelnij(p.n, p.i, p.c);
         hook.AnswerResult(ui::mrOk);
-        w->m_RozKsgZalBiezClick(nullptr);
+        zMenu(*w, "Przeksięgowanie saldo <-> bieżące");
         EXPECT_EQ(hook.Pending(), 0u);
         EXPECT_EQ(ostatni(), p.tekst);
         EXPECT_EQ(count("OB_KSIEG", "FORMA = '+'"), 0);
@@ -290,7 +332,7 @@ TEST_F(SaldoBiezace, RowsTheDatabaseRefusesAreNeitherHandedOnNorLoggedAndTheirId
     const int pierwszy = nastepnyId();
     wypelnij(10000, 0, 0, 903, "ODMOWA");
     hook.AnswerResult(ui::mrOk);   // the data module's report of the refused row
-    w->m_RozKsgZalBiezClick(nullptr);
+    zMenu(*w, "Przeksięgowanie saldo <-> bieżące");
     EXPECT_EQ(hook.Shown().back().caption, "Błąd podczas zapisywania zmian danych");
     EXPECT_EQ(count("OB_KSIEG", "FORMA = '+'"), 0);
     EXPECT_EQ(count("RD_LINK"), 0);
@@ -317,15 +359,14 @@ TEST_F(SaldoBiezace, TheNewPaymentIsProposedFromWhatTheAccountCanMove)
                                Przypadek{90000, 3000, 3000, 528}}) {
         exec("update OB_KSIEG set KWOTA = " + std::to_string(p.bilansKontr) + " / 100.0 where ID_KSG = 903");
         w->onSelect(mng::EntityID(mng::SysID(8), 77));
-        w->btKsgClick(w->btKsg);
+        real::click(*w->btKsg);
         ASSERT_TRUE(w->caleKsieg().Locate("ID_KSG", core::Variant(906)));
         T_FRozKsg o(w->dataModule());
         o.setPoKoncie(1);
         o.setDotyczy(false);
         o.edNadpl->SetCurValue(zl(p.nadplata));
-        o.Show();
-        o.cbKontrKsg->SetKeyValue(core::Variant(903));
-        o.cbKontrKsg->OnCloseUp(o.cbKontrKsg);
+        real::show(o);
+        wybierz(*o.cbKontrKsg, 903);
         EXPECT_EQ(o.edSecond->GetCurValue(), zl(p.n)) << p.nadplata << " " << p.bilansKontr;
         EXPECT_EQ(o.edFourth->GetCurValue(), zl(p.i)) << p.nadplata << " " << p.bilansKontr;
         o.Close();
@@ -369,9 +410,8 @@ TEST_F(TrzyPodatki, TheProposedCorrectionsAreBookedAsTwoPostingsAndLogged)
         for (const Sumy& s : {Sumy{2, 0, 0, 0, 4000, 0, 4000}, Sumy{1, 2, 30000, 40000, 10000, -10000, 10000},
                               Sumy{0, 0, 30000, 40000, 10000, -10000, 10000}}) {
             SCOPED_TRACE(s.od);
-            o.edRata->SetIntValue(s.od);
-            o.edRataDo->SetIntValue(s.do_);
-            o.edRata->OnChange(o.edRata);
+            wpisz(*o.edRataDo, s.do_);
+            wpisz(*o.edRata, s.od);
             EXPECT_EQ(o.edInfo->GetCurValue(), zl(s.p14));
             EXPECT_EQ(o.ed6->GetCurValue(), zl(s.w14));
             EXPECT_EQ(o.edFourth->GetCurValue(), zl(s.p15));
@@ -381,16 +421,16 @@ TEST_F(TrzyPodatki, TheProposedCorrectionsAreBookedAsTwoPostingsAndLogged)
         // 0.01 off does not balance; an amount on the tax without a sub-account is not booked.
         o.edSecond->SetCurValue(zl(10001));
         hook.AnswerResult(ui::mrOk);
-        o.bbWrite->Click();
+        real::click(*o.bbWrite);
         EXPECT_EQ(ostatni(), "BŁĄD|Korekty muszą bilansować się do zera!");
         EXPECT_EQ(hook.Shown().back().style & 0xF0, 16);
         o.edSecond->SetCurValue(zl(10000));
         o.edThird->SetCurValue(zl(500));
         if (const char* shots = std::getenv("VELMORA_FORM_SHOTS"))
             o.RenderToPng(std::string(shots) + "/T_FRozKsgZob.png");
-        o.bbWrite->Click();
+        real::click(*o.bbWrite);
     });
-    w->m_RozKsgZobTMIClick(nullptr);
+    zMenu(*w, "Rozksięgowanie wpłaty na kilka zobowiązań");
     EXPECT_EQ(hook.Pending(), 0u);
 
     const std::string q = "select TYP || ':' || cast(KWOTA * 100 as integer) || ':' || KONTRKSG || ':' || ID_ZOBOW "
@@ -418,15 +458,15 @@ TEST_F(TrzyPodatki, OnTheCurrentPostingsEachTaxCountsItsOverpaymentsOfEarlierYea
         EXPECT_EQ(o.ed7->GetCurValue(), zl(2500));
         EXPECT_EQ(o.edSecond->GetCurValue(), zl(7500));
         // The balance postings alone: the earlier year's payment, no charge.
-        o.cbDotyczy->SetItemIndex(0);
-        o.cbDotyczy->OnChange(o.cbDotyczy);
+        real::openList(*o.cbDotyczy);
+        real::clickRow(*o.cbDotyczy, 0);
         EXPECT_EQ(o.edInfo->GetCurValue(), zl(0));
         EXPECT_EQ(o.ed6->GetCurValue(), zl(0));
         EXPECT_EQ(o.ed7->GetCurValue(), zl(2500));
-        o.bbCancel->Click();
+        real::click(*o.bbCancel);
     });
     hook.AnswerResult(ui::mrOk);
-    w->m_RozKsgZobTMIClick(nullptr);
+    zMenu(*w, "Rozksięgowanie wpłaty na kilka zobowiązań");
     EXPECT_EQ(hook.Pending(), 0u);
     EXPECT_EQ(count("OB_KSIEG", "FORMA = '+'"), 0);
 }
@@ -437,7 +477,7 @@ TEST_F(SaldoBiezace, TheRowsTheirLinksAndTheirLogRowAreCommittedTogether)
 {
     otworz(906);
     wypelnij(10000, 500, 300);
-    EXPECT_EQ(przyWstrzymanymLogu([&] { w->m_RozKsgZalBiezClick(nullptr); },
+    EXPECT_EQ(przyWstrzymanymLogu([&] { zMenu(*w, "Przeksięgowanie saldo <-> bieżące"); },
                                   "select (select count(*) from OB_KSIEG where FORMA = '+') || '/' || "
                                   "(select count(*) from RD_LINK) from RDB$DATABASE"),
               "0/0");
