@@ -71,6 +71,21 @@ public:
 };
 PickerWidget* pw(const Control* c) { return static_cast<PickerWidget*>(detail::widgetOf(c)); }
 
+// The focus goes to the date, or to the tick box while it is shown unticked (the date is
+// disabled then, and a Tab onto the picker or out of it would stay where it was). Ticked from
+// the keyboard, the focus moves on to the date, to be typed.
+void followCheck(PickerWidget* w)
+{
+    const bool boxOnly = !w->check->isHidden() && !w->check->isChecked();
+    QWidget* proxy = boxOnly ? static_cast<QWidget*>(w->check) : w->edit;
+    if (w->focusProxy() == proxy)
+        return;
+    const bool had = w->check->hasFocus() || w->edit->hasFocus();
+    w->setFocusProxy(proxy);
+    if (had)
+        proxy->setFocus(Qt::TabFocusReason);
+}
+
 std::string pickerText(const QDate& d) { return core::DateToStr(fromQDate(d)); }
 
 }  // namespace
@@ -157,8 +172,13 @@ DateTimePicker::DateTimePicker(Component* owner, Control* parent) : Control(owne
         }
     };
     QObject::connect(w->check, &QCheckBox::toggled, w, [w, fireChange](bool on) {
+        // The focus leaves the date before it is disabled, and comes to it once it is enabled.
+        if (!on)
+            followCheck(w);
         w->edit->setEnabled(on);
         w->button->setEnabled(on);
+        if (on)
+            followCheck(w);
         fireChange();
     });
     QObject::connect(w->button, &QToolButton::clicked, w, [this, w, fireChange] {
@@ -203,7 +223,11 @@ void DateTimePicker::SetDate(core::TDateTime d)
 }
 
 bool DateTimePicker::ShowCheckbox() const { return !pw(this)->check->isHidden(); }
-void DateTimePicker::SetShowCheckbox(bool on) { pw(this)->check->setVisible(on); }
+void DateTimePicker::SetShowCheckbox(bool on)
+{
+    pw(this)->check->setVisible(on);
+    followCheck(pw(this));
+}
 bool DateTimePicker::Checked() const { return pw(this)->check->isChecked(); }
 void DateTimePicker::SetChecked(bool on)
 {

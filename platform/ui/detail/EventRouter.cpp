@@ -150,6 +150,15 @@ bool EventRouter::keyPress(QWidget* w, QKeyEvent* ev)
         if (vk == 0)
             return used();
     }
+    // Esc the key-down handlers let pass presses the cancel button before any key-press
+    // handler sees it, as the class library's dialog keys do (an amount field's own Esc,
+    // which puts its value back, serves windows without one).
+    if (!popup && form && vk == VK_ESCAPE && !shift)
+        if (Button* cancel = form->CancelButton())
+        {
+            cancel->Click();
+            return true;
+        }
 
     const QString text = ev->text();
     const QList<uint> cps = text.toUcs4();

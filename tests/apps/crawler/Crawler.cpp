@@ -211,11 +211,6 @@ const char* const kSamples[] = {"1002", "14,50", "01.01.2020", "Zażółć gęś
 std::vector<std::string> knownFindings()
 {
     return {
-        // Tab and Shift+Tab out of amount edits, date edits, buttons and combos.
-        "Tab does not leave",
-        // Escape in the print preview, the template editor, the posting window in its reminder
-        // view, the cross-system accounts, the rate tables, the person's preview.
-        "Escape does not close the window",
     };
 }
 
@@ -780,12 +775,41 @@ bool Crawler::closeWindow(Window& win)
     if (win.w->objectName() == QLatin1String("MessageDlg"))
         for (QAbstractButton* b : win.w->findChildren<QAbstractButton*>())
             hasNo = hasNo || plain(b->text()) == "Nie";
-    for (int i = 0; i < 2 && alive(win) && !hasNo; ++i) {
+    // Menus, lists and calendars the walk left open take the first Escapes, as they take a
+    // person's: the top one closes first.
+    for (int i = 0; i < 4 && alive(win); ++i) {
+        QWidget* pop = QApplication::activePopupWidget();
+        if (!pop)
+            break;
+        setContext(win.where + ": Escape to the open " + nameOf(pop));
+        QTest::keyClick(pop->focusWidget() ? pop->focusWidget() : pop, Qt::Key_Escape);
+        settle();
+        if (std::getenv("VELMORA_CRAWL_DEBUG"))
+            std::fprintf(stderr, "Escape to the open %s: window %s\n", nameOf(pop).c_str(), alive(win) ? "open" : "closed");
+    }
+    // A window whose Escape moves the focus (the posting window steps back a field with it)
+    // keeps it for itself.
+    // The keys go to the window's focus widget (offscreen, a closed popup leaves the
+    // application's focus on its hidden widget).
+    auto focusIn = [&]() -> QWidget* {
         QWidget* f = QApplication::focusWidget();
-        if (!f || f->window() != win.w)
-            f = win.w;
+        if (f && f->window() == win.w && f->isVisible())
+            return f;
+        f = win.w->focusWidget();
+        return f && f->isVisible() ? f : win.w.data();
+    };
+    std::string ownEscape;
+    for (int i = 0; i < 2 && alive(win) && !hasNo; ++i) {
+        QWidget* f = focusIn();
+        QPointer<QWidget> before(f);
+        setContext(win.where + ": Escape");
         QTest::keyClick(f, Qt::Key_Escape);
         settle();
+        QWidget* now = alive(win) ? focusIn() : nullptr;
+        if (std::getenv("VELMORA_CRAWL_DEBUG"))
+            std::fprintf(stderr, "Escape: %s -> %s\n", nameOf(before).c_str(), nameOf(now).c_str());
+        if (alive(win) && before && before != win.w && now && now != before && now->window() == win.w)
+            ownEscape = nameOf(before) + " to " + nameOf(now);
     }
     if (!alive(win))
         return true;
@@ -801,13 +825,16 @@ bool Crawler::closeWindow(Window& win)
         if (!alive(win))
             return true;
     }
+    // A disabled cancel button (a row being edited) does not answer Escape.
     bool hasCancel = false;
     for (QAbstractButton* b : win.w->findChildren<QAbstractButton*>())
-        if (b->window() == win.w && b->isVisibleTo(win.w) && isCloseText(plain(b->text())))
+        if (b->window() == win.w && b->isVisibleTo(win.w) && b->isEnabled() && isCloseText(plain(b->text())))
             hasCancel = true;
     if (ui::Form* f = formOf(win.w); f && f->CancelButton())
         hasCancel = true;
-    if (hasCancel)
+    if (hasCancel && !ownEscape.empty())
+        std::printf("  Escape is the window's own: it moved the focus from %s\n", ownEscape.c_str());
+    else if (hasCancel)
         finding(win.where, "Escape does not close the window (it has a cancel or close button)");
     // The title bar's close box.
     setContext(win.where + ": the close box");

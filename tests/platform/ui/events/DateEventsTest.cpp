@@ -3,6 +3,7 @@
 #include "RealInput.h"
 #include "TestHook.h"
 
+#include "ui/Button.h"
 #include "ui/DBEdit.h"
 #include "ui/DateTimePicker.h"
 #include "ui/Edit.h"
@@ -13,6 +14,9 @@
 #include "core/DateTime.h"
 #include "data/ClientDataSet.h"
 #include "data/DataSource.h"
+
+#include <QApplication>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -124,4 +128,88 @@ TEST(DateByHand, ADateFieldTakesTypedDatesAndSaysPlainlyWhichDateDoesNotExist)
             EXPECT_EQ(f.ActiveControl(), ed);
         }
     }
+}
+
+TEST(DateByHand, TabAndShiftTabGoThroughAPickerTickedUntickedOrWithoutItsBox)
+{
+    enum class Box { None, Ticked, Unticked };
+    const std::pair<const char*, Box> cases[] = {
+        {"no tick box", Box::None}, {"ticked", Box::Ticked}, {"unticked", Box::Unticked}};
+    for (const auto& [name, box] : cases)
+    {
+        SCOPED_TRACE(name);
+        TestHook hook;
+        ui::Form f;
+        auto* before = new ui::Edit(&f, &f);
+        auto* pick = new ui::DateTimePicker(&f, &f);
+        auto* after = new ui::Edit(&f, &f);
+        pick->SetBounds(0, 30, 130, 21);
+        after->SetBounds(0, 60, 100, 21);
+        pick->SetShowCheckbox(box != Box::None);
+        pick->SetChecked(box != Box::Unticked);
+        real::show(f);
+        // The keyboard's focus itself, not only the form's idea of it.
+        auto holds = [](ui::Control* c) {
+            QWidget* w = ui::detail::widgetOf(c);
+            QWidget* now = QApplication::focusWidget();
+            return now && (now == w || w->isAncestorOf(now));
+        };
+        before->SetFocus();
+        real::tab(*before);
+        EXPECT_TRUE(holds(pick)) << "Tab onto the picker";
+        real::tab(*pick);
+        EXPECT_TRUE(holds(after)) << "Tab out of the picker";
+        real::tab(*after, true);
+        EXPECT_TRUE(holds(pick)) << "Shift+Tab onto the picker";
+        real::tab(*pick, true);
+        EXPECT_TRUE(holds(before)) << "Shift+Tab out of the picker";
+        EXPECT_EQ(f.ActiveControl(), before);
+        if (box != Box::Unticked)
+            continue;
+        // Space ticks the box and the date is typed at once.
+        real::tab(*before);
+        real::key(*pick, Qt::Key_Space);
+        EXPECT_TRUE(pick->Checked());
+        real::type(*pick, "01.01.2020");
+        real::tab(*pick);
+        EXPECT_EQ(pick->Date(), core::EncodeDate(2020, 1, 1));
+        EXPECT_TRUE(holds(after));
+    }
+}
+
+TEST(DateByHand, EscapeInAPickersOpenCalendarClosesTheCalendarAloneWhateverTheWindowDoesWithEscape)
+{
+    TestHook hook;
+    ui::Form f;
+    // A window that previews its keys and takes Esc for itself, beside a cancel button.
+    f.KeyPreview = true;
+    int previewed = 0, cancelled = 0;
+    f.OnKeyPress = [&](ui::Component*, char32_t& key) {
+        if (key == 27)
+        {
+            ++previewed;
+            key = 0;
+        }
+    };
+    auto* pick = new ui::DateTimePicker(&f, &f);
+    pick->SetBounds(0, 0, 130, 21);
+    auto* cancel = new ui::Button(&f, &f);
+    cancel->SetBounds(0, 60, 80, 25);
+    cancel->Cancel = true;
+    cancel->OnClick = [&](ui::Component*) { ++cancelled; };
+    real::show(f);
+    pick->SetFocus();
+    auto* arrow = ui::detail::widgetOf(pick)->findChild<QToolButton*>();
+    ASSERT_NE(arrow, nullptr);
+    QTest::mouseClick(arrow, Qt::LeftButton);
+    real::settle();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    real::key(*pick, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(previewed, 0);
+    EXPECT_EQ(cancelled, 0);
+    EXPECT_TRUE(pick->Focused());
+    // Closed, the picker's Esc is the window's again: its cancel button takes it.
+    real::key(*pick, Qt::Key_Escape);
+    EXPECT_EQ(cancelled, 1);
 }

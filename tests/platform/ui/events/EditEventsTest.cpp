@@ -85,6 +85,32 @@ TEST(EditByHand, TabShiftTabAndEnterLeaveEveryEditWhateverItsFilterRefuses)
         }
 }
 
+TEST(EditByHand, EscPressesTheCancelButtonFromEveryEditWhateverItsFilterTakes)
+{
+    for (const EditKind& k : kEdits)
+        for (bool filtered : {false, true})
+        {
+            SCOPED_TRACE(k.name);
+            SCOPED_TRACE(filtered ? "with a filter refusing every key" : "as it comes");
+            TestHook hook;
+            ui::Form f;
+            ui::Control* c = k.make(f);
+            c->SetBounds(0, 0, 100, 21);
+            if (filtered)
+                refuseAll(c);
+            auto* cancel = new ui::Button(&f, &f);
+            cancel->SetBounds(0, 60, 80, 25);
+            cancel->Cancel = true;
+            int clicks = 0;
+            cancel->OnClick = [&](ui::Component*) { ++clicks; };
+            real::show(f);
+            c->SetFocus();
+            real::type(*c, "12");
+            real::key(*c, Qt::Key_Escape);
+            EXPECT_EQ(clicks, 1);
+        }
+}
+
 TEST(EditByHand, EnterIsTheFieldsOwnFirstAndThenTheDefaultButtons)
 {
     TestHook hook;
