@@ -2,6 +2,7 @@
 
 #include "ui/Label.h"
 #include "ui/MessageBox.h"
+#include "ui/detail/ControlImpl.h"
 
 #include "core/Exception.h"
 #include "core/Text.h"
@@ -70,6 +71,8 @@ int moneyDecimals(const data::Field& f)
 
 bool fieldTakesKey(const data::Field& f, char32_t key, const std::string& before, const std::string& after)
 {
+    if (keyShift() & (ssCtrl | ssAlt))
+        return true;  // Ctrl+A and the like are the edit's commands
     if (!f.IsValidChar(key))
         return false;
     if (key < 32 || f.OnSetText)

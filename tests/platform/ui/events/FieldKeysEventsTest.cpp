@@ -292,3 +292,18 @@ TEST(FieldKeysByHand, ADialect1Numeric152AmountDeclaredWithoutItsScaleTakesTheSc
         tr.commit();
     EXPECT_EQ(tdb.scalar("select cast(KWOTA * 100 as integer) from VM_SLOW where ID_OPLATY = 1").toInt(), 14 * 100 + 50);
 }
+
+TEST(FieldKeysByHand, CtrlAInAWholeNumberFieldSelectsItsTextForTheTypedOne)
+{
+    // Ctrl with a letter is the edit's command, not a letter typed into the number.
+    OneField one(FieldType::ftInteger, 0, core::Variant(1));
+    QWidget* line = real::widget(*one.ed);
+    QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(line->width() - 4, line->height() / 2));
+    real::settle();
+    const int beeps = ui::BeepCount();
+    real::key(*one.ed, Qt::Key_A, Qt::ControlModifier);
+    real::type(*one.ed, "1002");
+    EXPECT_EQ(ui::BeepCount(), beeps);
+    real::tab(*one.ed);
+    EXPECT_EQ(held(one.field()), "1002");
+}
