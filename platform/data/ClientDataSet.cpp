@@ -100,6 +100,23 @@ void ClientDataSet::CreateDataSet()
     }
 }
 
+void ClientDataSet::OpenRows(std::shared_ptr<RowStore> rows)
+{
+    if (!rows)
+        throw core::EDatabaseError((Name().empty() ? std::string("Zbiór danych") : Name()) + ": brak wierszy");
+    if (master_ || isClone_)
+        throw core::EDatabaseError((Name().empty() ? std::string("Zbiór danych") : Name()) +
+                                   ": kopia kursora i zbiór zagnieżdżony mają wiersze swojego źródła");
+    Close();
+    pendingStore_ = std::move(rows);
+    try {
+        Open();
+    } catch (...) {
+        pendingStore_.reset();
+        throw;
+    }
+}
+
 void ClientDataSet::openData()
 {
     if (master_) {

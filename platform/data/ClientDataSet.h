@@ -50,6 +50,8 @@ public:
     void CreateDataSet();
     // Drops every row; the definitions stay.
     void EmptyDataSet();
+    // Opens on the given rows in place of the provider's (rows read before, copied).
+    void OpenRows(std::shared_ptr<RowStore> rows);
 
     void SetProvider(DataSetProvider* provider) { provider_ = provider; }
     DataSetProvider* Provider() const { return provider_; }

@@ -468,8 +468,20 @@ int DataSet::findInView(RowId id) const
         return pos_;
     if (placedAt_ >= 0 && placedAt_ < int(view_.size()) && view_[std::size_t(placedAt_)] == id)
         return placedAt_;
+    if (viewAscending_) {
+        auto it = std::lower_bound(view_.begin(), view_.end(), id);
+        return it == view_.end() || *it != id ? -1 : int(it - view_.begin());
+    }
     auto it = std::find(view_.begin(), view_.end(), id);
     return it == view_.end() ? -1 : int(it - view_.begin());
+}
+
+void DataSet::noteViewInsert(std::size_t idx)
+{
+    if (!viewAscending_)
+        return;
+    const RowId id = view_[idx];
+    viewAscending_ = (idx == 0 || view_[idx - 1] < id) && (idx + 1 >= view_.size() || id < view_[idx + 1]);
 }
 
 void DataSet::rebuildView(bool keepPosition)
@@ -517,6 +529,8 @@ void DataSet::rebuildView(bool keepPosition)
         if (!sortKeys_.empty())
             sortView();
     }
+    viewAscending_ = std::is_sorted(view_.begin(), view_.end()) &&
+                     std::adjacent_find(view_.begin(), view_.end()) == view_.end();
     aggsValid_ = false;
     calcValid_ = false;
     placedAt_ = -1;
@@ -526,7 +540,7 @@ void DataSet::rebuildView(bool keepPosition)
         return;
     }
     if (keepPosition) {
-        int j = cur == kNoRow ? -1 : int(std::find(view_.begin(), view_.end(), cur) - view_.begin());
+        int j = cur == kNoRow ? -1 : findInView(cur);
         if (j >= 0 && j < int(view_.size())) {
             pos_ = j;
         } else {
@@ -554,6 +568,7 @@ void DataSet::placeInView(RowId id, RowId before)
     } else if (before == kNoRow || isNested()) {
         idx = view_.size();
         view_.push_back(id);
+        noteViewInsert(idx);
         if (pos_ < 0) {
             pos_ = 0;
             bof_ = eof_ = false;
@@ -570,6 +585,7 @@ void DataSet::placeInView(RowId id, RowId before)
         idx = std::size_t(j);
     }
     view_.insert(view_.begin() + std::ptrdiff_t(idx), id);
+    noteViewInsert(idx);
     if (pos_ < 0) {
         pos_ = 0;
         bof_ = eof_ = false;
@@ -620,6 +636,7 @@ void DataSet::rowChanged(RowId id)
             --pos_;
         std::size_t idx = sortedPosition(id);
         view_.insert(view_.begin() + std::ptrdiff_t(idx), id);
+        noteViewInsert(idx);
         if (wasCurrent)
             pos_ = int(idx);
         else if (int(idx) <= pos_)

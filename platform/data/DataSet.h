@@ -297,6 +297,9 @@ private:
     bool readOnly_ = false;
 
     std::vector<RowId> view_;
+    // The view's ids ascend (the natural order of rows appended), so a row is found by halving.
+    bool viewAscending_ = true;
+    void noteViewInsert(std::size_t idx);
     int pos_ = -1;
     bool bof_ = true;
     bool eof_ = true;

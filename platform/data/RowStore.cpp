@@ -573,6 +573,25 @@ void RowStore::undoAll()
     notify([&](RowStoreObserver* o) { o->storeReset(); });
 }
 
+std::shared_ptr<RowStore> RowStore::copyRows() const
+{
+    if (!children_.empty() || parentStore_)
+        throw core::EDatabaseError("Nie można skopiować wierszy zbioru z zagnieżdżonymi danymi");
+    auto c = std::make_shared<RowStore>(defs_, name_);
+    c->rows_.reserve(liveCount_);
+    c->order_.reserve(liveCount_);
+    for (RowId id : order_) {
+        if (!isLive(id))
+            continue;
+        const uint8_t* d = rows_[id].data;
+        const std::size_t n = rowSize(d);
+        uint8_t* p = c->allocate(n);
+        std::memcpy(p, d, n);
+        c->order_.push_back(c->newRow(p, kNoRow, UpdateStatus::usUnmodified));
+    }
+    return c;
+}
+
 void RowStore::clear()
 {
     for (auto& child : children_)

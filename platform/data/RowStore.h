@@ -115,6 +115,9 @@ public:
     void mergeAll();
     void undoAll();
     void clear();                  // every row dropped (columns stay)
+    // A store of the same columns holding the current values of the live rows, in their
+    // order, as fetched rows (no change log). Not for a store with nested details.
+    std::shared_ptr<RowStore> copyRows() const;
 
     // --- nested detail stores -------------------------------------------------------
     struct Link { int childColumn; int parentColumn; };

@@ -5,11 +5,14 @@
 #include "data/ClientDataSet.h"
 #include "data/Field.h"
 #include "data/Params.h"
+#include "data/RowStore.h"
 #include "konta/FkDict.h"
 #include "konta/TKonto.h"
 #include "konta/TKsiegowanie.h"
 #include "manager/config/VKException.h"
+#include "manager/db/QueryDB.h"
 #include "manager/db/StreamDB.h"
+#include "manager/db/TransactionMan.h"
 
 namespace Data4Ksg {
 
@@ -78,8 +81,86 @@ void DKZapytanie::otworz(const std::string& sql, const konta::TKsiegowanie& k, i
     stream_->open(-1);
 }
 
+namespace {
+
+struct KontoRoku {
+    int wybor = -1, id1 = 0, id2 = 0, rok = 0;
+    bool operator==(const KontoRoku&) const = default;
+};
+
+KontoRoku kontoRoku(const konta::TKsiegowanie& k, int wybor) {
+    const konta::TIdK& id =
+        wybor == 0 ? static_cast<const konta::TIdK&>(k.getIdKK()) : static_cast<const konta::TIdK&>(k.getIdKW());
+    return {wybor, id.getId1(), id.getId2(), k.GetRok()};
+}
+
+// What changes whenever a posting of the account and year is written, added or removed, as
+// another connection commits it: the number of rows, and sums of the versions of the rows
+// (the number of the transaction that wrote each), one of them weighted by the posting id;
+// with the database and the connection, so that nothing read from another one is taken.
+std::vector<core::Variant> stanKonta(const KontoRoku& konto) {
+    const char* warunek = konto.wybor == 0 ? "K.ID_ZOBOW = :A AND K.ID_KONTA_K = :B"
+                                           : "K.ID_SYSTEMU = :A AND K.ID_KONTA_W = :B";
+    mng::QueryDB q;
+    q.setSQL(std::string("SELECT S.*, RDB$GET_CONTEXT('SYSTEM', 'DB_NAME') AS BAZA, CURRENT_CONNECTION AS POL FROM "
+                         "(SELECT COUNT(*) AS N, SUM(RDB$RECORD_VERSION) AS W, MAX(RDB$RECORD_VERSION) AS M, "
+                         "SUM(RDB$RECORD_VERSION * (MOD(K.ID_KSG, 65521) + 1)) AS WK FROM OB_KSIEG K WHERE ") +
+             warunek + " AND K.ROK = :ROK) S");
+    q.paramByName("A").SetValue(core::Variant(konto.id1));
+    q.paramByName("B").SetValue(core::Variant(konto.id2));
+    q.paramByName("ROK").SetValue(core::Variant(konto.rok));
+    std::vector<core::Variant> stan;
+    mng::TransactionMan<mng::QueryDB> t(q, 'D');
+    q.open();
+    for (const char* pole : {"N", "W", "M", "WK", "BAZA", "POL"}) stan.push_back(q.fieldByName(pole).Value());
+    q.close();
+    t.commit();
+    return stan;
+}
+
+bool takiSam(const std::vector<core::Variant>& a, const std::vector<core::Variant>& b) {
+    if (a.empty() || a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].isNull() != b[i].isNull() || (!a[i].isNull() && !a[i].sameAs(b[i]))) return false;
+    return true;
+}
+
+}  // namespace
+
+struct DKAllKsg::Odczyt {
+    KontoRoku konto;
+    std::vector<core::Variant> stan;
+    std::shared_ptr<data::RowStore> wiersze;  // as read: BILANS 0.00
+};
+
+DKAllKsg::DKAllKsg() = default;
+DKAllKsg::~DKAllKsg() = default;
+
 void DKAllKsg::open(const konta::TKsiegowanie& k, const int wybor) {
-    otworz("SELECT K.*, CAST(0 AS NUMERIC(15,2)) AS BILANS FROM OB_KSIEG K", k, wybor, true);
+    const char* const sql = "SELECT K.*, CAST(0 AS NUMERIC(15,2)) AS BILANS FROM OB_KSIEG K";
+    if (wybor != 0 && wybor != 1) {
+        ostatni_.reset();
+        ++wersja_;
+        otworz(sql, k, wybor, true);
+        return;
+    }
+    const KontoRoku konto = kontoRoku(k, wybor);
+    // Read before the rows: a posting committed in between makes the next open read again.
+    std::vector<core::Variant> stan;
+    try {
+        stan = stanKonta(konto);
+    } catch (const core::Exception&) {
+        stan.clear();  // nothing to compare with: the rows are read
+    }
+    if (ostatni_ && ostatni_->konto == konto && takiSam(ostatni_->stan, stan)) {
+        // Rows of their own, as read: what the holders of the last ones wrote stays with them.
+        stream_->openRows(ostatni_->wiersze->copyRows());
+        return;
+    }
+    ostatni_.reset();
+    ++wersja_;
+    otworz(sql, k, wybor, true);
+    if (!stan.empty()) ostatni_ = std::make_unique<Odczyt>(Odczyt{konto, std::move(stan), klient().store()->copyRows()});
 }
 
 void DKActKsg::open(const konta::TKsiegowanie& k, const int wybor) {
@@ -98,6 +179,19 @@ void DKKK2KW::open(const konta::TKsiegowanie& k, const int wybor) {
            "INNER JOIN VK_KONTA_W W ON (W.ID_SYSTEMU = K.ID_SYSTEMU AND W.ID_KONTA_W = K.ID_KONTA_W) "
            "INNER JOIN OB_KONTA_K KK ON (KK.ID_ZOBOW = K.ID_ZOBOW AND KK.ID_KONTA_K = K.ID_KONTA_K)",
            k, wybor, false);
+}
+
+std::shared_ptr<konta::TKonto> DKAllKsg::zbilansowane(const core::TDateTime& data) {
+    if (bilans_ && bilansWersja_ == wersja_ && bilansData_ == data) return bilans_;
+    bilans_.reset();
+    auto konto = std::make_shared<konta::TKonto>();
+    konto->WczytajKonto(&dataSet(), "_");
+    konto->Bilansuj(true, true);
+    konto->UstawDate(data);
+    bilans_ = std::move(konto);
+    bilansWersja_ = wersja_;
+    bilansData_ = data;
+    return bilans_;
 }
 
 // --- list kinds ---------------------------------------------------------------------
@@ -123,19 +217,17 @@ void DKLista::chron(const char* operacja, const std::string& sygnatura, int line
 data::DataSet& DKLista::dataSet() { return *widok_; }
 data::Field& DKLista::fieldByName(const std::string& name) { return widok_->FieldByName(name); }
 
-DKZapytanie& DKLista::wszystkie() { return static_cast<DKZapytanie&>(*DKFactory::instance().get("AllKsg")); }
+DKAllKsg& DKLista::wszystkie() { return static_cast<DKAllKsg&>(*DKFactory::instance().get("AllKsg")); }
 
 // What is still open of each due after payments, write-offs and remissions.
 konta::TGrupyKsg& DKLista::grupa() { return konto_->m_Zaleglosc; }
 
 void DKLista::bilansuj(const int wybor) {
     chron("bilansuj", "void " + klasa_ + "::bilansuj(const int _Wyb)", __LINE__, [&] {
-        DKZapytanie& all = wszystkie();
+        DKAllKsg& all = wszystkie();
         all.open(*ksg_, wybor);
-        konto_->Wyczysc();
-        konto_->WczytajKonto(&all.dataSet(), "_");
-        konto_->Bilansuj(true, true);
-        konto_->UstawDate(ksg_->GetDataWyk());
+        // The kinds that balance the same rows alike share the balanced account.
+        konto_ = all.zbilansowane(ksg_->GetDataWyk());
     });
 }
 
@@ -204,13 +296,18 @@ konta::TGrupyKsg& DKLZal::grupa() { return kontoNaDzien_->m_Zaleglosc; }
 
 void DKLZal::bilansuj(const int wybor) {
     chron("bilansuj", "void DKLZal::bilansuj(const int _Wyb)", __LINE__, [&] {
-        DKZapytanie& all = wszystkie();
+        DKAllKsg& all = wszystkie();
         all.open(*ksg_, wybor);
         doDaty_->SetFiltered(false);
         doDaty_->CloneCursor(all.klient(), false, true);
         doDaty_->SetFilter("STATUS = 'N' AND DATA_KSG <= '" + core::DateToStr(ksg_->GetDataKsg()) + "'");
         doDaty_->SetFiltered(true);
         doDaty_->First();
+        // The same rows up to the same dates give the same accounts.
+        const Zrodlo zrodlo{all.wersja(), wybor, ksg_->GetDataKsg(), ksg_->GetDataWyk()};
+        if (zrodlo == zrodlo_) return;
+        zrodlo_ = {};
+        if (!konto_ || konto_.use_count() > 1) konto_ = std::make_shared<konta::TKonto>();
         konto_->Wyczysc();
         konto_->WczytajKonto(doDaty_.get(), "_");
         doDaty_->First();
@@ -220,6 +317,7 @@ void DKLZal::bilansuj(const int wybor) {
         kontoNaDzien_->Bilansuj(true, true);
         konto_->UstawDate(ksg_->GetDataWyk());
         kontoNaDzien_->UstawDate(ksg_->GetDataWyk());
+        zrodlo_ = zrodlo;
     });
 }
 

@@ -4,12 +4,14 @@
 // the account in memory and show a filtered view of the "AllKsg" rows with BILANS filled
 // ("ListaNal", "ListaAllNal", "ListaAllWinien", "ListaZal", "KontrKsg"). One registry holds
 // one instance of each; opening a kind replaces its rows for every holder.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 
 #include "core/Currency.h"
+#include "core/DateTime.h"
 
 namespace data {
 class ClientDataSet;
@@ -54,9 +56,28 @@ protected:
     std::unique_ptr<mng::StreamDB> stream_;
 };
 
+// Every open reads the account afresh, but when the account's postings of the year are
+// as they were at the last read (their number and the versions the database gave them),
+// the rows come from a copy of that read instead of from the database.
 class DKAllKsg : public DKZapytanie {
 public:
+    DKAllKsg();
+    ~DKAllKsg() override;
     void open(const konta::TKsiegowanie& ksg, const int wybor) override;
+    // The read the open rows come from: the same number, the same rows.
+    std::uint64_t wersja() const { return wersja_; }
+    // The account of the open rows loaded (every row whose status is not 'S') and balanced
+    // with both options on, its date the given one; one made from the same read for the same
+    // date is handed out again, so holders only read it.
+    std::shared_ptr<konta::TKonto> zbilansowane(const core::TDateTime& data);
+
+private:
+    struct Odczyt;
+    std::unique_ptr<Odczyt> ostatni_;
+    std::uint64_t wersja_ = 0;
+    std::shared_ptr<konta::TKonto> bilans_;
+    std::uint64_t bilansWersja_ = 0;
+    core::TDateTime bilansData_ = 0;
 };
 
 class DKActKsg : public DKZapytanie {
@@ -91,12 +112,12 @@ protected:
     virtual void zamknijInne() {}
     template <class F>
     void chron(const char* operacja, const std::string& sygnatura, int line, F&& body);
-    DKZapytanie& wszystkie();
+    DKAllKsg& wszystkie();
 
     std::string klasa_;
     std::unique_ptr<data::ClientDataSet> widok_;
     std::unique_ptr<konta::TKsiegowanie> ksg_;
-    std::unique_ptr<konta::TKonto> konto_;
+    std::shared_ptr<konta::TKonto> konto_;
 };
 
 class DKLNal : public DKLista {
@@ -148,6 +169,13 @@ protected:
 private:
     std::unique_ptr<data::ClientDataSet> doDaty_;
     std::unique_ptr<konta::TKonto> kontoNaDzien_;
+    // What both accounts were made from: the read of "AllKsg", its account and the dates.
+    struct Zrodlo {
+        std::uint64_t wersja = 0;
+        int wybor = -1;
+        core::TDateTime dataKsg = 0, dataWyk = 0;
+        bool operator==(const Zrodlo&) const = default;
+    } zrodlo_;
 };
 
 // What is open now of the dues with the given ids (their charges' ID_KSG) on the posting's

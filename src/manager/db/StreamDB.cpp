@@ -250,6 +250,20 @@ void StreamDB::open(int packetSize) {
     }
 }
 
+void StreamDB::openRows(std::shared_ptr<data::RowStore> rows) {
+    ControlsOff off(*client_);
+    close();
+    hookEvents();
+    try {
+        client_->OpenRows(std::move(rows));
+        markKeyFields();
+    } catch (const VKException&) {
+        throw;
+    } catch (const core::Exception& e) {
+        failWith("Błąd podczas otwierania zbioru danych", "openRows", __LINE__, e);
+    }
+}
+
 void StreamDB::openSQL(const std::string& sqlText, int packetSize) {
     query_->setSQL(sqlText, nullptr);
     open(packetSize);

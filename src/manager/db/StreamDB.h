@@ -19,6 +19,7 @@ class DataSet;
 class DataSetProvider;
 class DataSource;
 class EUpdateError;
+class RowStore;
 class Field;
 class Param;
 enum class ReconcileAction;
@@ -138,6 +139,8 @@ public:
     void setQuery(const Query& query, bool prepare = false);
     void open(int packetSize = -1);
     void openSQL(const std::string& sqlText, int packetSize = -1);
+    // Opens on rows read before (a copy made by the caller) in place of running the query.
+    void openRows(std::shared_ptr<data::RowStore> rows);
     void openQuery(const Query& query, int packetSize = -1, bool countCheck = false);
     void close();
     void edit();

@@ -671,6 +671,56 @@ TEST(DataSetTest, ClonesShareRowsButNotPositionFilterOrOrder)
     EXPECT_EQ(reset.RecordCount(), 6);
 }
 
+TEST(DataSetTest, ACloneFollowsChangesAfterARowWasInsertedAmongItsRows)
+{
+    ClientDataSet ds;
+    fill(ds);
+    ClientDataSet open;
+    open.CloneCursor(ds, true);
+    open.SetFilter("STATUS = 'O'");
+    open.SetFiltered(true);
+    // A row inserted before another: the clone's rows no longer follow the order of storing.
+    ds.Locate("ID", Variant(3));
+    ds.Insert();
+    ds.FieldByName("ID").SetAsInteger(9);
+    ds.FieldByName("STATUS").SetAsString("O");
+    ds.Post();
+    EXPECT_EQ(ids(open), (std::vector<int>{1, 9, 3, 5}));
+    for (int id : {5, 1}) {
+        ASSERT_TRUE(ds.Locate("ID", Variant(id)));
+        ds.Edit();
+        ds.FieldByName("STATUS").SetAsString("G");
+        ds.Post();
+    }
+    EXPECT_EQ(ids(open), (std::vector<int>{9, 3}));
+}
+
+TEST(DataSetTest, RowsCopiedAreTheCurrentOnesAndOfTheirOwn)
+{
+    ClientDataSet ds;
+    fill(ds);
+    ds.Locate("ID", Variant(2));
+    ds.Delete();
+    ds.Locate("ID", Variant(4));
+    ds.Edit();
+    ds.FieldByName("NAZWA").SetAsString("Nowak");
+    ds.Post();
+    ClientDataSet kopia;
+    kopia.OpenRows(ds.store()->copyRows());
+    EXPECT_EQ(ids(kopia), (std::vector<int>{1, 3, 4, 5}));
+    EXPECT_EQ(kopia.ChangeCount(), 0);
+    ASSERT_TRUE(kopia.Locate("ID", Variant(4)));
+    EXPECT_EQ(kopia.FieldByName("NAZWA").AsString(), "Nowak");
+    kopia.Edit();
+    kopia.FieldByName("NAZWA").SetAsString("Kowal");
+    kopia.Post();
+    ASSERT_TRUE(ds.Locate("ID", Variant(4)));
+    EXPECT_EQ(ds.FieldByName("NAZWA").AsString(), "Nowak");
+    ClientDataSet klon;
+    klon.CloneCursor(ds, true);
+    EXPECT_THROW(klon.OpenRows(ds.store()->copyRows()), core::EDatabaseError);
+}
+
 namespace {
 struct Recorder : DataLink {
     std::vector<std::string> seen;

@@ -355,13 +355,7 @@ void KsgZapis::ksiegujCzesciRaty(data::DataSet& w, kalk::KalkKK& kalkKK, bool zD
 {
     const core::TDateTime dataNal = w.FieldByName("DATA_WYK").AsDateTime() - 1;
     auto it = kalkKK.itemWiersza(w);
-    const kalk::KalkKK::M_Key& k = it->first;
-    const char litera = k.getStawkaVat();
-    par("RATA").SetAsInteger(k.getRata());
-    par("ID_RATY").SetAsInteger(k.getIdRaty());
-    par("ID_ZOBOW_W").SetAsInteger(k.getIdZobowW());
-    par("STAWKA_VAT").SetAsString(std::string(1, litera));
-    par("PROC_VAT").SetAsInteger(procentVat(litera));
+    const char litera = parametryRaty(it->first);
     // The parts in ascending order of the charge they write off.
     for (const auto& [kontrKsg, czesc] : it->second.czesci) {
         naleznosc(kontrKsg, czesc.getKwota());
@@ -377,6 +371,25 @@ void KsgZapis::ksiegujCzesciRaty(data::DataSet& w, kalk::KalkKK& kalkKK, bool zD
             par("DATA_WYK").SetAsDateTime(dataNal);
         send2DB();
     }
+}
+
+char KsgZapis::parametryRaty(const kalk::KalkKK::M_Key& k)
+{
+    const char litera = k.getStawkaVat();
+    par("RATA").SetAsInteger(k.getRata());
+    par("ID_RATY").SetAsInteger(k.getIdRaty());
+    par("ID_ZOBOW_W").SetAsInteger(k.getIdZobowW());
+    par("STAWKA_VAT").SetAsString(std::string(1, litera));
+    par("PROC_VAT").SetAsInteger(procentVat(litera));
+    return litera;
+}
+
+void KsgZapis::bezVat()
+{
+    par("STAWKA_VAT").SetAsString("");
+    parNull("STAWKA_VAT");
+    par("KWOTA_VAT").SetAsCurrency(core::Currency());
+    parNull("KWOTA_VAT");
 }
 
 }  // namespace ksiegowy

@@ -15,15 +15,13 @@
 #include "core/Currency.h"
 #include "core/DateTime.h"
 #include "core/Exception.h"
+#include "Obligon/KALK/KalkKK.h"
 
 namespace data {
 class DataSet;
 class Param;
 struct Bookmark;
 }  // namespace data
-namespace kalk {
-class KalkKK;
-}
 namespace mng {
 class QueryDB;
 class TransactionDB;
@@ -97,6 +95,11 @@ protected:
     // the charge it settles; with zDataWyk the part's row carries the due's date. A due the
     // calculator does not hold raises.
     void ksiegujCzesciRaty(data::DataSet& wiersz, kalk::KalkKK& kalkKK, bool zDataWyk);
+    // The due's instalment on the row: RATA, ID_RATY, ID_ZOBOW_W, its VAT letter (STAWKA_VAT)
+    // and percent (PROC_VAT); the letter.
+    char parametryRaty(const kalk::KalkKK::M_Key& klucz);
+    // The overpayment, interest and costs rows carry no VAT of the principal row before them.
+    void bezVat();
     // The interest's shares of the liabilities, in the map's order, by the principal written
     // to each (konta::podzielOdsetki with each liability's rounding digits).
     static std::vector<core::Currency> udzialyOdsetek(core::Currency odsetki,

@@ -125,6 +125,62 @@ TEST_F(Konto, DataKindsBalanceTheAccountAndFilterTheirViews) {
     EXPECT_EQ(Data4Ksg::DKFactory::instance().get("listanal"), nullptr);
 }
 
+// Each open reads the account again: what another connection committed in between shows,
+// whether it adds a row, changes one in place or removes one; and the rows of one open are
+// not those of the next, so each list keeps the balances it wrote.
+TEST_F(Konto, EveryOpenShowsWhatWasCommittedSinceAndEachListKeepsItsBalances) {
+    ksiegowanie(1, 'P', "100.00", "2024-02-15");
+    ksiegowanie(2, 'W', "30.00", "2024-02-20", 1, "N", "2024-02-20");
+    Data4Ksg::IDaneKonta& nal = rodzaj("ListaNal");
+    struct Krok {
+        const char* zmiana;
+        const char* sql;
+        std::vector<std::string> id, bilans;
+    };
+    const std::vector<Krok> kroki{
+        {"as written", nullptr, {"1"}, {"70"}},
+        {"the payment's amount changed in place", "update OB_KSIEG set KWOTA = 40 where ID_KSG = 2", {"1"}, {"60"}},
+        {"a charge added",
+         "insert into OB_KSIEG (ID_KSG, ID_KONTA_K, ID_KONTA_W, ID_ZOBOW, ROK, TYP, RATA, KWOTA, DATA_KSG, DATA_WYK, "
+         "BIEZACE, STATUS, ID_SYSTEMU, ID_ZOBOW_W, ID_RATY) values (3, 7, 120, 15, 2024, 'P', 2, 20, '2024-01-10', "
+         "'2024-03-01', 'T', 'N', 8, 0, 0)",
+         {"1", "3"},
+         {"60", "20"}},
+        {"the payment cancelled", "update OB_KSIEG set STATUS = 'S' where ID_KSG = 2", {"1", "3"}, {"100", "20"}},
+        {"the charge removed", "delete from OB_KSIEG where ID_KSG = 3", {"1"}, {"100"}},
+        {"nothing changed", nullptr, {"1"}, {"100"}},
+    };
+    for (const Krok& k : kroki) {
+        SCOPED_TRACE(k.zmiana);
+        if (k.sql) exec(k.sql);  // the fixture's own connection, not the program's
+        nal.open(ksg, 1);
+        EXPECT_EQ(kolumna(nal.dataSet(), "ID_KSG"), k.id);
+        EXPECT_EQ(kolumna(nal.dataSet(), "BILANS"), k.bilans);
+    }
+
+    // The arrears of a later booking date take the charge booked after the first one.
+    ksiegowanie(4, 'P', "25.00", "2024-03-01", 2, "N", "2024-04-01");
+    Data4Ksg::IDaneKonta& zal = rodzaj("ListaZal");
+    zal.open(ksg, 1);
+    EXPECT_EQ(kolumna(zal.dataSet(), "ID_KSG"), (std::vector<std::string>{"1"}));
+    konta::TKsiegowanie pozniej(ksg);
+    pozniej.SetDataKsg(d(2024, 4, 2));
+    zal.open(pozniej, 1);
+    EXPECT_EQ(kolumna(zal.dataSet(), "ID_KSG"), (std::vector<std::string>{"1", "4"}));
+
+    // Another list over the same rows writes its own balances: the first keeps its own, and
+    // "AllKsg" opened again starts from 0.00.
+    nal.open(ksg, 1);
+    EXPECT_EQ(kolumna(nal.dataSet(), "BILANS"), (std::vector<std::string>{"100", "25"}));
+    Data4Ksg::IDaneKonta& winien = rodzaj("ListaAllWinien");
+    winien.open(ksg, 1);
+    EXPECT_EQ(kolumna(winien.dataSet(), "BILANS"), (std::vector<std::string>{"0", "0"}));
+    EXPECT_EQ(kolumna(nal.dataSet(), "BILANS"), (std::vector<std::string>{"100", "25"}));
+    Data4Ksg::IDaneKonta& all = rodzaj("AllKsg");
+    all.open(ksg, 1);
+    EXPECT_EQ(kolumna(all.dataSet(), "BILANS"), (std::vector<std::string>{"0", "0", "0"}));
+}
+
 TEST_F(Konto, DuesInTheirFixedOrderAndPaidInIt) {
     ksiegowanie(1, 'P', "10.00", "2020-03-01", 1, "N", "2024-01-10", "'A'", 2);
     ksiegowanie(2, 'P', "20.00", "2020-04-01", 2, "N", "2024-01-10", "'A'", 2);

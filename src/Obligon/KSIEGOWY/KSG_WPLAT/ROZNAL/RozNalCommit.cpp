@@ -92,12 +92,7 @@ int RozNalCommit::ksiegujRate(data::DataSet& t) {
         if (it == kalk_->end()) throw core::Exception("Błąd zakresu raty w KalkKK");
         const kalk::KalkKK::M_Key& klucz = it->first;
         kalk::KalkKK::M_Item& due = it->second;
-        const char vat = klucz.getStawkaVat();
-        par("RATA").SetAsInteger(klucz.getRata());
-        par("ID_RATY").SetAsInteger(klucz.getIdRaty());
-        par("ID_ZOBOW_W").SetAsInteger(klucz.getIdZobowW());
-        par("STAWKA_VAT").SetAsString(std::string(1, vat));
-        par("PROC_VAT").SetAsInteger(procentVat(vat));
+        const char vat = parametryRaty(klucz);
         const bool normalne = klucz.getStatus() == "N";
         const core::TDateTime graniczna = normalne ? klucz.getDataWyk() + 1 : core::EncodeDate(9999, 12, 31);
         if (normalne && klucz.getDataWyk() < minData_) minData_ = klucz.getDataWyk();

@@ -108,12 +108,7 @@ int RozNal2Commit::ksiegujRate(data::DataSet& w) {
         if (w.FieldByName("WYBOR").AsString() != "T" || naNal.isZero()) return par("ID_ZOBOW").AsInteger();
         auto it = kalkKK_->itemWiersza(w);
         const kalk::KalkKK::M_Key& k = it->first;
-        const char litera = k.getStawkaVat();
-        par("RATA").SetAsInteger(k.getRata());
-        par("ID_RATY").SetAsInteger(k.getIdRaty());
-        par("ID_ZOBOW_W").SetAsInteger(k.getIdZobowW());
-        par("STAWKA_VAT").SetAsString(std::string(1, litera));
-        par("PROC_VAT").SetAsInteger(procentVat(litera));
+        const char litera = parametryRaty(k);
         const bool normalna = k.getStatus() == "N";
         const core::TDateTime limit = normalna ? k.getDataWyk() + 1 : rozNal2BezLimitu;
         if (normalna && k.getDataWyk() < minDataWyk_) minDataWyk_ = k.getDataWyk();
@@ -131,14 +126,6 @@ int RozNal2Commit::ksiegujRate(data::DataSet& w) {
         }
         return par("ID_ZOBOW").AsInteger();
     });
-}
-
-// The overpayment, interest and costs rows carry no VAT of the principal row before them.
-void RozNal2Commit::bezVat() {
-    par("STAWKA_VAT").SetAsString("");
-    parNull("STAWKA_VAT");
-    par("KWOTA_VAT").SetAsCurrency(core::Currency());
-    parNull("KWOTA_VAT");
 }
 
 void RozNal2Commit::ksiegujNadpl() {

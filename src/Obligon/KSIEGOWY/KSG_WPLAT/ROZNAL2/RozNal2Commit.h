@@ -44,7 +44,6 @@ private:
     int print();
     void message();
     void printPOR();
-    void bezVat();
 
     konta::TKsiegowanie naglowek_;
     kalk::KalkKK* kalkKK_ = nullptr;

@@ -85,12 +85,7 @@ int ZapisWizard::ksiegujRate() {
         if (w.FieldByName("WYBOR").AsString() == "T") {
             auto it = okno_.kalkKK().itemWiersza(w);
             const kalk::KalkKK::M_Key& k = it->first;
-            const char litera = k.getStawkaVat();
-            par("RATA").SetAsInteger(k.getRata());
-            par("ID_RATY").SetAsInteger(k.getIdRaty());
-            par("STAWKA_VAT").SetAsString(std::string(1, litera));
-            par("ID_ZOBOW_W").SetAsInteger(k.getIdZobowW());
-            par("PROC_VAT").SetAsInteger(procentVat(litera));
+            const char litera = parametryRaty(k);
             const bool normalna = k.getStatus() == "N";
             if (normalna && k.getDataWyk() < minDataWyk_) minDataWyk_ = k.getDataWyk();
             rataOd_ = std::min(rataOd_, k.getRata());
@@ -114,14 +109,6 @@ int ZapisWizard::ksiegujRate() {
         }
         return par("ID_ZOBOW").AsInteger();
     });
-}
-
-// Interest and costs carry no VAT of the principal row before them.
-void ZapisWizard::bezVat() {
-    par("STAWKA_VAT").SetAsString("");
-    parNull("STAWKA_VAT");
-    par("KWOTA_VAT").SetAsCurrency(core::Currency());
-    parNull("KWOTA_VAT");
 }
 
 void ZapisWizard::ksiegujOds() {

@@ -35,7 +35,6 @@ private:
     void send2Printer(core::TDateTime limit);
     int print();
     void message();
-    void bezVat();
 
     T_WizardWplForm& okno_;
     std::unique_ptr<Pokwitowania> pokw_;
