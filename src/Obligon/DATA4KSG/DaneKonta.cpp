@@ -96,15 +96,16 @@ KontoRoku kontoRoku(const konta::TKsiegowanie& k, int wybor) {
 
 // What changes whenever a posting of the account and year is written, added or removed, as
 // another connection commits it: the number of rows, and sums of the versions of the rows
-// (the number of the transaction that wrote each), one of them weighted by the posting id;
-// with the database and the connection, so that nothing read from another one is taken.
+// (the number of the transaction that wrote each), one of them weighted by the posting id
+// and kept small enough to stay exact where the dialect sums in floating point; with the
+// database and the connection, so that nothing read from another one is taken.
 std::vector<core::Variant> stanKonta(const KontoRoku& konto) {
     const char* warunek = konto.wybor == 0 ? "K.ID_ZOBOW = :A AND K.ID_KONTA_K = :B"
                                            : "K.ID_SYSTEMU = :A AND K.ID_KONTA_W = :B";
     mng::QueryDB q;
     q.setSQL(std::string("SELECT S.*, RDB$GET_CONTEXT('SYSTEM', 'DB_NAME') AS BAZA, CURRENT_CONNECTION AS POL FROM "
                          "(SELECT COUNT(*) AS N, SUM(RDB$RECORD_VERSION) AS W, MAX(RDB$RECORD_VERSION) AS M, "
-                         "SUM(RDB$RECORD_VERSION * (MOD(K.ID_KSG, 65521) + 1)) AS WK FROM OB_KSIEG K WHERE ") +
+                         "SUM(MOD(RDB$RECORD_VERSION, 65521) * (MOD(K.ID_KSG, 65521) + 1)) AS WK FROM OB_KSIEG K WHERE ") +
              warunek + " AND K.ROK = :ROK) S");
     q.paramByName("A").SetValue(core::Variant(konto.id1));
     q.paramByName("B").SetValue(core::Variant(konto.id2));
