@@ -2225,3 +2225,23 @@ TEST_F(PostingWindow, EachTypeClickedInTheListClosesItAndEscapeClosesOnlyTheList
         EXPECT_EQ(k.FieldByName("TYP").AsString(), kod);
     }
 }
+
+// The type list opened with the mouse and walked with the arrows: Return takes the row the
+// arrows reached.
+TEST_F(PostingWindow, TheTypeListWalkedWithTheArrowsTakesTheRowReached)
+{
+    otworz();
+    real::show(*w);
+    QAbstractItemModel* m = real::combo(*w->cbTyp)->model();
+    real::openList(*w->cbTyp);
+    ASSERT_TRUE(real::listOpen(*w->cbTyp));
+    QAbstractItemView* v = real::list(*w->cbTyp);
+    QTest::keyClick(v, Qt::Key_Home);
+    QTest::keyClick(v, Qt::Key_Down);
+    QTest::keyClick(v, Qt::Key_Down);
+    EXPECT_EQ(v->currentIndex().row(), 2);
+    QTest::keyClick(v, Qt::Key_Return);
+    real::settle();
+    EXPECT_FALSE(real::listOpen(*w->cbTyp));
+    EXPECT_EQ(w->ksieg().FieldByName("TYP").AsString(), m->index(2, 0).data().toString().toStdString());
+}
