@@ -610,6 +610,12 @@ void DataSet::rowInserted(RowId id, RowId before)
 void DataSet::rowChanged(RowId id)
 {
     int j = findInView(id);
+    // Between its neighbours still: a row whose key did not change keeps its place among its
+    // equals (a walk that edits the rows visits each once).
+    auto inPlace = [&] {
+        const std::size_t at = std::size_t(j);
+        return (at == 0 || !rowLess(id, view_[at - 1])) && (at + 1 == view_.size() || !rowLess(view_[at + 1], id));
+    };
     bool in = passes(id);
     bool wasCurrent = j >= 0 && j == pos_;
     if (j >= 0 && !in) {
@@ -624,7 +630,7 @@ void DataSet::rowChanged(RowId id)
         } else {
             placeInView(id, kNoRow);
         }
-    } else if (j >= 0 && !sortKeys_.empty()) {
+    } else if (j >= 0 && !sortKeys_.empty() && !inPlace()) {
         view_.erase(view_.begin() + j);
         if (j < pos_)
             --pos_;

@@ -480,6 +480,8 @@ void T_FEdKsg::ComboDown(ui::Component* sender, int& key, ui::ShiftState)
     auto* cb = dynamic_cast<ui::DBLookupComboBox*>(sender);
     if (!cb) return;
     if (key == ui::VK_DOWN) {
+        // In the open list Down moves to the next row.
+        if (cb->ListVisible()) return;
         cb->DropDown();
         key = 0;
     } else if (key == ui::VK_DELETE) {

@@ -99,7 +99,7 @@ protected:
     void FormClose(ui::Component*, ui::CloseAction& action);
     void cbWymiarExit(ui::Component*);
     void edProcVatCloseUp(ui::Component*);
-    // Down opens a lookup's list; Delete empties the choice and its field.
+    // Down opens a lookup's closed list; Delete empties the choice and its field.
     void ComboDown(ui::Component* sender, int& key, ui::ShiftState);
     void UstawForme(bool naleznosc, bool edycja);
     void SprawdzPoprawnosc();

@@ -443,6 +443,31 @@ TEST(DataSetTest, IndexesSortStablyAndSwitchAtRunTime)
     EXPECT_THROW(ds.SetIndexFieldNames("BRAK"), core::EDatabaseError);
 }
 
+// A walk that edits a field outside the index visits every row once, the rows of equal
+// keys too, and leaves the order as it was.
+TEST(DataSetTest, EditingOutsideTheIndexKeepsEachRowInItsPlace)
+{
+    ClientDataSet ds;
+    fill(ds);
+    ds.SetIndexFieldNames("STATUS");
+    std::vector<int> visited;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        visited.push_back(ds.FieldByName("ID").AsInteger());
+        ds.Edit();
+        ds.FieldByName("KWOTA").SetAsCurrency(core::Currency::fromInt(7));
+        ds.Post();
+    }
+    EXPECT_EQ(visited, (std::vector<int>{2, 1, 3, 5, 4}));
+    EXPECT_EQ(ids(ds), (std::vector<int>{2, 1, 3, 5, 4}));
+    // A key that no longer fits its place moves the row, after its new equals.
+    ds.Locate("ID", Variant(2));
+    ds.Edit();
+    ds.FieldByName("STATUS").SetAsString("P");
+    ds.Post();
+    EXPECT_EQ(ids(ds), (std::vector<int>{1, 3, 5, 4, 2}));
+    EXPECT_EQ(ds.FieldByName("ID").AsInteger(), 2);
+}
+
 TEST(DataSetTest, SortOfManyRowsMatchesTheRowComparisonsWithNullsDescendingAndCase)
 {
     // Generated rows with every kind the keys encode: texts with Polish letters and case,

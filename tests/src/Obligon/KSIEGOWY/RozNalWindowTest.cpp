@@ -137,6 +137,67 @@ TEST_F(OknoRozNal, OverpaymentWarnedOnlyAfterRozksiegujAndBookedOnTheChosenLiabi
     EXPECT_EQ(zapis->rataDo, 2);
 }
 
+// Two dues of one due date and instalment (one with VAT, so not merged): the payment goes to
+// the first in full and the second is left, with nothing over; "Księguj" writes it so.
+TEST_F(OknoRozNal, DuesOfOneDateAndInstalmentAreEachSplitOnce) {
+    przypis(1, "150.00", "2024-04-15", 1, 14, "N", "'D'");
+    przypis(2, "14.50", "2024-04-15", 1, 20);
+    ksg.SetKwota(zl("50.00"));
+    odpowiedz([&](ksiegowy::T_RozNalFRM& w) {
+        data::ClientDataSet& t = w.m_ListaNalFRA->m_WplCD;
+        EXPECT_EQ(rozNalKwoty(t, "KWOTA"), (std::vector<core::Currency>{zl("150.00"), zl("14.50")}));
+        EXPECT_EQ(rozNalKwoty(t, "NALR"), (std::vector<core::Currency>{zl("50.00"), zl("0")}));
+        EXPECT_EQ(rozNalKolumna(t, "WYBOR"), (std::vector<std::string>{"T", "N"}));
+        EXPECT_EQ(w.m_NaNadplNE->GetCurValue(), zl("0"));
+        real::show(w);
+        hook.AnswerResult(ui::mrOk);  // the payment number
+        hook.AnswerResult(ui::mrNo);  // no decision document
+        real::click(*w.bbWrite);
+    });
+    EXPECT_EQ(otworz('R'), 1);
+    EXPECT_EQ(count("OB_KSIEG", "ID_KSG >= 1000"), 1);
+    EXPECT_EQ(count("OB_KSIEG", "ID_KSG >= 1000 and TYP = 'W' and ID_ZOBOW = 14 and KWOTA = 50 and KONTRKSG = 1"), 1);
+}
+
+// A due of 20.12.2024 paid on 10.01.2025: interest from 21.12, 11 days of 2024 and 10 of 2025,
+// at 15 % a year: each year's days over its length (366, 365), or over the table's fixed 365.
+// The payment of principal and interest settles both; "Księguj" writes them.
+TEST_F(OknoRozNal, InterestAcrossNewYearCountsEachYearsDays) {
+    struct Case {
+        const char* rokSt;
+        long long licznik, mianownik;  // the year fraction
+    };
+    for (const Case& c : {Case{"N", 11 * 365 + 10 * 366, 366 * 365}, Case{"T", 21, 365}}) {
+        SCOPED_TRACE(c.rokSt);
+        exec("delete from OB_KSIEG");
+        exec(std::string("update VK_SLW_ODSETEK set ROK_ST = '") + c.rokSt + "'");
+        przypis(1, "1000.00", "2024-12-20", 1, 14);
+        // 100000 grosze x 15 % x the fraction, halves up.
+        const long long num = 100000LL * 15 * c.licznik, den = 100 * c.mianownik;
+        const long long ods = (2 * num + den) / (2 * den);
+        const core::Currency odsetki = core::Currency::fromRaw(ods * 100);
+        ksg.SetDataKsg(core::EncodeDate(2024, 12, 31));
+        ksg.SetDataWyk(core::EncodeDate(2025, 1, 10));
+        ksg.SetKwota(zl("1000.00") + odsetki);
+        odpowiedz([&](ksiegowy::T_RozNalFRM& w) {
+            data::ClientDataSet& t = w.m_ListaNalFRA->m_WplCD;
+            EXPECT_EQ(rozNalKwoty(t, "ODSETKI"), std::vector<core::Currency>{odsetki});
+            EXPECT_EQ(rozNalKwoty(t, "NALR"), std::vector<core::Currency>{zl("1000.00")});
+            EXPECT_EQ(rozNalKwoty(t, "ODSR"), std::vector<core::Currency>{odsetki});
+            real::show(w);
+            hook.AnswerResult(ui::mrOk);  // the payment number
+            hook.AnswerResult(ui::mrNo);  // no decision document
+            real::click(*w.bbWrite);
+        });
+        EXPECT_EQ(otworz('R'), 1);
+        EXPECT_EQ(count("OB_KSIEG", "ID_KSG >= 1000 and TYP = 'W' and KWOTA = 1000 and KONTRKSG = 1"), 1);
+        EXPECT_EQ(count("OB_KSIEG", "ID_KSG >= 1000 and TYP = 'D' and cast(KWOTA * 100 as integer) = " +
+                                        std::to_string(ods)),
+                  1)
+            << ods;
+    }
+}
+
 // The receipts of a write: on time when paid by the earliest due date chosen, and the
 // range of instalments paid. A day late the first due has earned 100.00 x 15 % / 365 = 0.04.
 TEST_F(OknoRozNal, ReceiptsOnTimeFlagAndInstalmentRange) {

@@ -110,27 +110,9 @@ constexpr int kNo = 7;
 // click on the item chooses it.
 void wybierzMysza(ui::Control& combo, int row)
 {
-    ui::ClickMouse(combo);
-    QApplication::processEvents();
-    QWidget* popup = QApplication::activePopupWidget();
-    ASSERT_NE(popup, nullptr) << "the list did not open";
-    auto* view = popup->findChild<QAbstractItemView*>();
-    ASSERT_NE(view, nullptr);
-    // The list takes no click sooner than a double click's time after it opened.
-    const auto koniec = std::chrono::steady_clock::now() +
-                        std::chrono::milliseconds(QApplication::doubleClickInterval() + 100);
-    while (std::chrono::steady_clock::now() < koniec) {
-        QApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    const QPoint p = view->visualRect(view->model()->index(row, 0)).center();
-    const QPoint g = view->viewport()->mapToGlobal(p);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(p), QPointF(g), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view->viewport(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p), QPointF(g), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(view->viewport(), &release);
-    QApplication::processEvents();
+    real::openList(combo);
+    ASSERT_TRUE(real::listOpen(combo)) << "the list did not open";
+    real::clickRow(combo, row);
 }
 
 // The position in the combo's list of the row whose `pole` is `wartosc` (-1: none).
@@ -336,11 +318,12 @@ struct PostingWindow : LedgerDb {
         w->Show();
         w->setBiezacaData(core::EncodeDate(2011, 4, 10));
         w->m_WyborKontaFR->setSystem(mng::SysID(8));
+        real::show(*w);
         w->m_WyborKontaFR->focusInput();
         ui::Edit& nr = *w->m_WyborKontaFR->inputer().frame()->input()->identEdit();
-        ui::SendKey(nr, 'A', ui::ssCtrl);
-        ui::TypeText(nr, "77");
-        ui::SendKey(nr, ui::VK_RETURN);
+        real::key(nr, Qt::Key_A, Qt::ControlModifier);
+        real::type(nr, "77");
+        real::key(nr, Qt::Key_Return);
     }
 
     // Fills the entry row as the operator would.
@@ -1511,10 +1494,10 @@ TEST_F(PostingWindow, AClosedPeriodDateIsRefusedOnLeavingTheFieldAndByEveryRoad)
     wyjdz(*w->edKwota);  // the amount confirmed first: "Zaksięguj" is offered
     const std::string blad = "Data księgowania spoza aktywnego okresu sprawozdawczego";
     // Leaving the booking date: the error, the field again, the remembered date unchanged.
-    w->edDataKsieg->SetFocus();
-    w->edDataKsieg->SetText(core::DateToStr(core::EncodeDate(2011, 3, 31)));
+    wejdz(*w->edDataKsieg);
+    real::type(*w->edDataKsieg, "31.03.2011");
     hook.AnswerResult(ui::mrOk);
-    w->edKwota->SetFocus();
+    real::click(*w->edKwota);
     EXPECT_EQ(teksty().back(), blad);
     EXPECT_EQ(hook.Shown().back().caption, "BŁĄD");
     EXPECT_EQ(w->ActiveControl(), w->edDataKsieg);
@@ -1561,9 +1544,9 @@ TEST_F(PostingWindow, APartPaymentOfACounterPostingTakesTheVatOfWhatItPays)
     EXPECT_TRUE(w->paVAT->Visible());
     EXPECT_EQ(w->edProcVat->ItemIndex(), 0);  // "23%"
     // 50.00 typed: 50 x 23 / 123 = 9.3496, rounded 9.35.
-    w->edKwota->SetFocus();
-    w->edKwota->SetText("50");
-    w->edNotes->SetFocus();
+    wejdz(*w->edKwota);
+    real::type(*w->edKwota, "50");
+    wejdz(*w->edNotes);
     EXPECT_EQ(k.FieldByName("KWOTA_VAT").AsCurrency(), gr(935));
     hook.AnswerResult(ui::mrOk);
     zaksieguj();
@@ -1866,12 +1849,12 @@ TEST_F(PostingWindow, ALoadedAccountListsItsOwnersAndMortgageLinksAndInneKontoLe
     // Esc goes back one field, from the booking date back to number entry.
     hook.AnswerResult(ui::mrOk);
     w->onSelect(mng::EntityID(mng::SysID(8), 77));
-    w->edKwota->SetFocus();
-    ui::SendKey(*w->edKwota, ui::VK_ESCAPE);
+    wejdz(*w->edKwota);
+    real::key(*w->edKwota, Qt::Key_Escape);
     EXPECT_NE(w->ActiveControl(), w->edKwota);
     EXPECT_FALSE(w->paNrKonta->Visible());
-    w->edDataKsieg->SetFocus();
-    ui::SendKey(*w->edDataKsieg, ui::VK_ESCAPE);
+    wejdz(*w->edDataKsieg);
+    real::key(*w->edDataKsieg, Qt::Key_Escape);
     EXPECT_TRUE(w->paNrKonta->Visible());
 }
 
@@ -1918,7 +1901,7 @@ TEST_F(PostingWindow, TheProgramsCalculatorOpensOnThePaymentDateAndGivesTheFocus
     obgui::ustawKsiegujUslugi(std::make_shared<obgui::KsiegujUslugiProgramu>());
     otworz();
     w->ksieg().FieldByName("DATA_WYK").SetAsDateTime(core::EncodeDate(2011, 3, 15));
-    w->cbForma->SetFocus();
+    wejdz(*w->cbForma);
     core::TDateTime od = 0, do_ = 0;
     std::string zaleglosc;
     hook.Answer([&](ui::Form& f) {
@@ -1928,7 +1911,7 @@ TEST_F(PostingWindow, TheProgramsCalculatorOpensOnThePaymentDateAndGivesTheFocus
         zaleglosc = f.Find<ui::Control>("neKwota")->Caption();
         f.SetModalResult(ui::mrCancel);
     });
-    ui::SendKey(*w->cbForma, ui::VK_F7);
+    real::key(*w->cbForma, Qt::Key_F7);
     // The account's arrears: instalment 1 (200.00, due 03-15); instalment 2 is due today.
     EXPECT_EQ(od, core::EncodeDate(2011, 3, 16));
     EXPECT_EQ(do_, core::EncodeDate(2011, 4, 10));
@@ -2017,7 +2000,7 @@ TEST_F(PostingWindow, ThePickedSubAccountGoesIntoTheRowWithItsVatPanel)
         EXPECT_EQ(w->paVAT->Visible(), c.vat);
     }
 
-    ui::SendKey(*w, ui::VK_F4);
+    klawisz(Qt::Key_F4);
     EXPECT_TRUE(w->paZal->Visible());
     for (const std::string& t : teksty())
         EXPECT_EQ(t.find("Nie znaleziono"), std::string::npos) << t;
@@ -2041,9 +2024,10 @@ TEST_F(PostingWindow, AVatRatePickedWithTheMouseIsTheOneStored)
     real::show(*w);
     data::ClientDataSet& k = w->ksieg();
     k.FieldByName("DATA_WYK").SetAsDateTime(core::EncodeDate(2011, 4, 20));
-    w->cbKontrKsg->SetFocus();
-    k.FieldByName("KONTRKSG").SetAsInteger(920);
-    w->edNotes->SetFocus();
+    wejdz(*w->cbKontrKsg);  // entered, it lists the candidates
+    wybierzMysza(*w->cbKontrKsg, wierszListy(*w->cbKontrKsg, "ID_KSG", 920));
+    ASSERT_EQ(k.FieldByName("KONTRKSG").AsInteger(), 920);
+    wejdz(*w->edNotes);
     ASSERT_TRUE(w->paVAT->Visible());
     ASSERT_NE(w->edProcVat->Item(w->edProcVat->ItemIndex()), "23%");
     real::openList(*w->edProcVat);
@@ -2052,8 +2036,7 @@ TEST_F(PostingWindow, AVatRatePickedWithTheMouseIsTheOneStored)
     const long long vat = (15000 * 23 * 2 + 123) / (123 * 2);  // rounded half up
     EXPECT_EQ(k.FieldByName("KWOTA_VAT").AsCurrency(), gr(vat));
     // The amount checked on the way out of its field ("Zaksięguj" follows it).
-    w->edKwota->SetFocus();
-    real::tab(*w->edKwota);
+    wyjdz(*w->edKwota);
     EXPECT_EQ(k.FieldByName("KWOTA_VAT").AsCurrency(), gr(vat));
     hook.AnswerResult(ui::mrOk);
     real::click(*w->btKsieguj);
@@ -2068,13 +2051,13 @@ TEST_F(PostingWindow, ADateTypedAsAClerkWritesItIsTakenAndOneThatDoesNotExistIsS
     real::show(*w);
     wpisz('W', 12, 5000);
     data::ClientDataSet& k = w->ksieg();
-    w->edDataWyk->SetFocus();
+    wejdz(*w->edDataWyk);
     real::type(*w->edDataWyk, "01.04.2011");
     real::tab(*w->edDataWyk);
     EXPECT_EQ(k.FieldByName("DATA_WYK").AsDateTime(), core::EncodeDate(2011, 4, 1));
     EXPECT_TRUE(hook.Shown().empty());
     // 31 February: a plain box naming the field, the field again to mend it.
-    w->edDataWyk->SetFocus();
+    wejdz(*w->edDataWyk);
     hook.AnswerResult(ui::mrOk);
     real::type(*w->edDataWyk, "31.02.2011");
     real::tab(*w->edDataWyk);
@@ -2146,26 +2129,24 @@ TEST_F(PostingWindow, APaymentAfterAChargeIsNotDatedOnTheChargesDueDate)
     EXPECT_EQ(k.FieldByName("TYP").AsString(), "P");
     EXPECT_EQ(k.FieldByName("DATA_WYK").AsDateTime(), core::EncodeDate(2011, 3, 15));
 
-    ui::ClickMouseAt(*w->edDataKsieg, 5, 5);
-    ui::SendKey(*w->edDataKsieg, ui::VK_TAB);
+    real::clickAt(*w->edDataKsieg, QPoint(5, 5));
+    real::tab(*w->edDataKsieg);
     ASSERT_EQ(w->ActiveControl(), w->cbTyp);
-    ui::TypeText(*w->cbTyp, "W");
+    real::type(*w->cbTyp, "W");
     EXPECT_EQ(k.FieldByName("TYP").AsString(), "W");
     EXPECT_EQ(k.FieldByName("DATA_WYK").AsDateTime(), core::EncodeDate(2011, 4, 10));
     wybierzMysza(*w->cbWymiar, wierszListy(*w->cbWymiar, "ID_ZOBOW", 12));
     // Instalment 1 typed: what it leaves to pay is suggested.
-    w->edRata->SetFocus();
-    ui::SendKey(*w->edRata, 'A', ui::ssCtrl);
-    ui::TypeText(*w->edRata, "1");
-    ui::SendKey(*w->edRata, ui::VK_TAB);
+    wejdz(*w->edRata);
+    real::type(*w->edRata, "1");
+    real::tab(*w->edRata);
     EXPECT_EQ(k.FieldByName("RATA").AsInteger(), 1);
     EXPECT_EQ(k.FieldByName("KWOTA").AsCurrency(), gr(20000));
     wybierzMysza(*w->cbForma, wierszListy(*w->cbForma, "FORMA", "G"));
     // The amount confirmed: "Zaksięguj" is offered.
-    w->edKwota->SetFocus();
-    ui::SendKey(*w->edKwota, ui::VK_TAB);
+    wyjdz(*w->edKwota);
     ASSERT_TRUE(w->btKsieguj->Enabled());
-    ui::ClickMouse(*w->btKsieguj);
+    real::click(*w->btKsieguj);
     ASSERT_EQ(uslugi->wykRozksiegowan.size(), 1u) << ::testing::PrintToString(teksty());
     EXPECT_EQ(uslugi->wykRozksiegowan[0], core::EncodeDate(2011, 4, 10));
 }
@@ -2175,7 +2156,7 @@ TEST_F(PostingWindow, F3ListsThePostingsUnderTheirHeadingsWithFormattedAmounts)
 {
     login(true);
     wpiszKonto();
-    ui::SendKey(*w, ui::VK_F3);
+    klawisz(Qt::Key_F3);
     ASSERT_TRUE(w->paKsg->Visible());
     ui::DBGrid& g = *w->gKsg;
     std::vector<std::string> naglowki;
@@ -2243,4 +2224,24 @@ TEST_F(PostingWindow, EachTypeClickedInTheListClosesItAndEscapeClosesOnlyTheList
         EXPECT_EQ(w->ActiveControl(), w->cbTyp);
         EXPECT_EQ(k.FieldByName("TYP").AsString(), kod);
     }
+}
+
+// The type list opened with the mouse and walked with the arrows: Return takes the row the
+// arrows reached.
+TEST_F(PostingWindow, TheTypeListWalkedWithTheArrowsTakesTheRowReached)
+{
+    otworz();
+    real::show(*w);
+    QAbstractItemModel* m = real::combo(*w->cbTyp)->model();
+    real::openList(*w->cbTyp);
+    ASSERT_TRUE(real::listOpen(*w->cbTyp));
+    QAbstractItemView* v = real::list(*w->cbTyp);
+    QTest::keyClick(v, Qt::Key_Home);
+    QTest::keyClick(v, Qt::Key_Down);
+    QTest::keyClick(v, Qt::Key_Down);
+    EXPECT_EQ(v->currentIndex().row(), 2);
+    QTest::keyClick(v, Qt::Key_Return);
+    real::settle();
+    EXPECT_FALSE(real::listOpen(*w->cbTyp));
+    EXPECT_EQ(w->ksieg().FieldByName("TYP").AsString(), m->index(2, 0).data().toString().toStdString());
 }
