@@ -147,6 +147,12 @@ void DataSet::createFields()
             if (c < 0)
                 throw core::EDatabaseError(name_ + ": nie znaleziono pola '" + f->FieldName() + "'");
             f->setStoreIndex(c);
+            // A decimal field declared without its scale takes the column's (a dialect-1
+            // NUMERIC(15,2) is stored as a double and keeps its scale in the metadata).
+            const FieldDef& d = store_->defs()[std::size_t(c)];
+            auto decimalType = [](FieldType t) { return t == FieldType::ftBCD || t == FieldType::ftFMTBcd; };
+            if (decimalType(f->DataType()) && f->Size() == 0 && decimalType(d.type) && d.size > 0)
+                f->learnScale(d.size);
         }
     } else {
         std::vector<std::unique_ptr<Field>> made;

@@ -542,6 +542,34 @@ void Field::SetText(std::string_view text)
     SetAsString(text);
 }
 
+bool Field::IsValidChar(char32_t c) const
+{
+    if (c < 32 || c == 127 || OnSetText)
+        return true;
+    const core::Locale& loc = core::Locale::current();
+    const bool digit = c >= U'0' && c <= U'9';
+    const bool sign = c == U'+' || c == U'-';
+    const bool decimal = c == U',' || c == U'.' || c == char32_t(loc.decimalSeparator);
+    const bool dateSep = c == U'.' || c == U'-' || c == char32_t(loc.dateSeparator);
+    const bool timeSep = c == U':' || c == char32_t(loc.timeSeparator) || c == U' ';
+    if (isIntegerType(type_))
+        return digit || sign;
+    switch (type_) {
+    case FieldType::ftCurrency: case FieldType::ftBCD: case FieldType::ftFMTBcd:
+        return digit || sign || decimal;
+    case FieldType::ftFloat: case FieldType::ftExtended: case FieldType::ftSingle:
+        return digit || sign || decimal || c == U'E' || c == U'e';
+    case FieldType::ftDate:
+        return digit || dateSep;
+    case FieldType::ftTime:
+        return digit || timeSep;
+    case FieldType::ftDateTime: case FieldType::ftTimeStamp: case FieldType::ftOraTimeStamp:
+        return digit || dateSep || timeSep;
+    default:
+        return true;
+    }
+}
+
 void Field::SetVisible(bool v)
 {
     if (visible_ == v)

@@ -82,6 +82,12 @@ public:
     std::string EditText() const;
     std::string Text() const { return EditText(); }
     void SetText(std::string_view text);
+    // Whether a key typed into an edit of the field may stand in its text (control keys
+    // always may): an integer field takes digits and signs, a decimal field also the
+    // decimal separator, a float field the exponent's 'E' too, a date field digits and date
+    // separators (with a time, also ':' and the blank). Text fields, and a field whose text
+    // goes through OnSetText, take every key.
+    bool IsValidChar(char32_t c) const;
 
     // --- metadata ------------------------------------------------------------------
     std::string DisplayLabel() const { return displayLabel_.empty() ? name_ : displayLabel_; }
@@ -146,6 +152,8 @@ public:
     void setIndex(int i) { index_ = i; }
     bool defaultField() const { return defaultField_; }
     void setDefaultField(bool d) { defaultField_ = d; }
+    // A decimal field declared without its scale (size 0) takes the column's.
+    void learnScale(int decimals) { size_ = decimals; }
     // Brings a value to this field's type (text cut to Size, numbers converted).
     core::Variant coerce(const core::Variant& v) const;
     core::Variant coerce(core::Variant&& v) const;

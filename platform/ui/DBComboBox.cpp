@@ -2,8 +2,10 @@
 
 #include "ui/FieldDataLink.h"
 #include "ui/detail/ControlImpl.h"
+#include "ui/detail/FieldText.h"
 #include "ui/detail/QtBridge.h"
 
+#include "data/DataSet.h"
 #include "data/DataSource.h"
 #include "data/Field.h"
 
@@ -18,7 +20,16 @@ DBComboBox::DBComboBox(Component* owner, Control* parent)
     : ComboBox(owner, parent), link_(std::make_unique<FieldDataLink>())
 {
     link_->OnDataChange = [this] { showField(); };
-    link_->OnUpdateData = [this] { link_->GetField()->SetText(Caption()); };
+    link_->OnUpdateData = [this] {
+        data::Field* f = link_->GetField();
+        const std::string problem = detail::writeClerkText(*f, Caption());
+        if (problem.empty())
+            return;
+        // Said plainly, naming the field; the focus goes back and the write stops.
+        detail::sayFieldProblem(detail::fieldCaption(*this, *f), problem);
+        SetFocus();
+        throw data::EAbort();
+    };
 }
 
 DBComboBox::~DBComboBox() = default;

@@ -1,9 +1,8 @@
 #include "ui/DBEdit.h"
 
 #include "ui/FieldDataLink.h"
-#include "ui/Label.h"
-#include "ui/MessageBox.h"
 #include "ui/detail/ControlImpl.h"
+#include "ui/detail/FieldText.h"
 
 #include "core/Exception.h"
 #include "core/Text.h"
@@ -13,7 +12,7 @@
 #include "data/Field.h"
 
 #include <QApplication>
-#include <cctype>
+#include <algorithm>
 
 namespace ui {
 
@@ -25,67 +24,32 @@ DBEdit::DBEdit(Component* owner, Control* parent) : Edit(owner, parent), link_(s
     showField();
 }
 
-namespace {
-
-bool dateField(const data::Field& f)
-{
-    const data::FieldType t = f.DataType();
-    return t == data::FieldType::ftDate || t == data::FieldType::ftDateTime || t == data::FieldType::ftTimeStamp;
-}
-
-// Decimals a money field holds: a typed amount with more is refused, not rounded.
-int moneyDecimals(const data::Field& f)
-{
-    switch (f.DataType())
-    {
-    case data::FieldType::ftCurrency: return 2;
-    case data::FieldType::ftBCD:
-    case data::FieldType::ftFMTBcd: return f.Size() > 0 ? f.Size() : -1;  // 0: a scale not known
-    default: return -1;
-    }
-}
-
-int typedDecimals(const std::string& text)
-{
-    const std::size_t sep = text.find_last_of(",.");
-    if (sep == std::string::npos)
-        return 0;
-    int n = 0;
-    for (std::size_t i = sep + 1; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
-        ++n;
-    return n;
-}
-
-}  // namespace
-
 void DBEdit::writeField()
 {
     data::Field* f = link_->GetField();
-    const std::string text = core::Trim(Caption());
-    std::string problem;
-    if (const int places = moneyDecimals(*f); places >= 0 && typedDecimals(text) > places)
-        problem = "„" + text + "” nie jest poprawną kwotą: kwota ma najwyżej " + std::to_string(places) +
-                  (places == 1 ? " miejsce" : " miejsca") + " po przecinku.";
-    else
-        try
-        {
-            f->SetText(Caption());
-            return;
-        }
-        catch (const core::EConvertError&)
-        {
-            if (!dateField(*f))
-                throw;
-            problem = "„" + text + "” nie jest poprawną datą. Datę podaje się jako dd.mm.rrrr albo rrrr-mm-dd.";
-        }
+    const std::string problem = detail::writeClerkText(*f, Caption());
+    if (problem.empty())
+        return;
     // A plain message naming the field; the focus goes back to it and the write stops.
-    std::string name = CaptionOfLabelFor(*this);
-    if (name.empty())
-        name = f->DisplayLabel();
-    MessageBox("Pole „" + name + "”: " + problem, "Uwaga", MB_OK | MB_ICONWARNING);
+    detail::sayFieldProblem(detail::fieldCaption(*this, *f), problem);
     SetFocus();
     SelectAll();
     throw data::EAbort();
+}
+
+void DBEdit::doKeyPress(char32_t& key)
+{
+    Edit::doKeyPress(key);  // the window's handler first: it may change the key
+    data::Field* f = link_->GetField();
+    if (!f || !key || ReadOnly())
+        return;
+    // The text as it would stand with the key in place of the selection.
+    const std::string before = Caption();
+    std::u32string after = core::toU32(before);
+    const std::size_t start = std::min<std::size_t>(std::size_t(std::max(0, SelStart())), after.size());
+    after.replace(start, std::size_t(std::max(0, SelLength())), 1, key);
+    if (!detail::fieldTakesKey(*f, key, before, core::fromU32(after)))
+        key = 7;  // refused with the beep
 }
 
 DBEdit::~DBEdit() = default;

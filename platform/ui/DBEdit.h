@@ -31,13 +31,18 @@ protected:
     void doEnter() override;
     void doExit() override;
     void doKeyDown(int& key, ShiftState shift) override;
+    // Only the keys the field's kind takes (an integer field digits and signs, a decimal
+    // field also the separator, a date field digits and date separators), and no more
+    // decimals than a money field keeps: any other key is refused with the beep.
+    void doKeyPress(char32_t& key) override;
     void textChanged() override;
 
 private:
     void showField();
-    // Writes the text to the field. A date that does not exist, or an amount with more
-    // decimals than the field keeps, gets a plain message naming the field; the focus
-    // stays and the write (and a post waiting for it) stops with data::EAbort.
+    // Writes the text to the field. A text that does not convert (a pasted one, a date
+    // that does not exist, an amount with more decimals than the field keeps) gets a plain
+    // message naming the field; the focus stays and the write (and a post waiting for it)
+    // stops with data::EAbort.
     void writeField();
     std::unique_ptr<FieldDataLink> link_;
     bool showing_ = false;

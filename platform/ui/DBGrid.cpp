@@ -4,6 +4,7 @@
 #include "ui/MessageBox.h"
 #include "ui/detail/CanvasImpl.h"
 #include "ui/detail/ControlImpl.h"
+#include "ui/detail/FieldText.h"
 #include "ui/detail/QtBridge.h"
 
 #include "core/Text.h"
@@ -14,6 +15,7 @@
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -94,6 +96,7 @@ struct DBGrid::Impl {
     int drawingRow = -1;
     Canvas canvas;
     bool readOnly = false;
+    QPointer<QLineEdit> editor;  // the cell's editor while one is open
 
     data::DataSet* dataSet() const
     {
@@ -349,6 +352,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
 {
     auto* e = new QLineEdit(parent);
     e->setFrame(false);
+    p->editor = e;
     if (Column* c = p->shownAt(index))
         if (data::Field* f = c->Field())
             if (f->DataType() == data::FieldType::ftString || f->DataType() == data::FieldType::ftFixedChar)
@@ -375,11 +379,15 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QMod
     const std::string text = ss(static_cast<QLineEdit*>(editor)->text());
     if (!f || text == f->Text())
         return;
+    // A text that does not convert is said plainly, naming the column; the field keeps its value.
+    std::string problem;
     detail::guarded(p->grid, [&] {
         if (ds->State() == data::DataSetState::dsBrowse)
             ds->Edit();
-        f->SetText(text);
+        problem = detail::writeClerkText(*f, text);
     });
+    if (!problem.empty())
+        detail::sayFieldProblem(c->Title(), problem);
 }
 
 // --- column ---------------------------------------------------------------------------
@@ -717,6 +725,36 @@ void DBGrid::EditCell()
 }
 
 void DBGrid::ScrollToCurrent() { p_->syncCurrent(); }
+
+void DBGrid::doKeyPress(char32_t& key)
+{
+    Control::doKeyPress(key);  // the window's handler first: it may change the key
+    if (!key)
+        return;
+    // A key that edits the current cell is one its field's kind takes.
+    const QModelIndex cur = p_->view->currentIndex();
+    Column* c = p_->shownAt(cur);
+    data::Field* f = c ? c->Field() : nullptr;
+    if (!f || !(p_->model.flags(cur) & Qt::ItemIsEditable))
+        return;
+    const char32_t k[1] = {key};
+    QString before, after;
+    if (p_->view->editing() && p_->editor)
+    {
+        QLineEdit* e = p_->editor;
+        before = after = e->text();
+        const bool sel = e->hasSelectedText();
+        after.replace(sel ? e->selectionStart() : e->cursorPosition(), sel ? e->selectionLength() : 0,
+                      QString::fromUcs4(k, 1));
+    }
+    else
+    {
+        before = qs(f->Text());
+        after = QString::fromUcs4(k, 1);  // the key opens the editor with the text replaced
+    }
+    if (!detail::fieldTakesKey(*f, key, ss(before), ss(after)))
+        key = 7;  // refused with the beep
+}
 
 void DBGrid::doKeyDown(int& key, ShiftState shift)
 {

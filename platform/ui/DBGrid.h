@@ -147,6 +147,8 @@ protected:
     bool wantsReturn() const override { return true; }
     bool wantsArrows() const override { return true; }
     void doKeyDown(int& key, ShiftState shift) override;
+    // Only the keys the current cell's field takes, as in a data-aware edit.
+    void doKeyPress(char32_t& key) override;
 
 private:
     friend class Column;

@@ -54,6 +54,9 @@ inline QWidget* widgetOf(const Control* c)
 
 // The application-wide event filter that routes keys, focus and mouse to controls.
 void ensureRouter();
+// The Shift, Ctrl and Alt held with the key the router is handing to the key handlers now
+// (none outside): a letter with Ctrl or Alt is a command, not typing.
+ShiftState keyShift();
 
 }  // namespace detail
 }  // namespace ui

@@ -25,6 +25,7 @@ namespace ui::detail {
 namespace {
 
 bool g_reinjecting = false;
+ShiftState g_keyShift = 0;
 // Key and mouse events travel up the parents when a widget ignores them; the same event
 // must reach the controls only once.
 const QEvent* g_seenEvent = nullptr;
@@ -118,6 +119,11 @@ bool EventRouter::keyPress(QWidget* w, QKeyEvent* ev)
         return false;
     Form* form = c->ParentForm();
     const ShiftState shift = shiftFromQt(ev->modifiers());
+    struct KeyShift {
+        ShiftState old;
+        explicit KeyShift(ShiftState now) : old(g_keyShift) { g_keyShift = now; }
+        ~KeyShift() { g_keyShift = old; }
+    } keyShiftNow(shift);
     const int origVk = vkFromQt(ev->key(), ev->modifiers() & Qt::KeypadModifier);
     int vk = origVk;
 
@@ -352,6 +358,8 @@ bool EventRouter::eventFilter(QObject* obj, QEvent* ev)
 }
 
 }  // namespace
+
+ShiftState keyShift() { return g_keyShift; }
 
 void ensureRouter()
 {

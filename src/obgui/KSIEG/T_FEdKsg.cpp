@@ -378,11 +378,16 @@ bool sprawdzPoleEnter(ui::Control* aktywna)
     data::Field* f = e ? e->Field() : nullptr;
     if (!f || e->Text() == f->AsString()) return true;
     const std::string tekst = e->Text();
+    auto niepoprawna = [&] {
+        mng::showWarning(tekst + " nie jest poprawną wartością dla pola: " + f->DisplayLabel(), kBladEdycji);
+        return false;
+    };
     try {
         f->SetAsString(tekst);
     } catch (const core::EConvertError&) {
-        mng::showWarning(tekst + " nie jest poprawną wartością dla pola: " + f->DisplayLabel(), kBladEdycji);
-        return false;
+        return niepoprawna();
+    } catch (const core::ERangeError&) {
+        return niepoprawna();  // a number too large for the field is no value of it either
     } catch (const core::EDatabaseError&) {
         mng::showWarning("Błąd przy edycji pola: " + f->DisplayLabel(), kBladEdycji);
         return false;

@@ -211,9 +211,6 @@ const char* const kSamples[] = {"1002", "14,50", "01.01.2020", "Zażółć gęś
 std::vector<std::string> knownFindings()
 {
     return {
-        // A date typed as "1002" into a date edit, and amounts typed into integer fields.
-        "nie jest poprawną datą",
-        "nie jest poprawną wartością całkowitą",
     };
 }
 

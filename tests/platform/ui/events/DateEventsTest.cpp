@@ -130,47 +130,6 @@ TEST(DateByHand, ADateFieldTakesTypedDatesAndSaysPlainlyWhichDateDoesNotExist)
     }
 }
 
-TEST(AmountByHand, AnAmountFieldRefusesAThirdDecimalWithAMessage)
-{
-    const std::pair<const char*, long long> cases[] = {
-        {"12,34", 123400}, {"12,345", -1}, {"0,001", -1}, {"7", 70000}, {"12.5", 125000}};
-    for (const auto& [typed, raw] : cases)
-    {
-        SCOPED_TRACE(typed);
-        TestHook hook;
-        data::ClientDataSet ds("cdsOpl");
-        ds.FieldDefs() = {{"KWOTA", data::FieldType::ftCurrency}};
-        ds.CreateDataSet();
-        ds.AppendRecord({core::Variant(core::Currency::fromRaw(10000))});
-        data::DataSource src("dsOpl", &ds);
-        ui::Form f;
-        auto* ed = labelled<ui::DBEdit>(f, "Kwota:");
-        ed->SetDataSource(&src);
-        ed->SetDataField("KWOTA");
-        auto* next = new ui::Edit(&f, &f);
-        next->SetBounds(0, 40, 100, 21);
-        if (raw < 0)
-            hook.AnswerResult(ui::mrOk);
-        real::show(f);
-        ed->SetFocus();
-        real::type(*ed, typed);
-        real::tab(*ed);
-        if (raw >= 0)
-        {
-            EXPECT_EQ(ds.FieldByName("KWOTA").AsCurrency(), core::Currency::fromRaw(raw));
-            EXPECT_TRUE(hook.Shown().empty());
-        }
-        else
-        {
-            EXPECT_EQ(ds.FieldByName("KWOTA").AsCurrency(), core::Currency::fromRaw(10000));
-            ASSERT_EQ(hook.Shown().size(), 1u);
-            EXPECT_NE(hook.Shown()[0].text.find("Pole „Kwota”"), std::string::npos) << hook.Shown()[0].text;
-            EXPECT_NE(hook.Shown()[0].text.find("najwyżej 2 miejsca po przecinku"), std::string::npos);
-            EXPECT_EQ(f.ActiveControl(), ed);
-        }
-    }
-}
-
 TEST(DateByHand, TabAndShiftTabGoThroughAPickerTickedUntickedOrWithoutItsBox)
 {
     enum class Box { None, Ticked, Unticked };

@@ -278,7 +278,7 @@ TEST_F(PostingEdit, ABookingDateInTheClosedPeriodIsRefusedOnLeavingTheField)
 TEST_F(PostingEdit, EnterOnAWrongValueWarnsAndKeepsTheField)
 {
     auto f = forma(3);
-    std::string ostrzezenie, tytul;
+    std::string ostrzezenie, tytul, zaDuzo;
     bool zostal = false;
     int rata = 0, przed = 0;
     hook.Answer([&](ui::Form&) {
@@ -290,6 +290,11 @@ TEST_F(PostingEdit, EnterOnAWrongValueWarnsAndKeepsTheField)
         ostrzezenie = hook.Shown().back().text;
         tytul = hook.Shown().back().caption;
         zostal = f->ActiveControl() == f->edRata;
+        // A number too large for the instalment is no value of it either.
+        f->edRata->SetText("99999999999");
+        hook.AnswerResult(ui::mrOk);
+        ui::SendKey(*f->edRata, ui::VK_RETURN);
+        zaDuzo = hook.Shown().back().text;
         // A good value goes into the field and Enter moves on.
         f->edRata->SetText("2");
         ui::SendKey(*f->edRata, ui::VK_RETURN);
@@ -303,6 +308,7 @@ TEST_F(PostingEdit, EnterOnAWrongValueWarnsAndKeepsTheField)
     EXPECT_EQ(obgui::CustomPars::instance().getOstatniaKwota(), core::Currency::fromRaw(300000));
     EXPECT_EQ(obgui::CustomPars::instance().getKwota(), core::Currency::fromRaw(500000));
     EXPECT_EQ(ostrzezenie, "dwa nie jest poprawną wartością dla pola: Rata");
+    EXPECT_EQ(zaDuzo, "99999999999 nie jest poprawną wartością dla pola: Rata");
     EXPECT_EQ(tytul, "BŁĄD EDYCJI");
     EXPECT_TRUE(zostal);
     EXPECT_NE(przed, 2);

@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -45,6 +46,7 @@
 #include "Obligon/DATA4KSG/SumatorKosztow.h"
 #include "ui/DBGrid.h"
 #include "ui/Memo.h"
+#include "ui/Screen.h"
 #include "konta/KWITY/Ob2Cx.h"
 #include "printing/PrintOutput.h"
 #include "sql/Statement.h"
@@ -2071,6 +2073,38 @@ TEST_F(PostingWindow, ADateTypedAsAClerkWritesItIsTakenAndOneThatDoesNotExistIsS
     EXPECT_NE(hook.Shown()[0].text.find("Pole „Data wykonania”"), std::string::npos) << hook.Shown()[0].text;
     EXPECT_EQ(w->ActiveControl(), w->edDataWyk);
     EXPECT_EQ(k.FieldByName("DATA_WYK").AsDateTime(), core::EncodeDate(2011, 4, 1));
+}
+
+TEST_F(PostingWindow, TheAmountTakesTwoDecimalsTypedAndNeverAThird)
+{
+    otworz();
+    real::show(*w);
+    wpisz('W', 12, 5000);
+    data::ClientDataSet& k = w->ksieg();
+    // The dialect-1 NUMERIC(15,2) amount keeps two decimals: "14,50" is 14 zł 50 gr.
+    w->edKwota->SetFocus();
+    real::type(*w->edKwota, "14,50");
+    real::tab(*w->edKwota);
+    EXPECT_EQ(k.FieldByName("KWOTA").AsCurrency(), gr(14 * 100 + 50));
+    EXPECT_TRUE(hook.Shown().empty());
+    // A third decimal typed is refused with the beep; pasted, it is said plainly.
+    w->edKwota->SetFocus();
+    const int beeps = ui::BeepCount();
+    real::type(*w->edKwota, "12,345");
+    EXPECT_EQ(ui::BeepCount() - beeps, 1);
+    EXPECT_EQ(w->edKwota->Caption(), "12,34");
+    QApplication::clipboard()->setText(QStringLiteral("0,001"));
+    auto* line = qobject_cast<QLineEdit*>(real::widget(*w->edKwota));
+    line->selectAll();
+    line->paste();
+    hook.AnswerResult(ui::mrOk);
+    real::tab(*w->edKwota);
+    ASSERT_EQ(hook.Shown().size(), 1u);
+    EXPECT_EQ(hook.Shown()[0].formName, "MessageDlg");
+    EXPECT_NE(hook.Shown()[0].text.find("Pole „Kwota”: „0,001” nie jest poprawną kwotą"), std::string::npos)
+        << hook.Shown()[0].text;
+    EXPECT_EQ(w->ActiveControl(), w->edKwota);
+    EXPECT_EQ(k.FieldByName("KWOTA").AsCurrency(), gr(14 * 100 + 50));
 }
 
 TEST_F(PostingWindow, TheNumberEntryTakesTheTypedNumberInPlaceOfTheLastOne)
