@@ -4,6 +4,7 @@
 // names. Run from the source folder: trandor_bench [persons ...] [--fees=N] [--spread=S].
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +26,14 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// CPU time of the process, the embedded engine's threads with it: on a shared machine it
+// follows the work where the wall time follows the load.
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 double seconds(std::chrono::steady_clock::time_point from) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
@@ -162,6 +171,7 @@ SET TERM ;^
 
 struct SetResult {
     double steps[3] = {0, 0, 0};
+    double cpu1 = 0;  // step 1's CPU time
     double peakMB = 0;
     long long entities = 0, mapRows = 0, fees = 0;
     int dialogs = 0;
@@ -205,10 +215,12 @@ SetResult runSet(const fs::path& sourceDir, int persons, int fees, bool realisti
                 growth::resetPeak();
                 for (int step = 0; step < 3; ++step) {
                     auto t = std::chrono::steady_clock::now();
+                    const double c = cpuSeconds();
                     if (step == 0) w.Button3Click(nullptr);
                     if (step == 1) w.Button1Click(nullptr);
                     if (step == 2) w.Button2Click(nullptr);
                     r.steps[step] = seconds(t);
+                    if (step == 0) r.cpu1 = cpuSeconds() - c;
                 }
                 r.peakMB = growth::peakMB();
                 r.ok = true;
@@ -261,25 +273,29 @@ int main(int argc, char** argv) {
         for (const int n : sizes) {
             const SetResult r = runSet(source, n, n * feesPerPerson, spread == 1);
             if (!r.ok) return 1;
-            std::printf("  step 1 %.1f s, step 2 %.1f s, step 3 %.1f s, peak %.0f MB; target %lld entities, "
+            std::printf("  step 1 %.1f s (CPU %.1f s), step 2 %.1f s, step 3 %.1f s, peak %.0f MB; target %lld entities, "
                         "%lld map rows, %lld fees, %d choices asked\n",
-                        r.steps[0], r.steps[1], r.steps[2], r.peakMB, r.entities, r.mapRows, r.fees, r.dialogs);
+                        r.steps[0], r.cpu1, r.steps[1], r.steps[2], r.peakMB, r.entities, r.mapRows, r.fees, r.dialogs);
             std::fflush(stdout);
             rows.push_back(Row{spread == 1, n, r});
         }
     }
-    // Step 1's time per person and its growth: k of time ~ persons^k against the size before.
-    std::printf("\n%-10s %9s %10s %9s %6s %9s %9s %8s\n", "spread", "persons", "step 1 s", "ms/person", "k",
-                "step 3 s", "3 steps s", "peak MB");
+    // Step 1's time per person and its growth: k of time ~ persons^k against the size before,
+    // of the wall time and of the CPU time.
+    std::printf("\n%-10s %9s %10s %9s %6s %9s %6s %9s %9s %8s\n", "spread", "persons", "step 1 s", "ms/person", "k",
+                "CPU s", "k CPU", "step 3 s", "3 steps s", "peak MB");
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row& w = rows[i];
         const bool previous = i > 0 && rows[i - 1].realistic == w.realistic;
-        char k[16] = "";
-        if (previous)
+        char k[16] = "", kc[16] = "";
+        if (previous) {
             std::snprintf(k, sizeof k, "%.2f",
                           growth::exponent(rows[i - 1].persons, rows[i - 1].r.steps[0], w.persons, w.r.steps[0]));
-        std::printf("%-10s %9d %10.1f %9.3f %6s %9.1f %9.1f %8.0f\n", w.realistic ? "realistic" : "lists", w.persons,
-                    w.r.steps[0], w.r.steps[0] * 1000.0 / w.persons, k, w.r.steps[2],
+            std::snprintf(kc, sizeof kc, "%.2f",
+                          growth::exponent(rows[i - 1].persons, rows[i - 1].r.cpu1, w.persons, w.r.cpu1));
+        }
+        std::printf("%-10s %9d %10.1f %9.3f %6s %9.1f %6s %9.1f %9.1f %8.0f\n", w.realistic ? "realistic" : "lists",
+                    w.persons, w.r.steps[0], w.r.steps[0] * 1000.0 / w.persons, k, w.r.cpu1, kc, w.r.steps[2],
                     w.r.steps[0] + w.r.steps[1] + w.r.steps[2], w.r.peakMB);
     }
     return 0;

@@ -1,10 +1,11 @@
 // The posting window of the real full edition on a virtual X display, on an account with two
 // sub-accounts (liability 12 without VAT, liability 15 with VAT): a charge left on the
 // sub-account the window proposes, a charge of 150,00 on the other one picked by mouse in the
-// sub-account list with 23 % picked by mouse in the VAT list, then two part payments of it
-// (50,00 and 60,00) on that sub-account, each settled onto the charge. The database then holds
-// exactly those rows, each with its sub-account and liability, the VAT and what is left of the
-// charge after each payment worked out here in grosze.
+// sub-account list with 23 % picked by mouse in the VAT list, two part payments of it (50,00
+// and 60,00) of its instalment on that sub-account, and a payment of 20,00 with neither,
+// settled in the settlement window onto the VAT charge (the first of the two dues of the same
+// date). The database then holds exactly those rows, each with its sub-account and liability,
+// the VAT and what is left of the charge after each payment worked out here in grosze.
 #include "../ProgramOnDisplay.h"
 
 #include <cstdlib>
@@ -231,6 +232,30 @@ TEST_F(LedgerSubAccounts, ChargesAndPartPaymentsGoToTheSubAccountPickedWithTheir
             << queryRows(folder, "select ID_KSG, TYP, KWOTA, ID_ZOBOW from OB_KSIEG");
     }
 
+    // A payment of 20,00 with neither instalment nor sub-account: the settlement window lists
+    // the two dues of instalment 1 (the same due date), pays the first, the VAT charge, and
+    // leaves the other; "Księguj".
+    d.keys(posting, "Return");
+    std::this_thread::sleep_for(2500ms);
+    entry(d, posting, "W", "20,00");
+    d.click(posting, kZaksiegujX, kZaksiegujY);
+    const std::string settle = d.window(pid, "^Rozksięgowanie kwoty wpłaty na raty należności", true, 20);
+    ASSERT_FALSE(settle.empty()) << "no settlement window; windows:\n" << d.titles(pid);
+    d.click(settle, -169, -22);
+    const std::string numbered = d.window(pid, "^Księgowanie listy należności", true, 20);
+    ASSERT_FALSE(numbered.empty()) << "the payment's number was not shown; windows:\n" << d.titles(pid);
+    d.keys(numbered, "Return");
+    const std::string receipt = d.window(pid, "^Pokwitowania do wydruku", true, 20);
+    ASSERT_FALSE(receipt.empty()) << "no receipt window; windows:\n" << d.titles(pid);
+    d.click(receipt, -50, -20);
+    ASSERT_TRUE(gone(d, pid, "^Pokwitowania do wydruku")) << d.titles(pid);
+    left -= 2000;
+    EXPECT_TRUE(waitRows(folder,
+                         "select cast(sum(case TYP when 'P' then KWOTA else -KWOTA end) * 100 as integer) "
+                         "from OB_KSIEG where ID_ZOBOW = 15 and RATA = 1",
+                         std::to_string(left)))
+        << queryRows(folder, "select ID_KSG, TYP, KWOTA, ID_ZOBOW from OB_KSIEG");
+
     // F4 on the account: the arrears list, without an error box.
     d.keys(posting, "Return");
     std::this_thread::sleep_for(2500ms);
@@ -240,10 +265,12 @@ TEST_F(LedgerSubAccounts, ChargesAndPartPaymentsGoToTheSubAccountPickedWithTheir
     EXPECT_EQ(d.titles(pid).find("Błąd"), std::string::npos) << d.titles(pid);
 
     // Each posting on its sub-account with that sub-account's liability; the VAT of each
-    // amount at 23 %, the payments numbered.
+    // amount at 23 %, the payments numbered, the settled one against the VAT charge.
     const std::string dzis = today();
-    auto row = [&](int id, char typ, long long grosze, int zob, int kk, const std::string& vatRow, int nr) {
-        return std::to_string(id) + "|" + typ + "|1|" + zl(grosze) + "|0|" + std::to_string(zob) + "|" +
+    auto row = [&](int id, char typ, long long grosze, int zob, int kk, const std::string& vatRow, int nr,
+                   int kontr = 0) {
+        return std::to_string(id) + "|" + typ + "|1|" + zl(grosze) + "|" + std::to_string(kontr) + "|" +
+               std::to_string(zob) + "|" +
                std::to_string(zob) + "|" + std::to_string(kk) + "|" + vatRow + "|" + std::to_string(nr) + "|" +
                (typ == 'W' ? "G" : "null") + "|" + dzis + "|" + dzis;
     };
@@ -254,5 +281,6 @@ TEST_F(LedgerSubAccounts, ChargesAndPartPaymentsGoToTheSubAccountPickedWithTheir
               row(1, 'P', 1450, 12, 100000, "N|0|0.00", 0) + ";" +
                   row(2, 'P', 15000, 15, 100001, "D|23|" + zl(vat(15000, 23)), 0) + ";" +
                   row(3, 'W', 5000, 15, 100001, "D|23|" + zl(vat(5000, 23)), 1) + ";" +
-                  row(4, 'W', 6000, 15, 100001, "D|23|" + zl(vat(6000, 23)), 2));
+                  row(4, 'W', 6000, 15, 100001, "D|23|" + zl(vat(6000, 23)), 2) + ";" +
+                  row(5, 'W', 2000, 15, 100001, "D|23|" + zl(vat(2000, 23)), 3, 2));
 }
