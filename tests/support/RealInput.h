@@ -75,7 +75,14 @@ inline void key(ui::Control& anyOnTheForm, Qt::Key k, Qt::KeyboardModifiers m = 
 }
 inline void type(ui::Control& anyOnTheForm, const std::string& text)
 {
-    QTest::keyClicks(focused(anyOnTheForm), QString::fromStdString(text));
+    QWidget* w = focused(anyOnTheForm);
+    for (QChar c : QString::fromStdString(text)) {
+        // A letter the keyboard has no Qt key for (ł, ż...) comes as its text alone.
+        if (c.unicode() < 128)
+            QTest::keyClick(w, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
     settle();
 }
 inline void tab(ui::Control& anyOnTheForm, bool back = false)

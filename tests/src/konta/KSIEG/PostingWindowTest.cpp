@@ -1138,7 +1138,8 @@ TEST_F(PostingWindow, NotesAreStoredOnTheAccountWhenConfirmed)
     otworz();
     for (int wynik : {ui::mrCancel, ui::mrOk})
         hook.Answer([wynik](ui::Form& f) {
-            f.Find<ui::Memo>("m_Notes")->SetText("Zapłaci w maju");
+            real::click(*f.Find<ui::Memo>("m_Notes"));
+            real::type(*f.Find<ui::Memo>("m_Notes"), "Zapłaci w maju");
             f.SetModalResult(wynik);
         });
     klawisz(Qt::Key_F6);
@@ -1314,7 +1315,10 @@ TEST_F(PostingWindow, TheProgramsServicesEditAReminderAndCheckTheReceivedOnes)
     // A costs payment's check: the received reminder ticked and paid.
     hook.Answer([](ui::Form& f) {
         EXPECT_EQ(f.Caption(), "Upomnienia");
-        f.Find<ui::DBGrid>("m_UpomDG")->ToggleCheck(3);
+        // The tick of the reminder's row clicked.
+        auto* v = static_cast<QTableView*>(ui::detail::widgetOf(f.Find<ui::DBGrid>("m_UpomDG")));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(0, 3)).center());
+        real::settle();
         real::click(*f.Find<ui::Button>("bbWrite"));
     });
     obgui::ksiegujUslugi().sprawdzUpomnienia(konta::TIdKW(8, 77));
