@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <unistd.h>
 #include <memory>
 #include <string>
 
@@ -23,7 +24,9 @@
 // A fresh folder under $VELMORA_TEST_TMP.
 inline std::filesystem::path userTestFolder(const std::string& name) {
     const char* tmp = std::getenv("VELMORA_TEST_TMP");
-    std::filesystem::path p = std::filesystem::path(tmp ? tmp : "/tmp") / "manager_user" / name;
+    // Of this process: the same test runs at once on the embedded engine and on the tests' server.
+    std::filesystem::path p =
+        std::filesystem::path(tmp ? tmp : "/tmp") / ("manager_user_" + std::to_string(::getpid())) / name;
     std::filesystem::remove_all(p);
     std::filesystem::create_directories(p);
     return p;
