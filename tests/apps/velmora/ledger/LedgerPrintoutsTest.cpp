@@ -5,7 +5,7 @@
 // Postanowienie o rozksiegowaniu?") and the receipt printed; an enforcement title is issued
 // from the account's title list, printed from the text editor and stored. The print file
 // then holds the three documents with the figures of the database's rows.
-#include "../ProgramOnDisplay.h"
+#include "LedgerRoad.h"
 #include "core/CodePage.h"
 
 #include <ctime>
@@ -16,18 +16,6 @@
 using namespace velmora_display;
 
 namespace {
-
-const char* const kPostingTitle = "^Księgowanie$";
-
-std::string today()
-{
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    ::localtime_r(&t, &tm);
-    char s[16];
-    std::strftime(s, sizeof s, "%Y-%m-%d", &tm);
-    return s;
-}
 
 int thisYear() { return std::stoi(today().substr(0, 4)); }
 
@@ -44,22 +32,6 @@ std::string daysAgo(int days)
     char s[16];
     std::strftime(s, sizeof s, "%Y-%m-%d", &tm);
     return s;
-}
-
-// Statements on the installation's database, committed at once.
-void exec(const fs::path& folder, const std::vector<std::string>& statements)
-{
-    sql::Database db;
-    db.attach(installationDatabase(folder));
-    sql::Transaction tx(db);
-    tx.start();
-    for (const std::string& s : statements) {
-        sql::Statement st(db, tx);
-        st.prepare(s);
-        st.execute();
-    }
-    tx.commit();
-    db.detach();
 }
 
 // Grosze as the text of an amount "1 234,56".
@@ -140,22 +112,6 @@ struct LedgerPrintouts : ::testing::Test {
 
     static inline fs::path folder;
 };
-
-// The posting window opened from the main window (F6) on account 1.
-std::string openAccount(Driver& d, pid_t pid)
-{
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        d.keys(d.window(pid, kMainTitle, false), "F6");
-        const std::string w = d.window(pid, kPostingTitle, true, 5);
-        if (w.empty())
-            continue;
-        d.type(w, "1");
-        d.keys(w, "Return");
-        std::this_thread::sleep_for(2500ms);
-        return w;
-    }
-    return {};
-}
 
 }  // namespace
 

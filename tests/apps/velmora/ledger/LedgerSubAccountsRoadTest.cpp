@@ -6,7 +6,7 @@
 // settled in the settlement window onto the VAT charge (the first of the two dues of the same
 // date). The database then holds exactly those rows, each with its sub-account and liability,
 // the VAT and what is left of the charge after each payment worked out here in grosze.
-#include "../ProgramOnDisplay.h"
+#include "LedgerRoad.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -15,33 +15,6 @@
 using namespace velmora_display;
 
 namespace {
-
-const char* const kPostingTitle = "^Księgowanie$";
-
-std::string today()
-{
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    ::localtime_r(&t, &tm);
-    char s[16];
-    std::strftime(s, sizeof s, "%Y-%m-%d", &tm);
-    return s;
-}
-
-void exec(const fs::path& folder, const std::vector<std::string>& statements)
-{
-    sql::Database db;
-    db.attach(installationDatabase(folder));
-    sql::Transaction tx(db);
-    tx.start();
-    for (const std::string& s : statements) {
-        sql::Statement st(db, tx);
-        st.prepare(s);
-        st.execute();
-    }
-    tx.commit();
-    db.detach();
-}
 
 // Grosze as the database gives an amount: "150.00".
 std::string zl(long long g)
@@ -122,21 +95,6 @@ struct LedgerSubAccounts : ::testing::Test {
 };
 
 // The posting window (F6) with account 1 loaded.
-std::string openAccount(Driver& d, pid_t pid)
-{
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        d.keys(d.window(pid, kMainTitle, false), "F6");
-        const std::string w = d.window(pid, kPostingTitle, true, 5);
-        if (w.empty())
-            continue;
-        d.type(w, "1");
-        d.keys(w, "Return");
-        std::this_thread::sleep_for(2500ms);
-        return w;
-    }
-    return {};
-}
-
 // Row `row` of the list that a click on the combo at (x, y) of the window opens, clicked: the
 // list opens with its current row `current` over the combo, its rows `height` pixels high.
 void pick(Driver& d, const std::string& window, int x, int y, int row, int current, int height)
