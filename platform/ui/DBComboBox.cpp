@@ -21,14 +21,9 @@ DBComboBox::DBComboBox(Component* owner, Control* parent)
 {
     link_->OnDataChange = [this] { showField(); };
     link_->OnUpdateData = [this] {
-        data::Field* f = link_->GetField();
-        const std::string problem = detail::writeClerkText(*f, Caption());
-        if (problem.empty())
-            return;
-        // Said plainly, naming the field; the focus goes back and the write stops.
-        detail::sayFieldProblem(detail::fieldCaption(*this, *f), problem);
-        SetFocus();
-        throw data::EAbort();
+        // A text that does not convert stops the write.
+        if (!detail::writeOrSay(*this, *link_->GetField(), Caption()))
+            throw data::EAbort();
     };
 }
 

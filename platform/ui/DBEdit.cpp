@@ -26,13 +26,9 @@ DBEdit::DBEdit(Component* owner, Control* parent) : Edit(owner, parent), link_(s
 
 void DBEdit::writeField()
 {
-    data::Field* f = link_->GetField();
-    const std::string problem = detail::writeClerkText(*f, Caption());
-    if (problem.empty())
+    // A text that does not convert stops the write, the text selected for typing again.
+    if (detail::writeOrSay(*this, *link_->GetField(), Caption()))
         return;
-    // A plain message naming the field; the focus goes back to it and the write stops.
-    detail::sayFieldProblem(detail::fieldCaption(*this, *f), problem);
-    SetFocus();
     SelectAll();
     throw data::EAbort();
 }

@@ -115,4 +115,14 @@ void sayFieldProblem(const std::string& name, const std::string& problem)
     MessageBox("Pole „" + name + "”: " + problem, "Uwaga", MB_OK | MB_ICONWARNING);
 }
 
+bool writeOrSay(Control& c, data::Field& f, const std::string& text)
+{
+    const std::string problem = writeClerkText(f, text);
+    if (problem.empty())
+        return true;
+    sayFieldProblem(fieldCaption(c, f), problem);
+    c.SetFocus();
+    return false;
+}
+
 }  // namespace ui::detail

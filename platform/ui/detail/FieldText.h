@@ -34,4 +34,8 @@ std::string fieldCaption(const Control& c, const data::Field& f);
 // The plain warning "Pole „name”: problem".
 void sayFieldProblem(const std::string& name, const std::string& problem);
 
+// The text of a data-aware control written to its field; false when it does not convert:
+// then said plainly, naming the field, and the focus back on the control.
+bool writeOrSay(Control& c, data::Field& f, const std::string& text);
+
 }  // namespace ui::detail
