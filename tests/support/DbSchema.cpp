@@ -5,9 +5,6 @@
 #include "manager/db/ManagerDB.h"
 #include "manager/db/UpdateScript.h"
 
-#include "sql/Statement.h"
-#include "sql/Transaction.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -58,23 +55,10 @@ std::string scriptsKey(const std::vector<std::string>& scripts)
     return key;
 }
 
-long long count(sql::Database& db, const char* sqlText)
-{
-    sql::Transaction tx(db);
-    tx.start();
-    sql::Statement st(db, tx);
-    st.prepare(sqlText);
-    st.open();
-    const long long n = st.fetch() ? st.value(std::size_t(0)).toInt64() : 0;
-    st.close();
-    tx.commit();
-    return n;
-}
-
 // Nothing made in it yet, and no other attachment: its file may be replaced.
-bool emptyAndAlone(sql::Database& db)
+bool emptyAndAlone(TestDatabase& db)
 {
-    return count(db,
+    return db.scalar(
                  "SELECT (SELECT COUNT(*) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0)"
                  " + (SELECT COUNT(*) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0)"
                  " + (SELECT COUNT(*) FROM RDB$PROCEDURES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0)"
@@ -84,10 +68,10 @@ bool emptyAndAlone(sql::Database& db)
                  "    AND RDB$FIELD_NAME NOT STARTING WITH 'RDB$')"
                  " + (SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION"
                  "    AND MON$SYSTEM_FLAG = 0)"
-                 " FROM RDB$DATABASE") == 0;
+                 " FROM RDB$DATABASE").toInt64() == 0;
 }
 
-// A local file of a database attached to nothing else (not through the tests' server).
+// A local file, not a database on the tests' server.
 bool copyable(TestDatabase& db)
 {
     return db.path().find(':') == std::string::npos && fs::is_regular_file(db.path());
@@ -116,7 +100,7 @@ std::vector<std::string> schemaScripts() {
 std::string buildSchema(TestDatabase& db) {
     const std::vector<std::string> scripts = schemaScripts();
     const int dialect = db.params().dialect;
-    const bool replaceable = copyable(db) && emptyAndAlone(db.db());
+    const bool replaceable = copyable(db) && emptyAndAlone(db);
     SchemaCopies& all = copies();
     const std::string key = scriptsKey(scripts);
     auto it = all.byDialect.find(dialect);
