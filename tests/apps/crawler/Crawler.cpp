@@ -208,12 +208,6 @@ const char* const kSamples[] = {"1002", "14,50", "01.01.2020", "Zażółć gęś
 
 }  // namespace
 
-std::vector<std::string> knownFindings()
-{
-    return {
-    };
-}
-
 struct Crawler::Window {
     QPointer<QWidget> w;
     std::string where;
@@ -253,25 +247,17 @@ void Crawler::finding(const std::string& where, const std::string& what)
     if (!findingKeys_.insert(where + "\n" + what).second)
         return;
     findings_.push_back({where, what});
-    const bool isKnown = std::any_of(known.begin(), known.end(),
-                                     [&](const std::string& k) { return (where + " " + what).find(k) != std::string::npos; });
     // ctest fails on the first line, whatever the exit code.
-    std::fprintf(stderr, "CRAWLER %s: %s: %s\n", isKnown ? "KNOWN" : "FINDING", where.c_str(), what.c_str());
+    std::fprintf(stderr, "CRAWLER FINDING: %s: %s\n", where.c_str(), what.c_str());
 }
 
 int Crawler::report()
 {
-    int failing = 0;
     std::printf("\n%zu finding(s)\n", findings_.size());
-    for (const Finding& f : findings_) {
-        const bool isKnown = std::any_of(known.begin(), known.end(), [&](const std::string& k) {
-            return (f.where + " " + f.what).find(k) != std::string::npos;
-        });
-        failing += isKnown ? 0 : 1;
-        std::printf("  %s%s: %s\n", isKnown ? "(known) " : "", f.where.c_str(), f.what.c_str());
-    }
+    for (const Finding& f : findings_)
+        std::printf("  %s: %s\n", f.where.c_str(), f.what.c_str());
     std::fflush(stdout);
-    return failing ? 1 : 0;
+    return findings_.empty() ? 0 : 1;
 }
 
 bool Crawler::isCandidate(QWidget* w) const

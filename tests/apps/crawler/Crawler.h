@@ -65,11 +65,8 @@ public:
     };
     std::map<std::string, Prepare> prepare;
 
-    // Known findings: a finding containing one of these texts is reported but does not fail.
-    std::vector<std::string> known;
-
     void finding(const std::string& where, const std::string& what);
-    // Prints the findings; the exit code (0 when there is none that is not known).
+    // Prints the findings; the exit code (0 when there is none).
     int report();
 
     // The window is shown and not about to close.
@@ -109,9 +106,5 @@ private:
     std::set<std::string> findingKeys_;
     int depth_ = 0;
 };
-
-// Findings reported but not failing, each until the fault it names is mended; empty when
-// every window walks clean.
-std::vector<std::string> knownFindings();
 
 }  // namespace crawler

@@ -62,7 +62,6 @@ int main(int argc, char** argv)
     crawler::Crawler crawl;
     if (const char* only = std::getenv("VELMORA_CRAWL_WINDOW"))
         crawl.only = only;
-    crawl.known = crawler::knownFindings();
 
     // The program as its main starts it.
     trandor::ProgramHooks hooks;

@@ -106,7 +106,6 @@ int main(int argc, char** argv)
                                      QTest::keyClick(f, Qt::Key_Return);
                                  }};
 #endif
-    crawl.known = crawler::knownFindings();
 
     // The program as its main starts it, on the installation's configuration.
     velmora::ProgramHooks hooks;
