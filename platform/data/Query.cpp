@@ -95,19 +95,19 @@ std::chrono::milliseconds ReleaseIdleStatements(std::chrono::milliseconds idle)
     return std::chrono::milliseconds(0);
 }
 
-// Every kept statement, or those of one attachment.
-void releaseKeptBeforeDdl(const sql::DatabaseImpl* attachment)
+// Before DDL on any attachment of this program, every kept statement: DDL of another
+// attachment waiting on a lock held here would wait for ever on this one thread.
+void releaseKeptBeforeDdl(const sql::DatabaseImpl*)
 {
-    std::lock_guard lock(keptMutex());
-    // A copy: each release takes its query off the list.
-    for (Query* q : std::vector<Query*>(keptQueries()))
-        if (!attachment || (q->database_ && q->database_->impl().get() == attachment))
-            q->releaseKept();
+    ReleaseKeptStatements();
 }
 
-void ReleaseKeptStatements(const sql::Database* database)
+void ReleaseKeptStatements()
 {
-    releaseKeptBeforeDdl(database ? database->impl().get() : nullptr);
+    std::lock_guard lock(keptMutex());
+    auto& list = keptQueries();
+    while (!list.empty())
+        list.front()->releaseKept();
 }
 
 Query::Query(std::string name) : DataSet(std::move(name)) {}

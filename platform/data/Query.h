@@ -30,8 +30,8 @@ constexpr std::chrono::milliseconds kStatementIdle{1000};
 // Lets go of the statements kept aside longer than `idle`; the time until the next one is
 // due, zero when none is left.
 std::chrono::milliseconds ReleaseIdleStatements(std::chrono::milliseconds idle = kStatementIdle);
-// Lets go of every statement kept aside (of one attachment only when given).
-void ReleaseKeptStatements(const sql::Database* database = nullptr);
+// Lets go of every statement kept aside.
+void ReleaseKeptStatements();
 // Called when a statement is put aside (to arm the idle release).
 void SetStatementKeptHook(std::function<void()> hook);
 
@@ -99,7 +99,7 @@ private:
     sql::Statement& statement();
     void keepStatement();
     friend std::chrono::milliseconds ReleaseIdleStatements(std::chrono::milliseconds);
-    friend void ReleaseKeptStatements(const sql::Database*);
+    friend void ReleaseKeptStatements();
     friend void releaseKeptBeforeDdl(const sql::DatabaseImpl*);
     void releaseKept();
     void bindParams();

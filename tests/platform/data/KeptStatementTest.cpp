@@ -6,7 +6,7 @@
 #include "sql/Statement.h"
 #include "sql/Transaction.h"
 
-#include "DdlElsewhere.h"
+#include "EnginePeer.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -74,19 +74,19 @@ TEST_F(KeptStatementTest, ReopenReadsNewParametersAndRowsAndAnotherTextIsPrepare
     q.Close();
 }
 
-// The kept statement holds the engine's existence lock on its table: another program's DROP
-// (here another attachment in a thread of its own, waiting on locks as the updater does) goes
-// through once the idle release has let the statement go.
-TEST_F(KeptStatementTest, DdlOfAnotherAttachmentGoesThroughAfterTheIdleRelease)
+// The kept statement holds the engine's existence lock on its table: another program's DROP,
+// waiting on locks as the updater does, goes through once the idle release lets it go.
+TEST_F(KeptStatementTest, DdlOfAnotherProgramGoesThroughAfterTheIdleRelease)
 {
     read(1);
-    DdlElsewhere drop(tdb.params(), "DROP TABLE POZYCJA");
-    EXPECT_FALSE(drop.finished(std::chrono::milliseconds(300))) << "a kept statement is expected to hold its table";
+    EnginePeer peer(tdb.path());
+    peer.send("d DROP TABLE POZYCJA");
+    EXPECT_FALSE(peer.answers(500)) << "a kept statement is expected to hold its table";
 
     EXPECT_GT(ReleaseIdleStatements().count(), 0);   // not idle long enough yet
     EXPECT_EQ(ReleaseIdleStatements(std::chrono::milliseconds(0)).count(), 0);
-    ASSERT_TRUE(drop.finished(std::chrono::seconds(30)));
-    EXPECT_EQ(drop.error, "");
+    ASSERT_TRUE(peer.answers(30000));
+    EXPECT_EQ(peer.answer(), "ok");
     EXPECT_EQ(tdb.scalar("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'POZYCJA'").toInt64(), 0);
 
     // The query prepares its text anew and reports the missing table.
@@ -95,8 +95,8 @@ TEST_F(KeptStatementTest, DdlOfAnotherAttachmentGoesThroughAfterTheIdleRelease)
     EXPECT_FALSE(q.Active());
 }
 
-// The updater runs its scripts on the program's own attachment: DDL there lets every kept
-// statement go first, so a closed query never blocks it.
+// The updater runs its scripts on the program's own attachment: DDL on any attachment of the
+// program lets every kept statement go first, so a closed query never blocks it.
 TEST_F(KeptStatementTest, TheUpdatersDdlOnTheSameAttachmentIsNeverBlocked)
 {
     Query osoby{tdb.db(), tr, "qOsoby"};

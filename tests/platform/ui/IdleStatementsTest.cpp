@@ -4,7 +4,7 @@
 #include "sql/Transaction.h"
 #include "ui/Application.h"
 
-#include "DdlElsewhere.h"
+#include "EnginePeer.h"
 #include "TestDatabase.h"
 
 #include <QtTest/QtTest>
@@ -27,10 +27,9 @@ TEST(IdleStatements, AreLetGoByTheApplicationLoop)
     q.Close();
     q.UnPrepare();
 
-    DdlElsewhere drop(tdb.params(), "DROP TABLE POZYCJA");
-    QElapsedTimer waited;
-    waited.start();
-    QTRY_VERIFY_WITH_TIMEOUT(drop.done, 20000);
-    EXPECT_EQ(drop.error, "");
-    EXPECT_GE(waited.elapsed(), 300) << "the statement was expected to be kept until idle";
+    EnginePeer peer(tdb.path());
+    peer.send("d DROP TABLE POZYCJA");
+    EXPECT_FALSE(peer.answers(300)) << "the statement was expected to be kept until idle";
+    QTRY_VERIFY_WITH_TIMEOUT(peer.answers(0), 20000);
+    EXPECT_EQ(peer.answer(), "ok");
 }
