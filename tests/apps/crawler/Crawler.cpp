@@ -260,9 +260,14 @@ int Crawler::report()
     return findings_.empty() ? 0 : 1;
 }
 
+bool Crawler::isIgnored(QWidget* w) const
+{
+    return w && std::any_of(ignored_.begin(), ignored_.end(), [w](const QPointer<QWidget>& p) { return p == w; });
+}
+
 bool Crawler::isCandidate(QWidget* w) const
 {
-    if (!w || !w->isWindow() || !w->isVisible() || ignored_.count(w))
+    if (!w || !w->isWindow() || !w->isVisible() || isIgnored(w))
         return false;
     const Qt::WindowType type = w->windowType();
     if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen || type == Qt::Desktop ||
@@ -279,9 +284,14 @@ void Crawler::poll()
     // A new timer each time: one that is running (inside a nested modal loop) does not fire again.
     QTimer::singleShot(15, qApp, [this] { poll(); });
     std::erase_if(handled_, [](const QPointer<QWidget>& p) { return !p || !p->isVisible(); });
+    std::erase_if(ignored_, [](const QPointer<QWidget>& p) { return !p; });
+    std::erase_if(closings_, [this](const auto& c) {
+        return std::none_of(handled_.begin(), handled_.end(), [&](const QPointer<QWidget>& p) { return p == c.first; });
+    });
     // A window that its close query kept open (a question answered "keep") is closed again.
     for (const QPointer<QWidget>& p : std::vector<QPointer<QWidget>>(handled_)) {
-        if (!p || !isOpen(p) || std::any_of(walking_.begin(), walking_.end(), [&](auto& w) { return w == p; }))
+        if (!p || !isOpen(p) || isIgnored(p) ||
+            std::any_of(walking_.begin(), walking_.end(), [&](auto& w) { return w == p; }))
             continue;
         if (QWidget* m = QApplication::activeModalWidget(); m && m != p)
             continue;
@@ -308,7 +318,7 @@ void Crawler::poll()
         };
         std::fprintf(stderr, "poll: modal %s \"%s\" candidate %d ignored %d walking %d handled %d\n",
                      m ? m->metaObject()->className() : "-", m ? m->windowTitle().toUtf8().constData() : "",
-                     m ? int(isCandidate(m)) : -1, int(ignored_.count(m)), int(in(walking_)), int(in(handled_)));
+                     m ? int(isCandidate(m)) : -1, int(isIgnored(m)), int(in(walking_)), int(in(handled_)));
         for (QWidget* t : QApplication::topLevelWidgets())
             if (t->isVisible())
                 std::fprintf(stderr, "  top %s \"%s\" type %x candidate %d\n", t->metaObject()->className(),
