@@ -42,19 +42,28 @@ namespace {
 Crawler* g_crawler = nullptr;
 // What is being done now, for the crash and hang reports (written from a signal handler).
 char g_context[4096] = "start";
+// The hang watchdog's bound: the program's start up to the walk of its main window, then each
+// menu entry's walk.
+constexpr unsigned kStartSeconds = 300;
+constexpr unsigned kEntrySeconds = 120;
+unsigned g_alarmSeconds = 0;
+
+void arm(unsigned seconds)
+{
+    g_alarmSeconds = seconds;
+    ::alarm(seconds);
+}
 
 void writeAll(const char* s) { [[maybe_unused]] auto n = ::write(2, s, std::strlen(s)); }
 
 void onCrash(int sig)
 {
-    writeAll(sig == SIGALRM ? "\nCRAWLER FINDING: hang (no answer for 120 s) while: "
-                            : "\nCRAWLER FINDING: crash (signal ");
-    if (sig != SIGALRM) {
-        char num[16];
-        std::snprintf(num, sizeof num, "%d", sig);
-        writeAll(num);
-        writeAll(") while: ");
-    }
+    char head[96];
+    if (sig == SIGALRM)
+        std::snprintf(head, sizeof head, "\nCRAWLER FINDING: hang (no answer for %u s) while: ", g_alarmSeconds);
+    else
+        std::snprintf(head, sizeof head, "\nCRAWLER FINDING: crash (signal %d) while: ", sig);
+    writeAll(head);
     writeAll(g_context);
     writeAll("\n");
     void* frames[64];
@@ -225,6 +234,9 @@ void Crawler::install()
     qInstallMessageHandler(onQtMessage);
     for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGALRM})
         std::signal(sig, onCrash);
+    // A start that never reaches the main window (a dialog of its own never answered) is a
+    // hang too, reported before ctest's timeout kills the crawl without a word.
+    arm(kStartSeconds);
     poll();
 }
 
@@ -340,6 +352,8 @@ void Crawler::walkNew(QWidget* w)
 {
     walking_.push_back(w);
     QPointer<QWidget> guard(w);
+    if (answerStartup)
+        setContext("start / \"" + s(w->windowTitle()) + "\"");
     if (answerStartup && answerStartup(w)) {
         std::erase_if(walking_, [w](const QPointer<QWidget>& p) { return !p || p == w; });
         if (guard)
@@ -853,7 +867,7 @@ void Crawler::openFrom(const std::string& where, const std::function<void()>& op
     std::fflush(stdout);
     where_ = where;
     setContext(where);
-    ::alarm(120);
+    arm(kEntrySeconds);
     open();
     settle();
     // Windows it opened without waiting for them, still open.
