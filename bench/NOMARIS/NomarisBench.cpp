@@ -14,6 +14,7 @@
 #include "NOMARIS/NmDefs.h"
 #include "NOMARIS/Podmiot.h"
 #include "NOMARIS/QueriesMan.h"
+#include "NOMARIS/UtilsDB.h"
 #include "manager/db/ConnectionMan.h"
 #include "manager/db/ManagerDB.h"
 #include "manager/db/Predicate.h"
@@ -259,6 +260,28 @@ void BM_Pesel(benchmark::State& state) {
     run(state, m, nms::Defines::rsBrak);
 }
 
+// A surname with a PESEL sorted by name as the grid runs it: the count, then the first packet
+// of the query fitted to it (one row: the plain joins, sorted by the server).
+void BM_SurnameAndPeselSortedByName(benchmark::State& state) {
+    nms::Messenger m('F');
+    m.setNazwa("wójcik");
+    m.setPesel(stored("select PESEL from NM_FIZ where ID_OSOBY = 500007"));
+    const nms::Podmiot criteria(m);
+    int rows = 0;
+    for (auto _ : state) {
+        mng::Query q;
+        nms::QueriesMan::addPodmiotConditions(q, criteria, true, nms::Defines::rsNazwa);
+        q.setOrderBy(nms::Defines::rodzajSortColumns(nms::Defines::rsNazwa));
+        nms::QueriesMan::fitToCount(q, nms::UtilsDB(mng::ManagerDB::instance().getConnectionMan()).count(q));
+        auto qdb = mng::ManagerDB::instance().getConnectionMan()->createQuery();
+        qdb->openQuery(q);
+        rows = 0;
+        for (bool ok = !qdb->isEmpty(); ok && rows < kPacket; ok = qdb->next()) ++rows;
+        qdb->close();
+    }
+    state.counters["rows"] = rows;
+}
+
 }  // namespace
 
 // The sorted search by a surname's first letters as the register grows: state.range(0) the
@@ -306,6 +329,7 @@ BENCHMARK(BM_SurnamePrefix)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SurnamePrefixUnsorted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SurnamePrefixSortedByName)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SurnameAndFirstName)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SurnameAndPeselSortedByName)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NameAnyKind)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Nip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pesel)->Unit(benchmark::kMillisecond);

@@ -310,6 +310,10 @@ bool addPodmiotConditions(mng::Query& q, const Podmiot& p, bool withAddressColum
     return any;
 }
 
+void fitToCount(mng::Query& q, int count) {
+    if (count <= kFewRows && !q.getSourceOrder().empty() && !q.getCountFrom().empty()) q.setFrom(q.getCountFrom());
+}
+
 void addIdQuery(mng::Query& q, int idOsoby, bool withAddressColumns) {
     q.clear();
     q.setFrom(fromText('N', withAddressColumns));

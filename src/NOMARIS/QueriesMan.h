@@ -39,6 +39,11 @@ struct Bindings {
 // main name starts with its letters come from a procedure in name order, and the query's
 // source order is set, so that the caller's ORDER BY on the name is not sent to the server.
 bool addPodmiotConditions(mng::Query& query, const Podmiot& podmiot, bool withAddressColumns, int sortKind = 0);
+// Such a search whose count is at most kFewRows goes back to the plain joins and the server
+// sorts its rows: they are few, while the procedure would walk every name with the surname's
+// letters to find them (a surname with a PESEL or a NIP).
+constexpr int kFewRows = 1000;
+void fitToCount(mng::Query& query, int count);
 bool addMainQuery(mng::Query& query, const Osoba& osoba, bool skipName, bool qualified);
 bool addFizQuery(mng::Query& query, const Osoba& osoba, bool qualified);
 bool addPrwQuery(mng::Query& query, const Osoba& osoba, bool qualified);

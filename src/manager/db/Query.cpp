@@ -109,6 +109,7 @@ void Query::setSourceOrder(const std::string& orderBy, const std::string& countF
     q.stale = true;
 }
 const std::string& Query::getSourceOrder() const { return read().sourceOrder; }
+const std::string& Query::getCountFrom() const { return read().countFrom; }
 void Query::setGroupBy(const std::string& s) { auto& q = write(); q.groupBy = core::Trim(s); q.stale = true; }
 void Query::setOrderBy(const std::string& s) { auto& q = write(); q.orderBy = core::Trim(s); q.stale = true; }
 void Query::setHaving(const std::string& s) { auto& q = write(); q.having = core::Trim(s); q.stale = true; }

@@ -44,6 +44,7 @@ public:
     // for the count form (empty: the FROM itself). setFrom and clear forget both.
     void setSourceOrder(const std::string& orderBy, const std::string& countFrom = {});
     const std::string& getSourceOrder() const;
+    const std::string& getCountFrom() const;
     // The select list ("*" when empty) and the FROM text.
     std::string getColumns() const;
     const std::string& getFrom() const;

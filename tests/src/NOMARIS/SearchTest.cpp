@@ -159,14 +159,16 @@ TEST_F(SearchTest, SurnameSearchSortedByNameKeepsItsRowsAndOrder) {
     db.addPrw(id + 3, "NOWAK Sp. z o.o.", "", "", id + 3, "Łódź");
 
     // The rows (name, person, address) in the order read, packet by packet as the grid reads.
-    // The count as the grid takes it before the rows.
+    // The count as the grid takes it before the rows; with `fitted` the query as the grid then
+    // opens it (few rows: the plain joins, sorted by the server).
     int counted = -1;
-    auto rows = [&](Messenger m, int sortKind, std::string* sqlOut = nullptr) {
+    auto rows = [&](Messenger m, int sortKind, std::string* sqlOut = nullptr, bool fitted = false) {
         mng::Query q;
         QueriesMan::addPodmiotConditions(q, Podmiot(m), true, sortKind);
         q.setOrderBy(Defines::rodzajSortColumns(Defines::rsNazwa));
-        if (sqlOut) *sqlOut = q.getSQL();
         counted = UtilsDB(db.man()).count(q);
+        if (fitted) QueriesMan::fitToCount(q, counted);
+        if (sqlOut) *sqlOut = q.getSQL();
         mng::StreamDB stream;
         stream.openQuery(q, 50);
         std::vector<std::string> out;
@@ -202,6 +204,9 @@ TEST_F(SearchTest, SurnameSearchSortedByNameKeepsItsRowsAndOrder) {
         const auto sorted = rows(m, Defines::rsNazwa, &sql);
         EXPECT_EQ(counted, int(sorted.size())) << c.surname;
         EXPECT_EQ(sorted, rows(m, Defines::rsBrak)) << c.surname << " " << c.firstName << c.nip << c.town;
+        std::string fittedSql;
+        EXPECT_EQ(rows(m, Defines::rsNazwa, &fittedSql, true), sorted) << c.surname;
+        EXPECT_EQ(fittedSql.find("NM_OSOBY_WG_NAZWY"), std::string::npos) << fittedSql;
         EXPECT_EQ(sorted.size(), c.rows) << c.surname << " " << c.firstName << c.nip << c.town;
         // Driven by the procedure, unless no letter comes before the first wildcard.
         EXPECT_EQ(sql.find("ORDER BY") == std::string::npos, *c.surname != '%' && *c.surname != '_') << sql;
