@@ -9,13 +9,18 @@
 #include "TestDatabase.h"
 
 #include "NOMARIS/Messenger.h"
+#include "core/Text.h"
+#include "data/Params.h"
 #include "NOMARIS/NmDefs.h"
 #include "NOMARIS/Podmiot.h"
 #include "NOMARIS/QueriesMan.h"
+#include "NOMARIS/UtilsDB.h"
 #include "manager/db/ConnectionMan.h"
 #include "manager/db/ManagerDB.h"
+#include "manager/db/Predicate.h"
 #include "manager/db/Query.h"
 #include "manager/db/QueryDB.h"
+#include "manager/db/UpdateScript.h"
 #include "../Growth.h"
 
 #include <benchmark/benchmark.h>
@@ -23,8 +28,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -101,23 +109,60 @@ std::string makeBlock(int entities, bool spread) {
     return block;
 }
 
+// With VELMORA_BENCH_REGISTERS set to a folder, each register made is kept there and a later
+// run takes the kept one (a hard link to its file) with the scripts added since run on it: a
+// register of 5 000 000 takes some 20 minutes to make.
+std::string keptFile(int entities, bool spread) {
+    const char* dir = std::getenv("VELMORA_BENCH_REGISTERS");
+    if (!dir || !*dir) return {};
+    return (std::filesystem::path(dir) / ("nomaris-" + std::to_string(entities) + (spread ? "-spread" : "-lists") + ".fdb"))
+        .string();
+}
+
+void bringUpToDate(TestDatabase& db) {
+    udb::DatabaseSession session(db.db());
+    const std::string version = session.getVersion(512);
+    const char* src = std::getenv("VELMORA_SOURCE_DIR");
+    const auto scripts = udb::pendingScripts((std::filesystem::path(src ? src : ".") / "db" / "SPT").string(), false, version);
+    std::vector<std::string> done;
+    if (!udb::runScripts(session, scripts, 512, done)) throw std::runtime_error("the kept register's scripts");
+}
+
 struct Register {
     explicit Register(int entities = kEntities, bool spread = false) : entities(entities) {
+        namespace fs = std::filesystem;
         const auto t0 = std::chrono::steady_clock::now();
         db = std::make_unique<TestDatabase>();
-        buildSchema(*db);
-        db->exec(makeBlock(entities, spread));
-        db->exec("SET GENERATOR GEN_ID_OSOBY TO " + std::to_string(entities));
-        db->exec("SET GENERATOR GEN_ID_ADRESU TO " + std::to_string(entities));
-        // Fresh index statistics, as after a restore.
-        for (const char* ix : {"NM_FIZ_NAZWISKO_UP", "NM_FIZ_IMIE_UP", "NM_FIZ_PESEL", "NM_MAIN_NIP", "NM_MAIN_NAZWA_UP", "NM_MAIN_NAZWA",
-                               "NM_ADRES_MIASTO_UP"})
-            db->exec(std::string("SET STATISTICS INDEX ") + ix);
+        const std::string kept = keptFile(entities, spread);
+        const bool reused = !kept.empty() && fs::exists(kept);
+        if (reused) {
+            db->db().detach();
+            fs::remove(db->path());
+            fs::create_hard_link(kept, db->path());
+            db->db().attach(db->params());
+            bringUpToDate(*db);
+        } else {
+            buildSchema(*db);
+            db->exec(makeBlock(entities, spread));
+            db->exec("SET GENERATOR GEN_ID_OSOBY TO " + std::to_string(entities));
+            db->exec("SET GENERATOR GEN_ID_ADRESU TO " + std::to_string(entities));
+            // Fresh index statistics, as after a restore.
+            for (const char* ix : {"NM_FIZ_NAZWISKO_UP", "NM_FIZ_IMIE_UP", "NM_FIZ_PESEL", "NM_MAIN_NIP", "NM_MAIN_NAZWA_UP",
+                                   "NM_MAIN_NAZWA", "NM_ADRES_MIASTO_UP"})
+                db->exec(std::string("SET STATISTICS INDEX ") + ix);
+            if (!kept.empty()) {
+                db->db().detach();
+                fs::create_directories(fs::path(kept).parent_path());
+                fs::create_hard_link(db->path(), kept);
+                db->db().attach(db->params());
+            }
+        }
         auto& m = mng::ManagerDB::instance();
         m.init(1);
         connectManagerDB(*db);
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        std::fprintf(stderr, "register of %d entities (%s) made in %.1f s\n", entities, spread ? "spread" : "lists", s);
+        std::fprintf(stderr, "register of %d entities (%s) %s in %.1f s\n", entities, spread ? "spread" : "lists",
+                     (reused ? "taken from " + kept : std::string("made")).c_str(), s);
     }
     ~Register() {
         auto& m = mng::ManagerDB::instance();
@@ -139,10 +184,18 @@ Register& reg(int entities = kEntities, bool spread = false) {
     return *r;
 }
 
-// Opens the search and reads its first packet; the rows read.
-int firstPacket(const nms::Podmiot& criteria, int sortKind) {
+// Opens the search and reads its first packet; the rows read. With `before`, a search sorted
+// by name is built as it was before the name procedure, for the comparison: the plain joins
+// with the surname's letters as a bound on the main name (NAZWA_UP STARTING WITH them, NAZWA
+// not below them) and the ORDER BY sent to the server.
+int firstPacket(const nms::Podmiot& criteria, int sortKind, bool before = false) {
     mng::Query q;
-    nms::QueriesMan::addPodmiotConditions(q, criteria, true, sortKind);
+    nms::QueriesMan::addPodmiotConditions(q, criteria, true, before ? nms::Defines::rsBrak : sortKind);
+    if (before) {
+        const std::string typed = criteria.getOsobaFiz().getNazwisko().value();
+        q.addWhere(new mng::ExplicitPredicate("NM_TA_GLW.NAZWA_UP STARTING WITH :OD AND NM_TA_GLW.NAZWA >= :OD"));
+        q.params().FindParam("OD")->SetValue(core::Variant(core::AnsiUpperCase(typed.substr(0, typed.find_first_of("%_")))));
+    }
     q.setOrderBy(nms::Defines::rodzajSortColumns(sortKind));
     auto qdb = mng::ManagerDB::instance().getConnectionMan()->createQuery();
     qdb->openQuery(q);
@@ -207,16 +260,39 @@ void BM_Pesel(benchmark::State& state) {
     run(state, m, nms::Defines::rsBrak);
 }
 
+// A surname with a PESEL sorted by name as the grid runs it: the count, then the first packet
+// of the query fitted to it (one row: the plain joins, sorted by the server).
+void BM_SurnameAndPeselSortedByName(benchmark::State& state) {
+    nms::Messenger m('F');
+    m.setNazwa("wójcik");
+    m.setPesel(stored("select PESEL from NM_FIZ where ID_OSOBY = 500007"));
+    const nms::Podmiot criteria(m);
+    int rows = 0;
+    for (auto _ : state) {
+        mng::Query q;
+        nms::QueriesMan::addPodmiotConditions(q, criteria, true, nms::Defines::rsNazwa);
+        q.setOrderBy(nms::Defines::rodzajSortColumns(nms::Defines::rsNazwa));
+        nms::QueriesMan::fitToCount(q, nms::UtilsDB(mng::ManagerDB::instance().getConnectionMan()).count(q));
+        auto qdb = mng::ManagerDB::instance().getConnectionMan()->createQuery();
+        qdb->openQuery(q);
+        rows = 0;
+        for (bool ok = !qdb->isEmpty(); ok && rows < kPacket; ok = qdb->next()) ++rows;
+        qdb->close();
+    }
+    state.counters["rows"] = rows;
+}
+
 }  // namespace
 
 // The sorted search by a surname's first letters as the register grows: state.range(0) the
 // entities, range(1) 1 for the realistic spread, range(2) the prefix (0 "wiśniewsk", 1 "wiś",
-// 2 "w").
+// 2 "w"), range(3) 1 for the search as built now (the name procedure), 0 as built before.
 const char* const kGrowthPrefix[] = {"wiśniewsk", "wiś", "w"};
 
 void BM_SortedByNameGrowth(benchmark::State& state) {
     const int n = int(state.range(0));
     const bool spread = state.range(1) != 0;
+    const bool now = state.range(3) != 0;
     reg(n, spread);
     nms::Messenger m('F');
     m.setNazwa(kGrowthPrefix[state.range(2)]);
@@ -226,30 +302,34 @@ void BM_SortedByNameGrowth(benchmark::State& state) {
     std::vector<double> t;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        rows = firstPacket(criteria, nms::Defines::rsNazwa);
+        rows = firstPacket(criteria, nms::Defines::rsNazwa, !now);
         t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
     std::sort(t.begin(), t.end());
     const double median = t[t.size() / 2];
-    growth::record(state, std::string(kGrowthPrefix[state.range(2)]) + (spread ? "/spread" : "/lists"), n, median);
+    growth::record(state, std::string(kGrowthPrefix[state.range(2)]) + (spread ? "/spread" : "/lists") + (now ? "" : "/before"),
+                   n, median);
     state.counters["rows"] = rows;
     state.counters["first_packet_ms"] = median * 1000.0;
     state.counters["peak_MB"] = growth::peakMB();
 }
 
+// The sizes of a register one after the other (each made once), the two searches side by side.
 void growthArgs(benchmark::internal::Benchmark* b) {
     const std::vector<int> sizes = growth::quickRun() ? std::vector<int>{500, 5000, 50000}
-                                                      : std::vector<int>{10000, 100000, 1000000};
+                                                      : std::vector<int>{10000, 100000, 1000000, 5000000};
     for (int spread : {1, 0})
         for (int n : sizes)
-            for (int p : {0, 1, 2}) b->Args({n, spread, p});
+            for (int p : {0, 1, 2})
+                for (int now : {0, 1}) b->Args({n, spread, p, now});
 }
 
-BENCHMARK(BM_SortedByNameGrowth)->Apply(growthArgs)->ArgNames({"n", "spread", "prefix"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortedByNameGrowth)->Apply(growthArgs)->ArgNames({"n", "spread", "prefix", "now"})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SurnamePrefix)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SurnamePrefixUnsorted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SurnamePrefixSortedByName)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SurnameAndFirstName)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SurnameAndPeselSortedByName)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NameAnyKind)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Nip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pesel)->Unit(benchmark::kMillisecond);

@@ -69,20 +69,37 @@ mng::Predicate* mainConditions(Bindings& b, const Osoba& o, bool skipName, bool 
 }
 
 // A natural person's main name is the surname, a blank and the first names (the register
-// composes it so on every save), so whatever the surname matches, the main name starts with
-// the surname's letters before the first wildcard, in any letter case. Both bounds follow:
-// NAZWA_UP starts with those letters upper-cased, and NAZWA is not below them (upper case
-// never has a higher code than its letter in Windows-1250). With them the server reads a
-// list ordered by name from the name index, from the first possible name, and stops at the
-// first packet instead of sorting every match. STARTING WITH, because a LIKE with a
-// parameter gives the optimiser no bound and it sorts again.
-mng::Predicate* surnameOnMainName(Bindings& b, const mng::dbString& surname) {
-    if (!has(surname)) return nullptr;
-    const std::string prefix = core::AnsiUpperCase(surname.value().substr(0, surname.value().find_first_of("%_")));
-    if (prefix.empty()) return nullptr;
-    const std::string name = b.add(std::string(kAliasGlw) + "_NAZWA_OD", core::Variant(prefix));
-    return new mng::ExplicitPredicate(std::string(kAliasGlw) + ".NAZWA_UP STARTING WITH :" + name + " AND " +
-                                      kAliasGlw + ".NAZWA >= :" + name);
+// composes it so on every save), so whatever the surname matches, NAZWA_UP starts with the
+// surname's letters before the first wildcard, upper-cased. Sorted by name, the procedure
+// NM_OSOBY_WG_NAZWY gives exactly the persons whose NAZWA_UP starts with them, already in
+// NAZWA order, and drives the joins (outer joins, which the server does not reorder); no
+// ORDER BY is sent, and the server reads the first packet without touching the other
+// matches. Empty when the search is not such a one.
+std::string surnamePrefix(const Osoba& o, int sortKind) {
+    if (sortKind != Defines::rsNazwa || o.getRodzajObslugiwany() != 'F' || o.getId().isDefined()) return {};
+    const auto* fiz = dynamic_cast<const OsobaFiz*>(&o);
+    if (!fiz || !has(fiz->getNazwisko())) return {};
+    const std::string& surname = fiz->getNazwisko().value();
+    return core::AnsiUpperCase(surname.substr(0, surname.find_first_of("%_")));
+}
+
+std::string fromNamesInOrder(const std::string& param, bool withAddress) {
+    std::string s = std::string("NM_OSOBY_WG_NAZWY(:") + param + ") NM_TA_OD LEFT OUTER JOIN NM_FIZ " + kAliasFiz +
+                    " ON (" + kAliasFiz + ".ID_OSOBY = NM_TA_OD.ID_OSOBY) LEFT OUTER JOIN NM_MAIN " + kAliasGlw +
+                    " ON (" + kAliasGlw + ".ID_OSOBY = NM_TA_OD.ID_OSOBY)";
+    if (withAddress)
+        s += std::string(" LEFT OUTER JOIN NM_ADRES ") + kAliasAdr + " ON (" + kAliasAdr + ".ID_OSOBY = NM_TA_OD.ID_OSOBY)";
+    return s;
+}
+
+// The same bound on the plain joins, for the count: NAZWA_UP starts with the letters, and
+// NAZWA is not below them (upper case never has a higher code than its letter in
+// Windows-1250). On the procedure's rows it only filters, and the inner join with the
+// natural persons is kept by its key being there.
+mng::Predicate* surnameBounds(const std::string& param) {
+    return new mng::ExplicitPredicate(std::string(kAliasGlw) + ".NAZWA_UP STARTING WITH :" + param + " AND " +
+                                      kAliasGlw + ".NAZWA >= :" + param + " AND " + kAliasFiz +
+                                      ".ID_OSOBY IS NOT NULL");
 }
 
 bool finish(mng::Query& q, mng::Predicate* p, const Bindings& b) {
@@ -270,7 +287,15 @@ bool addPodmiotConditions(mng::Query& q, const Podmiot& p, bool withAddressColum
     const bool join = withAddressColumns || address;
     q.clear();
     const Osoba& o = p.getOsoba();
-    q.setFrom(fromText(o.getRodzajObslugiwany(), join));
+    const std::string prefix = surnamePrefix(o, sortKind);
+    Bindings nb;
+    const std::string param = prefix.empty() ? std::string() : nb.add(std::string(kAliasGlw) + "_NAZWA_OD", core::Variant(prefix));
+    if (prefix.empty()) {
+        q.setFrom(fromText(o.getRodzajObslugiwany(), join));
+    } else {
+        q.setFrom(fromNamesInOrder(param, join));
+        q.setSourceOrder(Defines::rodzajSortColumns(Defines::rsNazwa), fromText(o.getRodzajObslugiwany(), join));
+    }
     q.setColumns(columnsText(withAddressColumns));
     bool any = o.addConditions(&q);
     if (o.getRodzaj() != 'N') {
@@ -281,13 +306,12 @@ bool addPodmiotConditions(mng::Query& q, const Podmiot& p, bool withAddressColum
         // Address names never clash with the person's: they carry the address alias.
         any = finish(q, address, ab) || any;
     }
-    if (sortKind == Defines::rsNazwa && o.getRodzajObslugiwany() == 'F' && !o.getId().isDefined()) {
-        if (const auto* fiz = dynamic_cast<const OsobaFiz*>(&o)) {
-            Bindings nb;
-            finish(q, surnameOnMainName(nb, fiz->getNazwisko()), nb);
-        }
-    }
+    if (!prefix.empty()) finish(q, surnameBounds(param), nb);
     return any;
+}
+
+void fitToCount(mng::Query& q, int count) {
+    if (count <= kFewRows && !q.getSourceOrder().empty() && !q.getCountFrom().empty()) q.setFrom(q.getCountFrom());
 }
 
 void addIdQuery(mng::Query& q, int idOsoby, bool withAddressColumns) {

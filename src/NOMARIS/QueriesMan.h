@@ -35,9 +35,15 @@ struct Bindings {
     void bind(mng::Query& query) const;
 };
 
-// With sortKind 1 (by name) a natural person's surname also bounds the main name, so that
-// the server reads the list in order from the name index (the ORDER BY stays the caller's).
+// With sortKind 1 (by name) a natural person's surname drives the search: the persons whose
+// main name starts with its letters come from a procedure in name order, and the query's
+// source order is set, so that the caller's ORDER BY on the name is not sent to the server.
 bool addPodmiotConditions(mng::Query& query, const Podmiot& podmiot, bool withAddressColumns, int sortKind = 0);
+// Such a search whose count is at most kFewRows goes back to the plain joins and the server
+// sorts its rows: they are few, while the procedure would walk every name with the surname's
+// letters to find them (a surname with a PESEL or a NIP).
+constexpr int kFewRows = 1000;
+void fitToCount(mng::Query& query, int count);
 bool addMainQuery(mng::Query& query, const Osoba& osoba, bool skipName, bool qualified);
 bool addFizQuery(mng::Query& query, const Osoba& osoba, bool qualified);
 bool addPrwQuery(mng::Query& query, const Osoba& osoba, bool qualified);

@@ -6,6 +6,7 @@
 #include "NOMARIS/ManagerSMS.h"
 #include "NOMARIS/NmDefs.h"
 #include "NOMARIS/PlatformNM.h"
+#include "NOMARIS/QueriesMan.h"
 #include "NOMARIS/UtilsDB.h"
 #include "NOMARIS/screens/PodmiotGUI.h"
 #include "data/ClientDataSet.h"
@@ -200,6 +201,7 @@ void TNMGridBase::search() {
         if (detailHandler_) detailHandler_->onQuery(query_.get());
         UtilsDB utils(connection_->getConnection());
         recordCount_ = utils.count(*query_);
+        QueriesMan::fitToCount(*query_, recordCount_);
         stream_->openQuery(*query_, recordCount_ <= kPacket ? -1 : kPacket);
         if (ui::Column* c = dgrData->FindColumn("PESEL")) {
             c->Visible = kind == 'F';

@@ -19,7 +19,7 @@ public:
         : columns(std::move(columns)), from(std::move(from)), procedureSource(procedureSource ? 1 : 0), stale(true) {}
     QueryImpl(const QueryImpl& o)
         : columns(o.columns), from(o.from), groupBy(o.groupBy), having(o.having), orderBy(o.orderBy),
-          tail(o.tail), distinct(o.distinct), procedureSource(o.procedureSource),
+          tail(o.tail), sourceOrder(o.sourceOrder), countFrom(o.countFrom), distinct(o.distinct), procedureSource(o.procedureSource),
           where(o.where ? o.where->clone() : nullptr), params(o.params), stale(o.stale) {}
     QueryImpl& operator=(const QueryImpl&) = delete;
     ~QueryImpl() { delete where; }
@@ -34,7 +34,7 @@ public:
         s += wherePart();
         if (!groupBy.empty()) s += " GROUP BY " + groupBy;
         if (!having.empty()) s += " HAVING " + having;
-        if (!orderBy.empty()) s += " ORDER BY " + orderBy;
+        if (!orderBy.empty() && orderBy != sourceOrder) s += " ORDER BY " + orderBy;
         if (!tail.empty()) s += " " + tail;
         return upper ? core::AnsiUpperCase(s) : s;
     }
@@ -65,6 +65,8 @@ public:
     std::string having;
     std::string orderBy;
     std::string tail;
+    std::string sourceOrder;
+    std::string countFrom;
     unsigned char distinct = 0;
     unsigned char procedureSource = 0;
     Predicate* where = nullptr;
@@ -93,7 +95,21 @@ QueryImpl& Query::write() {
 }
 
 void Query::setColumns(const std::string& s) { auto& q = write(); q.columns = core::Trim(s); q.stale = true; }
-void Query::setFrom(const std::string& s) { auto& q = write(); q.from = core::Trim(s); q.stale = true; }
+void Query::setFrom(const std::string& s) {
+    auto& q = write();
+    q.from = core::Trim(s);
+    q.sourceOrder.clear();
+    q.countFrom.clear();
+    q.stale = true;
+}
+void Query::setSourceOrder(const std::string& orderBy, const std::string& countFrom) {
+    auto& q = write();
+    q.sourceOrder = core::Trim(orderBy);
+    q.countFrom = core::Trim(countFrom);
+    q.stale = true;
+}
+const std::string& Query::getSourceOrder() const { return read().sourceOrder; }
+const std::string& Query::getCountFrom() const { return read().countFrom; }
 void Query::setGroupBy(const std::string& s) { auto& q = write(); q.groupBy = core::Trim(s); q.stale = true; }
 void Query::setOrderBy(const std::string& s) { auto& q = write(); q.orderBy = core::Trim(s); q.stale = true; }
 void Query::setHaving(const std::string& s) { auto& q = write(); q.having = core::Trim(s); q.stale = true; }
@@ -143,6 +159,8 @@ void Query::clear() {
     q.having.clear();
     q.orderBy.clear();
     q.tail.clear();
+    q.sourceOrder.clear();
+    q.countFrom.clear();
     q.distinct = 0;
     clearWhere();
 }
@@ -151,7 +169,7 @@ std::string Query::getSQL(bool upperCase) const { return read().sql(upperCase); 
 
 std::string Query::getCountSQL(bool upperCase) const {
     const QueryImpl& q = read();
-    std::string s = "SELECT COUNT(*) AS LICZBA  FROM " + q.from;
+    std::string s = "SELECT COUNT(*) AS LICZBA  FROM " + (q.countFrom.empty() ? q.from : q.countFrom);
     s += q.wherePart();
     if (!q.tail.empty()) s += " " + q.tail;
     return upperCase ? core::AnsiUpperCase(s) : s;

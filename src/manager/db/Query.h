@@ -38,6 +38,13 @@ public:
     void setDistinct(unsigned char d);
     void setProcedureSource(bool p);
     bool isProcedureSource() const;
+    // The FROM gives its rows in the order orderBy (a selectable procedure driving the joins):
+    // an ORDER BY of the same text is left out of the SQL, where the server would only sort
+    // the rows again. countFrom gives the same rows under the same conditions in any order,
+    // for the count form (empty: the FROM itself). setFrom and clear forget both.
+    void setSourceOrder(const std::string& orderBy, const std::string& countFrom = {});
+    const std::string& getSourceOrder() const;
+    const std::string& getCountFrom() const;
     // The select list ("*" when empty) and the FROM text.
     std::string getColumns() const;
     const std::string& getFrom() const;

@@ -42,19 +42,28 @@ namespace {
 Crawler* g_crawler = nullptr;
 // What is being done now, for the crash and hang reports (written from a signal handler).
 char g_context[4096] = "start";
+// The hang watchdog's bound: the program's start up to the walk of its main window, then each
+// menu entry's walk.
+constexpr unsigned kStartSeconds = 300;
+constexpr unsigned kEntrySeconds = 120;
+unsigned g_alarmSeconds = 0;
+
+void arm(unsigned seconds)
+{
+    g_alarmSeconds = seconds;
+    ::alarm(seconds);
+}
 
 void writeAll(const char* s) { [[maybe_unused]] auto n = ::write(2, s, std::strlen(s)); }
 
 void onCrash(int sig)
 {
-    writeAll(sig == SIGALRM ? "\nCRAWLER FINDING: hang (no answer for 120 s) while: "
-                            : "\nCRAWLER FINDING: crash (signal ");
-    if (sig != SIGALRM) {
-        char num[16];
-        std::snprintf(num, sizeof num, "%d", sig);
-        writeAll(num);
-        writeAll(") while: ");
-    }
+    char head[96];
+    if (sig == SIGALRM)
+        std::snprintf(head, sizeof head, "\nCRAWLER FINDING: hang (no answer for %u s) while: ", g_alarmSeconds);
+    else
+        std::snprintf(head, sizeof head, "\nCRAWLER FINDING: crash (signal %d) while: ", sig);
+    writeAll(head);
     writeAll(g_context);
     writeAll("\n");
     void* frames[64];
@@ -225,6 +234,9 @@ void Crawler::install()
     qInstallMessageHandler(onQtMessage);
     for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGALRM})
         std::signal(sig, onCrash);
+    // A start that never reaches the main window (a dialog of its own never answered) is a
+    // hang too, reported before ctest's timeout kills the crawl without a word.
+    arm(kStartSeconds);
     poll();
 }
 
@@ -260,9 +272,14 @@ int Crawler::report()
     return findings_.empty() ? 0 : 1;
 }
 
+bool Crawler::isIgnored(QWidget* w) const
+{
+    return w && std::any_of(ignored_.begin(), ignored_.end(), [w](const QPointer<QWidget>& p) { return p == w; });
+}
+
 bool Crawler::isCandidate(QWidget* w) const
 {
-    if (!w || !w->isWindow() || !w->isVisible() || ignored_.count(w))
+    if (!w || !w->isWindow() || !w->isVisible() || isIgnored(w))
         return false;
     const Qt::WindowType type = w->windowType();
     if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen || type == Qt::Desktop ||
@@ -279,9 +296,14 @@ void Crawler::poll()
     // A new timer each time: one that is running (inside a nested modal loop) does not fire again.
     QTimer::singleShot(15, qApp, [this] { poll(); });
     std::erase_if(handled_, [](const QPointer<QWidget>& p) { return !p || !p->isVisible(); });
+    std::erase_if(ignored_, [](const QPointer<QWidget>& p) { return !p; });
+    std::erase_if(closings_, [this](const auto& c) {
+        return std::none_of(handled_.begin(), handled_.end(), [&](const QPointer<QWidget>& p) { return p == c.first; });
+    });
     // A window that its close query kept open (a question answered "keep") is closed again.
     for (const QPointer<QWidget>& p : std::vector<QPointer<QWidget>>(handled_)) {
-        if (!p || !isOpen(p) || std::any_of(walking_.begin(), walking_.end(), [&](auto& w) { return w == p; }))
+        if (!p || !isOpen(p) || isIgnored(p) ||
+            std::any_of(walking_.begin(), walking_.end(), [&](auto& w) { return w == p; }))
             continue;
         if (QWidget* m = QApplication::activeModalWidget(); m && m != p)
             continue;
@@ -308,7 +330,7 @@ void Crawler::poll()
         };
         std::fprintf(stderr, "poll: modal %s \"%s\" candidate %d ignored %d walking %d handled %d\n",
                      m ? m->metaObject()->className() : "-", m ? m->windowTitle().toUtf8().constData() : "",
-                     m ? int(isCandidate(m)) : -1, int(ignored_.count(m)), int(in(walking_)), int(in(handled_)));
+                     m ? int(isCandidate(m)) : -1, int(isIgnored(m)), int(in(walking_)), int(in(handled_)));
         for (QWidget* t : QApplication::topLevelWidgets())
             if (t->isVisible())
                 std::fprintf(stderr, "  top %s \"%s\" type %x candidate %d\n", t->metaObject()->className(),
@@ -330,6 +352,8 @@ void Crawler::walkNew(QWidget* w)
 {
     walking_.push_back(w);
     QPointer<QWidget> guard(w);
+    if (answerStartup)
+        setContext("start / \"" + s(w->windowTitle()) + "\"");
     if (answerStartup && answerStartup(w)) {
         std::erase_if(walking_, [w](const QPointer<QWidget>& p) { return !p || p == w; });
         if (guard)
@@ -843,7 +867,7 @@ void Crawler::openFrom(const std::string& where, const std::function<void()>& op
     std::fflush(stdout);
     where_ = where;
     setContext(where);
-    ::alarm(120);
+    arm(kEntrySeconds);
     open();
     settle();
     // Windows it opened without waiting for them, still open.

@@ -44,8 +44,9 @@ public:
     // Walks a window now (a main window, which stays open).
     void walk(QWidget* window, const std::string& where, bool close);
 
-    // Windows that never count as new (the main window, a splash).
-    void ignore(QWidget* w) { ignored_.insert(w); }
+    // Windows that never count as new (the main window, a splash): never walked, never closed.
+    // Held by QPointer: a window made later at a gone one's address is new.
+    void ignore(QWidget* w) { ignored_.emplace_back(w); }
     // Only the window whose road or caption contains this text is walked fully
     // (VELMORA_CRAWL_WINDOW); others are opened, checked and closed.
     std::string only;
@@ -91,10 +92,13 @@ private:
     bool alive(Window& win) const;
     void setContext(const std::string& what);
 
-    std::set<QWidget*> ignored_;
+    bool isIgnored(QWidget* w) const;
+
+    std::vector<QPointer<QWidget>> ignored_;
     std::vector<QPointer<QWidget>> walking_;
     std::vector<QPointer<QWidget>> handled_;
     std::set<std::string> walkedKinds_;
+    // Times a handled window was closed again (kept only while it stays handled).
     std::map<QWidget*, int> closings_;
     std::vector<std::string> stack_;
     std::string where_;

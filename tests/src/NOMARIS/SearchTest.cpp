@@ -2,6 +2,8 @@
 // utilities, loading by id pair and the register's rights, on a real embedded database.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "NomarisDb.h"
 #include "NOMARIS/ConnectionNM.h"
 #include "NOMARIS/LoaderNM.h"
@@ -108,51 +110,107 @@ TEST_F(SearchTest, WildcardsExactLengthsAndUnderscore) {
     EXPECT_NE(sql.find("NAZWISKO_UP LIKE"), std::string::npos);
 }
 
-// A surname search sorted by name also bounds the main name (the register composes it from
-// the surname), so the server reads the name index in order; the rows and their order stay
-// those of the surname condition alone, whatever the letter case.
+// The sorted search rests on this: the characters whose upper case (PXW_PLK) is C are
+// exactly the ones the name procedure tries for C, in code order. One name per Windows-1250
+// character, the procedure asked for each character as a prefix.
+TEST_F(SearchTest, NameProcedureTakesExactlyTheCharactersUpperCasedToEachCharacter) {
+    db.exec("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I < 256) DO BEGIN "
+            "INSERT INTO NM_MAIN (ID_OSOBY, RODZAJ_OSB, OS_FIZYCZNA, NAZWA) VALUES (1000 + :I, 'F', 'T', "
+            "ASCII_CHAR(:I) || 'x'); I = I + 1; END END");
+    auto ids = [&](const std::string& sqlText) {
+        std::vector<int> out;
+        auto qdb = db.man()->createQuery();
+        qdb->setSQL(sqlText);
+        qdb->open();
+        for (bool ok = !qdb->isEmpty(); ok; ok = qdb->next()) out.push_back(qdb->fieldByName("ID_OSOBY").AsInteger());
+        qdb->close();
+        return out;
+    };
+    int twins = 0;
+    for (int c = 1; c < 256; ++c) {
+        const std::string ch = "ASCII_CHAR(" + std::to_string(c) + ")";
+        const std::vector<int> expected =
+            ids("select ID_OSOBY from NM_MAIN where NAZWA_UP starting with " + ch + " order by NAZWA");
+        EXPECT_EQ(ids("select ID_OSOBY from NM_OSOBY_WG_NAZWY(" + ch + ")"), expected) << "character " << c;
+        if (std::count_if(expected.begin(), expected.end(), [](int i) { return i > 1000; }) == 2) ++twins;
+    }
+    // A-Z and the 40 upper-case letters of the code page above 127, each with its lower case.
+    EXPECT_EQ(twins, 26 + 40);
+    EXPECT_EQ(ids("select ID_OSOBY from NM_OSOBY_WG_NAZWY(ASCII_CHAR(165))"), (std::vector<int>{1165, 1185}));  // Ą ą
+    EXPECT_TRUE(ids("select ID_OSOBY from NM_OSOBY_WG_NAZWY(ASCII_CHAR(185))").empty());  // ą is no upper case
+}
+
+// A surname search sorted by name comes from the name procedure without an ORDER BY; its
+// rows and their order are those of the same search ordered by the server, whatever the
+// letter case, the wildcards, the other conditions and the packets.
 TEST_F(SearchTest, SurnameSearchSortedByNameKeepsItsRowsAndOrder) {
-    db.addFiz(11, "Wiśniewski", "Jan", "", "", 111, "Łódź");
-    db.addFiz(12, "WIŚNIEWSKA", "Anna", "", "", 112, "Łódź");
-    db.addFiz(13, "wiśniewska", "Ewa", "", "", 113, "Łódź");
-    db.addFiz(14, "Wiśniewskiewicz", "Adam", "", "", 114, "Łódź");
-    db.addFiz(15, "Wiszniewski", "Olaf", "", "", 115, "Łódź");
-    auto names = [&](const std::string& surname) {
-        Messenger m('F');
-        m.setNazwa(surname);
+    const char* surnames[] = {"Wiśniewski", "WIŚNIEWSKA", "wiśniewska", "Wiśniewskiewicz", "WiŚniewski", "Wiszniewski",
+                              "Wójcik",     "wójcik",     "Śliwa",      "ŚLIWA",           "śliwa",      "de la Cruz",
+                              "De La Cruz", "Nowak",      "NOWAK",      "nowak",           "Wąs",        "WĄS"};
+    const char* firstNames[] = {"Jan", "Anna", "Ewa", "Żaneta", "Olaf", "Łucja", "Ignacy"};
+    const char* towns[] = {"Łódź", "Gdańsk", "Łomża"};
+    int id = 100;
+    for (int i = 0; i < 126; ++i, ++id)
+        db.addFiz(id, surnames[i % 18], firstNames[i / 18], "", i % 4 == 0 ? "111-222-33-44" : "", id,
+                  towns[i % 3]);
+    db.addFiz(id, "Nowak", "Jan", "", "", id, "Łódź");  // a second "Nowak Jan"
+    db.addAdres(id + 1, id, "Gdańsk");
+    db.addPrw(id + 2, "Wiśniewski i Wspólnicy", "", "", id + 2, "Łódź");  // a company starting the same way
+    db.addPrw(id + 3, "NOWAK Sp. z o.o.", "", "", id + 3, "Łódź");
+
+    // The rows (name, person, address) in the order read, packet by packet as the grid reads.
+    // The count as the grid takes it before the rows; with `fitted` the query as the grid then
+    // opens it (few rows: the plain joins, sorted by the server).
+    int counted = -1;
+    auto rows = [&](Messenger m, int sortKind, std::string* sqlOut = nullptr, bool fitted = false) {
         mng::Query q;
-        QueriesMan::addPodmiotConditions(q, Podmiot(m), true, Defines::rsNazwa);
+        QueriesMan::addPodmiotConditions(q, Podmiot(m), true, sortKind);
         q.setOrderBy(Defines::rodzajSortColumns(Defines::rsNazwa));
-        auto qdb = db.man()->createQuery();
-        qdb->openQuery(q);
+        counted = UtilsDB(db.man()).count(q);
+        if (fitted) QueriesMan::fitToCount(q, counted);
+        if (sqlOut) *sqlOut = q.getSQL();
+        mng::StreamDB stream;
+        stream.openQuery(q, 50);
         std::vector<std::string> out;
-        for (bool ok = !qdb->isEmpty(); ok; ok = qdb->next()) out.push_back(qdb->fieldByName("NAZWA").AsString());
-        qdb->close();
+        for (; !stream.isEof(); stream.next())
+            out.push_back(stream.fieldByName("NAZWA").AsString() + "|" + stream.fieldByName("ID_OSOBY").AsString() + "|" +
+                          stream.fieldByName("ID_ADRESU").AsString());
+        stream.close();
+        // Equal names may come in any order.
+        for (std::size_t b = 0; b < out.size();) {
+            std::size_t e = b;
+            const std::string name = out[b].substr(0, out[b].find('|'));
+            while (e < out.size() && out[e].substr(0, out[e].find('|')) == name) ++e;
+            std::sort(out.begin() + std::ptrdiff_t(b), out.begin() + std::ptrdiff_t(e));
+            b = e;
+        }
         return out;
     };
-    // The same search by the surname alone, ordered by the server.
-    auto bySurnameAlone = [&](const std::string& pattern) {
-        std::vector<std::string> out;
-        auto qdb = db.man()->createQuery();
-        mng::Query q;
-        q.setFrom("NM_MAIN M");
-        q.setColumns("M.NAZWA");
-        q.addWhere(new mng::LikePredicate(
-            "(select F.NAZWISKO_UP from NM_FIZ F where F.ID_OSOBY = M.ID_OSOBY)", ":P"));
-        q.setOrderBy("M.NAZWA");
-        q.params().FindParam("P")->SetValue(core::Variant(pattern));
-        qdb->openQuery(q);
-        for (bool ok = !qdb->isEmpty(); ok; ok = qdb->next()) out.push_back(qdb->fieldByName("NAZWA").AsString());
-        qdb->close();
-        return out;
+    struct Case { const char* surname; const char* firstName; const char* nip; const char* town; std::size_t rows; };
+    const Case cases[] = {
+        {"wiśniewsk", "", "", "", 35},  {"WIŚNIEWSKI", "", "", "", 21}, {"wi_niewsk", "", "", "", 35},
+        {"w", "", "", "", 70},          {"ś", "", "", "", 21},          {"de la", "", "", "", 14},
+        {"nowak", "", "", "", 23},      {"%ewsk", "", "", "", 42},      {"_iśniewska", "", "", "", 14},
+        {"w", "ewa", "", "", 10},       {"w", "", "111-222-33-44", "", 18}, {"w", "", "", "łódź", 21},
+        {"nowak", "", "", "gdańsk", 8}, {"ż", "", "", "", 0},
     };
-    EXPECT_EQ(names("wiśniewsk"), (std::vector<std::string>{"WIŚNIEWSKA Anna", "Wiśniewski Jan",
-                                                             "Wiśniewskiewicz Adam", "wiśniewska Ewa"}));
-    struct Case { const char* typed; const char* pattern; } cases[] = {
-        {"wiśniewsk", "WIŚNIEWSK%"}, {"WIŚNIEWSKI", "WIŚNIEWSKI%"}, {"wi_niewsk", "WI_NIEWSK%"},
-        {"%ewsk", "%EWSK%"}, {"_iśniewska", "_IŚNIEWSKA%"}, {"kowalsk", "KOWALSK%"}, {"w", "W%"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(names(c.typed), bySurnameAlone(c.pattern)) << c.typed;
+    for (const auto& c : cases) {
+        Messenger m('F');
+        m.setNazwa(c.surname);
+        if (*c.firstName) m.setImie(c.firstName);
+        if (*c.nip) m.setNip(c.nip);
+        if (*c.town) m.setMiasto(c.town);
+        std::string sql;
+        const auto sorted = rows(m, Defines::rsNazwa, &sql);
+        EXPECT_EQ(counted, int(sorted.size())) << c.surname;
+        EXPECT_EQ(sorted, rows(m, Defines::rsBrak)) << c.surname << " " << c.firstName << c.nip << c.town;
+        std::string fittedSql;
+        EXPECT_EQ(rows(m, Defines::rsNazwa, &fittedSql, true), sorted) << c.surname;
+        EXPECT_EQ(fittedSql.find("NM_OSOBY_WG_NAZWY"), std::string::npos) << fittedSql;
+        EXPECT_EQ(sorted.size(), c.rows) << c.surname << " " << c.firstName << c.nip << c.town;
+        // Driven by the procedure, unless no letter comes before the first wildcard.
+        EXPECT_EQ(sql.find("ORDER BY") == std::string::npos, *c.surname != '%' && *c.surname != '_') << sql;
+    }
 }
 
 TEST_F(SearchTest, NipCriteriaInAnyFormGiveTheSameGroup) {

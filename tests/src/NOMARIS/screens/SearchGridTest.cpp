@@ -51,7 +51,11 @@ TEST_F(SearchGridTest, CriteriaTravelAsParametersNeverInTheSqlText) {
     const std::string sql = query.getSQL();
     EXPECT_EQ(sql.find("KOW"), std::string::npos) << sql;
     EXPECT_EQ(sql.find("ŁÓDŹ"), std::string::npos) << sql;
-    EXPECT_NE(sql.find("ORDER BY NM_TA_GLW.NAZWA"), std::string::npos) << sql;
+    // Sorted by name; a surname's rows come in that order from the name procedure, and the
+    // same ORDER BY is not sent.
+    EXPECT_EQ(query.getOrderBy(), "NM_TA_GLW.NAZWA");
+    EXPECT_NE(sql.find(" FROM NM_OSOBY_WG_NAZWY(:"), std::string::npos) << sql;
+    EXPECT_EQ(sql.find("ORDER BY"), std::string::npos) << sql;
     std::vector<std::string> values;
     for (int i = 0; i < query.params().Count(); ++i) values.push_back(query.params().Items(i).AsString());
     EXPECT_NE(std::find(values.begin(), values.end(), "KOW%"), values.end());

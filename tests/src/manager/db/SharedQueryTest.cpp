@@ -41,6 +41,27 @@ TEST(SharedQuery, TextsOfTheParts) {
     EXPECT_EQ(q.from(), "LZ_OPERACJE");
 }
 
+// A FROM that gives its rows in order: the same ORDER BY is not sent, another one is; the
+// count reads its own FROM; a new FROM forgets both.
+TEST(SharedQuery, SourceOrderLeavesOutTheSameOrderBy) {
+    Query q("P(:X) O LEFT JOIN T ON (T.ID = O.ID)", "T.*");
+    q.setSourceOrder("T.NAZWA", "T");
+    q.addWhere(new ComparePredicate("T.K", ":X"));
+    q.setOrderBy("T.NAZWA");
+    EXPECT_EQ(q.getSQL(), "SELECT T.* FROM P(:X) O LEFT JOIN T ON (T.ID = O.ID) WHERE  (T.K = :X) ");
+    EXPECT_EQ(q.getCountSQL(), "SELECT COUNT(*) AS LICZBA  FROM T WHERE  (T.K = :X) ");
+    q.setOrderBy("T.NIP");
+    EXPECT_EQ(q.getSQL(), "SELECT T.* FROM P(:X) O LEFT JOIN T ON (T.ID = O.ID) WHERE  (T.K = :X)  ORDER BY T.NIP");
+    q.setOrderBy("T.NAZWA");
+    q.setFrom("T");
+    EXPECT_EQ(q.getSQL(), "SELECT T.* FROM T WHERE  (T.K = :X)  ORDER BY T.NAZWA");
+    q.setSourceOrder("T.NAZWA");
+    q.clear();
+    q.setFrom("T");
+    q.setOrderBy("T.NAZWA");
+    EXPECT_EQ(q.getSQL(), "SELECT * FROM T ORDER BY T.NAZWA");
+}
+
 TEST(SharedQuery, ChangeThroughOneHandleLeavesTheOtherAlone) {
     Query a("LZ_OPERACJE", "OPIS");
     a.addWhere(new ComparePredicate("ID_SYSTEMU", ":SYS"));
