@@ -147,9 +147,9 @@ double bareFetch() {
 }
 
 // Each iteration: the bare fetch, then the 1 000 accounts loaded, balanced and stated from
-// their queries handed over unopened (the time reported), then from their queries opened
-// first (dataset_ms), then opened first with the statement let go at each closing
-// (released_ms). The ratios are the medians of each iteration's own, so a burst of other
+// their queries handed over unopened (the time reported), from their queries opened first
+// (dataset_ms), and opened first with the statement let go at each closing (released_ms),
+// the three in a rotating order. The ratios are the medians of each iteration's own, so a burst of other
 // work on the machine during one iteration does not move them.
 void BM_ThousandAccounts(benchmark::State& state) {
     bench();
@@ -168,11 +168,18 @@ void BM_ThousandAccounts(benchmark::State& state) {
     };
     double fetch = 0, ledger = 0, dataset = 0, released = 0;
     std::vector<double> ratios, datasetRatios, releasedRatios;
+    int turn = 0;
     for (auto _ : state) {
         const double f = bareFetch();
-        const double s = wszystkie(false);
-        const double d = wszystkie(true);
-        const double r = wszystkie(true, true);
+        // The three roads in turns: each comes first after the bare fetch in every third
+        // iteration (the road run first after it measures faster).
+        double t[3];
+        for (int i = 0; i < 3; ++i) {
+            const int road = (i + turn) % 3;
+            t[road] = wszystkie(road > 0, road == 2);
+        }
+        ++turn;
+        const double s = t[0], d = t[1], r = t[2];
         fetch += f;
         ledger += s;
         dataset += d;
@@ -191,7 +198,7 @@ void BM_ThousandAccounts(benchmark::State& state) {
     state.counters["released_ms"] = released / n * 1000;
     state.counters["released_ratio"] = medianOf(releasedRatios);
 }
-BENCHMARK(BM_ThousandAccounts)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(growth::sized(5, 1));
+BENCHMARK(BM_ThousandAccounts)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(growth::sized(6, 1));
 
 void BM_AccountOf5000(benchmark::State& state) {
     bench();
