@@ -479,12 +479,13 @@ void DKLista::open(const konta::TKsiegowanie& k, const int wybor) {
         widok_->SetFilter(warunek);
         widok_->SetFiltered(true);
         konta::TGrupyKsg& g = grupa();
-        for (widok_->First(); !widok_->Eof(); widok_->Next()) {
-            const core::Currency bilans = bilansWiersza(g, *widok_, pelnaKwotaOczekujacych());
-            widok_->Edit();
-            widok_->FieldByName("BILANS").SetAsCurrency(bilans);
-            widok_->Post();
-        }
+        // Written into the rows the view shares with "AllKsg"; no view filters by it.
+        data::RowStore& wiersze = *widok_->store();
+        const int kolumna = wiersze.columnIndex("BILANS");
+        std::vector<std::pair<data::RowId, core::Currency>> bilanse;
+        for (widok_->First(); !widok_->Eof(); widok_->Next())
+            bilanse.emplace_back(widok_->currentRow(), bilansWiersza(g, *widok_, pelnaKwotaOczekujacych()));
+        for (const auto& [wiersz, bilans] : bilanse) wiersze.setFixedInPlace(wiersz, kolumna, core::Variant(bilans));
         widok_->First();
     });
 }
