@@ -81,14 +81,19 @@ function(velmora_add_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   # The test programs' own sources need no optimisation (the code under test keeps it):
-  # they are a third of the build and compile about a third faster without it.
-  target_compile_options(${name} PRIVATE -O0)
+  # they are a third of the build and compile about a third faster without it. Their common
+  # headers come precompiled (tests/support/CMakeLists.txt), so the options must stay those
+  # of the precompiled headers' targets: -fPIC for every test (Qt's targets add it to some,
+  # and GCC takes no precompiled header made with the other one).
+  target_compile_options(${name} PRIVATE -O0 -fPIC)
   velmora_unity(${name})
   velmora_embed_forms(${name})
   if(T_QT)
     target_link_libraries(${name} PRIVATE velmora_testsupport_qt)
+    target_precompile_headers(${name} REUSE_FROM velmora_testpch_qt)
   else()
     target_link_libraries(${name} PRIVATE velmora_testsupport)
+    target_precompile_headers(${name} REUSE_FROM velmora_testpch)
   endif()
   target_link_libraries(${name} PRIVATE ${T_DEPS})
   add_test(NAME ${name} COMMAND ${name})

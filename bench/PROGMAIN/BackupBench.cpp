@@ -1,5 +1,6 @@
-// The text copy and restore of a 200 000-row table against gbak -b and gbak -c on the same
-// database in the same run (limit: each within 4x of gbak).
+// The text copy and restore of a 200 000-row table (20 000 in CI's quick run) against gbak -b
+// and gbak -c on the same database in the same run (limit: each within 4x of gbak).
+#include "../Growth.h"
 #include "TestDatabase.h"
 
 #include "PROGMAIN/TableCopy.h"
@@ -17,11 +18,14 @@ CREATE TABLE WIERSZE (ID INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(60), ADRES 
   KWOTA NUMERIC(15,2), DATA DATE, UWAGI VARCHAR(200));
 )";
 
-const char* kFill = R"(
+// `rows` rows in the table.
+std::string fill(int rows)
+{
+    return R"(
 EXECUTE BLOCK AS
   DECLARE I INTEGER = 1;
 BEGIN
-  WHILE (I <= 200000) DO
+  WHILE (I <= )" + std::to_string(rows) + R"() DO
   BEGIN
     INSERT INTO WIERSZE VALUES (:I, 'Płatnik ' || MOD(:I, 5000), 'Łódź, ul. Długa ' || MOD(:I, 200),
       17.5 + MOD(:I, 40), CAST('2017-01-02' AS DATE) + MOD(:I, 3000), IIF(MOD(:I, 7) = 0, NULL, 'opłata|"skarbowa"'));
@@ -29,6 +33,7 @@ BEGIN
   END
 END
 )";
+}
 
 double seconds(std::chrono::steady_clock::time_point t0)
 {
@@ -49,7 +54,8 @@ int main()
 {
     TestDatabase source;
     source.runSql(kSchema);
-    source.exec(kFill);
+    const int rows = growth::sized(200000, 20000);
+    source.exec(fill(rows));
     const std::string folder = source.folder() + "/DATABKP/";
     std::filesystem::create_directories(folder);
     const sql::ConnectParams params = source.params();
@@ -72,9 +78,9 @@ int main()
     const TableCopyCounts restored = restore.restoreData(folder, false);
     const double restoreS = seconds(t0);
 
-    std::printf("200 000 rows: gbak -b %.2f s, text copy %.2f s (%.1fx, %lld rows); gbak -c %.2f s, restore %.2f s "
+    std::printf("%d rows: gbak -b %.2f s, text copy %.2f s (%.1fx, %lld rows); gbak -c %.2f s, restore %.2f s "
                 "(%.1fx, %lld rows)\n",
-                gbakB, copyS, copyS / gbakB, static_cast<long long>(copied.rows), gbakC, restoreS, restoreS / gbakC,
+                rows, gbakB, copyS, copyS / gbakB, static_cast<long long>(copied.rows), gbakC, restoreS, restoreS / gbakC,
                 static_cast<long long>(restored.rows));
     return copied.ok() && restored.ok() ? 0 : 1;
 }

@@ -348,6 +348,23 @@ RowId RowStore::addFetched(const std::vector<core::Variant>& values, RowId paren
     return id;
 }
 
+RowId RowStore::addFetchedCopy(const RowStore& from, RowId id)
+{
+    bool takieSame = from.columns_.size() == columns_.size() && from.fixedSize_ == fixedSize_;
+    for (std::size_t c = 0; takieSame && c < columns_.size(); ++c)
+        takieSame = from.columns_[c].kind == columns_[c].kind && from.columns_[c].offset == columns_[c].offset;
+    if (!takieSame)
+        throw core::EDatabaseError("Nie można skopiować wiersza zbioru o innych kolumnach");
+    const uint8_t* d = from.rows_[id].data;
+    const std::size_t n = from.rowSize(d);
+    uint8_t* p = allocate(n);
+    std::memcpy(p, d, n);
+    RowId nowy = newRow(p, kNoRow, UpdateStatus::usUnmodified);
+    order_.push_back(nowy);
+    notify([&](RowStoreObserver* o) { o->rowInserted(nowy, kNoRow); });
+    return nowy;
+}
+
 void RowStore::logChange(RowId id)
 {
     if (!rows_[id].logged) {

@@ -98,6 +98,8 @@ public:
     // --- writing --------------------------------------------------------------------
     // A row fetched from the source: no change is logged.
     RowId addFetched(const std::vector<core::Variant>& values, RowId parent = kNoRow);
+    // The current values of a row of another store of the same columns, appended as fetched.
+    RowId addFetchedCopy(const RowStore& from, RowId id);
     // A row the user inserted (before = kNoRow appends); logged when logChanges.
     RowId insert(const std::vector<core::Variant>& values, RowId before, RowId parent, bool logChanges);
     void update(RowId id, const std::vector<core::Variant>& values, bool logChanges);

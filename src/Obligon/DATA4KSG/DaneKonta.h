@@ -58,10 +58,12 @@ protected:
 
 // Every open reads the account afresh, but when the account's postings of the year are
 // as they were at the last read (their number and the versions the database gave them),
-// the rows come from a copy of that read instead of from the database.
+// the rows come from a copy of that read instead of from the database; when some were
+// written since, only those are read (by the versions of the rows) into a copy of the rest.
 class DKAllKsg : public DKZapytanie {
 public:
-    DKAllKsg();
+    // pamietaj false: a single read, nothing kept for the next open.
+    explicit DKAllKsg(bool pamietaj = true);
     ~DKAllKsg() override;
     void open(const konta::TKsiegowanie& ksg, const int wybor) override;
     // The read the open rows come from: the same number, the same rows.
@@ -73,6 +75,7 @@ public:
 
 private:
     struct Odczyt;
+    bool pamietaj_;
     std::unique_ptr<Odczyt> ostatni_;
     std::uint64_t wersja_ = 0;
     std::shared_ptr<konta::TKonto> bilans_;

@@ -16,6 +16,8 @@
 #include "konta/SLZOBDC/SlZob.h"
 #include "konta/TKsiegowanie.h"
 #include "manager/config/VKException.h"
+#include "manager/db/QueryDB.h"
+#include "manager/db/TransactionMan.h"
 #include "utils/kyutils/TMyIni.h"
 
 namespace {
@@ -179,6 +181,78 @@ TEST_F(Konto, EveryOpenShowsWhatWasCommittedSinceAndEachListKeepsItsBalances) {
     Data4Ksg::IDaneKonta& all = rodzaj("AllKsg");
     all.open(ksg, 1);
     EXPECT_EQ(kolumna(all.dataSet(), "BILANS"), (std::vector<std::string>{"0", "0", "0"}));
+}
+
+// Writes of the program's own connection and of another one between opens: the rows each
+// open gives (all columns, in their order) are those a fresh single read gives, and the
+// amounts are those written.
+TEST_F(Konto, RowsAfterWritesAreThoseOfAFreshRead) {
+    for (int i = 1; i <= 12; ++i) ksiegowanie(i, i % 3 ? 'P' : 'W', std::to_string(i) + ".25", "2024-02-15", i % 4 + 1);
+    auto programem = [](const std::string& sql, bool zatwierdz) {
+        mng::QueryDB q;
+        mng::TransactionMan<mng::QueryDB> t(q, 'D');
+        q.execSQL(sql);
+        if (zatwierdz) t.commit();  // otherwise rolled back
+    };
+    const std::string wstaw = "insert into OB_KSIEG (ID_KSG, ID_KONTA_K, ID_KONTA_W, ID_ZOBOW, ROK, TYP, RATA, KWOTA, "
+                              "DATA_KSG, DATA_WYK, BIEZACE, STATUS, ID_SYSTEMU, ID_ZOBOW_W, ID_RATY) values (";
+    auto nowa = [&](int id, const char* kwota, int system = 8) {
+        return wstaw + std::to_string(id) + ", 7, 120, 15, 2024, 'W', 1, " + kwota + ", '2024-03-01', '2024-03-01', "
+               "'T', 'N', " + std::to_string(system) + ", 0, 0)";
+    };
+    struct Krok {
+        const char* zmiana;
+        std::vector<std::pair<std::string, bool>> programu;  // statement, committed
+        const char* inne;                                    // another connection's, after them
+        long long groszeRazem;                               // KWOTA of all rows, in grosze
+    };
+    // 1.25 + ... + 12.25 = 81.00
+    const std::vector<Krok> kroki{
+        {"nothing written", {}, nullptr, 8100},
+        {"the program's posting", {{nowa(13, "5.10"), true}}, nullptr, 8610},
+        {"the program's posting, then another connection's change",
+         {{nowa(14, "1.01"), true}},
+         "update OB_KSIEG set KWOTA = 2.50 where ID_KSG = 2",
+         8610 + 101 + 25},
+        {"a write that changes other rows too",
+         {{"update OB_KSIEG set STATUS = 'O', KWOTA = KWOTA + 1 where ID_KSG in (3, 4, 5)", true}},
+         nullptr,
+         8736 + 300},
+        {"a cancelled posting", {{nowa(15, "99.99"), false}}, nullptr, 9036},
+        {"a row removed and another added in its place",
+         {{"delete from OB_KSIEG where ID_KSG = 6", true}, {nowa(16, "0.07"), true}},
+         nullptr,
+         9036 - 625 + 7},
+        {"the program's posting and another connection's removal",
+         {{nowa(17, "3.00"), true}},
+         "delete from OB_KSIEG where ID_KSG = 1",
+         8418 + 300 - 125},
+        {"the same posting id twice", {{nowa(17, "0.01"), true}}, nullptr, 8593 + 1},
+        {"every row changed", {{"update OB_KSIEG set KWOTA = KWOTA * 2 where ID_KSG > 1", true}}, nullptr, 8594 * 2},
+        {"nothing written again", {}, nullptr, 17188},
+    };
+    Data4Ksg::IDaneKonta& all = rodzaj("AllKsg");
+    for (const Krok& k : kroki) {
+        SCOPED_TRACE(k.zmiana);
+        for (const auto& [sql, zatwierdz] : k.programu) programem(sql, zatwierdz);
+        if (k.inne) exec(k.inne);
+        all.open(ksg, 1);
+        Data4Ksg::DKAllKsg swiezy(false);
+        swiezy.open(ksg, 1);
+        data::DataSet& a = all.dataSet();
+        data::DataSet& b = swiezy.dataSet();
+        ASSERT_EQ(a.RecordCount(), b.RecordCount());
+        long long grosze = 0;
+        for (a.First(), b.First(); !b.Eof(); a.Next(), b.Next()) {
+            ASSERT_FALSE(a.Eof());
+            for (int c = 0; c < b.FieldCount(); ++c)
+                EXPECT_EQ(a.Fields(c).AsString(), b.FieldByName(a.Fields(c).FieldName()).AsString())
+                    << a.Fields(c).FieldName() << " of " << b.FieldByName("ID_KSG").AsString();
+            EXPECT_EQ(a.FieldCount(), b.FieldCount());
+            grosze += a.FieldByName("KWOTA").AsCurrency().raw() / 100;
+        }
+        EXPECT_EQ(grosze, k.groszeRazem);
+    }
 }
 
 TEST_F(Konto, DuesInTheirFixedOrderAndPaidInIt) {
