@@ -1,6 +1,8 @@
 // A 100 000-record cash-desk queue (the layout of VM_KOL.DBF, Polish text, amounts, dates):
 // every record read by the layer and by python3-dbfread on the same file in the same run,
-// and 10 000 appends, each under the file's lock.
+// and 10 000 appends, each under the file's lock (CI's quick run: 10 000 records, 1 000
+// appends, python3-dbfread once).
+#include "../Growth.h"
 #include "core/Currency.h"
 #include "core/DateTime.h"
 #include "dbf/DbfFile.h"
@@ -15,8 +17,8 @@
 
 namespace {
 
-constexpr int kRecords = 100000;
-constexpr int kAppends = 10000;
+const int kRecords = growth::sized(100000, 10000);
+const int kAppends = growth::sized(10000, 1000);
 
 std::vector<dbf::FieldDesc> queueFields()
 {
@@ -125,7 +127,7 @@ void BM_ReadAll_Dbfread(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
-BENCHMARK(BM_ReadAll_Dbfread)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAll_Dbfread)->UseManualTime()->Iterations(growth::quickRun() ? 1 : 3)->Unit(benchmark::kMillisecond);
 
 void BM_Append10000UnderLock(benchmark::State& state)
 {

@@ -1,6 +1,8 @@
 // Three receipts written as rows of the cash desk's CX_OPERACJE, which already holds 100 000
 // rows, each with the mark of its payment's postings, in an embedded database built by the
-// project's scripts: the link made and initialised, then the three rows (limit 0.2 s).
+// project's scripts: the link made and initialised, then the three rows (limit 0.2 s). CI's
+// quick run: 10 000 rows, three runs.
+#include "../Growth.h"
 #include "DbSchema.h"
 #include "ManagerLink.h"
 #include "TestDatabase.h"
@@ -24,6 +26,8 @@
 
 namespace {
 
+const int kRows = growth::sized(100000, 10000);
+
 struct Bench {
     TestDatabase db;
     Bench()
@@ -37,11 +41,11 @@ struct Bench {
                 "OPERATOR INTEGER, OPERATOR_ZEWN INTEGER, NAZWA VARCHAR(200), ADRES VARCHAR(200), NIP VARCHAR(20), "
                 "DATA DATE, NUMER INTEGER, NOTES VARCHAR(200), FORMA_WPLAT CHAR(1), NR_KSG INTEGER, "
                 "ID_SYSTEMU INTEGER, ID_KONTA_W VARCHAR(20), ID_KSG INTEGER, ROK_KSG INTEGER)");
-        db.runSql(R"(SET TERM ^;
+        db.runSql(std::string(R"(SET TERM ^;
 EXECUTE BLOCK AS
 DECLARE i INTEGER = 1;
 BEGIN
-  WHILE (i <= 100000) DO BEGIN
+  WHILE (i <= )" + std::to_string(kRows) + R"() DO BEGIN
     INSERT INTO CX_OPERACJE (IDOPER, KOD_RODZ, PRZ_ROZ, KWOTA, STATUS, NAZWA, NR_KSG, ID_SYSTEMU, ID_KONTA_W)
       VALUES (:i, 7, 'R', 12.50, 'A', 'Płatnik ' || :i, :i, 8, :i);
     INSERT INTO OB_KSIEG (ID_KSG, ID_KONTA_K, ID_KONTA_W, ID_ZOBOW, ROK, TYP, KWOTA, ID_SYSTEMU, NUMER_WPL, STATUS)
@@ -50,7 +54,7 @@ BEGIN
   END
 END^
 SET TERM ;^
-)");
+)"));
         db.exec("insert into CX_SLOW_RODZ (KOD_RODZ, NAZWA, DOS_RODZ) values (7, 'Podatek', 16)");
         mng::Manager& m = mng::Manager::getInstance();
         m.init(512, 1, (std::filesystem::path(db.folder()) / "errors_log.xml").string());
@@ -103,10 +107,10 @@ void BM_CxOperacje3(benchmark::State& state)
         link.insKwity2Kol(k);
     }
     // What the runs wrote: three rows each, and the three payments' postings marked.
-    state.counters["rows_added"] = b.db.scalar("select count(*) from CX_OPERACJE").toInt() - 100000;
+    state.counters["rows_added"] = b.db.scalar("select count(*) from CX_OPERACJE").toInt() - kRows;
     state.counters["postings_marked"] = b.db.scalar("select count(*) from OB_KSIEG where KASA = 'P'").toInt();
 }
-BENCHMARK(BM_CxOperacje3)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_CxOperacje3)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(growth::quickRun() ? 3 : 20);
 
 }  // namespace
 

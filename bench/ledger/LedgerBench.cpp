@@ -9,6 +9,7 @@
 #include "core/DateTime.h"
 #include "data/DataSet.h"
 #include "data/Params.h"
+#include "data/Query.h"
 #include "konta/TKonto.h"
 #include "konta/TKsiegowanie.h"
 #include "manager/db/ManagerDB.h"
@@ -106,11 +107,14 @@ Bench& bench() {
 
 // One account: its postings read whole from one query (prepared once; handed over unopened,
 // or opened first as the titles maker does), loaded, balanced, its balances and statement.
-core::Currency account(mng::QueryDB& q, konta::TKonto& konto, int id, bool otwarte = false) {
+// puszczone: the statement the closing keeps for the re-open is let go at once (prepared
+// again at every opening, as before the keep).
+core::Currency account(mng::QueryDB& q, konta::TKonto& konto, int id, bool otwarte = false, bool puszczone = false) {
     q.paramByName("ID_KONTA_W").SetAsInteger(id);
     if (otwarte) q.open();
     konto.WczytajKonto(&q.dataSet(), "_");
     if (otwarte) q.close();
+    if (puszczone) data::ReleaseKeptStatements();
     konto.UstawDate(core::EncodeDate(2024, 12, 31));
     konto.Bilansuj(false, true);
     konto.WykazWgRat();
@@ -144,34 +148,38 @@ double bareFetch() {
 
 // Each iteration: the bare fetch, then the 1 000 accounts loaded, balanced and stated from
 // their queries handed over unopened (the time reported), then from their queries opened
-// first (dataset_ms). The ratios are the medians of each iteration's own, so a burst of other
+// first (dataset_ms), then opened first with the statement let go at each closing
+// (released_ms). The ratios are the medians of each iteration's own, so a burst of other
 // work on the machine during one iteration does not move them.
 void BM_ThousandAccounts(benchmark::State& state) {
     bench();
     mng::QueryDB q;
     q.setSQL(kSql);
     q.prepare();
-    auto wszystkie = [&q](bool otwarte) {
+    auto wszystkie = [&q](bool otwarte, bool puszczone = false) {
         const auto start = std::chrono::steady_clock::now();
         core::Currency suma;
         for (int k = 1; k <= kAccounts; ++k) {
             konta::TKonto konto;
-            suma += account(q, konto, k, otwarte);
+            suma += account(q, konto, k, otwarte, puszczone);
         }
         benchmark::DoNotOptimize(suma);
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
-    double fetch = 0, ledger = 0, dataset = 0;
-    std::vector<double> ratios, datasetRatios;
+    double fetch = 0, ledger = 0, dataset = 0, released = 0;
+    std::vector<double> ratios, datasetRatios, releasedRatios;
     for (auto _ : state) {
         const double f = bareFetch();
         const double s = wszystkie(false);
         const double d = wszystkie(true);
+        const double r = wszystkie(true, true);
         fetch += f;
         ledger += s;
         dataset += d;
+        released += r;
         ratios.push_back(s / f);
         datasetRatios.push_back(d / f);
+        releasedRatios.push_back(r / f);
         state.SetIterationTime(s);
     }
     const double n = double(state.iterations());
@@ -180,6 +188,8 @@ void BM_ThousandAccounts(benchmark::State& state) {
     state.counters["ratio"] = medianOf(ratios);
     state.counters["dataset_ms"] = dataset / n * 1000;
     state.counters["dataset_ratio"] = medianOf(datasetRatios);
+    state.counters["released_ms"] = released / n * 1000;
+    state.counters["released_ratio"] = medianOf(releasedRatios);
 }
 BENCHMARK(BM_ThousandAccounts)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(growth::sized(5, 1));
 

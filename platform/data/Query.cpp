@@ -7,7 +7,9 @@
 #include "sql/Statement.h"
 #include "sql/Transaction.h"
 
+#include <algorithm>
 #include <cctype>
+#include <mutex>
 
 namespace data {
 
@@ -46,7 +48,67 @@ FieldDef defOf(const sql::ColumnInfo& c)
     return d;
 }
 
+// Taken around the list: a DDL statement may run on an attachment of another thread.
+std::recursive_mutex& keptMutex()
+{
+    static std::recursive_mutex m;
+    return m;
+}
+
+// Queries holding a statement put aside, oldest first.
+std::vector<Query*>& keptQueries()
+{
+    static std::vector<Query*> list;
+    return list;
+}
+
+std::function<void()>& keptHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+void forgetKept(Query* q)
+{
+    std::lock_guard lock(keptMutex());
+    auto& list = keptQueries();
+    list.erase(std::remove(list.begin(), list.end(), q), list.end());
+}
+
 } // namespace
+
+void SetStatementKeptHook(std::function<void()> hook) { keptHook() = std::move(hook); }
+
+std::chrono::milliseconds ReleaseIdleStatements(std::chrono::milliseconds idle)
+{
+    std::lock_guard lock(keptMutex());
+    const auto now = std::chrono::steady_clock::now();
+    auto& list = keptQueries();
+    while (!list.empty()) {
+        Query* q = list.front();
+        const auto age = now - q->keptAt_;
+        if (age < idle)
+            return std::max(std::chrono::milliseconds(1),
+                            std::chrono::ceil<std::chrono::milliseconds>(idle - age));
+        q->releaseKept();
+    }
+    return std::chrono::milliseconds(0);
+}
+
+// Before DDL on any attachment of this program, every kept statement: DDL of another
+// attachment waiting on a lock held here would wait for ever on this one thread.
+void releaseKeptBeforeDdl(const sql::DatabaseImpl*)
+{
+    ReleaseKeptStatements();
+}
+
+void ReleaseKeptStatements()
+{
+    std::lock_guard lock(keptMutex());
+    auto& list = keptQueries();
+    while (!list.empty())
+        list.front()->releaseKept();
+}
 
 Query::Query(std::string name) : DataSet(std::move(name)) {}
 
@@ -59,6 +121,7 @@ Query::~Query()
         Close();
     } catch (...) {
     }
+    forgetKept(this);
     if (master_)
         master_->RemoveLink(this);
 }
@@ -67,6 +130,8 @@ void Query::SetDatabase(sql::Database* db)
 {
     settleAffected();
     Close();
+    forgetKept(this);
+    kept_.reset();
     stmt_.reset();
     database_ = db;
 }
@@ -84,9 +149,40 @@ sql::Statement& Query::statement()
     if (!database_ || !transaction_)
         throw core::EDatabaseError((Name().empty() ? std::string("Zapytanie") : Name()) +
                                    ": brak połączenia z bazą danych");
+    if (!stmt_ && kept_) {
+        forgetKept(this);
+        stmt_ = std::move(kept_);
+        stmt_->setTransaction(*transaction_);
+    }
     if (!stmt_)
         stmt_ = std::make_unique<sql::Statement>(*database_, *transaction_);
     return *stmt_;
+}
+
+void Query::keepStatement()
+{
+    releaseKept();
+    kept_ = std::move(stmt_);
+    keptAt_ = std::chrono::steady_clock::now();
+    static const bool hooked = (sql::Database::setBeforeDdl(&releaseKeptBeforeDdl), true);
+    (void)hooked;
+    {
+        std::lock_guard lock(keptMutex());
+        keptQueries().push_back(this);
+    }
+    if (keptHook())
+        keptHook()();
+}
+
+void Query::releaseKept()
+{
+    if (!kept_)
+        return;
+    forgetKept(this);
+    kept_->unprepare();
+    if (!stmt_)
+        stmt_ = std::move(kept_);
+    kept_.reset();
 }
 
 void Query::SetSQL(std::string text)
@@ -94,6 +190,7 @@ void Query::SetSQL(std::string text)
     settleAffected();
     Close();
     sql_ = std::move(text);
+    releaseKept();
     if (stmt_)
         stmt_->unprepare();
     if (paramCheck_)
@@ -165,7 +262,9 @@ void Query::UnPrepare()
 {
     settleAffected();
     Close();
-    if (stmt_)
+    if (stmt_ && stmt_->isPrepared() && stmt_->type() == sql::StatementType::Select)
+        keepStatement();
+    else if (stmt_)
         stmt_->unprepare();
 }
 

@@ -6,12 +6,15 @@
 #include "data/DataSet.h"
 #include "data/Params.h"
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace sql {
 class Database;
+struct DatabaseImpl;
 class Transaction;
 class Statement;
 }
@@ -19,6 +22,18 @@ class Statement;
 namespace data {
 
 class DataSource;
+
+// An unprepared SELECT keeps its server statement aside for a re-open of the same text (no
+// second preparing) until it has been idle for kStatementIdle, or a DDL statement is about
+// to run; until then it holds the engine's existence locks on its tables.
+constexpr std::chrono::milliseconds kStatementIdle{1000};
+// Lets go of the statements kept aside longer than `idle`; the time until the next one is
+// due, zero when none is left.
+std::chrono::milliseconds ReleaseIdleStatements(std::chrono::milliseconds idle = kStatementIdle);
+// Lets go of every statement kept aside.
+void ReleaseKeptStatements();
+// Called when a statement is put aside (to arm the idle release).
+void SetStatementKeptHook(std::function<void()> hook);
 
 class Query : public DataSet, private DataLink {
 public:
@@ -82,6 +97,11 @@ private:
     DataSet* detailDataSet() override { return this; }
 
     sql::Statement& statement();
+    void keepStatement();
+    friend std::chrono::milliseconds ReleaseIdleStatements(std::chrono::milliseconds);
+    friend void ReleaseKeptStatements();
+    friend void releaseKeptBeforeDdl(const sql::DatabaseImpl*);
+    void releaseKept();
     void bindParams();
     void beginRead();
     void endRead(bool commit);
@@ -90,6 +110,9 @@ private:
     sql::Database* database_ = nullptr;
     sql::Transaction* transaction_ = nullptr;
     std::unique_ptr<sql::Statement> stmt_;
+    // Prepared, put aside by UnPrepare.
+    std::unique_ptr<sql::Statement> kept_;
+    std::chrono::steady_clock::time_point keptAt_;
     std::string sql_;
     bool paramCheck_ = true;
     data::Params params_;

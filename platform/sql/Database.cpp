@@ -427,8 +427,21 @@ std::string Database::engineVersion()
     return version;
 }
 
+namespace {
+void (*g_beforeDdl)(const DatabaseImpl*) = nullptr;
+}  // namespace
+
+void Database::setBeforeDdl(void (*hook)(const DatabaseImpl*)) { g_beforeDdl = hook; }
+
+void Database::beforeDdl(const DatabaseImpl* attachment)
+{
+    if (g_beforeDdl)
+        g_beforeDdl(attachment);
+}
+
 void Database::executeImmediate(const std::string& sqlText, Transaction* transaction)
 {
+    beforeDdl(impl_.get());
     IAttachment* att = impl_->attachment();
     const std::string text = impl_->toDb(sqlText);
     FbStatus st;

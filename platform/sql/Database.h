@@ -73,6 +73,11 @@ public:
     // over so that each of them is tried.
     static void detachAll();
 
+    // Called with the attachment before a DDL statement runs on it, so that statements kept
+    // prepared there for a re-open are let go and hold no metadata locks against it.
+    static void setBeforeDdl(void (*hook)(const DatabaseImpl* attachment));
+    static void beforeDdl(const DatabaseImpl* attachment);
+
     // Internal: shared with transactions and statements so they can check the attachment.
     const std::shared_ptr<DatabaseImpl>& impl() const { return impl_; }
 

@@ -895,6 +895,8 @@ void Statement::execute()
     }
     m.closeCursor();
     m.writeParams(t);
+    if (m.type == StatementType::Ddl)
+        Database::beforeDdl(m.db.get());
     stmt->execute(&st, t, m.inMeta, m.inBuf.data(), m.outMeta, m.outBuf.data());
     st.check(m.db.get(), m.sqlText);
     m.row = !m.outSlots.empty();

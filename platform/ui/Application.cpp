@@ -7,17 +7,43 @@
 
 #include "core/Exception.h"
 #include "core/TerminationSignals.h"
+#include "data/Query.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QThread>
+#include <QTimer>
 #include <clocale>
 #include <set>
 #include <utility>
 #include <unistd.h>
 
 namespace ui {
+
+namespace {
+
+// A closed query's statement kept prepared for its re-open is let go once it has been idle.
+void releaseIdleStatements()
+{
+    static QPointer<QTimer> timer;
+    if (timer)
+        return;
+    timer = new QTimer(qApp);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, [] {
+        const auto next = data::ReleaseIdleStatements();
+        if (next.count() > 0 && timer)
+            timer->start(next);
+    });
+    data::SetStatementKeptHook([] {
+        if (timer && !timer->isActive())
+            timer->start(data::kStatementIdle);
+    });
+}
+
+}  // namespace
 
 void Application::Initialize(int& argc, char** argv)
 {
@@ -27,6 +53,7 @@ void Application::Initialize(int& argc, char** argv)
     // the C form, as the embedded database engine in this process reads and writes them.
     std::setlocale(LC_NUMERIC, "C");
     detail::ensureRouter();
+    releaseIdleStatements();
 }
 
 Application& Application::instance()

@@ -1,78 +1,13 @@
 // Several programs on one embedded database: the engine runs in SuperClassic from the root
 // beside the program, so a second process opens the file this one holds open.
+#include "EnginePeer.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstring>
 #include <string>
-#include <vector>
-
-extern char** environ;
 
 namespace {
-
-// The peer program (tests/platform/sql/peer), talked to line by line over pipes. It is
-// started without FIREBIRD, so it finds the engine root beside itself as the programs do.
-class Peer {
-public:
-    explicit Peer(const std::string& database)
-    {
-        int in[2], out[2];
-        EXPECT_EQ(::pipe(in), 0);
-        EXPECT_EQ(::pipe(out), 0);
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_adddup2(&fa, in[0], 0);
-        posix_spawn_file_actions_adddup2(&fa, out[1], 1);
-        posix_spawn_file_actions_addclose(&fa, in[1]);
-        posix_spawn_file_actions_addclose(&fa, out[0]);
-        std::vector<char*> env;
-        for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, "FIREBIRD=", 9) != 0)
-                env.push_back(*e);
-        env.push_back(nullptr);
-        std::string program = VELMORA_ENGINE_PEER;
-        char* argv[] = {program.data(), const_cast<char*>(database.c_str()), nullptr};
-        EXPECT_EQ(::posix_spawn(&pid_, program.c_str(), &fa, nullptr, argv, env.data()), 0);
-        posix_spawn_file_actions_destroy(&fa);
-        ::close(in[0]);
-        ::close(out[1]);
-        to_ = ::fdopen(in[1], "w");
-        from_ = ::fdopen(out[0], "r");
-    }
-    ~Peer()
-    {
-        std::fputs("q\n", to_);
-        std::fclose(to_);
-        std::fclose(from_);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
-    std::string ask(const std::string& command)
-    {
-        std::fputs((command + "\n").c_str(), to_);
-        std::fflush(to_);
-        char line[4096];
-        if (!std::fgets(line, sizeof line, from_))
-            return "(no answer)";
-        std::string r(line);
-        while (!r.empty() && r.back() == '\n')
-            r.pop_back();
-        return r;
-    }
-
-private:
-    pid_t pid_ = -1;
-    FILE* to_ = nullptr;
-    FILE* from_ = nullptr;
-};
 
 std::string rowsSeenHere(TestDatabase& t)
 {
@@ -85,7 +20,7 @@ TEST(EngineSharing, TwoProcessesWriteOneEmbeddedDatabaseAndSeeEachOthersRows)
     t.exec("CREATE TABLE R (WHO VARCHAR(10))");
     t.exec("INSERT INTO R VALUES ('A1')");
 
-    Peer peer(t.path());
+    EnginePeer peer(t.path());
     ASSERT_EQ(peer.ask("r"), "A1");
     ASSERT_EQ(peer.ask("w B1"), "ok");
     EXPECT_EQ(rowsSeenHere(t), "A1,B1");
@@ -93,7 +28,7 @@ TEST(EngineSharing, TwoProcessesWriteOneEmbeddedDatabaseAndSeeEachOthersRows)
     EXPECT_EQ(peer.ask("r"), "A1,A2,B1");
 
     // A second peer beside the first.
-    Peer third(t.path());
+    EnginePeer third(t.path());
     EXPECT_EQ(third.ask("w C1"), "ok");
     EXPECT_EQ(peer.ask("r"), "A1,A2,B1,C1");
     EXPECT_EQ(rowsSeenHere(t), "A1,A2,B1,C1");

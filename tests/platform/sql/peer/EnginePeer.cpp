@@ -2,6 +2,8 @@
 // (finding its engine root as the programs do) and answers one line per command read:
 //   w TEXT   inserts TEXT into R and commits        -> "ok"
 //   r        the committed rows of R, comma-joined   -> "A1,B1"
+//   d TEXT   runs the DDL statement TEXT and commits, waiting on locks as the updater does
+//                                                    -> "ok" or "error: ..."
 //   q        detaches and ends
 #include "sql/ConnectParams.h"
 #include "sql/Database.h"
@@ -27,7 +29,15 @@ int main(int argc, char** argv)
             sql::Transaction tr(db);
             tr.start();
             sql::Statement st(db, tr);
-            if (line.rfind("w ", 0) == 0) {
+            if (line.rfind("d ", 0) == 0) {
+                try {
+                    db.executeImmediate(line.substr(2), &tr);
+                    tr.commit();
+                    std::cout << "ok" << std::endl;
+                } catch (const std::exception& e) {
+                    std::cout << "error: " << e.what() << std::endl;
+                }
+            } else if (line.rfind("w ", 0) == 0) {
                 st.prepare("INSERT INTO R (WHO) VALUES (?)");
                 st.setParam(std::size_t{0}, core::Variant(line.substr(2)));
                 st.execute();
