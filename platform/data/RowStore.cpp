@@ -196,19 +196,38 @@ uint8_t* RowStore::encode(const std::vector<core::Variant>& values)
             row[c >> 3] |= uint8_t(1u << (c & 7));
             continue;
         }
-        uint8_t* p = row + col.offset;
-        switch (col.kind) {
-        case Kind::Bool: *p = v.toBool() ? 1 : 0; break;
-        case Kind::Int16: store<int16_t>(p, int16_t(v.toInt())); break;
-        case Kind::Int32: store<int32_t>(p, v.toInt()); break;
-        case Kind::Int64: store<int64_t>(p, v.toInt64()); break;
-        case Kind::Currency: store<int64_t>(p, v.toCurrency().raw()); break;
-        case Kind::Double: store<double>(p, v.toDouble()); break;
-        case Kind::DateTime: store<double>(p, v.toDateTime()); break;
-        case Kind::String: break;
-        }
+        storeFixed(row + col.offset, col.kind, v);
     }
     return row;
+}
+
+void RowStore::storeFixed(uint8_t* p, Kind kind, const core::Variant& v)
+{
+    switch (kind) {
+    case Kind::Bool: *p = v.toBool() ? 1 : 0; break;
+    case Kind::Int16: store<int16_t>(p, int16_t(v.toInt())); break;
+    case Kind::Int32: store<int32_t>(p, v.toInt()); break;
+    case Kind::Int64: store<int64_t>(p, v.toInt64()); break;
+    case Kind::Currency: store<int64_t>(p, v.toCurrency().raw()); break;
+    case Kind::Double: store<double>(p, v.toDouble()); break;
+    case Kind::DateTime: store<double>(p, v.toDateTime()); break;
+    case Kind::String: break;
+    }
+}
+
+void RowStore::setFixedInPlace(RowId id, int c, const core::Variant& value)
+{
+    const Column& col = columns_[std::size_t(c)];
+    if (col.kind == Kind::String)
+        throw core::EDatabaseError("Wartość kolumny tekstowej nie zmieni się w miejscu");
+    uint8_t* row = rows_[id].data;
+    const uint8_t bit = uint8_t(1u << (c & 7));
+    if (value.isNull()) {
+        row[c >> 3] |= bit;
+        return;
+    }
+    row[c >> 3] &= uint8_t(~bit);
+    storeFixed(row + col.offset, col.kind, value);
 }
 
 std::string_view RowStore::getString(const uint8_t* row, int c) const

@@ -106,6 +106,9 @@ public:
     void remove(RowId id, bool logChanges);
     // Sets one value in place, e.g. a key the resolver received; not a user change.
     void setValue(RowId id, int c, const core::Variant& value, bool alsoOriginal);
+    // A value of a column of fixed size written over the current one, no change logged and
+    // no observer told: for a column no view filters or sorts by.
+    void setFixedInPlace(RowId id, int c, const core::Variant& value);
     std::vector<core::Variant> values(RowId id) const;
     std::vector<core::Variant> originalValues(RowId id) const;
 
@@ -144,6 +147,7 @@ private:
         uint8_t logged;
     };
     uint8_t* encode(const std::vector<core::Variant>& values);
+    static void storeFixed(uint8_t* p, Kind kind, const core::Variant& v);
     uint8_t* allocate(std::size_t n);
     std::size_t rowSize(const uint8_t* row) const;
     RowId newRow(uint8_t* data, RowId parent, UpdateStatus st);

@@ -325,6 +325,11 @@ void DKAllKsg::open(const konta::TKsiegowanie& k, const int wybor) {
         return;
     }
     const KontoRoku konto = kontoRoku(k, wybor);
+    if (jedenOdczyt_ > 0 && sprawdzony_ && ostatni_ && ostatni_->konto == konto) {
+        stream_->openRows(ostatni_->wiersze->copyRows());
+        return;
+    }
+    sprawdzony_ = false;
     // Read before the rows: a posting committed in between makes the next open read again.
     std::vector<core::Variant> stan;
     try {
@@ -335,6 +340,7 @@ void DKAllKsg::open(const konta::TKsiegowanie& k, const int wybor) {
     if (ostatni_ && ostatni_->konto == konto && takiSam(ostatni_->stan, stan)) {
         // Rows of their own, as read: what the holders of the last ones wrote stays with them.
         stream_->openRows(ostatni_->wiersze->copyRows());
+        sprawdzony_ = jedenOdczyt_ > 0;
         return;
     }
     // Something was written: where the last read's versions are known, of the same database
@@ -353,6 +359,7 @@ void DKAllKsg::open(const konta::TKsiegowanie& k, const int wybor) {
             ++wersja_;
             ostatni_ = std::make_unique<Odczyt>(Odczyt{konto, std::move(stan), u->wiersze, std::move(u->wersje)});
             stream_->openRows(ostatni_->wiersze->copyRows());
+            sprawdzony_ = jedenOdczyt_ > 0;
             return;
         }
     }
@@ -376,6 +383,15 @@ void DKAllKsg::open(const konta::TKsiegowanie& k, const int wybor) {
     for (std::size_t i = 0; zgodne && i < klucze.size(); ++i) zgodne = klucze[i] == wersje[i].klucz;
     if (!zgodne) wersje.clear();
     ostatni_ = std::make_unique<Odczyt>(Odczyt{konto, std::move(stan), std::move(wiersze), std::move(wersje)});
+    sprawdzony_ = jedenOdczyt_ > 0;
+}
+
+DKAllKsg::JedenOdczyt::JedenOdczyt() : k_(static_cast<DKAllKsg&>(*DKFactory::instance().get("AllKsg"))) {
+    if (k_.jedenOdczyt_++ == 0) k_.sprawdzony_ = false;
+}
+
+DKAllKsg::JedenOdczyt::~JedenOdczyt() {
+    if (--k_.jedenOdczyt_ == 0) k_.sprawdzony_ = false;
 }
 
 void DKActKsg::open(const konta::TKsiegowanie& k, const int wybor) {
@@ -463,12 +479,13 @@ void DKLista::open(const konta::TKsiegowanie& k, const int wybor) {
         widok_->SetFilter(warunek);
         widok_->SetFiltered(true);
         konta::TGrupyKsg& g = grupa();
-        for (widok_->First(); !widok_->Eof(); widok_->Next()) {
-            const core::Currency bilans = bilansWiersza(g, *widok_, pelnaKwotaOczekujacych());
-            widok_->Edit();
-            widok_->FieldByName("BILANS").SetAsCurrency(bilans);
-            widok_->Post();
-        }
+        // Written into the rows the view shares with "AllKsg"; no view filters by it.
+        data::RowStore& wiersze = *widok_->store();
+        const int kolumna = wiersze.columnIndex("BILANS");
+        std::vector<std::pair<data::RowId, core::Currency>> bilanse;
+        for (widok_->First(); !widok_->Eof(); widok_->Next())
+            bilanse.emplace_back(widok_->currentRow(), bilansWiersza(g, *widok_, pelnaKwotaOczekujacych()));
+        for (const auto& [wiersz, bilans] : bilanse) wiersze.setFixedInPlace(wiersz, kolumna, core::Variant(bilans));
         widok_->First();
     });
 }

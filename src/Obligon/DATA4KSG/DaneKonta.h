@@ -73,8 +73,24 @@ public:
     // date is handed out again, so holders only read it.
     std::shared_ptr<konta::TKonto> zbilansowane(const core::TDateTime& data);
 
+    // While one lives, the registry's "AllKsg" opened again on the account it read in that
+    // time takes that read without asking the database: one computation, one read. Opens
+    // after the last one ends ask again.
+    class JedenOdczyt {
+    public:
+        JedenOdczyt();
+        ~JedenOdczyt();
+        JedenOdczyt(const JedenOdczyt&) = delete;
+        JedenOdczyt& operator=(const JedenOdczyt&) = delete;
+
+    private:
+        DKAllKsg& k_;
+    };
+
 private:
     struct Odczyt;
+    int jedenOdczyt_ = 0;
+    bool sprawdzony_ = false;  // in that time
     bool pamietaj_;
     std::unique_ptr<Odczyt> ostatni_;
     std::uint64_t wersja_ = 0;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/Convert.h"
+#include "Obligon/DATA4KSG/DaneKonta.h"
 #include "Obligon/DATA4KSG/SumatorKosztow.h"
 #include "baseforms/CustomPars.h"
 #include "obgui/EDYCJA/CTRL/SzukajKWCtrl.h"
@@ -1456,9 +1457,12 @@ int TFKsieguj::RozksiegujNaRate()
         ~Czysc() { k.clear(); }
     } czysc{*naleznosci_};
     naleznosci_->clear();
-    naleznosci_->open(konta::TKsiegowanie(ks));
     const konta::TIdKK kk(zob, ksiegujInt(ks, "ID_KONTA_K"));
-    naleznosci_->load(kk, rata, rata);
+    {
+        const Data4Ksg::DKAllKsg::JedenOdczyt jedenOdczyt;
+        naleznosci_->open(konta::TKsiegowanie(ks));
+        naleznosci_->load(kk, rata, rata);
+    }
     if (ksiegujInt(ks, "KONTRKSG") != 0 || ksiegujTekst(ks, "TYP") != "W")
         return 0;
     // Nothing of the instalment due before the payment, no interest and no costs: written directly.
@@ -1844,6 +1848,8 @@ void TFKsieguj::fillZal()
         const core::Currency koszty = kosztyUpomnien();
         dataModule().setKosztyAdm(koszty);
         kalk::KalkKK naleznosci;
+        // Both years' dues of one read of the account.
+        const Data4Ksg::DKAllKsg::JedenOdczyt jedenOdczyt;
         if (z.Active())
             z.Close();
         z.CreateDataSet();

@@ -38,7 +38,8 @@ inline const char* const kPassword = "Start2026";
 inline const char* const kLoginTitle = "^Logowanie do systemu";
 inline const char* const kMainTitle = "^Rejestr Velmora$";
 
-inline pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, int outFd)
+inline pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, int outFd,
+                   int* error = nullptr)
 {
     std::vector<char*> argv;
     for (const auto& a : args)
@@ -58,6 +59,8 @@ inline pid_t spawn(const std::vector<std::string>& args, const std::vector<std::
     pid_t pid = -1;
     const int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&fa);
+    if (error)
+        *error = rc;
     return rc == 0 ? pid : -1;
 }
 
@@ -290,9 +293,10 @@ public:
 
     // Starts the program on the installation's configuration (and the variables `extra`,
     // as "NAME=value") and logs the administrator in; its main window is then the only one
-    // open. -1 when it did not get that far.
+    // open. -1 when it did not get that far, and failure() says where and why.
     pid_t start(const std::string& program, const std::vector<std::string>& extra = {})
     {
+        failure_.clear();
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             const std::string v = *e;
@@ -308,16 +312,19 @@ public:
         }
         const std::string log = (folder_ / ("program" + std::to_string(programs_.size()) + ".log")).string();
         const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        const pid_t pid = spawn({program, (folder_ / "velmora.xml").string()}, env, out);
+        int error = 0;
+        const pid_t pid = spawn({program, (folder_ / "velmora.xml").string()}, env, out, &error);
         ::close(out);
-        if (pid < 0)
+        if (pid < 0) {
+            failure_ = program + " not started: " + std::strerror(error);
             return pid;
+        }
         programs_.push_back(pid);
         if (newDatabase_ && !answerNewDatabase(pid))
-            return -1;
+            return failed(pid, log, "\"Nowa baza danych\" did not show or did not close");
         const std::string login = window(pid, kLoginTitle, true);
         if (login.empty())
-            return -1;
+            return failed(pid, log, "no login dialog within 60 s");
         if (stopAtLogin_)
             return pid;
         // The dialog takes keys once it is active: typed again until it closes.
@@ -334,10 +341,35 @@ public:
                     return pid;
             }
         }
+        return failed(pid, log, "the login dialog did not give way to the main window in 10 tries");
+    }
+    // Why the last start returned -1: the step, the windows or the exit status, the program's output.
+    const std::string& failure() const { return failure_; }
+
+private:
+    pid_t failed(pid_t pid, const std::string& log, const std::string& step)
+    {
+        failure_ = step;
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            std::erase(programs_, pid);
+            failure_ += WIFEXITED(status) ? "; the program ended with status " + std::to_string(WEXITSTATUS(status))
+                                          : "; the program ended on signal " + std::to_string(WTERMSIG(status));
+        } else
+            failure_ += "; its windows:\n" + titles(pid);
+        std::string output;
+        if (FILE* f = std::fopen(log.c_str(), "r")) {
+            char buf[4096];
+            for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+                output.append(buf, n);
+            std::fclose(f);
+        }
+        if (output.size() > 4000)
+            output = "..." + output.substr(output.size() - 4000);
+        failure_ += "\nits output:\n" + output;
         return -1;
     }
 
-private:
     bool answerNewDatabase(pid_t pid)
     {
         const std::string dialog = window(pid, "^Nowa baza danych", true);
@@ -363,6 +395,7 @@ private:
 
     bool newDatabase_ = false;
     bool stopAtLogin_ = false;
+    std::string failure_;
     fs::path folder_;
     VirtualDisplay display_;
     std::vector<pid_t> programs_;

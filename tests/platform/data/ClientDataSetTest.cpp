@@ -7,6 +7,7 @@
 #include "data/ClientDataSet.h"
 #include "data/DataModule.h"
 #include "data/DataSource.h"
+#include "data/RowStore.h"
 
 #include <gtest/gtest.h>
 
@@ -744,6 +745,39 @@ TEST(DataSetTest, RowsCopiedAreTheCurrentOnesAndOfTheirOwn)
     ClientDataSet klon;
     klon.CloneCursor(ds, true);
     EXPECT_THROW(klon.OpenRows(ds.store()->copyRows()), core::EDatabaseError);
+}
+
+// Rows taken one by one from another store, and a fixed-size value written in place: what
+// every cursor of the rows reads, with nothing logged.
+TEST(DataSetTest, RowsCopiedOneByOneAndValuesWrittenInPlace)
+{
+    ClientDataSet ds;
+    fill(ds);
+    auto kopia = std::make_shared<RowStore>(ds.store()->defs());
+    for (RowId id : {RowId(4), RowId(0)})
+        kopia->addFetchedCopy(*ds.store(), id);
+    ClientDataSet k;
+    k.OpenRows(kopia);
+    EXPECT_EQ(ids(k), (std::vector<int>{5, 1}));
+    ASSERT_TRUE(k.Locate("ID", Variant(5)));
+    EXPECT_EQ(k.FieldByName("NAZWA").AsString(), "Ćwik");
+    EXPECT_EQ(k.FieldByName("KWOTA").AsCurrency(), core::Currency::parse("99,99"));
+
+    ClientDataSet klon;
+    klon.CloneCursor(k, true);
+    const int kwota = kopia->columnIndex("KWOTA");
+    kopia->setFixedInPlace(k.currentRow(), kwota, Variant(core::Currency::parse("0,01")));
+    ASSERT_TRUE(klon.Locate("ID", Variant(5)));
+    EXPECT_EQ(klon.FieldByName("KWOTA").AsCurrency(), core::Currency::parse("0,01"));
+    kopia->setFixedInPlace(k.currentRow(), kwota, Variant());
+    EXPECT_TRUE(klon.FieldByName("KWOTA").IsNull());
+    EXPECT_EQ(klon.FieldByName("NAZWA").AsString(), "Ćwik");
+    EXPECT_EQ(k.ChangeCount(), 0);
+    EXPECT_THROW(kopia->setFixedInPlace(k.currentRow(), kopia->columnIndex("NAZWA"), Variant(std::string("X"))),
+                 core::EDatabaseError);
+
+    RowStore inne({{"ID", FieldType::ftInteger}});
+    EXPECT_THROW(inne.addFetchedCopy(*ds.store(), 0), core::EDatabaseError);
 }
 
 namespace {

@@ -40,7 +40,7 @@ TEST_F(SignalEnd, AProgramWithTheNewFeeFormOpenEndsWithZero)
 {
     ASSERT_FALSE(driver.display().name().empty()) << "Xvfb did not start";
     const pid_t pid = start();
-    ASSERT_GT(pid, 0) << "the program did not reach its main window";
+    ASSERT_GT(pid, 0) << "the program did not reach its main window: " << driver.failure();
     bool open = false;
     for (int attempt = 0; attempt < 5 && !open; ++attempt) {
         driver.keys(driver.window(pid, kMainTitle, false), "F5");
@@ -59,9 +59,9 @@ TEST_F(SignalEnd, TwoProgramsOnOneDatabaseEndTogetherWithZero)
 {
     ASSERT_FALSE(driver.display().name().empty()) << "Xvfb did not start";
     const pid_t first = start();
-    ASSERT_GT(first, 0) << "the first program did not reach its main window";
+    ASSERT_GT(first, 0) << "the first program did not reach its main window: " << driver.failure();
     const pid_t second = start();
-    ASSERT_GT(second, 0) << "the second program did not reach its main window";
+    ASSERT_GT(second, 0) << "the second program did not reach its main window: " << driver.failure();
 
     ::kill(first, SIGTERM);
     ::kill(second, SIGTERM);
@@ -105,7 +105,7 @@ TEST_F(SignalEnd, ARunOfALongQueueEndsWithinTwoSecondsEachRowOnce)
     const std::string program = d.install(VELMORA_PROGRAM);
     std::ofstream(own / "program" / "VELMORA.INI") << "[PLIKI]\r\nSciezkaBazyDanych=" << queueDir.string() << "/\r\nZapisDoKolejki=TAK\r\n";
     const pid_t pid = d.start(program);
-    ASSERT_GT(pid, 0) << "the program did not reach its main window";
+    ASSERT_GT(pid, 0) << "the program did not reach its main window: " << d.failure();
     // "Rejestr opłaty" > "Pobieranie danych z TORV", the second with the queue switched on
     d.keys(d.window(pid, kMainTitle, false), "alt+k Right Down Return");
     const std::string torv = d.window(pid, "^Rejestrowanie opłat z systemu TORV", true, 20);
@@ -150,7 +150,7 @@ TEST_F(SignalEnd, AProgramAtItsLoginDialogEndsWithZeroAndWritesNoErrorRecord)
     fs::remove(log);
     driver.stopAtLogin();
     const pid_t pid = driver.start(program);
-    ASSERT_GT(pid, 0) << "the program did not reach its login dialog";
+    ASSERT_GT(pid, 0) << "the program did not reach its login dialog: " << driver.failure();
     std::this_thread::sleep_for(500ms);
     ::kill(pid, SIGTERM);
     EXPECT_EQ(ended(pid, 10s), 0);

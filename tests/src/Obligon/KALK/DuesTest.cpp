@@ -255,6 +255,28 @@ TEST_F(Konto, RowsAfterWritesAreThoseOfAFreshRead) {
     }
 }
 
+// One computation takes one read: a commit between its opens shows at the first open after.
+TEST_F(Konto, OneComputationOneReadTheNextOneSeesTheCommit) {
+    ksiegowanie(1, 'P', "100.00", "2024-02-15");
+    Data4Ksg::IDaneKonta& nal = rodzaj("ListaNal");
+    {
+        const Data4Ksg::DKAllKsg::JedenOdczyt jeden;
+        nal.open(ksg, 1);
+        EXPECT_EQ(kolumna(nal.dataSet(), "BILANS"), (std::vector<std::string>{"100"}));
+        ksiegowanie(2, 'W', "30.00", "2024-02-20", 1, "N", "2024-02-20");
+        nal.open(ksg, 1);
+        EXPECT_EQ(kolumna(nal.dataSet(), "BILANS"), (std::vector<std::string>{"100"}));
+    }
+    nal.open(ksg, 1);
+    EXPECT_EQ(kolumna(nal.dataSet(), "BILANS"), (std::vector<std::string>{"70"}));
+    {
+        const Data4Ksg::DKAllKsg::JedenOdczyt jeden;
+        exec("update OB_KSIEG set KWOTA = 45 where ID_KSG = 2");
+        nal.open(ksg, 1);  // the first open of a computation asks
+        EXPECT_EQ(kolumna(nal.dataSet(), "BILANS"), (std::vector<std::string>{"55"}));
+    }
+}
+
 TEST_F(Konto, DuesInTheirFixedOrderAndPaidInIt) {
     ksiegowanie(1, 'P', "10.00", "2020-03-01", 1, "N", "2024-01-10", "'A'", 2);
     ksiegowanie(2, 'P', "20.00", "2020-04-01", 2, "N", "2024-01-10", "'A'", 2);
