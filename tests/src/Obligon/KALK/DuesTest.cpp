@@ -255,6 +255,43 @@ TEST_F(Konto, RowsAfterWritesAreThoseOfAFreshRead) {
     }
 }
 
+// Opens inside the program's own open transaction give what a fresh read gives there, the
+// same row written twice by it too (its version stays that transaction's), and the rows as
+// committed once it is rolled back.
+TEST_F(Konto, OpensInsideTheProgramsTransactionAreThoseOfAFreshRead) {
+    ksiegowanie(1, 'P', "100.00", "2024-02-15");
+    Data4Ksg::IDaneKonta& all = rodzaj("AllKsg");
+    all.open(ksg, 1);
+    auto zgodne = [&](const char* krok) {
+        SCOPED_TRACE(krok);
+        all.open(ksg, 1);
+        Data4Ksg::DKAllKsg swiezy(false);
+        swiezy.open(ksg, 1);
+        const auto kwoty = kolumna(swiezy.dataSet(), "KWOTA");
+        EXPECT_EQ(kolumna(all.dataSet(), "KWOTA"), kwoty);
+        return kwoty;
+    };
+    mng::QueryDB q;
+    {
+        mng::TransactionMan<mng::QueryDB> t(q, 'D');
+        ASSERT_TRUE(t.owns());
+        q.execSQL("update OB_KSIEG set KWOTA = 80 where ID_KSG = 1");
+        zgodne("written");
+        q.execSQL("update OB_KSIEG set KWOTA = 60 where ID_KSG = 1");
+        zgodne("written again");
+        q.execSQL("update OB_KSIEG set KWOTA = 40 where ID_KSG = 1");
+        zgodne("and again");
+    }  // rolled back
+    EXPECT_EQ(zgodne("rolled back"), (std::vector<std::string>{"100"}));
+    {
+        mng::TransactionMan<mng::QueryDB> t(q, 'D');
+        q.execSQL("update OB_KSIEG set KWOTA = 70 where ID_KSG = 1");
+        zgodne("written before its commit");
+        t.commit();
+    }
+    EXPECT_EQ(zgodne("committed"), (std::vector<std::string>{"70"}));
+}
+
 // One computation takes one read: a commit between its opens shows at the first open after.
 TEST_F(Konto, OneComputationOneReadTheNextOneSeesTheCommit) {
     ksiegowanie(1, 'P', "100.00", "2024-02-15");
