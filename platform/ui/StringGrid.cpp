@@ -3,12 +3,56 @@
 #include "ui/detail/ControlImpl.h"
 #include "ui/detail/QtBridge.h"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 namespace ui {
 
 static QTableWidget* tableWidget(const Control* c) { return static_cast<QTableWidget*>(detail::widgetOf(c)); }
+
+namespace {
+
+// Draws a cell of many lines from only the lines that can be seen: the style lays out
+// the whole text at each paint. Lines past the cell's bottom are never seen, so cutting
+// them (keeping one more, which the style needs to elide the last seen line) draws the
+// same pixels.
+class LinesDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        // A cell wholly outside what is being painted (the window behind a message, a
+        // row scrolled off) leaves no pixel: its text is not laid out at all.
+        if (painter->hasClipping() && !painter->clipBoundingRect().intersects(QRectF(option.rect)))
+            return;
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        // A line is never lower than half the font's height; two spare lines cover
+        // the partly seen one and the one after it.
+        const int lineHeight = std::max(1, opt.fontMetrics.height() / 2);
+        const qsizetype keep = opt.rect.height() / lineHeight + 2;
+        qsizetype at = -1;
+        for (qsizetype n = 0; n < keep; ++n)
+        {
+            at = opt.text.indexOf(QChar::LineSeparator, at + 1);
+            if (at < 0)
+                break;
+        }
+        if (at >= 0)
+            opt.text.truncate(at);
+        const QWidget* w = opt.widget;
+        QStyle* style = w ? w->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
+    }
+};
+
+}  // namespace
 
 StringGrid::StringGrid(Component* owner, Control* parent) : Control(owner)
 {
@@ -17,6 +61,7 @@ StringGrid::StringGrid(Component* owner, Control* parent) : Control(owner)
     t->horizontalHeader()->hide();
     t->verticalHeader()->hide();
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setItemDelegate(new LinesDelegate(t));
     t->verticalHeader()->setDefaultSectionSize(QFontMetrics(t->font()).height() + 6);
     detail::ControlAccess::setWidget(*this, t);
     impl()->clickFromMouse = false;
