@@ -82,8 +82,9 @@ TEST(StringGrid, CellOfManyLinesDrawsAsTheWholeText)
         for (int y = 0; y < cut.height(); ++y)
             for (int x = 0; x < cut.width(); x += 3)
                 colours.insert(cut.pixel(x, y));
-        if (part.y() != tall + 5)
+        if (part.y() != tall + 5) {
             EXPECT_GT(colours.size(), 3u);  // text and grid were drawn
+        }
         EXPECT_EQ(cut, whole);
     }
 
