@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: deps configure build test test-pl run kmt bench clean
+.PHONY: deps configure build test test-c run kmt bench clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -14,13 +14,15 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# Under the users' locale, pl_PL.UTF-8, where it is installed (install-deps makes it): a
+# number read or written through the C library's locale shows there as a decimal comma.
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && if locale -a 2>/dev/null | grep -qiE '^pl_PL\.utf-?8$$'; then export LC_ALL=pl_PL.UTF-8; fi; \
+	  ctest --output-on-failure -j $(JOBS)
 
-# Every test once more under the users' locale (install-deps makes it): a number read or
-# written through the C library's locale shows there as a decimal comma.
-test-pl: build
-	@cd $(BUILD) && LC_ALL=pl_PL.UTF-8 ctest --output-on-failure -j $(JOBS)
+# Every test once more under the C library's own locale.
+test-c: build
+	@cd $(BUILD) && LC_ALL=C ctest --output-on-failure -j $(JOBS)
 
 run: build
 	@bash scripts/run-velmora.sh $(BUILD)
