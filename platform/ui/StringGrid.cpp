@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTextLayout>
 
 namespace ui {
 
@@ -48,7 +49,72 @@ public:
             opt.text.truncate(at);
         const QWidget* w = opt.widget;
         QStyle* style = w ? w->style() : QApplication::style();
+        blankUnseen(opt, painter, style);
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
+    }
+
+private:
+    // A cell taller than its text, painted in part (a row of many lines at the grid's
+    // top), shows its text centred, so where a line stands depends on all the lines
+    // above it. When no line can wrap, each has one line's height, empty or not: the
+    // lines outside the painted part are emptied and the rest stand where they stood.
+    static void blankUnseen(QStyleOptionViewItem& opt, QPainter* painter, const QStyle* style)
+    {
+        if (!opt.text.contains(QChar::LineSeparator))
+            return;
+        const QRectF cell(opt.rect);
+        QRectF seen = cell;
+        if (QPaintDevice* d = painter->device())
+            seen &= painter->transform().inverted().mapRect(QRectF(0, 0, d->width(), d->height()));
+        if (painter->hasClipping())
+            seen &= painter->clipBoundingRect();
+        if (seen == cell)
+            return;
+        QTextLayout probe(QStringLiteral("x"), opt.font);
+        probe.beginLayout();
+        QTextLine line = probe.createLine();
+        line.setLineWidth(1000);
+        const qreal lineHeight = line.height();
+        probe.endLayout();
+        const QStringList lines = opt.text.split(QChar::LineSeparator);
+        const qreal height = lineHeight * qreal(lines.size());
+        if (lineHeight <= 0 || height + 2 * lineHeight > cell.height())
+            return;
+        // A line wraps only when wider than the text's room: its characters' advances,
+        // with a tenth to spare for kerning, must stay within it.
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
+        const qreal room = cell.width() - 2 * margin - 4;
+        const QFontMetricsF fm(opt.font);
+        for (const QString& line : lines)
+        {
+            qreal width = 0;
+            for (QChar ch : line)
+            {
+                if (ch.isSurrogate() || ch == u'\t')
+                    return;
+                width += fm.horizontalAdvance(ch);
+            }
+            if (width * 1.1 + 2 > room)
+                return;
+        }
+        qreal top = cell.top();
+        if (opt.displayAlignment & Qt::AlignVCenter)
+            top += (cell.height() - height) / 2;
+        else if (opt.displayAlignment & Qt::AlignBottom)
+            top = cell.bottom() - height;
+        // Two lines to spare either way for the rounding of the text's place.
+        const qreal from = seen.isEmpty() ? 0 : seen.top() - 2 * lineHeight;
+        const qreal to = seen.isEmpty() ? -1 : seen.bottom() + 2 * lineHeight;
+        QString shown;
+        for (qsizetype i = 0; i < lines.size(); ++i)
+        {
+            if (i > 0)
+                shown += QChar::LineSeparator;
+            const qreal y = top + lineHeight * qreal(i);
+            if (y + lineHeight >= from && y <= to)
+                shown += lines[i];
+        }
+        opt.text = shown;
     }
 };
 

@@ -3,6 +3,7 @@
 #include "ui/detail/ControlImpl.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
@@ -14,6 +15,14 @@
 using namespace ui;
 
 namespace {
+
+std::string amounts(int n)
+{
+    std::string s;
+    for (int i = 1; i <= n; ++i)
+        s += (i > 1 ? "\n" : "") + std::to_string(i) + ",50";
+    return s;
+}
 
 std::string lines(int n, const std::string& tail = "")
 {
@@ -43,6 +52,7 @@ TEST(StringGrid, CellOfManyLinesDrawsAsTheWholeText)
                                  lines(5),
                                  lines(7500),
                                  lines(20),
+                                 amounts(25),
                                  lines(40, " wpłata za okres rozliczeniowy grudzień"),
                                  lines(40, "_bardzo_długi_wiersz_bez_spacji_do_ucięcia"),
                                  "\n\n" + lines(30)};
@@ -86,6 +96,32 @@ TEST(StringGrid, CellOfManyLinesDrawsAsTheWholeText)
             EXPECT_GT(colours.size(), 3u);  // text and grid were drawn
         }
         EXPECT_EQ(cut, whole);
+    }
+
+    // The window's own paint: no clip, a surface smaller than the tall row, through its
+    // text's middle.
+    for (const auto& [c, align] : {std::pair{0, Qt::AlignVCenter}, {5, Qt::AlignVCenter}, {6, Qt::AlignVCenter},
+                                  {6, Qt::AlignTop}, {6, Qt::AlignBottom}}) {
+        SCOPED_TRACE(c * 1000 + int(align));
+        const QModelIndex cell = t->model()->index(1, c);
+        QStyleOptionViewItem opt;
+        opt.initFrom(t->viewport());
+        opt.rect = t->visualRect(cell);
+        opt.font = t->font();
+        opt.fontMetrics = QFontMetrics(t->font());
+        opt.features |= QStyleOptionViewItem::WrapText;
+        opt.displayAlignment = Qt::AlignLeft | align;
+        QImage pictures[2];
+        int n = 0;
+        for (QAbstractItemDelegate* d : {ours, static_cast<QAbstractItemDelegate*>(plain)}) {
+            QImage& img = pictures[n++];
+            img = QImage(opt.rect.width(), 8 * lh, QImage::Format_ARGB32);
+            img.fill(Qt::white);
+            QPainter p(&img);
+            p.translate(-opt.rect.x(), -(opt.rect.y() + lh * 14));
+            d->paint(&p, opt, cell);
+        }
+        EXPECT_EQ(pictures[0], pictures[1]);
     }
 
     // What code reads is the whole text.
