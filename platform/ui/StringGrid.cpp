@@ -64,8 +64,12 @@ private:
             return;
         const QRectF cell(opt.rect);
         QRectF seen = cell;
+        bool invertible = false;
+        const QTransform toCell = painter->transform().inverted(&invertible);
+        if (!invertible)
+            return;
         if (QPaintDevice* d = painter->device())
-            seen &= painter->transform().inverted().mapRect(QRectF(0, 0, d->width(), d->height()));
+            seen &= toCell.mapRect(QRectF(0, 0, d->width(), d->height()));
         if (painter->hasClipping())
             seen &= painter->clipBoundingRect();
         if (seen == cell)
@@ -81,7 +85,8 @@ private:
         if (lineHeight <= 0 || height + 2 * lineHeight > cell.height())
             return;
         // A line wraps only when wider than the text's room: its characters' advances,
-        // with a tenth to spare for kerning, must stay within it.
+        // with a tenth to spare for kerning, must stay within it. A character of another
+        // font could make its line taller.
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
         const qreal room = cell.width() - 2 * margin - 4;
         const QFontMetricsF fm(opt.font);
@@ -90,7 +95,7 @@ private:
             qreal width = 0;
             for (QChar ch : line)
             {
-                if (ch.isSurrogate() || ch == u'\t')
+                if (ch.isSurrogate() || ch == u'\t' || !fm.inFont(ch))
                     return;
                 width += fm.horizontalAdvance(ch);
             }
