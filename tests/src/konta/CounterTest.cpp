@@ -2,8 +2,10 @@
 // registration, a failing server and two connections reserving at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "LedgerDb.h"
 #include "core/Exception.h"
@@ -145,6 +147,48 @@ TEST_F(Liczniki, TwoConnectionsReservingAtOnceNeverShareAValue) {
     zatwierdz.join();
     EXPECT_NE(moj, inny);
     EXPECT_GT(moj, 0);
+}
+
+// Four workstations, each an attachment of its own, reserve at once from values given back
+// and from the counter, each reservation committed at once: no value goes to two of them.
+TEST_F(Liczniki, WorkstationsReservingGivenBackValuesAtOnceNeverShareOne) {
+    hvtools::DBCounter c;
+    c.setRethrow(1);
+    c.addCode(2026, mng::SysID(8), "OBNRWP", "Numery wpłat", 0);
+    constexpr int kStanowisk = 4, kRund = 40, kOddanych = 6;
+    std::vector<std::vector<int>> wziete(kStanowisk);
+    std::vector<std::string> bledyStanowisk(kStanowisk);
+    for (int runda = 0; runda < kRund; ++runda) {
+        std::vector<int> oddane;
+        for (int i = 0; i < kOddanych; ++i) oddane.push_back(c.getValue());
+        for (int v : oddane) c.cancel(v);
+        std::vector<std::thread> watki;
+        for (int n = 0; n < kStanowisk; ++n)
+            watki.emplace_back([&, n] {
+                try {
+                    sql::Database db;
+                    db.attach(db_->params());
+                    for (int i = 0; i < kOddanych / 2 + 1; ++i) {
+                        sql::Transaction t(db);
+                        t.start();
+                        sql::Statement s(db, t);
+                        s.prepare("EXECUTE PROCEDURE LK_GET_VALUE(NULL, 2026, 'OBNRWP', 8)");
+                        s.execute();
+                        const int v = s.value("WARTOSC").toInt();
+                        t.commit();
+                        wziete[std::size_t(n)].push_back(v);
+                    }
+                } catch (const std::exception& e) {
+                    bledyStanowisk[std::size_t(n)] = e.what();  // a refused reservation takes nothing
+                }
+            });
+        for (std::thread& w : watki) w.join();
+    }
+    std::vector<int> wszystkie;
+    for (const auto& w : wziete) wszystkie.insert(wszystkie.end(), w.begin(), w.end());
+    std::sort(wszystkie.begin(), wszystkie.end());
+    EXPECT_EQ(std::adjacent_find(wszystkie.begin(), wszystkie.end()), wszystkie.end()) << "a value taken twice";
+    EXPECT_GT(wszystkie.size(), std::size_t(kRund * kOddanych));
 }
 
 // A confirmation made while another workstation's reservation of the same counter is not
