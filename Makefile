@@ -20,9 +20,10 @@ test: build
 	@cd $(BUILD) && if locale -a 2>/dev/null | grep -qiE '^pl_PL\.utf-?8$$'; then export LC_ALL=pl_PL.UTF-8; fi; \
 	  ctest --output-on-failure -j $(JOBS)
 
-# Every test once more under the C library's own locale.
+# Every test once more under the C library's own locale (with UTF-8 text, as the display
+# tests find windows by their Polish titles).
 test-c: build
-	@cd $(BUILD) && LC_ALL=C ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && LC_ALL=C.UTF-8 ctest --output-on-failure -j $(JOBS)
 
 run: build
 	@bash scripts/run-velmora.sh $(BUILD)
