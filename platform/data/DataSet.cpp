@@ -1147,18 +1147,6 @@ core::Variant DataSet::readField(const Field& f) const
     return core::Variant();
 }
 
-const uint8_t* DataSet::storedRowOf(const Field& f) const
-{
-    if (f.Kind() != FieldKind::fkData || f.storeIndex() < 0 || f.DataType() == FieldType::ftDataSet || !store_)
-        return nullptr;
-    if (tempRow_)
-        return tempRow_;
-    if (isEditState(state_) || (state_ == DataSetState::dsCalcFields && !editBuf_.empty()))
-        return nullptr;
-    RowId r = currentRow();
-    return r == kNoRow ? nullptr : store_->data(r);
-}
-
 core::Variant DataSet::readOldField(const Field& f) const
 {
     if (f.Kind() != FieldKind::fkData || f.storeIndex() < 0 || f.DataType() == FieldType::ftDataSet || !store_)

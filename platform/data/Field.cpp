@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace data {
@@ -26,8 +27,23 @@ struct StoredValue {
     explicit operator bool() const { return row != nullptr; }
     RowStore::Kind kind() const { return store->column(column).kind; }
     bool isNull() const { return store->isNull(row, column); }
-    int64_t integer() const { return store->getInt(row, column); }
-    double real() const { return store->getDouble(row, column); }
+    template <class T> T load() const
+    {
+        T v;
+        std::memcpy(&v, row + store->column(column).offset, sizeof v);
+        return v;
+    }
+    // Of the integer and currency kinds.
+    int64_t integer() const
+    {
+        switch (kind()) {
+        case RowStore::Kind::Int16: return load<int16_t>();
+        case RowStore::Kind::Int32: return load<int32_t>();
+        default: return load<int64_t>();
+        }
+    }
+    // Of the double and date-time kinds.
+    double real() const { return load<double>(); }
 };
 
 StoredValue storedValue(const DataSet& ds, const Field& f)

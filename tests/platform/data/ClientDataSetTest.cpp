@@ -195,9 +195,10 @@ TEST(FieldTest, TypedGettersOfAStoredRowAgreeWithTheValue)
         for (int i = 0; i < ds.FieldCount(); ++i)
             EXPECT_EQ(stored[std::size_t(i)], readsOf(ds.Fields(i))) << "row " << row << ", " << ds.Fields(i).FieldName();
         ds.Cancel();
-        if (row == 1)
+        if (row == 1) {
             for (const Reads& r : stored)
                 EXPECT_TRUE(r.isNull);
+        }
     }
 
     ds.First();
