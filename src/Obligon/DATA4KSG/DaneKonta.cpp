@@ -473,21 +473,29 @@ void DKLista::open(const konta::TKsiegowanie& k, const int wybor) {
     chron("open", "void " + klasa_ + "::open(const TKsiegowanie & _Ksg, const int _Wybor)", __LINE__, [&] {
         *ksg_ = k;
         bilansuj(wybor);
-        const std::string warunek = getWhereCond();
-        widok_->SetFiltered(false);
-        widok_->CloneCursor(wszystkie().klient(), false, true);
-        widok_->SetFilter(warunek);
-        widok_->SetFiltered(true);
-        konta::TGrupyKsg& g = grupa();
-        // Written into the rows the view shares with "AllKsg"; no view filters by it.
-        data::RowStore& wiersze = *widok_->store();
-        const int kolumna = wiersze.columnIndex("BILANS");
-        std::vector<std::pair<data::RowId, core::Currency>> bilanse;
-        for (widok_->First(); !widok_->Eof(); widok_->Next())
-            bilanse.emplace_back(widok_->currentRow(), bilansWiersza(g, *widok_, pelnaKwotaOczekujacych()));
-        for (const auto& [wiersz, bilans] : bilanse) wiersze.setFixedInPlace(wiersz, kolumna, core::Variant(bilans));
-        widok_->First();
+        pokazWidok();
+        wpiszBilanse();
     });
+}
+
+void DKLista::pokazWidok() {
+    const std::string warunek = getWhereCond();
+    widok_->SetFiltered(false);
+    widok_->CloneCursor(wszystkie().klient(), false, true);
+    widok_->SetFilter(warunek);
+    widok_->SetFiltered(true);
+}
+
+void DKLista::wpiszBilanse() {
+    konta::TGrupyKsg& g = grupa();
+    // Written into the rows the view shares with "AllKsg"; no view filters by it.
+    data::RowStore& wiersze = *widok_->store();
+    const int kolumna = wiersze.columnIndex("BILANS");
+    std::vector<std::pair<data::RowId, core::Currency>> bilanse;
+    for (widok_->First(); !widok_->Eof(); widok_->Next())
+        bilanse.emplace_back(widok_->currentRow(), bilansWiersza(g, *widok_, pelnaKwotaOczekujacych()));
+    for (const auto& [wiersz, bilans] : bilanse) wiersze.setFixedInPlace(wiersz, kolumna, core::Variant(bilans));
+    widok_->First();
 }
 
 void DKLista::close() {
@@ -527,6 +535,11 @@ std::string DKLZal::warunekRodzaju() const {
 konta::TGrupyKsg& DKLZal::grupa() { return kontoNaDzien_->m_Zaleglosc; }
 
 void DKLZal::bilansuj(const int wybor) {
+    otworzDoDaty(wybor);
+    policz();
+}
+
+void DKLZal::otworzDoDaty(const int wybor) {
     chron("bilansuj", "void DKLZal::bilansuj(const int _Wyb)", __LINE__, [&] {
         DKAllKsg& all = wszystkie();
         all.open(*ksg_, wybor);
@@ -535,8 +548,43 @@ void DKLZal::bilansuj(const int wybor) {
         doDaty_->SetFilter("STATUS = 'N' AND DATA_KSG <= '" + core::DateToStr(ksg_->GetDataKsg()) + "'");
         doDaty_->SetFiltered(true);
         doDaty_->First();
+        otwarty_ = {all.wersja(), wybor, ksg_->GetDataKsg(), ksg_->GetDataWyk()};
+    });
+}
+
+void DKLZal::open(const konta::TKsiegowanie& k, const int wybor) {
+    chron("open", "void DKLZal::open(const TKsiegowanie & _Ksg, const int _Wybor)", __LINE__, [&] {
+        czeka_ = false;
+        *ksg_ = k;
+        otworzDoDaty(wybor);
+        pokazWidok();
+        czeka_ = true;
+    });
+}
+
+void DKLZal::dokoncz() {
+    if (!czeka_) return;
+    czeka_ = false;
+    chron("open", "void DKLZal::open(const TKsiegowanie & _Ksg, const int _Wybor)", __LINE__, [&] {
+        policz();
+        wpiszBilanse();
+    });
+}
+
+data::DataSet& DKLZal::dataSet() {
+    dokoncz();
+    return *widok_;
+}
+
+data::Field& DKLZal::fieldByName(const std::string& name) {
+    dokoncz();
+    return widok_->FieldByName(name);
+}
+
+void DKLZal::policz() {
+    chron("bilansuj", "void DKLZal::bilansuj(const int _Wyb)", __LINE__, [&] {
         // The same rows up to the same dates give the same accounts.
-        const Zrodlo zrodlo{all.wersja(), wybor, ksg_->GetDataKsg(), ksg_->GetDataWyk()};
+        const Zrodlo zrodlo = otwarty_;
         if (zrodlo == zrodlo_) return;
         zrodlo_ = {};
         if (!konto_ || konto_.use_count() > 1) konto_ = std::make_shared<konta::TKonto>();
@@ -553,7 +601,10 @@ void DKLZal::bilansuj(const int wybor) {
     });
 }
 
-void DKLZal::zamknijInne() { doDaty_->Close(); }
+void DKLZal::zamknijInne() {
+    czeka_ = false;
+    doDaty_->Close();
+}
 
 std::map<int, core::Currency> otwarteNaleznosci(const konta::TKsiegowanie& k, const std::set<int>& ids) {
     // A statement of its own, not the shared "AllKsg" kind the window's lists are views of.
