@@ -29,6 +29,8 @@ class TGrupyKsg;
 
 namespace Data4Ksg {
 
+class OdczytKsiegowan;
+
 class IDaneKonta {
 public:
     virtual data::DataSet& dataSet() = 0;
@@ -88,11 +90,10 @@ public:
     };
 
 private:
-    struct Odczyt;
     int jedenOdczyt_ = 0;
     bool sprawdzony_ = false;  // in that time
     bool pamietaj_;
-    std::unique_ptr<Odczyt> ostatni_;
+    std::unique_ptr<OdczytKsiegowan> odczyt_;
     std::uint64_t wersja_ = 0;
     std::shared_ptr<konta::TKonto> bilans_;
     std::uint64_t bilansWersja_ = 0;
