@@ -105,7 +105,11 @@ void readFromQueue(Driver& d, pid_t pid, const std::string& torv, const std::str
     // Qt's own caption of the file dialog, in Polish
     const std::string open = d.window(pid, "^Otwórz", true);
     ASSERT_FALSE(open.empty()) << "the file dialog did not open";
+    // Typed once the dialog has its file name box focused, and Return once the text (and the
+    // completion it shows) is in.
+    d.settle();
     d.type(open, statement);
+    d.settle();
     d.keys(open, "Return");
     ASSERT_TRUE(gone(d, pid, "^Otwórz"));
     // "Wczytaj", under "Szukaj". Clicked: on a display without a window manager the window
