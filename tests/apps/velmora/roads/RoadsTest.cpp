@@ -2,7 +2,8 @@
 // bank statement shows the readers' progress window in both editions (installed when the
 // program starts), the reduced edition asks before saving a legal person whose NIP is
 // already in the register, and the full edition registers a statement's fees once however
-// often it is read, refuses a statement cut short, and stores an amount as typed.
+// often it is read, refuses a statement cut short, and stores an amount as typed. SIGTERM
+// while a statement is read ends the program at once and queues nothing of it.
 #include "../ProgramOnDisplay.h"
 #include "PROGMAIN/Rights.h"
 
@@ -104,7 +105,11 @@ void readFromQueue(Driver& d, pid_t pid, const std::string& torv, const std::str
     // Qt's own caption of the file dialog, in Polish
     const std::string open = d.window(pid, "^Otwórz", true);
     ASSERT_FALSE(open.empty()) << "the file dialog did not open";
+    // Typed once the dialog has its file name box focused, and Return once the text (and the
+    // completion it shows) is in.
+    d.settle();
     d.type(open, statement);
+    d.settle();
     d.keys(open, "Return");
     ASSERT_TRUE(gone(d, pid, "^Otwórz"));
     // "Wczytaj", under "Szukaj". Clicked: on a display without a window manager the window
@@ -120,7 +125,8 @@ struct Roads : ::testing::Test {
 };
 
 // The cash-desk queue's window, its "Wyciąg", a statement picked in the file dialog and
-// "Wczytaj": the progress window of the readers appears.
+// "Wczytaj": the progress window of the readers appears; SIGTERM then ends the program
+// within 10 seconds without queuing the statement.
 void Roads::readStatement(const std::string& edition)
 {
     Driver d(Installation::folder);
@@ -134,6 +140,8 @@ void Roads::readStatement(const std::string& edition)
     d.keys(d.window(pid, kMainTitle, false), "alt+k Right Down Return");
     const std::string torv = d.window(pid, "^Rejestrowanie opłat z systemu TORV", true);
     ASSERT_FALSE(torv.empty()) << "the queue's window did not open";
+    const fs::path queue = Installation::folder / "kolejka" / "VM_KOL.DBF";
+    const auto queued = fs::file_size(queue);
     std::string reading;
     ASSERT_NO_FATAL_FAILURE(readFromQueue(d, pid, torv, statement, reading));
     // Looked for until the reading has ended (its result or an error box shows): the
@@ -148,8 +156,13 @@ void Roads::readStatement(const std::string& edition)
     }
     EXPECT_TRUE(shown) << (ended ? "the statement was read without a progress window" : "no progress window within 60 s")
                        << "; windows:\n" << windows;
+    // SIGTERM in the middle of the reading: the program ends at once, and the statement
+    // stays in its file with nothing of it queued.
     ::kill(pid, SIGTERM);
-    EXPECT_EQ(d.ended(pid, 20s), 0);
+    EXPECT_EQ(d.ended(pid, 10s), 0);
+    if (shown) {
+        EXPECT_EQ(fs::file_size(queue), queued) << "the statement was queued after the signal";
+    }
 }
 
 TEST_F(Roads, TheFullEditionShowsTheProgressOfAStatementBeingRead) { readStatement(VELMORA_PROGRAM); }
