@@ -1,5 +1,6 @@
 #include "konta/TGrupyKsg.h"
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 #include <vector>
@@ -41,15 +42,25 @@ struct TGrupyKsg::Indeks {
     std::map<std::pair<int, int>, Lista> wgKK;
     // The same by sub-account and instalment, for the instalment step.
     std::map<std::tuple<int, int, int>, Lista> wgKKRaty;
-    std::map<int, std::vector<iterator>> wgId;
+    // By posting id, and within an id in key order (the sort is stable over the key order).
+    std::vector<std::pair<int, iterator>> wgId;
 
     explicit Indeks(TGrupyKsg& g) {
+        wgId.reserve(g.size());
         for (auto it = g.begin(); it != g.end(); ++it) {
             const TIdKK& kk = it->second.getIdKK();
             wgKK[{kk.getId1(), kk.getId2()}].wpisy.push_back(it);
             wgKKRaty[{kk.getId1(), kk.getId2(), it->second.GetRata()}].wpisy.push_back(it);
-            wgId[it->first.ID_KSG].push_back(it);
+            wgId.emplace_back(it->first.ID_KSG, it);
         }
+        std::stable_sort(wgId.begin(), wgId.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    // The entries of one posting id, the first in key order first.
+    std::pair<const std::pair<int, iterator>*, const std::pair<int, iterator>*> zId(int id) const {
+        auto od = std::lower_bound(wgId.begin(), wgId.end(), id, [](const auto& e, int v) { return e.first < v; });
+        auto doK = od;
+        while (doK != wgId.end() && doK->first == id) ++doK;
+        return {wgId.data() + (od - wgId.begin()), wgId.data() + (doK - wgId.begin())};
     }
     Lista* lista(const TKsiegowanie& k) {
         auto it = wgKK.find({k.getIdKK().getId1(), k.getIdKK().getId2()});
@@ -140,8 +151,8 @@ TGrupyKsg::iterator TGrupyKsg::ZnajdzRozliczone(int pole, const core::Variant& w
 
 TGrupyKsg::iterator TGrupyKsg::ZnajdzKontr(int idKsg) {
     if (indeks_) {
-        auto it = indeks_->wgId.find(idKsg);
-        return it == indeks_->wgId.end() ? end() : it->second.front();
+        const auto [od, doK] = indeks_->zId(idKsg);
+        return od == doK ? end() : od->second;
     }
     if (!wgIdKsg_) {
         // Walked in key order: the first entry of an id is the one kept.
@@ -175,10 +186,9 @@ TKsiegowanie TGrupyKsg::getKontrKsg(const TKsiegowanie& ksg) {
 }
 
 void TGrupyKsg::Usun(int pole, const std::string& tekst) {
-    std::vector<TKeyGrupyKsg> klucze;
-    for (const auto& [k, v] : *this)
-        if (v.PoleRowne(pole, tekst)) klucze.push_back(k);
-    for (const auto& k : klucze) erase(k);
+    // One walk, each entry erased where it stands.
+    for (auto it = begin(); it != end();)
+        it = it->second.PoleRowne(pole, tekst) ? erase(it) : std::next(it);
 }
 
 std::string TGrupyKsg::Wypisz(TGridCols kolumny, std::string sufiks, std::string wzorzec) const {
@@ -287,14 +297,14 @@ TKsiegowanie& TGrupyKsg::BilansujKontr(TKsiegowanie& ksg, iterator znaleziony) {
         znacznik = "1";
         if (indeks_ && ksg.GetKwota() > zero) {
             znacznik = "2";
-            auto w = indeks_->wgId.find(kontr);
-            if (w != indeks_->wgId.end())
-                for (auto it : w->second) {
-                    if (it->second.getIdKK().getId1() != ksg.getIdKK().getId1()) continue;
-                    Rozlicz(it, ksg, true, end());
-                    znacznik = "3";
-                    if (ksg.GetKwota() <= zero) break;
-                }
+            const auto [od, doK] = indeks_->zId(kontr);
+            for (auto w = od; w != doK; ++w) {
+                const iterator it = w->second;
+                if (it->second.getIdKK().getId1() != ksg.getIdKK().getId1()) continue;
+                Rozlicz(it, ksg, true, end());
+                znacznik = "3";
+                if (ksg.GetKwota() <= zero) break;
+            }
             return ksg;
         }
         auto it = begin();

@@ -205,17 +205,22 @@ TEST(PostingGroups, FailuresCarryTheOperationAndItsStep) {
 }
 
 // Group settlement walks positions by sub-account and id; it must settle exactly as the
-// posting-by-posting settlement over every entry does.
+// posting-by-posting settlement over every entry does. In odd rounds the charges share a few
+// ids (one id over several instalments and dates), so that a counter-posting meets several
+// entries of its id and must take them in the group's order.
 TEST(PostingGroups, GroupSettlementMatchesSettlingPostingByPosting) {
     unsigned seed = 7;
     auto los = [&](unsigned n) { return (seed = seed * 1103515245u + 12345u) / 65536u % n; };
-    for (int runda = 0; runda < 20; ++runda) {
+    for (int runda = 0; runda < 40; ++runda) {
         TGrupyKsg due('P', true);
         TGrupyKsg paid('W', true);
+        const bool wspolneId = runda % 2 == 1;
         for (int i = 0; i < 60; ++i) {
             const bool charge = los(3) != 0;
-            TKsiegowanie k = ksg(i + 1, charge ? 'P' : 'W', 10 + los(90), 1 + los(4), d(2024, 1 + los(12), 1 + los(28)),
-                                 los(4) != 0, 1 + los(2), 100 + los(2), charge || los(2) ? -1 : 1 + los(60));
+            const int id = charge && wspolneId ? 1 + int(los(8)) : i + 1;
+            const int kontr = 1 + int(los(wspolneId ? 8 : 60));
+            TKsiegowanie k = ksg(id, charge ? 'P' : 'W', 10 + los(90), 1 + los(4), d(2024, 1 + los(12), 1 + los(28)),
+                                 los(4) != 0, 1 + los(2), 100 + los(2), charge || los(2) ? -1 : kontr);
             if (charge && los(10) == 0) k.SetKwota(-k.GetKwota());
             (charge ? due : paid).emplace(TKeyGrupyKsg(k), k);
         }
