@@ -24,9 +24,10 @@ function(velmora_embed_forms target)
   endforeach()
 endfunction()
 
-# velmora_unity(<target>)
-# The target's sources build in batches of eight: the shared headers (Qt, the standard
-# library, the precompiled header) are parsed once per batch instead of once per source.
+# velmora_unity(<target> [<batch size>])
+# The target's sources build in batches (of 32, the test programs' of 8): the shared headers
+# (the standard library, the platform's, the precompiled header) are parsed once per batch
+# instead of once per source, and the inline code they share is compiled once per batch.
 # With -DVELMORA_UNITY_BUILD=OFF everything builds source by source (quicker rebuilds of a
 # single edited source).
 option(VELMORA_UNITY_BUILD "Build the sources in batches" ON)
@@ -34,7 +35,11 @@ function(velmora_unity target)
   if(NOT VELMORA_UNITY_BUILD)
     return()
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  set(size 32)
+  if(ARGC GREATER 1)
+    set(size ${ARGV1})
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${size})
   # A batch includes its sources, so their file-local helper types look foreign to GCC.
   target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
 endfunction()
@@ -86,7 +91,8 @@ function(velmora_add_test name)
   # of the precompiled headers' targets: -fPIC for every test (Qt's targets add it to some,
   # and GCC takes no precompiled header made with the other one).
   target_compile_options(${name} PRIVATE -O0 -fPIC)
-  velmora_unity(${name})
+  # Most test programs are one batch anyway; their file-local helpers are unique per eight.
+  velmora_unity(${name} 8)
   velmora_embed_forms(${name})
   if(T_QT)
     target_link_libraries(${name} PRIVATE velmora_testsupport_qt)

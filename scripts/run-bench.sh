@@ -33,23 +33,69 @@ export VELMORA_SOURCE_DIR=${VELMORA_SOURCE_DIR:-$(cd "$(dirname "$0")/.." && pwd
 # On the build's disk, as the benchmarks' own files beside them were.
 TMP_ROOT=$(mktemp -d "$(cd "$BUILD" && pwd)/bench-tmp-XXXXXX")
 trap 'rm -rf "$TMP_ROOT"' EXIT
-failed=()
-for b in "$BUILD"/bench/*_bench; do
-  [ -x "$b" ] || continue
+# One benchmark in its own folder; its output goes to $TMP_ROOT/<name>.out, its exit status
+# to $TMP_ROOT/<name>.rc.
+run_one() {
+  local b=$1 name work start rc
   name=$(basename "$b")
-  echo "== $name"
   work="$TMP_ROOT/$name"
   mkdir -p "$work"
   start=$(date +%s)
-  TMPDIR="$work" VELMORA_TEST_TMP="$work" timeout "$LIMIT" "$b" --benchmark_min_time="$MIN_TIME" 2>&1 |
-    tee "$TMP_ROOT/$name.out"
-  rc=${PIPESTATUS[0]}
+  TMPDIR="$work" VELMORA_TEST_TMP="$work" timeout "$LIMIT" "$b" --benchmark_min_time="$MIN_TIME" \
+    > "$TMP_ROOT/$name.out" 2>&1
+  rc=$?
   # A benchmark that reported an error has not run through either.
   if [ "$rc" -eq 0 ] && grep -q "ERROR OCCURRED" "$TMP_ROOT/$name.out"; then rc=1; fi
-  rm -rf "$work" "$TMP_ROOT/$name.out"
-  echo "== $name: exit $rc, $(( $(date +%s) - start )) s"
-  [ "$rc" -eq 0 ] || failed+=("$name ($rc)")
+  rm -rf "$work"
+  echo "== $name: exit $rc, $(( $(date +%s) - start )) s" >> "$TMP_ROOT/$name.out"
+  echo "$rc" > "$TMP_ROOT/$name.rc"
+}
+# The full run measures: one benchmark at a time, its output as it comes. The quick run only
+# shows that each runs through: as many at a time as there are cores (VELMORA_BENCH_JOBS).
+JOBS=1
+if [ "$QUICK" = 1 ]; then JOBS=${VELMORA_BENCH_JOBS:-$(nproc)}; fi
+benches=()
+for b in "$BUILD"/bench/*_bench; do
+  [ -x "$b" ] && benches+=("$b")
 done
+failed=()
+report() {
+  local name
+  name=$(basename "$1")
+  echo "== $name"
+  cat "$TMP_ROOT/$name.out"
+  [ "$(cat "$TMP_ROOT/$name.rc")" -eq 0 ] || failed+=("$name ($(cat "$TMP_ROOT/$name.rc"))")
+  rm -f "$TMP_ROOT/$name.out" "$TMP_ROOT/$name.rc"
+}
+if [ "$JOBS" -le 1 ]; then
+  for b in "${benches[@]}"; do
+    name=$(basename "$b")
+    echo "== $name"
+    work="$TMP_ROOT/$name"
+    mkdir -p "$work"
+    start=$(date +%s)
+    TMPDIR="$work" VELMORA_TEST_TMP="$work" timeout "$LIMIT" "$b" --benchmark_min_time="$MIN_TIME" 2>&1 |
+      tee "$TMP_ROOT/$name.out"
+    rc=${PIPESTATUS[0]}
+    # A benchmark that reported an error has not run through either.
+    if [ "$rc" -eq 0 ] && grep -q "ERROR OCCURRED" "$TMP_ROOT/$name.out"; then rc=1; fi
+    rm -rf "$work" "$TMP_ROOT/$name.out"
+    echo "== $name: exit $rc, $(( $(date +%s) - start )) s"
+    [ "$rc" -eq 0 ] || failed+=("$name ($rc)")
+  done
+else
+  # Each benchmark's output whole, in the order of the names, once it has ended.
+  next=0
+  for i in "${!benches[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$JOBS" ]; do wait -n || true; done
+    run_one "${benches[$i]}" &
+    while [ "$next" -le "$i" ] && [ -f "$TMP_ROOT/$(basename "${benches[$next]}").rc" ]; do
+      report "${benches[$next]}"; next=$((next + 1))
+    done
+  done
+  wait
+  while [ "$next" -lt "${#benches[@]}" ]; do report "${benches[$next]}"; next=$((next + 1)); done
+fi
 if [ "${#failed[@]}" -gt 0 ]; then
   echo "Benchmarks that did not run through: ${failed[*]}" >&2
   exit 1
