@@ -182,6 +182,20 @@ public:
 
     // --- for fields, links and the layer's own classes ------------------------------
     core::Variant readField(const Field& f) const;
+    // The stored bytes readField would read a plain data field's value from (the current
+    // row, or the one read aside), or null where the value comes from elsewhere (the edit
+    // buffer, a calculation) or there is no row: the typed getters read them in place.
+    const uint8_t* storedRowOf(const Field& f) const
+    {
+        if (f.Kind() != FieldKind::fkData || f.storeIndex() < 0 || f.DataType() == FieldType::ftDataSet || !store_)
+            return nullptr;
+        if (tempRow_)
+            return tempRow_;
+        if (state_ == DataSetState::dsEdit || state_ == DataSetState::dsInsert ||
+            (state_ == DataSetState::dsCalcFields && !editBuf_.empty()) || pos_ < 0 || pos_ >= int(view_.size()))
+            return nullptr;
+        return store_->data(view_[std::size_t(pos_)]);
+    }
     core::Variant readOldField(const Field& f) const;
     void writeField(Field& f, core::Variant&& v);
     // The edit buffer's place of a plain data field that a value of its own kind may be

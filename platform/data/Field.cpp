@@ -7,12 +7,67 @@
 #include "core/Locale.h"
 #include "core/Text.h"
 #include "data/DataSet.h"
+#include "data/RowStore.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace data {
+
+namespace {
+
+// A plain data field's value where it is stored (the row's bytes), read without making a
+// Variant; empty where readField takes it from elsewhere.
+struct StoredValue {
+    const RowStore* store = nullptr;
+    const uint8_t* row = nullptr;
+    int column = -1;
+    explicit operator bool() const { return row != nullptr; }
+    RowStore::Kind kind() const { return store->column(column).kind; }
+    bool isNull() const { return store->isNull(row, column); }
+    template <class T> T load() const
+    {
+        T v;
+        std::memcpy(&v, row + store->column(column).offset, sizeof v);
+        return v;
+    }
+    // Of the integer and currency kinds.
+    int64_t integer() const
+    {
+        switch (kind()) {
+        case RowStore::Kind::Int16: return load<int16_t>();
+        case RowStore::Kind::Int32: return load<int32_t>();
+        default: return load<int64_t>();
+        }
+    }
+    // Of the double and date-time kinds.
+    double real() const { return load<double>(); }
+};
+
+StoredValue storedValue(const DataSet& ds, const Field& f)
+{
+    const uint8_t* row = ds.storedRowOf(f);
+    if (!row)
+        return {};
+    return {ds.store().get(), row, f.storeIndex()};
+}
+
+// Types whose text AsString makes from the value; a stored text of any other is its text.
+bool textFromValue(FieldType t)
+{
+    switch (t) {
+    case FieldType::ftDate: case FieldType::ftTime: case FieldType::ftDateTime: case FieldType::ftTimeStamp:
+    case FieldType::ftOraTimeStamp: case FieldType::ftFloat: case FieldType::ftExtended: case FieldType::ftSingle:
+    case FieldType::ftCurrency: case FieldType::ftBCD: case FieldType::ftFMTBcd: case FieldType::ftBoolean:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
 
 namespace {
 
@@ -225,7 +280,12 @@ bool Field::IsNumeric() const { return isNumericType(type_); }
 core::Variant Field::Value() const { return dataSet_->readField(*this); }
 core::Variant Field::NewValue() const { return dataSet_->readField(*this); }
 core::Variant Field::OldValue() const { return dataSet_->readOldField(*this); }
-bool Field::IsNull() const { return Value().isNull(); }
+bool Field::IsNull() const
+{
+    if (const StoredValue s = storedValue(*dataSet_, *this))
+        return s.isNull();
+    return Value().isNull();
+}
 void Field::Clear() { SetValue(core::Variant()); }
 
 void Field::SetValue(const core::Variant& v) { dataSet_->writeField(*this, coerce(v)); }
@@ -327,6 +387,8 @@ core::Variant Field::coerce(const core::Variant& v) const
 
 std::string Field::AsString() const
 {
+    if (const StoredValue s = storedValue(*dataSet_, *this); s && s.kind() == RowStore::Kind::String && !textFromValue(type_))
+        return s.isNull() ? std::string() : std::string(s.store->getString(s.row, s.column));
     core::Variant v = Value();
     if (v.isNull())
         return {};
@@ -370,6 +432,9 @@ void Field::SetAsString(std::string_view s)
 
 int Field::AsInteger() const
 {
+    if (const StoredValue s = storedValue(*dataSet_, *this);
+        s && (s.kind() == RowStore::Kind::Int32 || s.kind() == RowStore::Kind::Int16))
+        return s.isNull() ? 0 : int(s.integer());
     core::Variant v = Value();
     if (v.isNull())
         return 0;
@@ -386,6 +451,9 @@ void Field::SetAsInteger(int v)
 
 int64_t Field::AsLargeInt() const
 {
+    if (const StoredValue s = storedValue(*dataSet_, *this);
+        s && (s.kind() == RowStore::Kind::Int64 || s.kind() == RowStore::Kind::Int32 || s.kind() == RowStore::Kind::Int16))
+        return s.isNull() ? 0 : s.integer();
     core::Variant v = Value();
     if (v.isNull())
         return 0;
@@ -402,6 +470,8 @@ void Field::SetAsLargeInt(int64_t v)
 
 double Field::AsFloat() const
 {
+    if (const StoredValue s = storedValue(*dataSet_, *this); s && s.kind() == RowStore::Kind::Double)
+        return s.isNull() ? 0 : s.real();
     core::Variant v = Value();
     if (v.isNull())
         return 0;
@@ -418,6 +488,8 @@ void Field::SetAsFloat(double v)
 
 core::Currency Field::AsCurrency() const
 {
+    if (const StoredValue s = storedValue(*dataSet_, *this); s && s.kind() == RowStore::Kind::Currency)
+        return s.isNull() ? core::Currency() : core::Currency::fromRaw(s.integer());
     core::Variant v = Value();
     if (v.isNull())
         return core::Currency();
@@ -435,6 +507,8 @@ void Field::SetAsCurrency(core::Currency v)
 
 core::TDateTime Field::AsDateTime() const
 {
+    if (const StoredValue s = storedValue(*dataSet_, *this); s && s.kind() == RowStore::Kind::DateTime)
+        return s.isNull() ? 0 : s.real();
     core::Variant v = Value();
     if (v.isNull())
         return 0;

@@ -327,7 +327,7 @@ bool Query::fetchRow(std::vector<core::Variant>& values)
     ++rowsFetched_;
     values.resize(stmt_->columnCount());
     for (std::size_t i = 0; i < values.size(); ++i)
-        values[i] = stmt_->value(i);
+        stmt_->readValue(i, values[i]);
     return true;
 }
 

@@ -227,6 +227,7 @@ struct StatementImpl {
     std::string readBlob(const ISC_QUAD& id) const;
     ISC_QUAD writeBlob(ITransaction* t, const std::string& bytes);
     core::Variant read(std::size_t index) const;
+    void read(std::size_t index, core::Variant& out) const;
     std::string rawBytes(std::size_t index) const;
     const Slot& outSlot(std::size_t index) const;
 };
@@ -604,47 +605,64 @@ std::string StatementImpl::rawBytes(std::size_t index) const
 
 core::Variant StatementImpl::read(std::size_t index) const
 {
+    core::Variant v;
+    read(index, v);
+    return v;
+}
+
+void StatementImpl::read(std::size_t index, core::Variant& out) const
+{
     const Slot& s = outSlot(index);
     if (!row)
         throw EIBClientError("Brak bieżącego wiersza wyniku");
-    if (*reinterpret_cast<const ISC_SHORT*>(outBuf.data() + s.nullOffset))
-        return core::Variant();
+    if (*reinterpret_cast<const ISC_SHORT*>(outBuf.data() + s.nullOffset)) {
+        out.clear();
+        return;
+    }
     const unsigned char* data = outBuf.data() + s.offset;
     const int scale = s.info.scale;
-    auto integer = [&](int64_t v) -> core::Variant {
+    auto integer = [&](int64_t v) {
         if (scale == 0) {
             if (s.type == SQL_INT64)
-                return core::Variant(static_cast<int64_t>(v));
-            return core::Variant(static_cast<int>(v));
+                out.assignInt64(v);
+            else
+                out.assignInt(static_cast<int>(v));
+            return;
         }
         const int dec = -scale;
         if (dec <= 4) {
             const __int128 raw = static_cast<__int128>(v) * kPow10[4 - dec];
-            if (raw <= std::numeric_limits<int64_t>::max() && raw >= std::numeric_limits<int64_t>::min())
-                return core::Variant(core::Currency::fromRaw(static_cast<int64_t>(raw)));
+            if (raw <= std::numeric_limits<int64_t>::max() && raw >= std::numeric_limits<int64_t>::min()) {
+                out.assignCurrency(core::Currency::fromRaw(static_cast<int64_t>(raw)));
+                return;
+            }
         }
-        return core::Variant(static_cast<double>(v) / std::pow(10.0, dec));
+        out.assignDouble(static_cast<double>(v) / std::pow(10.0, dec));
     };
     switch (s.type) {
     case SQL_SHORT: {
         ISC_SHORT v;
         std::memcpy(&v, data, sizeof v);
-        return integer(v);
+        integer(v);
+        return;
     }
     case SQL_LONG: {
         ISC_LONG v;
         std::memcpy(&v, data, sizeof v);
-        return integer(v);
+        integer(v);
+        return;
     }
     case SQL_INT64: {
         ISC_INT64 v;
         std::memcpy(&v, data, sizeof v);
-        return integer(v);
+        integer(v);
+        return;
     }
     case SQL_FLOAT: {
         float v;
         std::memcpy(&v, data, sizeof v);
-        return core::Variant(static_cast<double>(v));
+        out.assignDouble(static_cast<double>(v));
+        return;
     }
     case SQL_DOUBLE:
     case SQL_D_FLOAT: {
@@ -652,39 +670,49 @@ core::Variant StatementImpl::read(std::size_t index) const
         std::memcpy(&v, data, sizeof v);
         // Dialect 1 keeps NUMERIC(15,2) as a double: an amount is read as currency.
         if (scale < 0 && scale >= -4 && std::fabs(v) < 9.0e14)
-            return core::Variant(core::Currency::fromDouble(v));
-        return core::Variant(v);
+            out.assignCurrency(core::Currency::fromDouble(v));
+        else
+            out.assignDouble(v);
+        return;
     }
     case SQL_TIMESTAMP: {
         ISC_TIMESTAMP ts;
         std::memcpy(&ts, data, sizeof ts);
-        return core::Variant::fromDateTime(joinDateTime(ts.timestamp_date, ts.timestamp_time));
+        out.assignDateTime(joinDateTime(ts.timestamp_date, ts.timestamp_time));
+        return;
     }
     case SQL_TYPE_DATE: {
         ISC_DATE d;
         std::memcpy(&d, data, sizeof d);
-        return core::Variant::fromDateTime(joinDateTime(d, 0));
+        out.assignDateTime(joinDateTime(d, 0));
+        return;
     }
     case SQL_TYPE_TIME: {
         ISC_TIME t;
         std::memcpy(&t, data, sizeof t);
-        return core::Variant::fromDateTime(static_cast<double>(t) / static_cast<double>(kTimeUnitsPerDay));
+        out.assignDateTime(static_cast<double>(t) / static_cast<double>(kTimeUnitsPerDay));
+        return;
     }
     case SQL_TEXT:
     case SQL_VARYING:
     case SQL_BLOB: {
         std::string bytes = rawBytes(index);
-        if (s.info.binary)
-            return core::Variant(std::move(bytes));
+        if (s.info.binary) {
+            out = core::Variant(std::move(bytes));
+            return;
+        }
         std::string text = db->fromDb(bytes);
         if (s.type == SQL_TEXT && bytesPerChar(s.charset) > 1)
             cutChars(text, static_cast<std::size_t>(s.info.size));
-        return core::Variant(std::move(text));
+        out = core::Variant(std::move(text));
+        return;
     }
     case SQL_BOOLEAN:
-        return core::Variant(*data != 0);
+        out = core::Variant(*data != 0);
+        return;
     case SQL_NULL:
-        return core::Variant();
+        out.clear();
+        return;
     default:
         throw EIBClientError("Nieobsługiwany typ kolumny " + std::to_string(s.type) + " (" + s.info.name + ")");
     }
@@ -984,6 +1012,7 @@ bool Statement::isNull(std::size_t index) const
 }
 
 core::Variant Statement::value(std::size_t index) const { return impl_->read(index); }
+void Statement::readValue(std::size_t index, core::Variant& out) const { impl_->read(index, out); }
 
 core::Variant Statement::value(std::string_view name) const
 {

@@ -78,6 +78,8 @@ public:
     bool isNull(std::size_t index) const;
     core::Variant value(std::size_t index) const;
     core::Variant value(std::string_view name) const;  // EIBClientError when unknown
+    // The value of value(index) written into `out`, whose storage is reused row after row.
+    void readValue(std::size_t index, core::Variant& out) const;
     std::string bytes(std::size_t index) const;        // raw bytes, no conversion
 
 private:

@@ -4,8 +4,10 @@
 #include "ui/detail/QtBridge.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -58,6 +60,9 @@ private:
     // top), shows its text centred, so where a line stands depends on all the lines
     // above it. When no line can wrap, each has one line's height, empty or not: the
     // lines outside the painted part are emptied and the rest stand where they stood.
+    // With whole-pixel lines, the empty lines before and after the painted part go with
+    // as many lines' height off the cell's top and bottom: the style still sets the rest
+    // where they stood, and lays out and draws only those.
     static void blankUnseen(QStyleOptionViewItem& opt, QPainter* painter, const QStyle* style)
     {
         if (!opt.text.contains(QChar::LineSeparator))
@@ -90,14 +95,20 @@ private:
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
         const qreal room = cell.width() - 2 * margin - 4;
         const QFontMetricsF fm(opt.font);
+        QHash<QChar, qreal> advances;  // of the characters met, each asked once
         for (const QString& line : lines)
         {
             qreal width = 0;
             for (QChar ch : line)
             {
-                if (ch.isSurrogate() || ch == u'\t' || !fm.inFont(ch))
-                    return;
-                width += fm.horizontalAdvance(ch);
+                auto it = advances.constFind(ch);
+                if (it == advances.cend())
+                {
+                    if (ch.isSurrogate() || ch == u'\t' || !fm.inFont(ch))
+                        return;
+                    it = advances.insert(ch, fm.horizontalAdvance(ch));
+                }
+                width += *it;
             }
             if (width * 1.1 + 2 > room)
                 return;
@@ -110,16 +121,49 @@ private:
         // Two lines to spare either way for the rounding of the text's place.
         const qreal from = seen.isEmpty() ? 0 : seen.top() - 2 * lineHeight;
         const qreal to = seen.isEmpty() ? -1 : seen.bottom() + 2 * lineHeight;
-        QString shown;
-        for (qsizetype i = 0; i < lines.size(); ++i)
-        {
-            if (i > 0)
-                shown += QChar::LineSeparator;
+        auto seenLine = [&](qsizetype i) {
             const qreal y = top + lineHeight * qreal(i);
-            if (y + lineHeight >= from && y <= to)
+            return y + lineHeight >= from && y <= to;
+        };
+        qsizetype first = 0;
+        qsizetype last = lines.size() - 1;
+        // A selected or current cell's highlight and frame follow its whole text: kept.
+        const bool plain = !(opt.state & (QStyle::State_Selected | QStyle::State_HasFocus));
+        if (plain && lineHeight == std::floor(lineHeight) && !seen.isEmpty())
+        {
+            while (first < lines.size() && !seenLine(first))
+                ++first;
+            if (first == lines.size())
+            {
+                // No line in the painted part: the one nearest to it stays.
+                first = last = top > to ? 0 : lines.size() - 1;
+            }
+            else
+            {
+                while (last > first && !seenLine(last))
+                    --last;
+            }
+            // The style centres by halving the cell's and the text's heights apart: an even
+            // number of pixels off both keeps each half whole.
+            if ((first + (lines.size() - 1 - last)) * qsizetype(lineHeight) % 2 != 0)
+            {
+                if (first > 0)
+                    --first;
+                else
+                    ++last;
+            }
+        }
+        QString shown;
+        for (qsizetype i = first; i <= last; ++i)
+        {
+            if (i > first)
+                shown += QChar::LineSeparator;
+            if (seenLine(i))
                 shown += lines[i];
         }
         opt.text = shown;
+        const int off = int(lineHeight);
+        opt.rect.adjust(0, int(first) * off, 0, -int(lines.size() - 1 - last) * off);
     }
 };
 

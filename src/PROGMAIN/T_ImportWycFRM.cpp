@@ -7,6 +7,7 @@
 #include "core/Exception.h"
 #include "core/Files.h"
 #include "core/NumberFormat.h"
+#include "data/DataSet.h"
 #include "manager/formatki/TMessageDlg.h"
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
@@ -111,6 +112,9 @@ void T_ImportWycFRM::importFile()
     }
     try {
         *wyciag_ = reader->run(path_);
+    } catch (const data::EAbort&) {
+        // The program is ending: the statement stays in its file, nothing is queued.
+        return;
     } catch (const std::exception& e) {
         failed("Nie można wczytać wyciągu z pliku " + path_ + ":", e);
         return;

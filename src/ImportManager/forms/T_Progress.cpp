@@ -1,5 +1,6 @@
 #include "ImportManager/forms/T_Progress.h"
 
+#include "data/DataSet.h"
 #include "ui/Application.h"
 #include "ui/FormLoader.h"
 #include "ui/Label.h"
@@ -38,11 +39,16 @@ void T_Progress::step(const std::string& prefix, int current, int total) {
 void T_Progress::close() { Hide(); }
 
 // The texts change on every line; the window repaints only here, a few times a second.
+// Once the program is ending (a termination signal taken, the main window closed) the run
+// stops with data::EAbort rather than read the rest of the file.
 void T_Progress::processMessages() {
+    ui::Application& app = ui::Application::instance();
     const auto now = std::chrono::steady_clock::now();
-    if (now - lastMessages_ < kRepaintEvery) return;
-    lastMessages_ = now;
-    ui::Application::instance().ProcessMessages();
+    if (now - lastMessages_ >= kRepaintEvery) {
+        lastMessages_ = now;
+        app.ProcessMessages();
+    }
+    if (app.Terminated()) throw data::EAbort();
 }
 
 }  // namespace vxl

@@ -1,6 +1,7 @@
 #pragma once
 // The progress window of the statement readers. Window messages (and with them repaints)
-// are handled a few times a second, so a long file is not slowed down by its window.
+// are handled a few times a second, so a long file is not slowed down by its window; a run
+// stops (data::EAbort) once the program is ending.
 #include <chrono>
 #include <string>
 

@@ -1,4 +1,5 @@
 #include "Obligon/DATA4KSG/DaneKonta.h"
+#include "Obligon/DATA4KSG/WersjeKsiegowan.h"
 
 #include "core/Convert.h"
 #include "core/DateTimeFormat.h"
@@ -13,11 +14,7 @@
 #include "manager/config/VKException.h"
 #include "manager/db/QueryDB.h"
 #include "manager/db/StreamDB.h"
-#include "manager/db/TransactionMan.h"
 
-#include <optional>
-#include <unordered_map>
-#include <unordered_set>
 
 namespace Data4Ksg {
 
@@ -88,233 +85,22 @@ void DKZapytanie::otworz(const std::string& sql, const konta::TKsiegowanie& k, i
 
 namespace {
 
-struct KontoRoku {
-    int wybor = -1, id1 = 0, id2 = 0, rok = 0;
-    bool operator==(const KontoRoku&) const = default;
-};
-
-KontoRoku kontoRoku(const konta::TKsiegowanie& k, int wybor) {
+ZakresKsiegowan zakres(const konta::TKsiegowanie& k, int wybor) {
     const konta::TIdK& id =
         wybor == 0 ? static_cast<const konta::TIdK&>(k.getIdKK()) : static_cast<const konta::TIdK&>(k.getIdKW());
-    return {wybor, id.getId1(), id.getId2(), k.GetRok()};
-}
-
-const char* warunekKonta(int wybor) {
-    return wybor == 0 ? "K.ID_ZOBOW = :A AND K.ID_KONTA_K = :B" : "K.ID_SYSTEMU = :A AND K.ID_KONTA_W = :B";
-}
-
-void ustawKonto(mng::QueryDB& q, const KontoRoku& konto) {
-    q.paramByName("A").SetValue(core::Variant(konto.id1));
-    q.paramByName("B").SetValue(core::Variant(konto.id2));
-    q.paramByName("ROK").SetValue(core::Variant(konto.rok));
-}
-
-// What changes whenever a posting of the account and year is written, added or removed, as
-// another connection commits it: the number of rows, and sums of the versions of the rows
-// (the number of the transaction that wrote each), one of them weighted by the posting id
-// and kept small enough to stay exact where the dialect sums in floating point; with the
-// database and the connection, so that nothing read from another one is taken.
-std::vector<core::Variant> stanKonta(const KontoRoku& konto) {
-    const char* warunek = warunekKonta(konto.wybor);
-    mng::QueryDB q;
-    q.setSQL(std::string("SELECT S.*, RDB$GET_CONTEXT('SYSTEM', 'DB_NAME') AS BAZA, CURRENT_CONNECTION AS POL FROM "
-                         "(SELECT COUNT(*) AS N, SUM(RDB$RECORD_VERSION) AS W, MAX(RDB$RECORD_VERSION) AS M, "
-                         "SUM(MOD(RDB$RECORD_VERSION, 65521) * (MOD(K.ID_KSG, 65521) + 1)) AS WK FROM OB_KSIEG K WHERE ") +
-             warunek + " AND K.ROK = :ROK) S");
-    ustawKonto(q, konto);
-    std::vector<core::Variant> stan;
-    mng::TransactionMan<mng::QueryDB> t(q, 'D');
-    q.open();
-    for (const char* pole : {"N", "W", "M", "WK", "BAZA", "POL"}) stan.push_back(q.fieldByName(pole).Value());
-    q.close();
-    t.commit();
-    return stan;
-}
-
-bool takiSam(const std::vector<core::Variant>& a, const std::vector<core::Variant>& b) {
-    if (a.empty() || a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i].isNull() != b[i].isNull() || (!a[i].isNull() && !a[i].sameAs(b[i]))) return false;
-    return true;
-}
-
-// A posting by its key and the version of the row: the same version of the same key is the
-// same row, whatever else was written.
-struct Klucz {
-    int system = 0, rok = 0, id = 0;
-    bool operator==(const Klucz&) const = default;
-};
-
-struct KluczHash {
-    std::size_t operator()(const Klucz& k) const {
-        return std::hash<std::int64_t>()((std::int64_t(k.system) * 10007 + k.rok) * 2147483659LL + k.id);
-    }
-};
-
-struct Wersja {
-    Klucz klucz;
-    std::int64_t wersja = 0;
-};
-
-// The account's postings of the year as the engine gives them (in the order of the rows'
-// read, whose condition they share), with their versions.
-std::vector<Wersja> wersjeKonta(const KontoRoku& konto) {
-    mng::QueryDB q;
-    q.setSQL(std::string("SELECT K.ID_SYSTEMU, K.ROK, K.ID_KSG, K.RDB$RECORD_VERSION AS WERSJA FROM OB_KSIEG K WHERE ") +
-             warunekKonta(konto.wybor) + " AND K.ROK = :ROK");
-    ustawKonto(q, konto);
-    std::vector<Wersja> w;
-    mng::TransactionMan<mng::QueryDB> t(q, 'D');
-    q.open();
-    data::DataSet& ds = q.dataSet();
-    data::Field& sys = ds.FieldByName("ID_SYSTEMU");
-    data::Field& rok = ds.FieldByName("ROK");
-    data::Field& id = ds.FieldByName("ID_KSG");
-    data::Field& wersja = ds.FieldByName("WERSJA");
-    w.reserve(std::size_t(ds.RecordCount()));
-    for (ds.First(); !ds.Eof(); ds.Next())
-        w.push_back({{sys.AsInteger(), rok.AsInteger(), id.AsInteger()}, wersja.AsLargeInt()});
-    q.close();
-    t.commit();
-    return w;
-}
-
-// The keys of the rows of a store, in their order.
-std::vector<Klucz> kluczeWierszy(const data::RowStore& r) {
-    const int sys = r.columnIndex("ID_SYSTEMU"), rok = r.columnIndex("ROK"), id = r.columnIndex("ID_KSG");
-    std::vector<Klucz> k;
-    if (sys < 0 || rok < 0 || id < 0) return k;
-    k.reserve(r.liveCount());
-    for (data::RowId w : r.order()) {
-        if (!r.isLive(w)) continue;
-        const std::uint8_t* d = r.data(w);
-        k.push_back({int(r.getInt(d, sys)), int(r.getInt(d, rok)), int(r.getInt(d, id))});
-    }
-    return k;
-}
-
-bool bezPowtorzen(const std::vector<Wersja>& w) {
-    std::unordered_set<Klucz, KluczHash> byly;
-    byly.reserve(w.size());
-    for (const Wersja& x : w)
-        if (!byly.insert(x.klucz).second) return false;
-    return true;
+    return {wybor, id.getId1(), id.getId2(), k.GetRok(), {}};
 }
 
 }  // namespace
 
-struct DKAllKsg::Odczyt {
-    KontoRoku konto;
-    std::vector<core::Variant> stan;
-    std::shared_ptr<data::RowStore> wiersze;  // as read: BILANS 0.00
-    // The version of each row, in the rows' order; empty when not known.
-    std::vector<Wersja> wersje;
-};
-
-DKAllKsg::DKAllKsg(bool pamietaj) : pamietaj_(pamietaj) {}
+DKAllKsg::DKAllKsg(bool pamietaj)
+    : pamietaj_(pamietaj), odczyt_(std::make_unique<OdczytKsiegowan>("K.*, CAST(0 AS NUMERIC(15,2)) AS BILANS")) {}
 DKAllKsg::~DKAllKsg() = default;
-
-namespace {
-
-// The rows of the last read brought up to date with the rows whose versions changed, the
-// rows added and those gone; null when that is not worth it or not certain (a key twice,
-// a row changed again while it was read): the account is then read whole.
-struct Uzupelnienie {
-    std::shared_ptr<data::RowStore> wiersze;
-    std::vector<Wersja> wersje;
-};
-
-std::optional<Uzupelnienie> uzupelnij(const KontoRoku& konto, const data::RowStore& byly,
-                                      const std::vector<Wersja>& bylyWersje, const std::string& sql) {
-    const std::vector<Wersja> teraz = wersjeKonta(konto);
-    if (!bezPowtorzen(teraz)) return std::nullopt;
-    std::unordered_map<Klucz, std::size_t, KluczHash> gdzie;  // key -> index in the last read
-    gdzie.reserve(bylyWersje.size());
-    for (std::size_t i = 0; i < bylyWersje.size(); ++i) gdzie.emplace(bylyWersje[i].klucz, i);
-    // Rows to read by their keys, per system and year.
-    std::map<std::pair<int, int>, std::vector<int>> doOdczytu;
-    std::size_t ile = 0;
-    for (const Wersja& w : teraz) {
-        auto it = gdzie.find(w.klucz);
-        if (it == gdzie.end() || bylyWersje[it->second].wersja != w.wersja) {
-            doOdczytu[{w.klucz.system, w.klucz.rok}].push_back(w.klucz.id);
-            ++ile;
-        }
-    }
-    if (ile > std::max<std::size_t>(64, teraz.size() / 8)) return std::nullopt;
-    std::vector<data::RowId> wiersze;  // of the last read, in its order
-    wiersze.reserve(byly.liveCount());
-    for (data::RowId r : byly.order())
-        if (byly.isLive(r)) wiersze.push_back(r);
-    if (wiersze.size() != bylyWersje.size()) return std::nullopt;
-
-    struct Nowy {
-        std::vector<core::Variant> wartosci;
-        std::int64_t wersja = 0;
-    };
-    std::unordered_map<Klucz, Nowy, KluczHash> nowe;
-    const std::size_t kolumn = byly.columnCount();
-    for (const auto& [systemRok, ids] : doOdczytu) {
-        for (std::size_t od = 0; od < ids.size(); od += 200) {
-            std::string lista;
-            for (std::size_t i = od; i < std::min(ids.size(), od + 200); ++i)
-                lista += (lista.empty() ? "" : ", ") + core::IntToStr(ids[i]);
-            mng::QueryDB q;
-            // Found by the posting's key (the account's columns kept off the index choice,
-            // which would walk all the account's rows).
-            q.setSQL(sql + ", K.RDB$RECORD_VERSION AS WERSJA_ODCZYTU FROM OB_KSIEG K WHERE " +
-                     (konto.wybor == 0 ? "K.ID_ZOBOW + 0 = :A AND K.ID_KONTA_K + 0 = :B"
-                                       : "K.ID_SYSTEMU + 0 = :A AND K.ID_KONTA_W + 0 = :B") +
-                     " AND K.ROK + 0 = :ROK AND K.ID_SYSTEMU = " + core::IntToStr(systemRok.first) +
-                     " AND K.ROK = " + core::IntToStr(systemRok.second) + " AND K.ID_KSG IN (" + lista + ")");
-            ustawKonto(q, konto);
-            mng::TransactionMan<mng::QueryDB> t(q, 'D');
-            q.open();
-            data::DataSet& ds = q.dataSet();
-            std::vector<data::Field*> pola;
-            for (std::size_t c = 0; c < kolumn; ++c) pola.push_back(&ds.FieldByName(byly.defs()[c].name));
-            data::Field& sys = ds.FieldByName("ID_SYSTEMU");
-            data::Field& rok = ds.FieldByName("ROK");
-            data::Field& id = ds.FieldByName("ID_KSG");
-            data::Field& wersja = ds.FieldByName("WERSJA_ODCZYTU");
-            for (ds.First(); !ds.Eof(); ds.Next()) {
-                Nowy n;
-                n.wartosci.reserve(kolumn);
-                for (data::Field* f : pola) n.wartosci.push_back(f->Value());
-                n.wersja = wersja.AsLargeInt();
-                if (!nowe.emplace(Klucz{sys.AsInteger(), rok.AsInteger(), id.AsInteger()}, std::move(n)).second)
-                    return std::nullopt;
-            }
-            q.close();
-            t.commit();
-        }
-    }
-    Uzupelnienie u{std::make_shared<data::RowStore>(byly.defs(), byly.name()), {}};
-    u.wersje.reserve(teraz.size());
-    std::size_t uzyte = 0;
-    for (const Wersja& w : teraz) {
-        if (auto n = nowe.find(w.klucz); n != nowe.end()) {
-            u.wiersze->addFetched(n->second.wartosci);
-            u.wersje.push_back({w.klucz, n->second.wersja});
-            ++uzyte;
-            continue;
-        }
-        auto it = gdzie.find(w.klucz);
-        if (it == gdzie.end() || bylyWersje[it->second].wersja != w.wersja)
-            return std::nullopt;  // gone or changed again in between
-        u.wiersze->addFetchedCopy(byly, wiersze[it->second]);
-        u.wersje.push_back(w);
-    }
-    if (uzyte != nowe.size()) return std::nullopt;
-    return u;
-}
-
-}  // namespace
 
 void DKAllKsg::open(const konta::TKsiegowanie& k, const int wybor) {
     const char* const sql = "SELECT K.*, CAST(0 AS NUMERIC(15,2)) AS BILANS FROM OB_KSIEG K";
     if (wybor != 0 && wybor != 1) {
-        ostatni_.reset();
+        odczyt_->zapomnij();
         ++wersja_;
         otworz(sql, k, wybor, true);
         return;
@@ -324,66 +110,21 @@ void DKAllKsg::open(const konta::TKsiegowanie& k, const int wybor) {
         otworz(sql, k, wybor, true);
         return;
     }
-    const KontoRoku konto = kontoRoku(k, wybor);
-    if (jedenOdczyt_ > 0 && sprawdzony_ && ostatni_ && ostatni_->konto == konto) {
-        stream_->openRows(ostatni_->wiersze->copyRows());
-        return;
-    }
+    const ZakresKsiegowan z = zakres(k, wybor);
+    // Rows of their own, as read: what the holders of the last ones wrote stays with them.
+    auto naWierszach = [this](std::shared_ptr<data::RowStore> w) { stream_->openRows(std::move(w)); };
+    if (jedenOdczyt_ > 0 && sprawdzony_ && odczyt_->kopia(z, naWierszach)) return;
     sprawdzony_ = false;
-    // Read before the rows: a posting committed in between makes the next open read again.
-    std::vector<core::Variant> stan;
-    try {
-        stan = stanKonta(konto);
-    } catch (const core::Exception&) {
-        stan.clear();  // nothing to compare with: the rows are read
-    }
-    if (ostatni_ && ostatni_->konto == konto && takiSam(ostatni_->stan, stan)) {
-        // Rows of their own, as read: what the holders of the last ones wrote stays with them.
-        stream_->openRows(ostatni_->wiersze->copyRows());
-        sprawdzony_ = jedenOdczyt_ > 0;
-        return;
-    }
-    // Something was written: where the last read's versions are known, of the same database
-    // and connection, only the rows written since are read.
-    if (ostatni_ && ostatni_->konto == konto && !ostatni_->wersje.empty() && stan.size() == ostatni_->stan.size() &&
-        takiSam(std::vector<core::Variant>(stan.end() - 2, stan.end()),
-                std::vector<core::Variant>(ostatni_->stan.end() - 2, ostatni_->stan.end()))) {
-        std::optional<Uzupelnienie> u;
-        try {
-            u = uzupelnij(konto, *ostatni_->wiersze, ostatni_->wersje,
-                          "SELECT K.*, CAST(0 AS NUMERIC(15,2)) AS BILANS");
-        } catch (const core::Exception&) {
-            u.reset();  // read whole below
-        }
-        if (u) {
+    const OdczytKsiegowan::Skad skad = odczyt_->czytaj(
+        z,
+        [&] {
             ++wersja_;
-            ostatni_ = std::make_unique<Odczyt>(Odczyt{konto, std::move(stan), u->wiersze, std::move(u->wersje)});
-            stream_->openRows(ostatni_->wiersze->copyRows());
-            sprawdzony_ = jedenOdczyt_ > 0;
-            return;
-        }
-    }
-    ostatni_.reset();
-    ++wersja_;
-    // The versions before the rows: a row written in between is read again next time.
-    std::vector<Wersja> wersje;
-    if (!stan.empty()) {
-        try {
-            wersje = wersjeKonta(konto);
-        } catch (const core::Exception&) {
-            wersje.clear();
-        }
-    }
-    otworz(sql, k, wybor, true);
-    if (stan.empty()) return;
-    std::shared_ptr<data::RowStore> wiersze = klient().store()->copyRows();
-    // Known only when they are the rows read, one to one, in their order.
-    const std::vector<Klucz> klucze = kluczeWierszy(*wiersze);
-    bool zgodne = klucze.size() == wersje.size() && bezPowtorzen(wersje);
-    for (std::size_t i = 0; zgodne && i < klucze.size(); ++i) zgodne = klucze[i] == wersje[i].klucz;
-    if (!zgodne) wersje.clear();
-    ostatni_ = std::make_unique<Odczyt>(Odczyt{konto, std::move(stan), std::move(wiersze), std::move(wersje)});
-    sprawdzony_ = jedenOdczyt_ > 0;
+            otworz(sql, k, wybor, true);
+            return klient().store()->copyRows();
+        },
+        naWierszach);
+    if (skad == OdczytKsiegowan::Skad::uzupelnione) ++wersja_;
+    sprawdzony_ = jedenOdczyt_ > 0 && odczyt_->zapamietany(z);
 }
 
 DKAllKsg::JedenOdczyt::JedenOdczyt() : k_(static_cast<DKAllKsg&>(*DKFactory::instance().get("AllKsg"))) {
@@ -473,21 +214,29 @@ void DKLista::open(const konta::TKsiegowanie& k, const int wybor) {
     chron("open", "void " + klasa_ + "::open(const TKsiegowanie & _Ksg, const int _Wybor)", __LINE__, [&] {
         *ksg_ = k;
         bilansuj(wybor);
-        const std::string warunek = getWhereCond();
-        widok_->SetFiltered(false);
-        widok_->CloneCursor(wszystkie().klient(), false, true);
-        widok_->SetFilter(warunek);
-        widok_->SetFiltered(true);
-        konta::TGrupyKsg& g = grupa();
-        // Written into the rows the view shares with "AllKsg"; no view filters by it.
-        data::RowStore& wiersze = *widok_->store();
-        const int kolumna = wiersze.columnIndex("BILANS");
-        std::vector<std::pair<data::RowId, core::Currency>> bilanse;
-        for (widok_->First(); !widok_->Eof(); widok_->Next())
-            bilanse.emplace_back(widok_->currentRow(), bilansWiersza(g, *widok_, pelnaKwotaOczekujacych()));
-        for (const auto& [wiersz, bilans] : bilanse) wiersze.setFixedInPlace(wiersz, kolumna, core::Variant(bilans));
-        widok_->First();
+        pokazWidok();
+        wpiszBilanse();
     });
+}
+
+void DKLista::pokazWidok() {
+    const std::string warunek = getWhereCond();
+    widok_->SetFiltered(false);
+    widok_->CloneCursor(wszystkie().klient(), false, true);
+    widok_->SetFilter(warunek);
+    widok_->SetFiltered(true);
+}
+
+void DKLista::wpiszBilanse() {
+    konta::TGrupyKsg& g = grupa();
+    // Written into the rows the view shares with "AllKsg"; no view filters by it.
+    data::RowStore& wiersze = *widok_->store();
+    const int kolumna = wiersze.columnIndex("BILANS");
+    std::vector<std::pair<data::RowId, core::Currency>> bilanse;
+    for (widok_->First(); !widok_->Eof(); widok_->Next())
+        bilanse.emplace_back(widok_->currentRow(), bilansWiersza(g, *widok_, pelnaKwotaOczekujacych()));
+    for (const auto& [wiersz, bilans] : bilanse) wiersze.setFixedInPlace(wiersz, kolumna, core::Variant(bilans));
+    widok_->First();
 }
 
 void DKLista::close() {
@@ -527,6 +276,11 @@ std::string DKLZal::warunekRodzaju() const {
 konta::TGrupyKsg& DKLZal::grupa() { return kontoNaDzien_->m_Zaleglosc; }
 
 void DKLZal::bilansuj(const int wybor) {
+    otworzDoDaty(wybor);
+    policz();
+}
+
+void DKLZal::otworzDoDaty(const int wybor) {
     chron("bilansuj", "void DKLZal::bilansuj(const int _Wyb)", __LINE__, [&] {
         DKAllKsg& all = wszystkie();
         all.open(*ksg_, wybor);
@@ -535,8 +289,43 @@ void DKLZal::bilansuj(const int wybor) {
         doDaty_->SetFilter("STATUS = 'N' AND DATA_KSG <= '" + core::DateToStr(ksg_->GetDataKsg()) + "'");
         doDaty_->SetFiltered(true);
         doDaty_->First();
+        otwarty_ = {all.wersja(), wybor, ksg_->GetDataKsg(), ksg_->GetDataWyk()};
+    });
+}
+
+void DKLZal::open(const konta::TKsiegowanie& k, const int wybor) {
+    chron("open", "void DKLZal::open(const TKsiegowanie & _Ksg, const int _Wybor)", __LINE__, [&] {
+        czeka_ = false;
+        *ksg_ = k;
+        otworzDoDaty(wybor);
+        pokazWidok();
+        czeka_ = true;
+    });
+}
+
+void DKLZal::dokoncz() {
+    if (!czeka_) return;
+    czeka_ = false;
+    chron("open", "void DKLZal::open(const TKsiegowanie & _Ksg, const int _Wybor)", __LINE__, [&] {
+        policz();
+        wpiszBilanse();
+    });
+}
+
+data::DataSet& DKLZal::dataSet() {
+    dokoncz();
+    return *widok_;
+}
+
+data::Field& DKLZal::fieldByName(const std::string& name) {
+    dokoncz();
+    return widok_->FieldByName(name);
+}
+
+void DKLZal::policz() {
+    chron("bilansuj", "void DKLZal::bilansuj(const int _Wyb)", __LINE__, [&] {
         // The same rows up to the same dates give the same accounts.
-        const Zrodlo zrodlo{all.wersja(), wybor, ksg_->GetDataKsg(), ksg_->GetDataWyk()};
+        const Zrodlo zrodlo = otwarty_;
         if (zrodlo == zrodlo_) return;
         zrodlo_ = {};
         if (!konto_ || konto_.use_count() > 1) konto_ = std::make_shared<konta::TKonto>();
@@ -553,7 +342,10 @@ void DKLZal::bilansuj(const int wybor) {
     });
 }
 
-void DKLZal::zamknijInne() { doDaty_->Close(); }
+void DKLZal::zamknijInne() {
+    czeka_ = false;
+    doDaty_->Close();
+}
 
 std::map<int, core::Currency> otwarteNaleznosci(const konta::TKsiegowanie& k, const std::set<int>& ids) {
     // A statement of its own, not the shared "AllKsg" kind the window's lists are views of.

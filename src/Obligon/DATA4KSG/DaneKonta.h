@@ -29,6 +29,8 @@ class TGrupyKsg;
 
 namespace Data4Ksg {
 
+class OdczytKsiegowan;
+
 class IDaneKonta {
 public:
     virtual data::DataSet& dataSet() = 0;
@@ -88,11 +90,10 @@ public:
     };
 
 private:
-    struct Odczyt;
     int jedenOdczyt_ = 0;
     bool sprawdzony_ = false;  // in that time
     bool pamietaj_;
-    std::unique_ptr<Odczyt> ostatni_;
+    std::unique_ptr<OdczytKsiegowan> odczyt_;
     std::uint64_t wersja_ = 0;
     std::shared_ptr<konta::TKonto> bilans_;
     std::uint64_t bilansWersja_ = 0;
@@ -121,6 +122,9 @@ public:
 protected:
     explicit DKLista(const char* klasa);
     virtual void bilansuj(const int wybor);
+    // The view of "AllKsg" as opened for the kind's condition, and BILANS written into it.
+    void pokazWidok();
+    void wpiszBilanse();
     virtual std::string getWhereCond();
     virtual std::string warunekRodzaju() const = 0;
     // The group whose copies give BILANS: the arrears (what is still open) unless a kind
@@ -173,10 +177,15 @@ protected:
     std::string warunekRodzaju() const override;
 };
 
+// Its rows are taken when it opens; the two accounts and BILANS are worked out when the
+// rows are first read, so an open nobody reads costs no balancing.
 class DKLZal : public DKLista {
 public:
     DKLZal();
     ~DKLZal() override;
+    data::DataSet& dataSet() override;
+    void open(const konta::TKsiegowanie& ksg, const int wybor) override;
+    data::Field& fieldByName(const std::string& name) override;
 
 protected:
     void bilansuj(const int wybor) override;
@@ -194,7 +203,11 @@ private:
         int wybor = -1;
         core::TDateTime dataKsg = 0, dataWyk = 0;
         bool operator==(const Zrodlo&) const = default;
-    } zrodlo_;
+    } zrodlo_, otwarty_;
+    bool czeka_ = false;  // opened, BILANS not yet written
+    void otworzDoDaty(const int wybor);
+    void policz();
+    void dokoncz();
 };
 
 // What is open now of the dues with the given ids (their charges' ID_KSG) on the posting's

@@ -178,23 +178,36 @@ void KalkKK::clear() {
 void KalkKK::wczytaj(const char* nazwa, const konta::TIdKK& f, int rataOd, int rataDo, bool zal) {
     data::DataSet& ds = rodzaj(nazwa).dataSet();
     nal_.clear();
-    for (ds.First(); !ds.Eof(); ds.Next()) {
-        const core::Currency bilans = ds.FieldByName("BILANS").AsCurrency();
+    ds.First();
+    if (ds.Eof()) return;
+    // The columns found once for all the rows.
+    data::Field& bilansPole = ds.FieldByName("BILANS");
+    data::Field& zobowPole = ds.FieldByName("ID_ZOBOW");
+    data::Field& kontoKPole = ds.FieldByName("ID_KONTA_K");
+    data::Field& rataPole = ds.FieldByName("RATA");
+    data::Field& dataWykPole = ds.FieldByName("DATA_WYK");
+    data::Field& statusPole = ds.FieldByName("STATUS");
+    data::Field& zobowWPole = ds.FieldByName("ID_ZOBOW_W");
+    data::Field& ratyPole = ds.FieldByName("ID_RATY");
+    data::Field& vat = ds.FieldByName("STAWKA_VAT");
+    data::Field& idKsgPole = ds.FieldByName("ID_KSG");
+    data::Field& kwotaVatPole = ds.FieldByName("KWOTA_VAT");
+    for (; !ds.Eof(); ds.Next()) {
+        const core::Currency bilans = bilansPole.AsCurrency();
         if (bilans.isZero()) continue;
-        const int idZobow = ds.FieldByName("ID_ZOBOW").AsInteger();
-        const int idKontaK = ds.FieldByName("ID_KONTA_K").AsInteger();
-        const int rata = ds.FieldByName("RATA").AsInteger();
+        const int idZobow = zobowPole.AsInteger();
+        const int idKontaK = kontoKPole.AsInteger();
+        const int rata = rataPole.AsInteger();
         if (!zal) {
             if ((f.getId1() > 0 && f.getId1() != idZobow) || (f.getId2() > 0 && f.getId2() != idKontaK)) continue;
             if ((rataOd != 0 && rata < rataOd) || (rataDo != 0 && rata > rataDo)) continue;
         }
         M_Key k;
-        k.setDataWyk(ds.FieldByName("DATA_WYK").AsDateTime());
+        k.setDataWyk(dataWykPole.AsDateTime());
         k.setRata(rata);
-        k.setStatus(ds.FieldByName("STATUS").AsString());
-        k.setIdZobowW(ds.FieldByName("ID_ZOBOW_W").AsInteger());
-        k.setIdRaty(ds.FieldByName("ID_RATY").AsInteger());
-        const data::Field& vat = ds.FieldByName("STAWKA_VAT");
+        k.setStatus(statusPole.AsString());
+        k.setIdZobowW(zobowWPole.AsInteger());
+        k.setIdRaty(ratyPole.AsInteger());
         if (zal) {
             if (!vat.IsNull() && !vat.Value().toString().empty()) k.setStawkaVat(vat.Value().toString()[0]);
         } else {
@@ -202,10 +215,10 @@ void KalkKK::wczytaj(const char* nazwa, const konta::TIdKK& f, int rataOd, int r
             t.erase(0, t.find_first_not_of(' '));
             if (!t.empty()) k.setStawkaVat(t[0]);
         }
-        M_Item::M_ZobItem& c = nal_[k].czesci[ds.FieldByName("ID_KSG").AsInteger()];
+        M_Item::M_ZobItem& c = nal_[k].czesci[idKsgPole.AsInteger()];
         c.setIds(idZobow, idKontaK);
         c.setKwota(bilans);
-        c.setKwotaVat(ds.FieldByName("KWOTA_VAT").AsCurrency());
+        c.setKwotaVat(kwotaVatPole.AsCurrency());
     }
 }
 

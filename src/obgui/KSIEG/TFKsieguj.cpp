@@ -7,6 +7,7 @@
 #include "core/Convert.h"
 #include "Obligon/DATA4KSG/DaneKonta.h"
 #include "Obligon/DATA4KSG/SumatorKosztow.h"
+#include "Obligon/DATA4KSG/WersjeKsiegowan.h"
 #include "baseforms/CustomPars.h"
 #include "obgui/EDYCJA/CTRL/SzukajKWCtrl.h"
 #include "obgui/EDYCJA/VIEW/T_ListHip4KWFRM.h"
@@ -26,6 +27,7 @@
 #include "ui/Canvas.h"
 #include "core/NumberFormat.h"
 #include "data/ClientDataSet.h"
+#include "data/RowStore.h"
 #include "konta/DBCounter.h"
 #include "konta/EDYCJA/MODEL/TDM_INTF.h"
 #include "obgui/GUI/KsgFrm.h"
@@ -316,6 +318,10 @@ TFKsieguj::TFKsieguj(ui::Component* owner) : T_FEdKsg(owner)
     zPustym_ = true;
     przesuniecie_ = 0;
     m_Konto = std::make_unique<konta::TKonto>();
+    // In the module's transaction, as the whole read.
+    odczytKsieg_ = std::make_unique<Data4Ksg::OdczytKsiegowan>("K.*", [this] {
+        return dataModule().getTransaction()->newQuery();
+    });
     kalkOds_ = std::make_unique<kalk::KalkOdsetekKsg>();
     naleznosci_ = std::make_unique<kalk::KalkKK>();
     osoby_ = std::make_unique<konta::OsobyDS>();
@@ -587,7 +593,16 @@ void TFKsieguj::OpenDataSets()
             q.paramByName("ID_SYSTEMU").SetAsInteger(currentSystem());
             q.paramByName("ID_KONTA_W").SetAsInteger(currentAccount());
             q.paramByName("PROK").SetAsInteger(PROK);
-            ksiegujOtworz(q, ks);
+            // The scope of ksiegSQL(true): the account's postings of the year, active ones.
+            const Data4Ksg::ZakresKsiegowan zakres{1, currentSystem(), currentAccount(), PROK,
+                                                   "(K.STATUS = 'N' OR K.STATUS = 'O')"};
+            odczytKsieg_->czytaj(
+                zakres,
+                [&] {
+                    ksiegujOtworz(q, ks);
+                    return ks.store()->copyRows();
+                },
+                [&](std::shared_ptr<data::RowStore> w) { ks.OpenRows(std::move(w)); });
         }
         etap = "Konta księgowe przy wyborze wielu";
         kontaKK().Zamknij();

@@ -30,6 +30,9 @@ class DBCounter;
 namespace mng {
 class TransactionDB;
 }
+namespace Data4Ksg {
+class OdczytKsiegowan;
+}
 namespace kalk {
 class KalkOdsetekKsg;
 class KalkKK;
@@ -333,6 +336,8 @@ private:
     ui::Button* biezacyWidok_ = nullptr;
     ui::Control* ostatnia_ = nullptr;
     std::unique_ptr<konta::TKonto> m_Konto;
+    // The window's postings as last read: read again, only what was written since is read.
+    std::unique_ptr<Data4Ksg::OdczytKsiegowan> odczytKsieg_;
     std::unique_ptr<kalk::KalkOdsetekKsg> kalkOds_;
     std::unique_ptr<kalk::KalkKK> naleznosci_;
     std::unique_ptr<konta::OsobyDS> osoby_;

@@ -80,6 +80,63 @@ inline int waitExit(pid_t pid, std::chrono::milliseconds wait)
     return -1;
 }
 
+// Whether the program's GUI thread (the thread numbered as the process) is blocked in poll
+// waiting for window events, and how often it has been switched out so far (a thread that
+// wakes and sleeps again changes that count); from /proc.
+inline bool waitingForEvents(pid_t pid, long long& switches)
+{
+    const std::string task = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid);
+    long long call = -1;
+    if (FILE* f = std::fopen((task + "/syscall").c_str(), "r")) {
+        if (std::fscanf(f, "%lld", &call) != 1)
+            call = -1;  // "running"
+        std::fclose(f);
+    }
+    switches = 0;
+    if (FILE* f = std::fopen((task + "/status").c_str(), "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::strstr(line, "ctxt_switches:"))
+                switches += std::atoll(std::strchr(line, ':') + 1);
+        std::fclose(f);
+    }
+    return call == 7 || call == 271;  // poll, ppoll
+}
+
+// Whether the process is there and not ended (a zombie not yet waited for has ended).
+inline bool running(pid_t pid)
+{
+    char state = 0;
+    if (FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r")) {
+        if (std::fscanf(f, "%*d (%*[^)]) %c", &state) != 1)
+            state = 0;
+        std::fclose(f);
+    }
+    return state != 0 && state != 'Z' && state != 'X';
+}
+
+// Waits until the program has handled what it was sent and waits for more: its GUI thread
+// in poll and not woken for 150 ms (a blinking caret wakes it twice a second: looked at
+// again). False when it has not settled within `wait` or has ended.
+inline bool settled(pid_t pid, std::chrono::milliseconds wait = std::chrono::seconds(60))
+{
+    const auto end = std::chrono::steady_clock::now() + wait;
+    long long before = -1;
+    int quiet = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        long long now = 0;
+        const bool waiting = waitingForEvents(pid, now);
+        quiet = waiting && now == before ? quiet + 1 : 0;
+        if (quiet >= 3)
+            return true;
+        if (!running(pid))
+            return false;
+        before = waiting ? now : -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
 // An X server of its own on a free display number.
 class VirtualDisplay {
 public:
@@ -201,6 +258,22 @@ public:
     {
         std::erase(programs_, pid);
         return waitExit(pid, wait);
+    }
+
+    // Waits until each program started here and still running has settled (see settled):
+    // first a round trip to the X server, so that what was sent before has reached them.
+    bool settle(std::chrono::milliseconds wait = std::chrono::seconds(60))
+    {
+        xdotool("getmouselocation");
+        bool all = true;
+        for (pid_t pid : programs_)
+            all = settled(pid, wait) && all;
+        return all;
+    }
+    bool settle(pid_t pid, std::chrono::milliseconds wait = std::chrono::seconds(60))
+    {
+        xdotool("getmouselocation");
+        return settled(pid, wait);
     }
 
     // xdotool's output on the display, waiting at most `seconds`.
@@ -327,21 +400,23 @@ public:
             return failed(pid, log, "no login dialog within 60 s");
         if (stopAtLogin_)
             return pid;
-        // The dialog takes keys once it is active: typed again until it closes.
+        // The dialog takes keys once it is active: typed again while it stays open with the
+        // keys handled.
         for (int attempt = 0; attempt < 10; ++attempt) {
-            std::this_thread::sleep_for(300ms);
+            settle(pid);
             xdotool("windowfocus --sync " + login);
-            std::this_thread::sleep_for(200ms);
+            settle(pid);
             xdotool("key ctrl+a");
             xdotool(std::string("type --delay 5 ") + kPassword);
             xdotool("key Return");
-            for (int i = 0; i < 30; ++i) {
-                std::this_thread::sleep_for(100ms);
-                if (window(pid, kLoginTitle, false).empty() && !window(pid, kMainTitle, false).empty())
-                    return pid;
-            }
+            if (!settle(pid) || window(pid, kLoginTitle, false).empty())
+                break;
         }
-        return failed(pid, log, "the login dialog did not give way to the main window in 10 tries");
+        if (!window(pid, kLoginTitle, false).empty())
+            return failed(pid, log, "the login dialog did not close in 10 tries");
+        if (window(pid, kMainTitle, true).empty())
+            return failed(pid, log, "the login dialog did not give way to the main window within 60 s");
+        return pid;
     }
     // Why the last start returned -1: the step, the windows or the exit status, the program's output.
     const std::string& failure() const { return failure_; }
@@ -376,21 +451,18 @@ private:
         if (dialog.empty())
             return false;
         for (int attempt = 0; attempt < 10; ++attempt) {
-            std::this_thread::sleep_for(300ms);
+            settle(pid);
             xdotool("windowfocus --sync " + dialog);
-            std::this_thread::sleep_for(200ms);
+            settle(pid);
             xdotool("key ctrl+a");
             xdotool(std::string("type --delay 5 ") + kPassword);
             xdotool("key Tab ctrl+a");
             xdotool(std::string("type --delay 5 ") + kPassword);
-            click(dialog, -141, -20);  // "Utwórz"
-            for (int i = 0; i < 30; ++i) {
-                std::this_thread::sleep_for(100ms);
-                if (window(pid, "^Nowa baza danych", false).empty())
-                    return true;
-            }
+            click(dialog, -141, -20);  // "Utwórz": the database is made before the dialog closes
+            if (!settle(pid, std::chrono::seconds(180)) || window(pid, "^Nowa baza danych", false).empty())
+                break;
         }
-        return false;
+        return running(pid) && window(pid, "^Nowa baza danych", false).empty();
     }
 
     bool newDatabase_ = false;
@@ -401,14 +473,15 @@ private:
     std::vector<pid_t> programs_;
 };
 
-// Waits until no visible window of the program has the title (at most 5 seconds).
+// Waits until no visible window of the program has the title (at most 30 seconds).
 inline bool gone(Driver& d, pid_t pid, const std::string& title)
 {
-    for (int i = 0; i < 50; ++i) {
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    do {
         if (d.window(pid, title, false).empty())
             return true;
         std::this_thread::sleep_for(100ms);
-    }
+    } while (std::chrono::steady_clock::now() < end);
     return false;
 }
 

@@ -113,6 +113,117 @@ TEST(FieldTest, AccessByNameAndTextCutToSize)
     EXPECT_EQ(ds.FieldByName("NAZWA").OldValue().toString(), "Żak");
 }
 
+namespace {
+
+// What the typed getters of a field give for the current row; a getter that raises is
+// noted by its message.
+struct Reads {
+    bool isNull = false;
+    std::string asString;
+    int asInteger = 0;
+    int64_t asLargeInt = 0;
+    double asFloat = 0;
+    int64_t asCurrency = 0;
+    double asDateTime = 0;
+    std::string errors;
+    bool operator==(const Reads&) const = default;
+};
+
+void PrintTo(const Reads& r, std::ostream* os)
+{
+    *os << "{null=" << r.isNull << " str='" << r.asString << "' int=" << r.asInteger << " large=" << r.asLargeInt
+        << " float=" << r.asFloat << " curr=" << r.asCurrency << " dt=" << r.asDateTime << " errors=" << r.errors << "}";
+}
+
+Reads readsOf(const Field& f)
+{
+    Reads r;
+    auto attempt = [&](const char* name, auto get) {
+        try {
+            get();
+        } catch (const std::exception& e) {
+            r.errors += std::string(name) + ": " + e.what() + "; ";
+        }
+    };
+    attempt("IsNull", [&] { r.isNull = f.IsNull(); });
+    attempt("AsString", [&] { r.asString = f.AsString(); });
+    attempt("AsInteger", [&] { r.asInteger = f.AsInteger(); });
+    attempt("AsLargeInt", [&] { r.asLargeInt = f.AsLargeInt(); });
+    attempt("AsFloat", [&] { r.asFloat = f.AsFloat(); });
+    attempt("AsCurrency", [&] { r.asCurrency = f.AsCurrency().raw(); });
+    attempt("AsDateTime", [&] { r.asDateTime = f.AsDateTime(); });
+    return r;
+}
+
+} // namespace
+
+// The typed getters read a browsed row's stored bytes in place; in the edit buffer they go
+// through the value. Both roads give the same for every kind of column, NULLs, empty and
+// numeric texts included, and an edit not yet posted is what is read.
+TEST(FieldTest, TypedGettersOfAStoredRowAgreeWithTheValue)
+{
+    ClientDataSet ds("cds");
+    ds.FieldDefs() = {
+        {"B", FieldType::ftBoolean},   {"S", FieldType::ftSmallint}, {"I", FieldType::ftInteger},
+        {"L", FieldType::ftLargeint},  {"F", FieldType::ftFloat},    {"N", FieldType::ftBCD, 2},
+        {"C", FieldType::ftCurrency},  {"D", FieldType::ftDate},     {"T", FieldType::ftTime},
+        {"DT", FieldType::ftDateTime}, {"TXT", FieldType::ftString, 20}, {"CH", FieldType::ftFixedChar, 3},
+        {"M", FieldType::ftMemo},      {"NUM", FieldType::ftString, 10},
+    };
+    ds.CreateDataSet();
+    const double dzien = core::EncodeDate(2024, 2, 29);
+    const double chwila = core::EncodeDateTime(2024, 12, 31, 23, 59, 58, 0);
+    ds.AppendRecord({Variant(true), Variant(-7), Variant(123456), Variant(int64_t(9000000000LL)), Variant(-2.5),
+                     Variant(core::Currency::parse("-12,34")), Variant(core::Currency::parse("1234567,89")),
+                     Variant::fromDateTime(dzien), Variant::fromDateTime(core::EncodeTime(13, 30, 0, 0)),
+                     Variant::fromDateTime(chwila), Variant(std::string("Żółć")), Variant(std::string("AB")),
+                     Variant(std::string("długi tekst notatki, dłuższy niż bufor krótkich napisów")),
+                     Variant(std::string(" 42 "))});
+    ds.AppendRecord(std::vector<Variant>(14));
+    ds.AppendRecord({Variant(false), Variant(0), Variant(0), Variant(int64_t(0)), Variant(0.0), Variant(core::Currency()),
+                     Variant(core::Currency()), Variant::fromDateTime(0), Variant::fromDateTime(0),
+                     Variant::fromDateTime(0), Variant(std::string()), Variant(std::string()), Variant(std::string()),
+                     Variant(std::string("12,5"))});
+    ds.MergeChangeLog();
+
+    int row = 0;
+    for (ds.First(); !ds.Eof(); ds.Next(), ++row) {
+        std::vector<Reads> stored;
+        for (int i = 0; i < ds.FieldCount(); ++i)
+            stored.push_back(readsOf(ds.Fields(i)));
+        ds.Edit();
+        for (int i = 0; i < ds.FieldCount(); ++i)
+            EXPECT_EQ(stored[std::size_t(i)], readsOf(ds.Fields(i))) << "row " << row << ", " << ds.Fields(i).FieldName();
+        ds.Cancel();
+        if (row == 1) {
+            for (const Reads& r : stored)
+                EXPECT_TRUE(r.isNull);
+        }
+    }
+
+    ds.First();
+    EXPECT_EQ(ds.FieldByName("I").AsInteger(), 123456);
+    EXPECT_EQ(ds.FieldByName("S").AsInteger(), -7);
+    EXPECT_EQ(ds.FieldByName("L").AsLargeInt(), 9000000000LL);
+    EXPECT_EQ(ds.FieldByName("N").AsCurrency().raw(), -123400);
+    EXPECT_EQ(ds.FieldByName("C").AsString(), "1234567,89");
+    EXPECT_EQ(ds.FieldByName("D").AsDateTime(), dzien);
+    EXPECT_EQ(ds.FieldByName("DT").AsDateTime(), chwila);
+    EXPECT_EQ(ds.FieldByName("F").AsFloat(), -2.5);
+    EXPECT_EQ(ds.FieldByName("TXT").AsString(), "Żółć");
+    EXPECT_EQ(ds.FieldByName("NUM").AsInteger(), 42);
+    EXPECT_FALSE(ds.FieldByName("TXT").IsNull());
+
+    ds.Edit();
+    ds.FieldByName("I").SetAsInteger(5);
+    ds.FieldByName("TXT").Clear();
+    EXPECT_EQ(ds.FieldByName("I").AsInteger(), 5);
+    EXPECT_TRUE(ds.FieldByName("TXT").IsNull());
+    ds.Cancel();
+    EXPECT_EQ(ds.FieldByName("I").AsInteger(), 123456);
+    EXPECT_EQ(ds.FieldByName("TXT").AsString(), "Żółć");
+}
+
 TEST(FieldTest, DisplayAndEditTextFollowFormatsAndHandlers)
 {
     ClientDataSet ds;

@@ -99,26 +99,39 @@ TEST(StringGrid, CellOfManyLinesDrawsAsTheWholeText)
     }
 
     // The window's own paint: no clip, a surface smaller than the tall row, through its
-    // text's middle.
-    for (const auto& [c, align] : {std::pair{0, Qt::AlignVCenter}, {5, Qt::AlignVCenter}, {6, Qt::AlignVCenter},
-                                  {6, Qt::AlignTop}, {6, Qt::AlignBottom}}) {
-        SCOPED_TRACE(c * 1000 + int(align));
-        const QModelIndex cell = t->model()->index(1, c);
+    // text's middle at a few pixels' steps (an odd number of lines off an odd line height)
+    // and in bands above and below the text; a current, selected cell too.
+    struct Case {
+        int c;
+        Qt::Alignment align;
+        QStyle::State state;
+    };
+    const QStyle::State current = QStyle::State_HasFocus | QStyle::State_Selected;
+    const QRect cellRect = t->visualRect(t->model()->index(1, 0));
+    for (const Case& k : {Case{0, Qt::AlignVCenter, {}}, Case{5, Qt::AlignVCenter, {}}, Case{6, Qt::AlignVCenter, {}},
+                          Case{6, Qt::AlignTop, {}}, Case{6, Qt::AlignBottom, {}}, Case{5, Qt::AlignVCenter, current},
+                          Case{6, Qt::AlignBottom, current}})
+    for (const auto& [top, height] : {std::pair{lh * 10, 8 * lh}, {lh * 10 + 1, 8 * lh}, {lh * 14 + 3, 8 * lh},
+                                      {lh * 17 + 1, 8 * lh}, {0, 2 * lh}, {cellRect.height() - 2 * lh, 2 * lh}}) {
+        SCOPED_TRACE(k.c * 1000 + int(k.align) + (k.state ? 1 : 0));
+        SCOPED_TRACE(top);
+        const QModelIndex cell = t->model()->index(1, k.c);
         QStyleOptionViewItem opt;
         opt.initFrom(t->viewport());
         opt.rect = t->visualRect(cell);
         opt.font = t->font();
         opt.fontMetrics = QFontMetrics(t->font());
         opt.features |= QStyleOptionViewItem::WrapText;
-        opt.displayAlignment = Qt::AlignLeft | align;
+        opt.displayAlignment = Qt::AlignLeft | k.align;
+        opt.state |= k.state;
         QImage pictures[2];
         int n = 0;
         for (QAbstractItemDelegate* d : {ours, static_cast<QAbstractItemDelegate*>(plain)}) {
             QImage& img = pictures[n++];
-            img = QImage(opt.rect.width(), 8 * lh, QImage::Format_ARGB32);
+            img = QImage(opt.rect.width(), height, QImage::Format_ARGB32);
             img.fill(Qt::white);
             QPainter p(&img);
-            p.translate(-opt.rect.x(), -(opt.rect.y() + lh * 14));
+            p.translate(-opt.rect.x(), -(opt.rect.y() + top));
             d->paint(&p, opt, cell);
         }
         EXPECT_EQ(pictures[0], pictures[1]);

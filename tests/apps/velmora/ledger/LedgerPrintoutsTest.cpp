@@ -50,14 +50,13 @@ std::string readFile(const fs::path& file)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Waits until the file has grown beyond `size` (at most 10 seconds) and a moment more.
-bool grew(const fs::path& file, std::uintmax_t size)
+// Waits until the file has grown beyond `size` (at most 30 seconds) and the program has
+// settled, its document written.
+bool grew(Driver& d, const fs::path& file, std::uintmax_t size)
 {
-    for (int i = 0; i < 100; ++i) {
-        if (fs::exists(file) && fs::file_size(file) > size) {
-            std::this_thread::sleep_for(500ms);
-            return true;
-        }
+    for (int i = 0; i < 300; ++i) {
+        if (fs::exists(file) && fs::file_size(file) > size)
+            return d.settle();
         std::this_thread::sleep_for(100ms);
     }
     return false;
@@ -129,11 +128,11 @@ TEST_F(LedgerPrintouts, TheReceiptTheDecisionAndATitleArePrintedToThePrintFileSe
     // the print file, "Zapisz".
     const fs::path printFile = folder / "wydruk.prn";
     d.click(d.window(pid, kMainTitle, false), 40, 8);   // "Konfiguracja"
-    std::this_thread::sleep_for(500ms);
+    d.settle();  // the menu open
     d.xdotool("key --delay 150 Down Down Down Down Return");
-    const std::string setup = d.window(pid, "^Ustawienia drukarki tekstowej$", true, 20);
+    const std::string setup = d.window(pid, "^Ustawienia drukarki tekstowej$", true);
     ASSERT_FALSE(setup.empty()) << "no text printer setup; windows:\n" << d.titles(pid);
-    std::this_thread::sleep_for(500ms);
+    d.settle();
     d.click(setup, kPortX, kPortY);
     d.xdotool("key --delay 100 Home Return");
     d.click(setup, kFileX, kFileY);
@@ -154,19 +153,20 @@ TEST_F(LedgerPrintouts, TheReceiptTheDecisionAndATitleArePrintedToThePrintFileSe
     d.xdotool("type --delay 30 '100,00'");
     d.xdotool("key --delay 150 Tab G");
     d.click(posting, kZaksiegujX, kZaksiegujY);
-    const std::string settle = d.window(pid, "^Rozksięgowanie kwoty wpłaty na raty należności", true, 20);
+    const std::string settle = d.window(pid, "^Rozksięgowanie kwoty wpłaty na raty należności", true);
     ASSERT_FALSE(settle.empty()) << "no settlement window; windows:\n" << d.titles(pid);
-    std::this_thread::sleep_for(1000ms);
+    d.settle();
     d.click(settle, -169, -22);   // "Księguj"
     // The settlement's dialogs as the program shows them: the payment's number, "Tak" to the
     // decision, "Drukuj" in the receipt window; each document is appended to the print file.
     bool numbered = false, decided = false, receipted = false;
-    for (int i = 0; i < 60 && !(numbered && decided && receipted); ++i) {
-        std::this_thread::sleep_for(500ms);
+    for (int i = 0; i < 120 && !(numbered && decided && receipted); ++i) {
+        d.settle();
+        std::this_thread::sleep_for(100ms);
         if (const std::string q = d.window(pid, "^POTWIERDZENIE", false); !q.empty() && !decided) {
             const std::uintmax_t size = fs::exists(printFile) ? fs::file_size(printFile) : 0;
             d.click(q, 123, 93);   // "Tak"
-            decided = grew(printFile, size);
+            decided = grew(d, printFile, size);
             ASSERT_TRUE(decided) << "the decision was not printed; windows:\n" << d.titles(pid);
         } else if (const std::string n = d.window(pid, "^Księgowanie listy należności", false); !n.empty()) {
             d.keys(n, "Return");
@@ -174,7 +174,7 @@ TEST_F(LedgerPrintouts, TheReceiptTheDecisionAndATitleArePrintedToThePrintFileSe
         } else if (const std::string r = d.window(pid, "^Pokwitowania do wydruku", false); !r.empty() && !receipted) {
             const std::uintmax_t size = fs::exists(printFile) ? fs::file_size(printFile) : 0;
             d.click(r, -50, -20);   // "Drukuj"
-            receipted = grew(printFile, size);
+            receipted = grew(d, printFile, size);
             ASSERT_TRUE(receipted) << "the receipt was not printed; windows:\n" << d.titles(pid);
         }
     }
@@ -184,34 +184,34 @@ TEST_F(LedgerPrintouts, TheReceiptTheDecisionAndATitleArePrintedToThePrintFileSe
     // The titles of the account: F5, "Tytuły wykonawcze", "Operacje" > "Wystawienie nowego
     // tytułu wykonawczego". Number entry keeps the account's number.
     d.keys(posting, "Return");
-    std::this_thread::sleep_for(2500ms);
+    d.settle();  // the account loaded
     d.keys(posting, "F5");
-    std::this_thread::sleep_for(1000ms);
+    d.settle();
     d.click(posting, kTytulyX, kTytulyY);
-    std::this_thread::sleep_for(1000ms);
+    d.settle();
     d.click(posting, kOperacjeX, kOperacjeY);
-    std::this_thread::sleep_for(500ms);
+    d.settle();  // the menu open
     d.xdotool("key --delay 150 Down Return");
-    const std::string title = d.window(pid, "Tytuł Wykonawczy", true, 20);
+    const std::string title = d.window(pid, "Tytuł Wykonawczy", true);
     ASSERT_FALSE(title.empty()) << "no title dialog; windows:\n" << d.titles(pid);
-    std::this_thread::sleep_for(1500ms);
+    d.settle();
     d.click(title, 58, -22);   // "Drukuj"
-    const std::string editor = d.window(pid, "^Edycja dokumentu", true, 20);
+    const std::string editor = d.window(pid, "^Edycja dokumentu", true);
     ASSERT_FALSE(editor.empty()) << "the title was not opened in the text editor; windows:\n" << d.titles(pid);
-    std::this_thread::sleep_for(1000ms);
+    d.settle();
     const std::uintmax_t beforeTitle = fs::file_size(printFile);
     d.keys(editor, "ctrl+p");
-    EXPECT_TRUE(grew(printFile, beforeTitle)) << "the title was not printed; windows:\n" << d.titles(pid);
+    EXPECT_TRUE(grew(d, printFile, beforeTitle)) << "the title was not printed; windows:\n" << d.titles(pid);
     d.click(editor, 822, 31);   // "Zakończ"
-    std::this_thread::sleep_for(1000ms);
+    d.settle();
     ASSERT_TRUE(gone(d, pid, "^Edycja dokumentu")) << d.titles(pid);
     d.click(title, -59, -22);   // "Zapisz"
-    const std::string confirm = d.window(pid, "^ZATWIERDZANIE TYTUŁU", true, 20);
+    const std::string confirm = d.window(pid, "^ZATWIERDZANIE TYTUŁU", true);
     ASSERT_FALSE(confirm.empty()) << "the title was not offered for storing; windows:\n" << d.titles(pid);
-    std::this_thread::sleep_for(500ms);
+    d.settle();
     d.click(confirm, 123, 93);   // "Tak" to "Czy zatwierdzić wystawiony tytuł?"
     ASSERT_TRUE(gone(d, pid, "Tytuł Wykonawczy")) << d.titles(pid);
-    std::this_thread::sleep_for(1000ms);
+    d.settle();  // the title stored
     ::kill(pid, SIGTERM);
     EXPECT_EQ(d.ended(pid, 10s), 0);
 

@@ -39,14 +39,16 @@ inline void exec(const fs::path& folder, const std::vector<std::string>& stateme
 // The posting window opened from the main window (F6) on account 1.
 inline std::string openAccount(Driver& d, pid_t pid)
 {
+    // F6 again only when the first has been handled without opening it.
     for (int attempt = 0; attempt < 5; ++attempt) {
         d.keys(d.window(pid, kMainTitle, false), "F6");
-        const std::string w = d.window(pid, kPostingTitle, true, 5);
+        d.settle();
+        const std::string w = d.window(pid, kPostingTitle, true, 10);
         if (w.empty())
             continue;
         d.type(w, "1");
         d.keys(w, "Return");
-        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        d.settle();  // the account loaded
         return w;
     }
     return {};

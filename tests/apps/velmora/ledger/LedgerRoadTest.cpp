@@ -95,9 +95,11 @@ struct LedgerRoad : ::testing::Test {
 // account-number entry.
 std::string openPosting(Driver& d, pid_t pid)
 {
+    // F6 again only when the first has been handled without opening it.
     for (int attempt = 0; attempt < 5; ++attempt) {
         d.keys(d.window(pid, kMainTitle, false), "F6");
-        const std::string w = d.window(pid, kPostingTitle, true, 5);
+        d.settle();
+        const std::string w = d.window(pid, kPostingTitle, true, 10);
         if (!w.empty())
             return w;
     }
@@ -127,7 +129,7 @@ void post(Driver& d, const std::string& posting, bool number, const std::string&
     if (number)
         d.type(posting, "1");
     d.keys(posting, "Return");
-    std::this_thread::sleep_for(2500ms);
+    d.settle();  // the account loaded
     d.click(posting, kDataKsgX, kDataKsgY);
     d.xdotool("key --delay 150 Tab " + type);
     // Choosing a type clears the amount: it is typed after.
@@ -175,9 +177,9 @@ TEST_F(LedgerRoad, AChargeAndItsPaymentArePostedSettledAndTheReceiptPrinted)
     // "Księgowość" > "Tabele stóp procentowych": table 1 ("+", its code and name, "✓") with
     // 12,5 % a year from 2020-01-01 ("+", date, percent, "✓"), "Zapisz".
     d.keys(d.window(pid, kMainTitle, false), "alt+g p");
-    const std::string rates = d.window(pid, "^Zakładanie i edycja słowników stóp", true, 20);
+    const std::string rates = d.window(pid, "^Zakładanie i edycja słowników stóp", true);
     ASSERT_FALSE(rates.empty()) << "no rate tables; windows:\n" << d.titles(pid);
-    std::this_thread::sleep_for(500ms);
+    d.settle();
     d.click(rates, 29, 40);
     d.click(rates, 249, 267);   // "Kod"
     d.xdotool("key ctrl+a 1 Tab");
@@ -195,9 +197,9 @@ TEST_F(LedgerRoad, AChargeAndItsPaymentArePostedSettledAndTheReceiptPrinted)
                                                                       << d.titles(pid);
     // "Księgowość" > "Słownik zobowiązań": "Dodaj" liability 12 on rate table 1, "Zapisz".
     d.keys(d.window(pid, kMainTitle, false), "alt+g z");
-    const std::string liabilities = d.window(pid, "^Słownik zobowiązań", true, 20);
+    const std::string liabilities = d.window(pid, "^Słownik zobowiązań", true);
     ASSERT_FALSE(liabilities.empty()) << "no liabilities dictionary; windows:\n" << d.titles(pid);
-    std::this_thread::sleep_for(500ms);
+    d.settle();
     d.click(liabilities, -54, -21);   // "Dodaj"
     d.click(liabilities, 295, 242);   // "Identyfikator"
     d.xdotool("key ctrl+a");
@@ -214,22 +216,22 @@ TEST_F(LedgerRoad, AChargeAndItsPaymentArePostedSettledAndTheReceiptPrinted)
     // "Konta wymiarowe" > "Zakładanie konta wymiarowego": account 1, its main owner picked
     // from the entity register, its sub-account of liability 12, "Zapisz".
     d.keys(d.window(pid, kMainTitle, false), "alt+g w z");
-    const std::string editor = d.window(pid, "^Zakładanie konta wymiarowego", true, 20);
+    const std::string editor = d.window(pid, "^Zakładanie konta wymiarowego", true);
     ASSERT_FALSE(editor.empty()) << "no account editor; windows:\n" << d.titles(pid);
-    std::this_thread::sleep_for(500ms);
+    d.settle();
     d.type(editor, "1");   // the account's number, in focus
     d.click(editor, 380, 104);   // "Cecha specjalna"
     d.xdotool("type --delay 20 'Dz. 12/3'");
     d.click(editor, 128, 18);   // "Właściciele"
     d.click(editor, 51, 50);    // "Dodaj"
-    const std::string owner = d.window(pid, "^Edycja właściciela", true, 20);
+    const std::string owner = d.window(pid, "^Edycja właściciela", true);
     ASSERT_FALSE(owner.empty()) << "no owner dialog; windows:\n" << d.titles(pid);
     d.click(owner, 425, 40);   // "..."
-    const std::string register_ = d.window(pid, "^Wybór podmiotu", true, 20);
+    const std::string register_ = d.window(pid, "^Wybór podmiotu", true);
     ASSERT_FALSE(register_.empty()) << "no entity register; windows:\n" << d.titles(pid);
     d.type(register_, "Kowalski");
     d.click(register_, -55, 37);   // "Wyszukaj"
-    std::this_thread::sleep_for(1000ms);
+    d.settle();  // the persons found listed
     d.click(register_, 126, 219);   // the person found
     d.click(register_, -133, -20);  // "Wybierz"
     share(d, owner, 110, 232, 182);
@@ -237,7 +239,7 @@ TEST_F(LedgerRoad, AChargeAndItsPaymentArePostedSettledAndTheReceiptPrinted)
     ASSERT_TRUE(gone(d, pid, "^Edycja właściciela")) << d.titles(pid);
     d.click(editor, 220, 18);   // "Konta Księgowe"
     d.click(editor, 51, 50);    // "Dodaj"
-    const std::string sub = d.window(pid, "^Tworzenie konta księgowego", true, 20);
+    const std::string sub = d.window(pid, "^Tworzenie konta księgowego", true);
     ASSERT_FALSE(sub.empty()) << "no sub-account dialog; windows:\n" << d.titles(pid);
     d.click(sub, 302, 76);   // "Zobowiązanie": the only one
     d.xdotool("key Return");
@@ -260,19 +262,19 @@ TEST_F(LedgerRoad, AChargeAndItsPaymentArePostedSettledAndTheReceiptPrinted)
         charged = db.rows("select count(*) from OB_KSIEG where TYP = 'P'") == std::vector<std::string>{"1"};
     }
     ASSERT_TRUE(charged) << "the charge was not posted; windows:\n" << d.titles(pid);
-    std::this_thread::sleep_for(500ms);
+    d.settle();
     ASSERT_EQ(d.titles(pid).find("Rozksięgowanie"), std::string::npos) << d.titles(pid);
 
     // The payment: settled onto the charge's instalment in the settlement window ("Księguj"),
     // its number shown, its receipt printed from the receipt window ("Drukuj").
     post(d, posting, false, "W");
-    const std::string settle = d.window(pid, "^Rozksięgowanie kwoty wpłaty na raty należności", true, 20);
+    const std::string settle = d.window(pid, "^Rozksięgowanie kwoty wpłaty na raty należności", true);
     ASSERT_FALSE(settle.empty()) << "no settlement window; windows:\n" << d.titles(pid);
     d.click(settle, -169, -22);
-    const std::string numbered = d.window(pid, "^Księgowanie listy należności", true, 20);
+    const std::string numbered = d.window(pid, "^Księgowanie listy należności", true);
     ASSERT_FALSE(numbered.empty()) << "the payment's number was not shown; windows:\n" << d.titles(pid);
     d.keys(numbered, "Return");
-    const std::string receipt = d.window(pid, "^Pokwitowania do wydruku", true, 20);
+    const std::string receipt = d.window(pid, "^Pokwitowania do wydruku", true);
     ASSERT_FALSE(receipt.empty()) << "no receipt window; windows:\n" << d.titles(pid);
     d.click(receipt, -50, -20);
     bool printed = false;
@@ -285,18 +287,18 @@ TEST_F(LedgerRoad, AChargeAndItsPaymentArePostedSettledAndTheReceiptPrinted)
     // F4 on the account (its number kept in the entry): the arrears list, without an error
     // box; "Zamknij".
     d.keys(posting, "Return");
-    std::this_thread::sleep_for(2500ms);
+    d.settle();
     d.keys(posting, "F4");
-    std::this_thread::sleep_for(1500ms);
+    d.settle();
     EXPECT_EQ(d.titles(pid).find("Błąd"), std::string::npos) << d.titles(pid);
     d.click(posting, -151, -21);
     ASSERT_TRUE(gone(d, pid, kPostingTitle)) << d.titles(pid);
     // "Konta wymiarowe" > "Karta konta": account 1 (its number kept) gives its card's preview.
     d.keys(d.window(pid, kMainTitle, false), "alt+g w r");
-    const std::string card = d.window(pid, kPostingTitle, true, 20);
+    const std::string card = d.window(pid, kPostingTitle, true);
     ASSERT_FALSE(card.empty()) << "no account entry for the card; windows:\n" << d.titles(pid);
     d.keys(card, "Return");
-    const std::string preview = d.window(pid, "^Podgląd wydruku Karta konta", true, 20);
+    const std::string preview = d.window(pid, "^Podgląd wydruku Karta konta", true);
     ASSERT_FALSE(preview.empty()) << "no card; windows:\n" << d.titles(pid);
     EXPECT_EQ(d.titles(pid).find("Błąd"), std::string::npos) << d.titles(pid);
     d.click(preview, 454, 40);  // "Koniec"
@@ -323,15 +325,15 @@ TEST_F(LedgerRoad, AChargeAndItsPaymentArePostedSettledAndTheReceiptPrinted)
         overdue = db.rows("select count(*) from OB_KSIEG where TYP = 'P'") == std::vector<std::string>{"2"};
     }
     ASSERT_TRUE(overdue) << "the overdue charge was not posted; windows:\n" << d.titles(pid);
-    std::this_thread::sleep_for(500ms);
+    d.settle();
     post(d, again, false, "W", "100,00");
-    const std::string settle2 = d.window(pid, "^Rozksięgowanie kwoty wpłaty na raty należności", true, 20);
+    const std::string settle2 = d.window(pid, "^Rozksięgowanie kwoty wpłaty na raty należności", true);
     ASSERT_FALSE(settle2.empty()) << "no settlement window; windows:\n" << d.titles(pid);
     d.click(settle2, -169, -22);
-    const std::string numbered2 = d.window(pid, "^Księgowanie listy należności", true, 20);
+    const std::string numbered2 = d.window(pid, "^Księgowanie listy należności", true);
     ASSERT_FALSE(numbered2.empty()) << "the payment's number was not shown; windows:\n" << d.titles(pid);
     d.keys(numbered2, "Return");
-    const std::string receipt2 = d.window(pid, "^Pokwitowania do wydruku", true, 20);
+    const std::string receipt2 = d.window(pid, "^Pokwitowania do wydruku", true);
     ASSERT_FALSE(receipt2.empty()) << "no receipt window; windows:\n" << d.titles(pid);
     d.click(receipt2, -50, -20);
     printed = false;

@@ -100,10 +100,10 @@ struct LedgerSubAccounts : ::testing::Test {
 void pick(Driver& d, const std::string& window, int x, int y, int row, int current, int height)
 {
     d.click(window, x, y);
-    std::this_thread::sleep_for(600ms);
+    d.settle();  // the list open
     d.xdotool("mousemove --window " + window + " " + std::to_string(x) + " " +
               std::to_string(y + (row - current) * height) + " click 1");
-    std::this_thread::sleep_for(300ms);
+    d.settle();
 }
 
 // In the loaded account's entry row: the type by its initial ("P" a charge, "W" a payment in
@@ -147,14 +147,14 @@ TEST_F(LedgerSubAccounts, ChargesAndPartPaymentsGoToTheSubAccountPickedWithTheir
     ASSERT_TRUE(waitRows(folder, "select count(*) from OB_KSIEG", "1")) << d.titles(pid);
     // A charge of 150,00 on the other sub-account, at 23 %, both picked by mouse.
     d.keys(posting, "Return");
-    std::this_thread::sleep_for(2500ms);
+    d.settle();  // the account loaded
     entry(d, posting, "P", "150,00");
     pick(d, posting, kKontoKX, kKontoKY, 2, 0, kKontaRow);  // "15-100001  DZ" two under "Brak"
     pick(d, posting, kVatX, kVatY, 0, 6, kVatRow);          // "23%" six above "n.p."
     shot(d, "1-vat-charge");
     d.click(posting, kZaksiegujX, kZaksiegujY);
     ASSERT_TRUE(waitRows(folder, "select count(*) from OB_KSIEG", "2")) << d.titles(pid);
-    std::this_thread::sleep_for(500ms);
+    d.settle();
 
     // Two payments in cash of instalment 1 on the VAT sub-account, with 23 %: each written
     // at once, numbered, its receipt printed.
@@ -162,7 +162,7 @@ TEST_F(LedgerSubAccounts, ChargesAndPartPaymentsGoToTheSubAccountPickedWithTheir
     for (const long long paid : {5000LL, 6000LL}) {
         const std::string amount = std::to_string(paid / 100) + ",00";
         d.keys(posting, "Return");
-        std::this_thread::sleep_for(2500ms);
+        d.settle();  // the account loaded
         entry(d, posting, "W", amount);
         // The instalment typed suggests its whole due as the amount: the amount is typed again.
         d.click(posting, kRataX, kRataY);
@@ -174,10 +174,10 @@ TEST_F(LedgerSubAccounts, ChargesAndPartPaymentsGoToTheSubAccountPickedWithTheir
         d.xdotool("key Tab");
         pick(d, posting, kVatX, kVatY, 0, 6, kVatRow);
         d.click(posting, kZaksiegujX, kZaksiegujY);
-        const std::string number = d.window(pid, "^Informacja", true, 20);
+        const std::string number = d.window(pid, "^Informacja", true);
         ASSERT_FALSE(number.empty()) << "the payment's number was not shown; windows:\n" << d.titles(pid);
         d.keys(number, "Return");
-        const std::string receipt = d.window(pid, "^Pokwitowania do wydruku", true, 20);
+        const std::string receipt = d.window(pid, "^Pokwitowania do wydruku", true);
         ASSERT_FALSE(receipt.empty()) << "no receipt window; windows:\n" << d.titles(pid);
         d.click(receipt, -50, -20);  // "Drukuj"
         ASSERT_TRUE(gone(d, pid, "^Pokwitowania do wydruku")) << d.titles(pid);
@@ -194,16 +194,16 @@ TEST_F(LedgerSubAccounts, ChargesAndPartPaymentsGoToTheSubAccountPickedWithTheir
     // the two dues of instalment 1 (the same due date), pays the first, the VAT charge, and
     // leaves the other; "Księguj".
     d.keys(posting, "Return");
-    std::this_thread::sleep_for(2500ms);
+    d.settle();  // the account loaded
     entry(d, posting, "W", "20,00");
     d.click(posting, kZaksiegujX, kZaksiegujY);
-    const std::string settle = d.window(pid, "^Rozksięgowanie kwoty wpłaty na raty należności", true, 20);
+    const std::string settle = d.window(pid, "^Rozksięgowanie kwoty wpłaty na raty należności", true);
     ASSERT_FALSE(settle.empty()) << "no settlement window; windows:\n" << d.titles(pid);
     d.click(settle, -169, -22);
-    const std::string numbered = d.window(pid, "^Księgowanie listy należności", true, 20);
+    const std::string numbered = d.window(pid, "^Księgowanie listy należności", true);
     ASSERT_FALSE(numbered.empty()) << "the payment's number was not shown; windows:\n" << d.titles(pid);
     d.keys(numbered, "Return");
-    const std::string receipt = d.window(pid, "^Pokwitowania do wydruku", true, 20);
+    const std::string receipt = d.window(pid, "^Pokwitowania do wydruku", true);
     ASSERT_FALSE(receipt.empty()) << "no receipt window; windows:\n" << d.titles(pid);
     d.click(receipt, -50, -20);
     ASSERT_TRUE(gone(d, pid, "^Pokwitowania do wydruku")) << d.titles(pid);
@@ -216,9 +216,9 @@ TEST_F(LedgerSubAccounts, ChargesAndPartPaymentsGoToTheSubAccountPickedWithTheir
 
     // F4 on the account: the arrears list, without an error box.
     d.keys(posting, "Return");
-    std::this_thread::sleep_for(2500ms);
+    d.settle();  // the account loaded
     d.keys(posting, "F4");
-    std::this_thread::sleep_for(1500ms);
+    d.settle();
     shot(d, "2-arrears");
     EXPECT_EQ(d.titles(pid).find("Błąd"), std::string::npos) << d.titles(pid);
 

@@ -2,7 +2,8 @@
 // bank statement shows the readers' progress window in both editions (installed when the
 // program starts), the reduced edition asks before saving a legal person whose NIP is
 // already in the register, and the full edition registers a statement's fees once however
-// often it is read, refuses a statement cut short, and stores an amount as typed.
+// often it is read, refuses a statement cut short, and stores an amount as typed. SIGTERM
+// while a statement is read ends the program at once and queues nothing of it.
 #include "../ProgramOnDisplay.h"
 #include "PROGMAIN/Rights.h"
 
@@ -98,17 +99,23 @@ struct Installation {
 void readFromQueue(Driver& d, pid_t pid, const std::string& torv, const std::string& statement, std::string& reading)
 {
     d.click(torv, -58, -21);   // "Wyciąg"
-    reading = d.window(pid, "^Wczytywanie wyciągów bankowych", true, 20);
+    reading = d.window(pid, "^Wczytywanie wyciągów bankowych", true);
     ASSERT_FALSE(reading.empty()) << "the statement window did not open";
     d.click(reading, -66, 64);   // "Szukaj"
     // Qt's own caption of the file dialog, in Polish
-    const std::string open = d.window(pid, "^Otwórz", true, 20);
+    const std::string open = d.window(pid, "^Otwórz", true);
     ASSERT_FALSE(open.empty()) << "the file dialog did not open";
+    // Typed once the dialog has its file name box focused, and Return once the text (and the
+    // completion it shows) is in.
+    d.settle();
     d.type(open, statement);
+    d.settle();
     d.keys(open, "Return");
     ASSERT_TRUE(gone(d, pid, "^Otwórz"));
-    // "Szukaj" keeps the focus: the account's box and then "Wczytaj"
-    d.keys(reading, "Tab Tab space");
+    // "Wczytaj", under "Szukaj". Clicked: on a display without a window manager the window
+    // is at times active again without its focused control, and Tab starts from the first.
+    d.settle();
+    d.click(reading, -66, 141);
 }
 
 struct Roads : ::testing::Test {
@@ -118,7 +125,8 @@ struct Roads : ::testing::Test {
 };
 
 // The cash-desk queue's window, its "Wyciąg", a statement picked in the file dialog and
-// "Wczytaj": the progress window of the readers appears.
+// "Wczytaj": the progress window of the readers appears; SIGTERM then ends the program
+// within 10 seconds without queuing the statement.
 void Roads::readStatement(const std::string& edition)
 {
     Driver d(Installation::folder);
@@ -130,18 +138,31 @@ void Roads::readStatement(const std::string& edition)
     ASSERT_GT(pid, 0) << "the program did not reach its main window";
     // "Rejestr opłaty" > "Pobieranie danych z TORV", the second with the queue switched on
     d.keys(d.window(pid, kMainTitle, false), "alt+k Right Down Return");
-    const std::string torv = d.window(pid, "^Rejestrowanie opłat z systemu TORV", true, 20);
+    const std::string torv = d.window(pid, "^Rejestrowanie opłat z systemu TORV", true);
     ASSERT_FALSE(torv.empty()) << "the queue's window did not open";
+    const fs::path queue = Installation::folder / "kolejka" / "VM_KOL.DBF";
+    const auto queued = fs::file_size(queue);
     std::string reading;
     ASSERT_NO_FATAL_FAILURE(readFromQueue(d, pid, torv, statement, reading));
-    bool shown = false;
-    for (int i = 0; i < 300 && !shown; ++i) {
-        shown = !d.window(pid, "^_Progress", false).empty();
-        std::this_thread::sleep_for(20ms);
+    // Looked for until the reading has ended (its result or an error box shows): the
+    // statement's 60 000 lines keep the window up far longer than one look takes.
+    bool shown = false, ended = false;
+    std::string windows;
+    for (const auto end = std::chrono::steady_clock::now() + 60s;
+         !shown && !ended && std::chrono::steady_clock::now() < end;) {
+        windows = d.titles(pid);
+        shown = windows.find("_Progress") != std::string::npos;
+        ended = windows.find("Rezultat") != std::string::npos || windows.find("Błąd") != std::string::npos;
     }
-    EXPECT_TRUE(shown) << "no progress window while the statement was read; windows:\n" << d.titles(pid);
+    EXPECT_TRUE(shown) << (ended ? "the statement was read without a progress window" : "no progress window within 60 s")
+                       << "; windows:\n" << windows;
+    // SIGTERM in the middle of the reading: the program ends at once, and the statement
+    // stays in its file with nothing of it queued.
     ::kill(pid, SIGTERM);
-    EXPECT_EQ(d.ended(pid, 20s), 0);
+    EXPECT_EQ(d.ended(pid, 10s), 0);
+    if (shown) {
+        EXPECT_EQ(fs::file_size(queue), queued) << "the statement was queued after the signal";
+    }
 }
 
 TEST_F(Roads, TheFullEditionShowsTheProgressOfAStatementBeingRead) { readStatement(VELMORA_PROGRAM); }
@@ -158,13 +179,13 @@ TEST_F(Roads, TheReducedEditionAsksBeforeSavingALegalPersonWithARepeatedNip)
     ASSERT_GT(pid, 0) << "the program did not reach its main window";
     // "Rejestr opłaty" > "Wykaz stałych płatników", the last but one
     d.keys(d.window(pid, kMainTitle, false), "alt+k Right Up Up Return");
-    const std::string list = d.window(pid, "^Modyfikowanie zawartości Nomaris", true, 20);
+    const std::string list = d.window(pid, "^Modyfikowanie zawartości Nomaris", true);
     ASSERT_FALSE(list.empty()) << "the register did not open";
     d.keys(list, "Return");   // the search: every person
     auto add = [&](const std::string& name, const std::string& shortName, const std::string& nip) {
         d.click(list, -305, -21);   // "Dodaj"
         d.keys(list, "Down Down Return");   // "Dodanie osoby prawnej"
-        const std::string editor = d.window(pid, "^Edycja danych osoby prawnej", true, 20);
+        const std::string editor = d.window(pid, "^Edycja danych osoby prawnej", true);
         if (editor.empty())
             return editor;
         d.type(editor, name);
@@ -180,7 +201,7 @@ TEST_F(Roads, TheReducedEditionAsksBeforeSavingALegalPersonWithARepeatedNip)
     ASSERT_FALSE(add("Firma Pierwsza", "Pierwsza", "1234563218").empty()) << "no editor";
     ASSERT_TRUE(gone(d, pid, "^Edycja danych osoby prawnej")) << "the first person was not saved";
     ASSERT_FALSE(add("Firma Druga", "Druga", "123-456-32-18").empty()) << "no editor";
-    const std::string question = d.window(pid, "^Kontrola poprawności danych[^ ]*$", true, 20);
+    const std::string question = d.window(pid, "^Kontrola poprawności danych[^ ]*$", true);
     ASSERT_FALSE(question.empty()) << "no question about the repeated NIP; open: " << d.titles(pid);
     d.keys(question, "Left space");   // "Tak"
     EXPECT_TRUE(gone(d, pid, "^Edycja danych osoby prawnej")) << "the second person was not saved";
@@ -256,7 +277,7 @@ TEST(RegisterRoad, AStatementIsRegisteredOnceAndAnAmountAsTyped)
     const std::string main = d.window(pid, kMainTitle, false);
     // "Rejestr opłaty" > "Pobieranie danych z TORV"
     d.keys(main, "alt+k Right Down Return");
-    const std::string torv = d.window(pid, "^Rejestrowanie opłat z systemu TORV", true, 20);
+    const std::string torv = d.window(pid, "^Rejestrowanie opłat z systemu TORV", true);
     ASSERT_FALSE(torv.empty()) << "the queue's window did not open; windows:\n" << d.titles(pid);
     for (const char* round : {"the first reading", "the second reading"}) {
         SCOPED_TRACE(round);
@@ -265,8 +286,9 @@ TEST(RegisterRoad, AStatementIsRegisteredOnceAndAnAmountAsTyped)
         ASSERT_TRUE(answer(d, pid, "^Rezultat", "Return")) << "no result; windows:\n" << d.titles(pid);
         // "Usunąć zaimportowany plik z wyciagiem bankowym ?": "Nie"; asked only when fees
         // were queued, so not at the second reading
-        if (round == std::string("the first reading"))
+        if (round == std::string("the first reading")) {
             ASSERT_TRUE(answer(d, pid, "^Pytanie", "Right space")) << "no question; windows:\n" << d.titles(pid);
+        }
         d.click(reading, -53, -21);   // "Zamknij"
         ASSERT_TRUE(gone(d, pid, "^Wczytywanie wyciągów bankowych")) << "the statement window stayed open";
         d.click(torv, -166, -21);   // "Zarejestruj"
@@ -277,7 +299,7 @@ TEST(RegisterRoad, AStatementIsRegisteredOnceAndAnAmountAsTyped)
 
     // A new fee (F5): the payer, the only kind, and the amount typed after a click in its field.
     d.keys(main, "F5");
-    const std::string fee = d.window(pid, "^Rejestrowanie nowej opłaty", true, 20);
+    const std::string fee = d.window(pid, "^Rejestrowanie nowej opłaty", true);
     ASSERT_FALSE(fee.empty()) << "the new fee's form did not open";
     d.click(fee, 300, 69);
     d.type(fee, "Jan Nowak");
@@ -330,7 +352,7 @@ TEST(RegisterRoad, AStatementCutShortIsRefusedAndQueuesNothing)
     const pid_t pid = d.start(d.install(VELMORA_PROGRAM), {"LC_ALL=pl_PL.UTF-8", "LANG=pl_PL.UTF-8"});
     ASSERT_GT(pid, 0) << "the program did not reach its main window";
     d.keys(d.window(pid, kMainTitle, false), "alt+k Right Down Return");
-    const std::string torv = d.window(pid, "^Rejestrowanie opłat z systemu TORV", true, 20);
+    const std::string torv = d.window(pid, "^Rejestrowanie opłat z systemu TORV", true);
     ASSERT_FALSE(torv.empty()) << "the queue's window did not open; windows:\n" << d.titles(pid);
     std::string reading;
     ASSERT_NO_FATAL_FAILURE(readFromQueue(d, pid, torv, statement.string(), reading));
@@ -346,7 +368,7 @@ TEST(RegisterRoad, AStatementCutShortIsRefusedAndQueuesNothing)
     if (shots) std::system(("DISPLAY=" + d.display().name() + " import -window root " + shots + "/cut.png").c_str());
     d.keys(box, "Return");
     ASSERT_TRUE(gone(d, pid, "^Błąd"));
-    std::this_thread::sleep_for(1s);
+    d.settle();
     EXPECT_TRUE(d.window(pid, "^Rezultat", false).empty() && d.window(pid, "^Pytanie", false).empty())
         << "windows:\n" << d.titles(pid);
     d.click(reading, -53, -21);   // "Zamknij"

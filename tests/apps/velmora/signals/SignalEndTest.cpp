@@ -42,12 +42,11 @@ TEST_F(SignalEnd, AProgramWithTheNewFeeFormOpenEndsWithZero)
     const pid_t pid = start();
     ASSERT_GT(pid, 0) << "the program did not reach its main window: " << driver.failure();
     bool open = false;
+    // F5 again only when the first has been handled without opening it.
     for (int attempt = 0; attempt < 5 && !open; ++attempt) {
         driver.keys(driver.window(pid, kMainTitle, false), "F5");
-        for (int i = 0; i < 20 && !open; ++i) {
-            std::this_thread::sleep_for(100ms);
-            open = !driver.window(pid, kNewFeeTitle, false).empty();
-        }
+        driver.settle();
+        open = !driver.window(pid, kNewFeeTitle, true, 10).empty();
     }
     ASSERT_TRUE(open) << "the new-fee form did not open";
 
@@ -108,7 +107,7 @@ TEST_F(SignalEnd, ARunOfALongQueueEndsWithinTwoSecondsEachRowOnce)
     ASSERT_GT(pid, 0) << "the program did not reach its main window: " << d.failure();
     // "Rejestr opłaty" > "Pobieranie danych z TORV", the second with the queue switched on
     d.keys(d.window(pid, kMainTitle, false), "alt+k Right Down Return");
-    const std::string torv = d.window(pid, "^Rejestrowanie opłat z systemu TORV", true, 20);
+    const std::string torv = d.window(pid, "^Rejestrowanie opłat z systemu TORV", true);
     ASSERT_FALSE(torv.empty()) << "the queue's window did not open; windows:\n" << d.titles(pid);
     d.click(torv, -166, -21);  // "Zarejestruj"
     int fees = 0;
@@ -151,7 +150,7 @@ TEST_F(SignalEnd, AProgramAtItsLoginDialogEndsWithZeroAndWritesNoErrorRecord)
     driver.stopAtLogin();
     const pid_t pid = driver.start(program);
     ASSERT_GT(pid, 0) << "the program did not reach its login dialog: " << driver.failure();
-    std::this_thread::sleep_for(500ms);
+    driver.settle();  // waiting at the dialog
     ::kill(pid, SIGTERM);
     EXPECT_EQ(ended(pid, 10s), 0);
     std::ifstream in(log, std::ios::binary);

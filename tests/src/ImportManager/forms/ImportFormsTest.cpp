@@ -12,6 +12,8 @@
 #include "ImportManager/forms/T_Progress.h"
 #include "ImportManager/forms/T_PrzelewDet.h"
 #include "core/DateTime.h"
+#include "data/DataSet.h"
+#include "ui/Application.h"
 #include "ui/Edit.h"
 #include "ui/Form.h"
 #include "ui/Label.h"
@@ -95,6 +97,55 @@ TEST(ImportForms, ProgressShowsTheLineOfTheRunAndIsClosedAfterwards) {
     EXPECT_TRUE(refused);
     EXPECT_FALSE(seen->IsVisibleWindow());
     EXPECT_EQ(seen->m_LiniaTL->Caption(), "Linia: 341/340");
+    setProgressMaker(nullptr);
+    ImportIni::setFileName({});
+    fs::remove(file);
+    fs::remove(ini);
+}
+
+// The program ending in the middle of a run (what a termination signal or the main
+// window's closing does): the run stops at the next line with data::EAbort, its window
+// closed, and the reader reads the whole file at its next run.
+TEST(ImportForms, ARunStopsWhenTheProgramIsEnding) {
+    const fs::path dir = tmpDir();
+    const std::string ini = (dir / "k.ini").string();
+    std::ofstream(ini) << "[WYCIAGI]\n";
+    ImportIni::setFileName(ini);
+    const std::string file = (dir / "k.csv").string();
+    {
+        std::ofstream out(file, std::ios::binary);
+        for (int i = 0; i < 340; ++i) out << "02,x,acc,100,20100101,20100101,A,,,,b,,own,,T\r\n";
+    }
+    struct Probe : IProgress {
+        T_Progress w;
+        int last = 0, endAt = 0;
+        void show() override { w.show(); }
+        void step(const std::string& prefix, int c, int t) override {
+            w.step(prefix, c, t);
+            last = c;
+            if (c == endAt) ui::Application::instance().Terminate();
+        }
+        void close() override { w.close(); }
+        void processMessages() override { w.processMessages(); }
+    };
+    Probe* probe = nullptr;
+    int endAt = 100;
+    setProgressMaker([&] {
+        auto pr = std::make_unique<Probe>();
+        pr->endAt = endAt;
+        probe = pr.get();
+        return pr;
+    });
+    IImport* r = ImportFact().create(file);
+    ASSERT_NE(r, nullptr);
+    EXPECT_THROW(r->run(file), data::EAbort);
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->last, 100);
+    EXPECT_FALSE(probe->w.IsVisibleWindow());
+
+    ui::Application::instance().ResetTerminated();
+    endAt = 0;
+    EXPECT_EQ(r->run(file).size(), 340u);
     setProgressMaker(nullptr);
     ImportIni::setFileName({});
     fs::remove(file);

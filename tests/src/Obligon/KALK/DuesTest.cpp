@@ -314,6 +314,36 @@ TEST_F(Konto, OneComputationOneReadTheNextOneSeesTheCommit) {
     }
 }
 
+// The arrears are balanced when first read, from the rows and dates of their open: what is
+// committed after it, the kinds opened after it and a later open of the other date do not
+// show in what that open gives, and an open never read leaves the next one right.
+TEST_F(Konto, TheArrearsAreThoseOfTheirOpenWhenReadLater) {
+    ksiegowanie(1, 'P', "100.00", "2024-02-15");
+    ksiegowanie(2, 'W', "30.00", "2024-02-20", 1, "N", "2024-02-20");
+    ksiegowanie(3, 'P', "25.00", "2024-03-01", 2, "N", "2024-04-01");
+    Data4Ksg::IDaneKonta& zal = rodzaj("ListaZal");
+    Data4Ksg::IDaneKonta& nal = rodzaj("ListaNal");
+    zal.open(ksg, 1);
+    exec("update OB_KSIEG set KWOTA = 50 where ID_KSG = 2");  // another connection
+    nal.open(ksg, 1);
+    EXPECT_EQ(kolumna(nal.dataSet(), "BILANS"), (std::vector<std::string>{"50", "25"}));
+    EXPECT_EQ(kolumna(zal.dataSet(), "ID_KSG"), (std::vector<std::string>{"1"}));
+    EXPECT_EQ(kolumna(zal.dataSet(), "BILANS"), (std::vector<std::string>{"70"}));
+    EXPECT_EQ(kolumna(nal.dataSet(), "BILANS"), (std::vector<std::string>{"50", "25"}));
+
+    // Opened for the later date and not read, then for the first one again: the read gives
+    // the first date's arrears on the rows as now committed.
+    konta::TKsiegowanie pozniej(ksg);
+    pozniej.SetDataKsg(d(2024, 4, 2));
+    zal.open(pozniej, 1);
+    zal.open(ksg, 1);
+    EXPECT_EQ(kolumna(zal.dataSet(), "BILANS"), (std::vector<std::string>{"50"}));
+    zal.open(pozniej, 1);
+    EXPECT_EQ(kolumna(zal.dataSet(), "BILANS"), (std::vector<std::string>{"50", "25"}));
+    zal.close();
+    EXPECT_FALSE(zal.dataSet().Active());
+}
+
 TEST_F(Konto, DuesInTheirFixedOrderAndPaidInIt) {
     ksiegowanie(1, 'P', "10.00", "2020-03-01", 1, "N", "2024-01-10", "'A'", 2);
     ksiegowanie(2, 'P', "20.00", "2020-04-01", 2, "N", "2024-01-10", "'A'", 2);

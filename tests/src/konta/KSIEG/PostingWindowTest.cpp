@@ -72,7 +72,9 @@
 #include "Obligon/TYTULY/TytulMan.h"
 #include "ui/DBRadioGroup.h"
 #include "manager/db/ConnectionMan.h"
+#include "manager/db/QueryDB.h"
 #include "manager/db/StreamDB.h"
+#include "manager/db/TransactionMan.h"
 #include "manager/logExt/forms/TLogInfoDlg.h"
 #include "manager/db/ManagerDB.h"
 #include "manager/db/TransactionDB.h"
@@ -155,7 +157,12 @@ struct Uslugi : obgui::KsiegujUslugi {
         return wynikKwitu;
     }
     void rdkDodaj(int rok, int sys, int id) override { rdk.push_back({rok, sys, id}); }
-    void rdkWyslij() override { ++wysylki; }
+    void rdkWyslij() override
+    {
+        ++wysylki;
+        if (poWysylce)
+            poWysylce();
+    }
     void aktualizujWymiar(int, const obgui::WymiarKsg& w) override { wymiar.push_back(w); }
     void sprawdzUpomnienia(const konta::TIdKW&) override { ++upomnienia; }
     void kalkulator(core::Currency, core::TDateTime od, core::TDateTime d) override { kalk.push_back({od, d}); }
@@ -203,6 +210,7 @@ struct Uslugi : obgui::KsiegujUslugi {
     std::vector<obgui::KwitDane> kwity;
     std::vector<std::vector<int>> rdk;
     int wysylki = 0;
+    std::function<void()> poWysylce;  // after a stored row is handed off, before the account is read again
     std::vector<obgui::WymiarKsg> wymiar;
     int upomnienia = 0;
     std::vector<std::pair<core::TDateTime, core::TDateTime>> kalk;
@@ -564,6 +572,110 @@ TEST_F(PostingWindow, APaymentOfLiability12IsNumberedPrintedAndHandedOff)
     zaksieguj();
     EXPECT_EQ(teksty().back(), "Wpłata otrzymała nr: 2/2011");
     EXPECT_EQ(scalar("select ID_KSG from OB_KSIEG where TYP = 'W' and NUMER_WPL = 2").toInt(), id + 1);
+}
+
+// Read again after each of its writes or F8, the window's postings are those a fresh read
+// gives, column by column in its order, whatever was written since its last read: its own
+// payment, another connection's rows written between its write and its read again, changed,
+// cancelled, removed and added rows; a refused write keeps the row as typed. Its sums follow,
+// against the amounts in grosze.
+TEST_F(PostingWindow, ThePostingsReadAgainAreThoseOfAFreshReadWhateverWasWrittenMeanwhile)
+{
+    ksieguj(903, 'P', 12, 3, "9000", "2011-06-15");
+    otworz();
+    data::ClientDataSet& k = w->ksieg();
+    auto zgodne = [&] {
+        mng::QueryDB q;
+        q.setSQL("select * from OB_KSIEG where ID_SYSTEMU = 8 and ID_KONTA_W = 77 and ROK = 2011 and "
+                 "(STATUS = 'N' OR STATUS = 'O')");
+        mng::TransactionMan<mng::QueryDB> t(q, 'D');
+        q.open();
+        data::DataSet& swiezy = q.dataSet();
+        data::ClientDataSet okno;
+        okno.CloneCursor(k, true);
+        std::vector<std::string> ids;
+        for (okno.First(), swiezy.First(); !swiezy.Eof(); okno.Next(), swiezy.Next()) {
+            ASSERT_FALSE(okno.Eof()) << "missing " << swiezy.FieldByName("ID_KSG").AsString();
+            ids.push_back(swiezy.FieldByName("ID_KSG").AsString());
+            for (int c = 0; c < swiezy.FieldCount(); ++c) {
+                const std::string pole = swiezy.Fields(c).FieldName();
+                EXPECT_EQ(okno.FieldByName(pole).AsString(), swiezy.Fields(c).AsString())
+                    << pole << " of " << ids.back();
+            }
+        }
+        EXPECT_TRUE(okno.Eof()) << "a row too many after " << ids.size();
+        q.close();
+    };
+    auto innym = [&](const std::string& sql) { uslugi->poWysylce = [this, sql] { exec(sql); }; };
+    struct Krok {
+        const char* co;
+        std::string wTrakcie;   // another connection's, between the window's write and its read again
+        std::string przedtem;   // another connection's, before the window's F8 or payment
+        long long wplata = 0;   // the window's payment of liability 12 (grosze); 0: F8
+        long long przypisy, wplaty;
+    };
+    const std::vector<Krok> kroki = {
+        {"the window's payment", "", "", 10000, 20000 + 15000 + 9000 + 100000, 10000},
+        {"another connection's payment while the window writes",
+         "insert into OB_KSIEG (ID_KSG, ID_KONTA_K, ID_KONTA_W, ID_ZOBOW, ROK, TYP, RATA, KWOTA, DATA_KSG, DATA_WYK, "
+         "BIEZACE, STATUS, ID_SYSTEMU, OB_WYM, ID_ZOBOW_W) values (960, 100007, 77, 7, 2011, 'W', 2, 50, "
+         "'2011-04-10', '2011-04-10', 'T', 'N', 8, 'R', 7)",
+         "", 2000, 144000, 10000 + 5000 + 2000},
+        {"a charge changed and a payment cancelled meanwhile",
+         "update OB_KSIEG set KWOTA = 160, NOTES = 'poprawka' where ID_KSG = 902", "", 3000,
+         20000 + 16000 + 9000 + 100000, 10000 + 5000 + 2000 + 3000},
+        {"the other payment cancelled, seen at F8", "", "update OB_KSIEG set STATUS = 'S' where ID_KSG = 960", 0,
+         145000, 15000},
+        {"a row removed and another added, seen at F8", "",
+         "execute block as begin delete from OB_KSIEG where ID_KSG = 903; insert into OB_KSIEG (ID_KSG, "
+         "ID_KONTA_K, ID_KONTA_W, ID_ZOBOW, ROK, TYP, RATA, KWOTA, DATA_KSG, DATA_WYK, BIEZACE, STATUS, "
+         "ID_SYSTEMU, OB_WYM, ID_ZOBOW_W) values (904, 100012, 77, 12, 2011, 'P', 4, 70, '2011-09-15', "
+         "'2011-09-15', 'T', 'N', 8, 'R', 12); end",
+         0, 20000 + 16000 + 7000 + 100000, 15000},
+        {"nothing written, F8 again", "", "", 0, 143000, 15000},
+        {"the cancelled payment back", "", "update OB_KSIEG set STATUS = 'N' where ID_KSG = 960", 1, 143000,
+         15000 + 5000 + 1},
+    };
+    for (const Krok& krok : kroki) {
+        SCOPED_TRACE(krok.co);
+        if (!w->m_KontoHeaderPA->Visible())
+            w->onSelect(mng::EntityID(mng::SysID(8), 77));
+        if (!krok.przedtem.empty())
+            exec(krok.przedtem);
+        if (krok.wplata) {
+            wpisz('W', 12, krok.wplata);
+            if (!krok.wTrakcie.empty())
+                innym(krok.wTrakcie);
+            hook.AnswerResult(ui::mrOk);
+            zaksieguj();
+            uslugi->poWysylce = nullptr;
+            ASSERT_EQ(teksty().back().rfind("Wpłata otrzymała nr: ", 0), 0u) << teksty().back();
+        } else {
+            klawisz(Qt::Key_F8);
+        }
+        zgodne();
+        EXPECT_EQ(w->lbPrzypisy->Caption(), kwota(krok.przypisy));
+        EXPECT_EQ(w->lbWplatyB->Caption(), kwota(krok.wplaty));
+    }
+
+    // A write the server refuses reads nothing again: the row stays as typed, for correction.
+    w->onSelect(mng::EntityID(mng::SysID(8), 77));
+    wpisz('W', 12, 4321);
+    k.FieldByName("ID_KONTA_W").Clear();
+    hook.AnswerResult(ui::mrOk);
+    zaksieguj();
+    EXPECT_EQ(k.FieldByName("KWOTA").AsCurrency(), gr(4321));
+    EXPECT_EQ(k.FieldByName("ID_KSG").AsInteger(), -1);
+    k.Edit();
+    k.FieldByName("ID_KONTA_W").SetAsInteger(77);
+    innym("update OB_KSIEG set KWOTA = 71 where ID_KSG = 904");
+    hook.AnswerResult(ui::mrOk);
+    zaksieguj();
+    uslugi->poWysylce = nullptr;
+    EXPECT_EQ(teksty().back().rfind("Wpłata otrzymała nr: ", 0), 0u) << teksty().back();
+    zgodne();
+    EXPECT_EQ(w->lbPrzypisy->Caption(), kwota(143100));
+    EXPECT_EQ(w->lbWplatyB->Caption(), kwota(20001 + 4321));
 }
 
 TEST_F(PostingWindow, PaymentsAndRefundsTakeTheirNumbersByLiabilityAndYear)

@@ -1,0 +1,338 @@
+#include "Obligon/DATA4KSG/WersjeKsiegowan.h"
+
+#include "core/Convert.h"
+#include "core/Exception.h"
+#include "data/DataSet.h"
+#include "data/Field.h"
+#include "data/RowStore.h"
+#include "manager/db/QueryDB.h"
+#include "manager/db/TransactionMan.h"
+
+#include <map>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace Data4Ksg {
+
+namespace {
+
+const char* warunekKonta(int wybor) {
+    return wybor == 0 ? "K.ID_ZOBOW = :A AND K.ID_KONTA_K = :B" : "K.ID_SYSTEMU = :A AND K.ID_KONTA_W = :B";
+}
+
+// The scope's condition, as the whole read has it.
+std::string warunekZakresu(const ZakresKsiegowan& z) {
+    return std::string(warunekKonta(z.wybor)) + " AND K.ROK = :ROK" + (z.warunek.empty() ? "" : " AND " + z.warunek);
+}
+
+void ustawKonto(mng::QueryDB& q, const ZakresKsiegowan& z) {
+    q.paramByName("A").SetValue(core::Variant(z.id1));
+    q.paramByName("B").SetValue(core::Variant(z.id2));
+    q.paramByName("ROK").SetValue(core::Variant(z.rok));
+}
+
+// What changes whenever a posting of the scope is written, added or removed, as another
+// connection commits it: the number of rows, and sums of the versions of the rows (the
+// number of the transaction that wrote each), one of them weighted by the posting id and
+// kept small enough to stay exact where the dialect sums in floating point; with the
+// database and the connection, so that nothing read from another one is taken.
+std::vector<core::Variant> stanZakresu(const ZakresKsiegowan& z, const OdczytKsiegowan::Zapytanie& nowe) {
+    std::unique_ptr<mng::QueryDB> z1 = nowe();
+    mng::QueryDB& q = *z1;
+    q.setSQL("SELECT S.*, CURRENT_TRANSACTION AS TR, RDB$GET_CONTEXT('SYSTEM', 'DB_NAME') AS BAZA, "
+             "CURRENT_CONNECTION AS POL FROM "
+             "(SELECT COUNT(*) AS N, SUM(RDB$RECORD_VERSION) AS W, MAX(RDB$RECORD_VERSION) AS M, "
+             "SUM(MOD(RDB$RECORD_VERSION, 65521) * (MOD(K.ID_KSG, 65521) + 1)) AS WK FROM OB_KSIEG K WHERE " +
+             warunekZakresu(z) + ") S");
+    ustawKonto(q, z);
+    std::vector<core::Variant> stan;
+    mng::TransactionMan<mng::QueryDB> t(q, 'D');
+    q.open();
+    for (const char* pole : {"N", "W", "M", "WK", "TR", "BAZA", "POL"}) stan.push_back(q.fieldByName(pole).Value());
+    q.close();
+    t.commit();
+    return stan;
+}
+
+bool rowne(const core::Variant& a, const core::Variant& b) {
+    return a.isNull() == b.isNull() && (a.isNull() || a.sameAs(b));
+}
+
+bool takiSam(const std::vector<core::Variant>& a, const std::vector<core::Variant>& b) {
+    if (a.empty() || a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!rowne(a[i], b[i])) return false;
+    return true;
+}
+
+// The same rows as when the last state was taken: the same state, and none of its rows
+// written by the reading transaction itself (a row it writes again keeps its version).
+bool bezZmian(const std::vector<core::Variant>& bylo, const std::vector<core::Variant>& jest) {
+    if (bylo.size() != 7 || jest.size() != 7) return false;
+    for (std::size_t i : {0, 1, 2, 3, 5, 6})
+        if (!rowne(bylo[i], jest[i])) return false;
+    const core::Variant& m = jest[2];
+    const core::Variant& tr = jest[4];
+    return !m.isNull() && !tr.isNull() && m.toInt64() < tr.toInt64();
+}
+
+// Of the same database and connection (the last two of a state).
+bool tenSamSerwer(const std::vector<core::Variant>& a, const std::vector<core::Variant>& b) {
+    return a.size() >= 2 && a.size() == b.size() &&
+           takiSam(std::vector<core::Variant>(a.end() - 2, a.end()), std::vector<core::Variant>(b.end() - 2, b.end()));
+}
+
+// A posting by its key and the version of the row: the same version of the same key is the
+// same row, whatever else was written.
+struct Klucz {
+    int system = 0, rok = 0, id = 0;
+    bool operator==(const Klucz&) const = default;
+};
+
+struct KluczHash {
+    std::size_t operator()(const Klucz& k) const {
+        return std::hash<std::int64_t>()((std::int64_t(k.system) * 10007 + k.rok) * 2147483659LL + k.id);
+    }
+};
+
+struct Wersja {
+    Klucz klucz;
+    std::int64_t wersja = 0;
+};
+
+// The scope's postings as the engine gives them (in the order of the whole read, whose
+// condition they share), with their versions.
+struct Wersje {
+    std::vector<Wersja> w;
+    std::int64_t transakcja = 0;  // the reading one
+};
+
+Wersje wersjeZakresu(const ZakresKsiegowan& z, const OdczytKsiegowan::Zapytanie& nowe) {
+    std::unique_ptr<mng::QueryDB> z1 = nowe();
+    mng::QueryDB& q = *z1;
+    q.setSQL("SELECT K.ID_SYSTEMU, K.ROK, K.ID_KSG, K.RDB$RECORD_VERSION AS WERSJA FROM OB_KSIEG K WHERE " +
+             warunekZakresu(z));
+    ustawKonto(q, z);
+    Wersje wynik;
+    std::vector<Wersja>& w = wynik.w;
+    mng::TransactionMan<mng::QueryDB> t(q, 'D');
+    q.open();
+    {
+        data::DataSet& ds = q.dataSet();
+        data::Field& sys = ds.FieldByName("ID_SYSTEMU");
+        data::Field& rok = ds.FieldByName("ROK");
+        data::Field& id = ds.FieldByName("ID_KSG");
+        data::Field& wersja = ds.FieldByName("WERSJA");
+        w.reserve(std::size_t(ds.RecordCount()));
+        for (ds.First(); !ds.Eof(); ds.Next())
+            w.push_back({{sys.AsInteger(), rok.AsInteger(), id.AsInteger()}, wersja.AsLargeInt()});
+    }
+    q.close();
+    q.setSQL("SELECT CURRENT_TRANSACTION AS TR FROM RDB$DATABASE");
+    q.open();
+    wynik.transakcja = q.fieldByName("TR").AsLargeInt();
+    q.close();
+    t.commit();
+    return wynik;
+}
+
+// The keys of the rows of a store, in their order.
+std::vector<Klucz> kluczeWierszy(const data::RowStore& r) {
+    const int sys = r.columnIndex("ID_SYSTEMU"), rok = r.columnIndex("ROK"), id = r.columnIndex("ID_KSG");
+    std::vector<Klucz> k;
+    if (sys < 0 || rok < 0 || id < 0) return k;
+    k.reserve(r.liveCount());
+    for (data::RowId w : r.order()) {
+        if (!r.isLive(w)) continue;
+        const std::uint8_t* d = r.data(w);
+        k.push_back({int(r.getInt(d, sys)), int(r.getInt(d, rok)), int(r.getInt(d, id))});
+    }
+    return k;
+}
+
+bool bezPowtorzen(const std::vector<Wersja>& w) {
+    std::unordered_set<Klucz, KluczHash> byly;
+    byly.reserve(w.size());
+    for (const Wersja& x : w)
+        if (!byly.insert(x.klucz).second) return false;
+    return true;
+}
+
+// The rows of the last read brought up to date with the rows whose versions changed, the
+// rows added and those gone; null when that is not worth it or not certain (a key twice,
+// a row changed again while it was read): the scope is then read whole.
+struct Uzupelnienie {
+    std::shared_ptr<data::RowStore> wiersze;
+    std::vector<Wersja> wersje;
+};
+
+std::optional<Uzupelnienie> uzupelnij(const ZakresKsiegowan& z, const data::RowStore& byly,
+                                      const std::vector<Wersja>& bylyWersje, const std::string& kolumny,
+                                      const OdczytKsiegowan::Zapytanie& noweZapytanie) {
+    const Wersje odczyt = wersjeZakresu(z, noweZapytanie);
+    const std::vector<Wersja>& teraz = odczyt.w;
+    if (!bezPowtorzen(teraz)) return std::nullopt;
+    std::unordered_map<Klucz, std::size_t, KluczHash> gdzie;  // key -> index in the last read
+    gdzie.reserve(bylyWersje.size());
+    for (std::size_t i = 0; i < bylyWersje.size(); ++i) gdzie.emplace(bylyWersje[i].klucz, i);
+    // Rows to read by their keys, per system and year.
+    std::map<std::pair<int, int>, std::vector<int>> doOdczytu;
+    std::size_t ile = 0;
+    for (const Wersja& w : teraz) {
+        auto it = gdzie.find(w.klucz);
+        // A row of the reading transaction itself may have been written again since.
+        if (it == gdzie.end() || bylyWersje[it->second].wersja != w.wersja || w.wersja == odczyt.transakcja) {
+            doOdczytu[{w.klucz.system, w.klucz.rok}].push_back(w.klucz.id);
+            ++ile;
+        }
+    }
+    if (ile > std::max<std::size_t>(64, teraz.size() / 8)) return std::nullopt;
+    std::vector<data::RowId> wiersze;  // of the last read, in its order
+    wiersze.reserve(byly.liveCount());
+    for (data::RowId r : byly.order())
+        if (byly.isLive(r)) wiersze.push_back(r);
+    if (wiersze.size() != bylyWersje.size()) return std::nullopt;
+
+    struct Nowy {
+        std::vector<core::Variant> wartosci;
+        std::int64_t wersja = 0;
+    };
+    std::unordered_map<Klucz, Nowy, KluczHash> nowe;
+    const std::size_t kolumn = byly.columnCount();
+    // The scope's condition in full, its account's columns kept off the index choice (which
+    // would walk all the account's rows): the rows are found by the posting's key.
+    std::string warunek = z.wybor == 0 ? "K.ID_ZOBOW + 0 = :A AND K.ID_KONTA_K + 0 = :B"
+                                       : "K.ID_SYSTEMU + 0 = :A AND K.ID_KONTA_W + 0 = :B";
+    warunek += " AND K.ROK + 0 = :ROK";
+    if (!z.warunek.empty()) warunek += " AND " + z.warunek;
+    for (const auto& [systemRok, ids] : doOdczytu) {
+        for (std::size_t od = 0; od < ids.size(); od += 200) {
+            std::string lista;
+            for (std::size_t i = od; i < std::min(ids.size(), od + 200); ++i)
+                lista += (lista.empty() ? "" : ", ") + core::IntToStr(ids[i]);
+            std::unique_ptr<mng::QueryDB> z1 = noweZapytanie();
+            mng::QueryDB& q = *z1;
+            q.setSQL("SELECT " + kolumny + ", K.RDB$RECORD_VERSION AS WERSJA_ODCZYTU FROM OB_KSIEG K WHERE " +
+                     warunek + " AND K.ID_SYSTEMU = " + core::IntToStr(systemRok.first) +
+                     " AND K.ROK = " + core::IntToStr(systemRok.second) + " AND K.ID_KSG IN (" + lista + ")");
+            ustawKonto(q, z);
+            mng::TransactionMan<mng::QueryDB> t(q, 'D');
+            q.open();
+            data::DataSet& ds = q.dataSet();
+            std::vector<data::Field*> pola;
+            for (std::size_t c = 0; c < kolumn; ++c) pola.push_back(&ds.FieldByName(byly.defs()[c].name));
+            data::Field& sys = ds.FieldByName("ID_SYSTEMU");
+            data::Field& rok = ds.FieldByName("ROK");
+            data::Field& id = ds.FieldByName("ID_KSG");
+            data::Field& wersja = ds.FieldByName("WERSJA_ODCZYTU");
+            for (ds.First(); !ds.Eof(); ds.Next()) {
+                Nowy n;
+                n.wartosci.reserve(kolumn);
+                for (data::Field* f : pola) n.wartosci.push_back(f->Value());
+                n.wersja = wersja.AsLargeInt();
+                if (!nowe.emplace(Klucz{sys.AsInteger(), rok.AsInteger(), id.AsInteger()}, std::move(n)).second)
+                    return std::nullopt;
+            }
+            q.close();
+            t.commit();
+        }
+    }
+    Uzupelnienie u{std::make_shared<data::RowStore>(byly.defs(), byly.name()), {}};
+    u.wersje.reserve(teraz.size());
+    std::size_t uzyte = 0;
+    for (const Wersja& w : teraz) {
+        if (auto n = nowe.find(w.klucz); n != nowe.end()) {
+            u.wiersze->addFetched(n->second.wartosci);
+            u.wersje.push_back({w.klucz, n->second.wersja});
+            ++uzyte;
+            continue;
+        }
+        auto it = gdzie.find(w.klucz);
+        if (it == gdzie.end() || bylyWersje[it->second].wersja != w.wersja)
+            return std::nullopt;  // gone or changed again in between
+        u.wiersze->addFetchedCopy(byly, wiersze[it->second]);
+        u.wersje.push_back(w);
+    }
+    if (uzyte != nowe.size()) return std::nullopt;
+    return u;
+}
+
+}  // namespace
+
+struct OdczytKsiegowan::Odczyt {
+    ZakresKsiegowan zakres;
+    std::vector<core::Variant> stan;
+    std::shared_ptr<data::RowStore> wiersze;  // as read
+    // The version of each row, in the rows' order; empty when not known.
+    std::vector<Wersja> wersje;
+};
+
+OdczytKsiegowan::OdczytKsiegowan(std::string kolumny, Zapytanie zapytanie)
+    : kolumny_(std::move(kolumny)), zapytanie_(zapytanie ? std::move(zapytanie) : [] {
+          return std::make_unique<mng::QueryDB>();
+      }) {}
+OdczytKsiegowan::~OdczytKsiegowan() = default;
+
+bool OdczytKsiegowan::zapamietany(const ZakresKsiegowan& z) const { return ostatni_ && ostatni_->zakres == z; }
+
+bool OdczytKsiegowan::kopia(const ZakresKsiegowan& z, const Otworz& otworz) const {
+    if (!zapamietany(z)) return false;
+    otworz(ostatni_->wiersze->copyRows());
+    return true;
+}
+
+void OdczytKsiegowan::zapomnij() { ostatni_.reset(); }
+
+OdczytKsiegowan::Skad OdczytKsiegowan::czytaj(const ZakresKsiegowan& z,
+                                              const std::function<std::shared_ptr<data::RowStore>()>& calosc,
+                                              const Otworz& otworz) {
+    // Read before the rows: a posting committed in between makes the next read read again.
+    std::vector<core::Variant> stan;
+    try {
+        stan = stanZakresu(z, zapytanie_);
+    } catch (const core::Exception&) {
+        stan.clear();  // nothing to compare with: the rows are read
+    }
+    if (zapamietany(z) && bezZmian(ostatni_->stan, stan)) {
+        otworz(ostatni_->wiersze->copyRows());
+        return Skad::kopia;
+    }
+    // Something was written: where the last read's versions are known, of the same database
+    // and connection, only the rows written since are read.
+    if (zapamietany(z) && !ostatni_->wersje.empty() && tenSamSerwer(stan, ostatni_->stan)) {
+        std::optional<Uzupelnienie> u;
+        try {
+            u = uzupelnij(z, *ostatni_->wiersze, ostatni_->wersje, kolumny_, zapytanie_);
+        } catch (const core::Exception&) {
+            u.reset();  // read whole below
+        }
+        if (u) {
+            ostatni_ = std::make_unique<Odczyt>(Odczyt{z, std::move(stan), u->wiersze, std::move(u->wersje)});
+            otworz(ostatni_->wiersze->copyRows());
+            return Skad::uzupelnione;
+        }
+    }
+    ostatni_.reset();
+    // The versions before the rows: a row written in between is read again next time.
+    std::vector<Wersja> wersje;
+    if (!stan.empty()) {
+        try {
+            wersje = wersjeZakresu(z, zapytanie_).w;
+        } catch (const core::Exception&) {
+            wersje.clear();
+        }
+    }
+    std::shared_ptr<data::RowStore> wiersze = calosc();
+    if (stan.empty() || !wiersze) return Skad::calosc;
+    // Known only when they are the rows read, one to one, in their order.
+    const std::vector<Klucz> klucze = kluczeWierszy(*wiersze);
+    bool zgodne = klucze.size() == wersje.size() && bezPowtorzen(wersje);
+    for (std::size_t i = 0; zgodne && i < klucze.size(); ++i) zgodne = klucze[i] == wersje[i].klucz;
+    if (!zgodne) wersje.clear();
+    ostatni_ = std::make_unique<Odczyt>(Odczyt{z, std::move(stan), std::move(wiersze), std::move(wersje)});
+    return Skad::calosc;
+}
+
+}  // namespace Data4Ksg
