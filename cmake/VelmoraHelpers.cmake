@@ -76,6 +76,10 @@ function(velmora_add_shared target)
   velmora_unity(${target})
 endfunction()
 
+# The tests' temporary folder (their databases and files): in the build unless named
+# otherwise (CI names one in memory, .ci/run).
+set(VELMORA_TEST_TMP_DIR ${CMAKE_BINARY_DIR}/testtmp CACHE PATH "The tests' temporary folder")
+
 # velmora_add_test(<name> [SOURCES ...] [DEPS ...] [QT])
 # One test executable = one CTest entry. Without SOURCES every *.cpp of the folder is taken.
 # QT tests get a main that creates the application offscreen.
@@ -104,7 +108,7 @@ function(velmora_add_test name)
   target_link_libraries(${name} PRIVATE ${T_DEPS})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};VELMORA_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};VELMORA_TEST_TMP=${VELMORA_TEST_TMP_DIR}"
     TIMEOUT 600)
 endfunction()
 
@@ -116,7 +120,7 @@ endfunction()
 function(velmora_add_server_test name target filter)
   add_test(NAME ${name} COMMAND ${target} --gtest_filter=${filter})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};VELMORA_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp;VELMORA_TEST_SERVER=1"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};VELMORA_TEST_TMP=${VELMORA_TEST_TMP_DIR};VELMORA_TEST_SERVER=1"
     SKIP_REGULAR_EXPRESSION "Testy na serwerze Firebird pominięte" TIMEOUT 600)
 endfunction()
 
