@@ -235,7 +235,11 @@ void IniFile::writeString(std::string_view section, std::string_view key, std::s
         // Keep the spelling of the key as the file has it.
         std::string oldKey, oldValue;
         keyOf(c.lines[at], oldKey, oldValue);
-        c.lines[at] = oldKey + "=" + oneLine(value);
+        std::string same = oldKey + "=" + oneLine(value);
+        // The line as it stands: the file is not written again (each write waits for the disk).
+        if (same == c.lines[at])
+            return;
+        c.lines[at] = std::move(same);
     } else {
         std::size_t b, e;
         if (c.findSection(section, b, e)) {

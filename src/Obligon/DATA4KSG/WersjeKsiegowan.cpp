@@ -12,6 +12,7 @@
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace Data4Ksg {
@@ -50,7 +51,12 @@ std::vector<core::Variant> stanZakresu(const ZakresKsiegowan& z, const OdczytKsi
     std::vector<core::Variant> stan;
     mng::TransactionMan<mng::QueryDB> t(q, 'D');
     q.open();
-    for (const char* pole : {"N", "W", "M", "WK", "TR", "BAZA", "POL"}) stan.push_back(q.fieldByName(pole).Value());
+    // The numbers as whole numbers, as a state made from the versions has them.
+    for (const char* pole : {"N", "W", "M", "WK", "TR"}) {
+        const core::Variant v = q.fieldByName(pole).Value();
+        stan.push_back(v.isNull() ? v : core::Variant(v.toInt64()));
+    }
+    for (const char* pole : {"BAZA", "POL"}) stan.push_back(q.fieldByName(pole).Value());
     q.close();
     t.commit();
     return stan;
@@ -107,32 +113,61 @@ struct Wersja {
 struct Wersje {
     std::vector<Wersja> w;
     std::int64_t transakcja = 0;  // the reading one
+    core::Variant baza, polaczenie;
 };
+
+// The state of the scope (as stanZakresu gives it) when its rows have the versions w, as read
+// in the transaction and connection of v.
+std::vector<core::Variant> stanWersji(const std::vector<Wersja>& w, const Wersje& v) {
+    std::int64_t suma = 0, maks = 0, wazona = 0;
+    for (const Wersja& x : w) {
+        suma += x.wersja;
+        maks = std::max(maks, x.wersja);
+        wazona += (x.wersja % 65521) * (std::int64_t(x.klucz.id) % 65521 + 1);
+    }
+    const bool puste = w.empty();
+    return {core::Variant(std::int64_t(w.size())), puste ? core::Variant() : core::Variant(suma),
+            puste ? core::Variant() : core::Variant(maks), puste ? core::Variant() : core::Variant(wazona),
+            core::Variant(v.transakcja), v.baza, v.polaczenie};
+}
 
 Wersje wersjeZakresu(const ZakresKsiegowan& z, const OdczytKsiegowan::Zapytanie& nowe) {
     std::unique_ptr<mng::QueryDB> z1 = nowe();
     mng::QueryDB& q = *z1;
-    q.setSQL("SELECT K.ID_SYSTEMU, K.ROK, K.ID_KSG, K.RDB$RECORD_VERSION AS WERSJA FROM OB_KSIEG K WHERE " +
-             warunekZakresu(z));
+    // The year is the scope's, and so is the system of an assessment account's postings.
+    const bool system = z.wybor != 1;
+    q.setSQL(std::string("SELECT ") + (system ? "K.ID_SYSTEMU, " : "") +
+             "K.ID_KSG, K.RDB$RECORD_VERSION AS WERSJA FROM OB_KSIEG K WHERE " + warunekZakresu(z));
     ustawKonto(q, z);
     Wersje wynik;
     std::vector<Wersja>& w = wynik.w;
     mng::TransactionMan<mng::QueryDB> t(q, 'D');
     q.open();
     {
+        // Read from the rows fetched, not through the cursor.
         data::DataSet& ds = q.dataSet();
-        data::Field& sys = ds.FieldByName("ID_SYSTEMU");
-        data::Field& rok = ds.FieldByName("ROK");
-        data::Field& id = ds.FieldByName("ID_KSG");
-        data::Field& wersja = ds.FieldByName("WERSJA");
-        w.reserve(std::size_t(ds.RecordCount()));
-        for (ds.First(); !ds.Eof(); ds.Next())
-            w.push_back({{sys.AsInteger(), rok.AsInteger(), id.AsInteger()}, wersja.AsLargeInt()});
+        ds.Last();
+        const data::RowStore& r = *ds.store();
+        const int sys = system ? r.columnIndex("ID_SYSTEMU") : -1;
+        const int id = r.columnIndex("ID_KSG");
+        const int wersja = r.columnIndex("WERSJA");
+        if (id < 0 || wersja < 0 || (system && sys < 0)) throw core::Exception("Brak kolumn wersji księgowań");
+        w.reserve(r.liveCount());
+        for (data::RowId x : r.order()) {
+            if (!r.isLive(x)) continue;
+            const std::uint8_t* d = r.data(x);
+            if (r.isNull(d, id) || r.isNull(d, wersja) || (system && r.isNull(d, sys)))
+                throw core::Exception("Brak klucza lub wersji księgowania");
+            w.push_back({{system ? int(r.getInt(d, sys)) : z.id1, z.rok, int(r.getInt(d, id))}, r.getInt(d, wersja)});
+        }
     }
     q.close();
-    q.setSQL("SELECT CURRENT_TRANSACTION AS TR FROM RDB$DATABASE");
+    q.setSQL("SELECT CURRENT_TRANSACTION AS TR, RDB$GET_CONTEXT('SYSTEM', 'DB_NAME') AS BAZA, CURRENT_CONNECTION "
+             "AS POL FROM RDB$DATABASE");
     q.open();
     wynik.transakcja = q.fieldByName("TR").AsLargeInt();
+    wynik.baza = q.fieldByName("BAZA").Value();
+    wynik.polaczenie = q.fieldByName("POL").Value();
     q.close();
     t.commit();
     return wynik;
@@ -166,13 +201,16 @@ bool bezPowtorzen(const std::vector<Wersja>& w) {
 struct Uzupelnienie {
     std::shared_ptr<data::RowStore> wiersze;
     std::vector<Wersja> wersje;
+    std::vector<core::Variant> stan;  // of the versions read
 };
 
 std::optional<Uzupelnienie> uzupelnij(const ZakresKsiegowan& z, const data::RowStore& byly,
-                                      const std::vector<Wersja>& bylyWersje, const std::string& kolumny,
-                                      const OdczytKsiegowan::Zapytanie& noweZapytanie) {
+                                      const std::vector<Wersja>& bylyWersje, const std::vector<core::Variant>& bylyStan,
+                                      const std::string& kolumny, const OdczytKsiegowan::Zapytanie& noweZapytanie) {
     const Wersje odczyt = wersjeZakresu(z, noweZapytanie);
     const std::vector<Wersja>& teraz = odczyt.w;
+    // Of the same database and connection as the last read.
+    if (!tenSamSerwer(stanWersji({}, odczyt), bylyStan)) return std::nullopt;
     if (!bezPowtorzen(teraz)) return std::nullopt;
     std::unordered_map<Klucz, std::size_t, KluczHash> gdzie;  // key -> index in the last read
     gdzie.reserve(bylyWersje.size());
@@ -239,7 +277,7 @@ std::optional<Uzupelnienie> uzupelnij(const ZakresKsiegowan& z, const data::RowS
             t.commit();
         }
     }
-    Uzupelnienie u{std::make_shared<data::RowStore>(byly.defs(), byly.name()), {}};
+    Uzupelnienie u{std::make_shared<data::RowStore>(byly.defs(), byly.name()), {}, {}};
     u.wersje.reserve(teraz.size());
     std::size_t uzyte = 0;
     for (const Wersja& w : teraz) {
@@ -256,6 +294,7 @@ std::optional<Uzupelnienie> uzupelnij(const ZakresKsiegowan& z, const data::RowS
         u.wersje.push_back(w);
     }
     if (uzyte != nowe.size()) return std::nullopt;
+    u.stan = stanWersji(u.wersje, odczyt);
     return u;
 }
 
@@ -284,35 +323,45 @@ bool OdczytKsiegowan::kopia(const ZakresKsiegowan& z, const Otworz& otworz) cons
 }
 
 void OdczytKsiegowan::zapomnij() { ostatni_.reset(); }
+void OdczytKsiegowan::zapisano() { zapisano_ = true; }
 
 OdczytKsiegowan::Skad OdczytKsiegowan::czytaj(const ZakresKsiegowan& z,
                                               const std::function<std::shared_ptr<data::RowStore>()>& calosc,
                                               const Otworz& otworz) {
-    // Read before the rows: a posting committed in between makes the next read read again.
+    const bool poZapisie = std::exchange(zapisano_, false);
+    const bool znaneWersje = zapamietany(z) && !ostatni_->wersje.empty();
+    auto stanTeraz = [&] {
+        // Read before the rows: a posting committed in between makes the next read read again.
+        try {
+            return stanZakresu(z, zapytanie_);
+        } catch (const core::Exception&) {
+            return std::vector<core::Variant>();  // nothing to compare with: the rows are read
+        }
+    };
+    // After the holder's own write the state is known to differ: not asked.
     std::vector<core::Variant> stan;
-    try {
-        stan = stanZakresu(z, zapytanie_);
-    } catch (const core::Exception&) {
-        stan.clear();  // nothing to compare with: the rows are read
-    }
-    if (zapamietany(z) && bezZmian(ostatni_->stan, stan)) {
-        otworz(ostatni_->wiersze->copyRows());
-        return Skad::kopia;
+    if (!(poZapisie && znaneWersje)) {
+        stan = stanTeraz();
+        if (zapamietany(z) && bezZmian(ostatni_->stan, stan)) {
+            otworz(ostatni_->wiersze->copyRows());
+            return Skad::kopia;
+        }
     }
     // Something was written: where the last read's versions are known, of the same database
     // and connection, only the rows written since are read.
-    if (zapamietany(z) && !ostatni_->wersje.empty() && tenSamSerwer(stan, ostatni_->stan)) {
+    if (znaneWersje && (stan.empty() ? poZapisie : tenSamSerwer(stan, ostatni_->stan))) {
         std::optional<Uzupelnienie> u;
         try {
-            u = uzupelnij(z, *ostatni_->wiersze, ostatni_->wersje, kolumny_, zapytanie_);
+            u = uzupelnij(z, *ostatni_->wiersze, ostatni_->wersje, ostatni_->stan, kolumny_, zapytanie_);
         } catch (const core::Exception&) {
             u.reset();  // read whole below
         }
         if (u) {
-            ostatni_ = std::make_unique<Odczyt>(Odczyt{z, std::move(stan), u->wiersze, std::move(u->wersje)});
+            ostatni_ = std::make_unique<Odczyt>(Odczyt{z, std::move(u->stan), u->wiersze, std::move(u->wersje)});
             otworz(ostatni_->wiersze->copyRows());
             return Skad::uzupelnione;
         }
+        if (stan.empty()) stan = stanTeraz();
     }
     ostatni_.reset();
     // The versions before the rows: a row written in between is read again next time.

@@ -49,12 +49,16 @@ public:
     bool kopia(const ZakresKsiegowan& z, const Otworz& otworz) const;
     bool zapamietany(const ZakresKsiegowan& z) const;
     void zapomnij();
+    // The holder wrote into the scope since its last read: the next read asks no state (it
+    // would differ) and reads the versions and the rows written at once.
+    void zapisano();
 
 private:
     struct Odczyt;
     std::string kolumny_;
     Zapytanie zapytanie_;
     std::unique_ptr<Odczyt> ostatni_;
+    bool zapisano_ = false;
 };
 
 }  // namespace Data4Ksg

@@ -1586,6 +1586,7 @@ int TFKsieguj::ZapiszKsiegowanie()
         return 0;
     }
     // The row is stored: it keeps its numbers whatever fails below, each step on its own.
+    odczytKsieg_->zapisano();
     poZapisie([&] {
         EksportujDoRDK();
         ksiegujUslugi().rdkWyslij();

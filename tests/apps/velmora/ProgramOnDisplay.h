@@ -81,26 +81,28 @@ inline int waitExit(pid_t pid, std::chrono::milliseconds wait)
 }
 
 // Whether the program's GUI thread (the thread numbered as the process) is blocked in poll
-// waiting for window events, and how often it has been switched out so far (a thread that
-// wakes and sleeps again changes that count); from /proc.
-inline bool waitingForEvents(pid_t pid, long long& switches)
+// waiting for window events (with a timeout other than 0: a poll for what is pending
+// only is part of work), and the processor time it has used so far, in clock ticks;
+// from /proc.
+inline bool waitingForEvents(pid_t pid, long long& ticks)
 {
     const std::string task = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid);
-    long long call = -1;
+    bool waiting = false;
     if (FILE* f = std::fopen((task + "/syscall").c_str(), "r")) {
-        if (std::fscanf(f, "%lld", &call) != 1)
-            call = -1;  // "running"
+        long long call = -1;
+        unsigned long long fds = 0, count = 0, timeout = 0;
+        const int n = std::fscanf(f, "%lld %llx %llx %llx", &call, &fds, &count, &timeout);
+        waiting = (n == 4 && call == 7 && timeout != 0) || (n >= 1 && call == 271);  // poll, ppoll
         std::fclose(f);
     }
-    switches = 0;
-    if (FILE* f = std::fopen((task + "/status").c_str(), "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, f))
-            if (std::strstr(line, "ctxt_switches:"))
-                switches += std::atoll(std::strchr(line, ':') + 1);
+    ticks = -1;
+    if (FILE* f = std::fopen((task + "/stat").c_str(), "r")) {
+        long long user = 0, system = 0;
+        if (std::fscanf(f, "%*d (%*[^)]) %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lld %lld", &user, &system) == 2)
+            ticks = user + system;
         std::fclose(f);
     }
-    return call == 7 || call == 271;  // poll, ppoll
+    return waiting && ticks >= 0;
 }
 
 // Whether the process is there and not ended (a zombie not yet waited for has ended).
@@ -116,8 +118,9 @@ inline bool running(pid_t pid)
 }
 
 // Waits until the program has handled what it was sent and waits for more: its GUI thread
-// in poll and not woken for 150 ms (a blinking caret wakes it twice a second: looked at
-// again). False when it has not settled within `wait` or has ended.
+// found in poll four times over 150 ms without using processor time meanwhile (a blinking
+// caret or a timer wakes it for no measurable time). False when it has not settled within
+// `wait` or has ended.
 inline bool settled(pid_t pid, std::chrono::milliseconds wait = std::chrono::seconds(60))
 {
     const auto end = std::chrono::steady_clock::now() + wait;

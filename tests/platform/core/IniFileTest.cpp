@@ -6,6 +6,8 @@
 #include "core/Files.h"
 #include "core/IniFile.h"
 
+#include <sys/stat.h>
+
 using namespace core;
 
 TEST(IniFile, MissingFileReadsAsEmptyAndFirstWriteCreatesIt)
@@ -18,6 +20,28 @@ TEST(IniFile, MissingFileReadsAsEmptyAndFirstWriteCreatesIt)
     EXPECT_FALSE(FileExists(ini.fileName()));
     ini.writeString("PLIKI", "Kolejka", "C:\\KASA\\VM_KOL.DBF");
     EXPECT_EQ(readFileBytes(ini.fileName()), "[PLIKI]\r\nKolejka=C:\\KASA\\VM_KOL.DBF\r\n");
+}
+
+// A value written as the file already has it leaves the file as it is (not replaced); any
+// other, or the same value in another spelling of its line, is written.
+TEST(IniFile, AValueWrittenAsTheFileHasItLeavesTheFileAlone)
+{
+    TempFolder tmp;
+    const std::string path = tmp.file("velmora.ini");
+    writeFileBytes(path, "[ksg]\r\nnumer=77\r\nstan = 5\r\n");
+    auto inode = [&] {
+        struct stat st {};
+        EXPECT_EQ(::stat(path.c_str(), &st), 0);
+        return st.st_ino;
+    };
+    const auto przed = inode();
+    IniFile ini(path);
+    ini.writeInteger("KSG", "numer", 77);
+    EXPECT_EQ(inode(), przed);
+    ini.writeInteger("ksg", "numer", 78);
+    EXPECT_NE(inode(), przed);
+    ini.writeInteger("ksg", "stan", 5);
+    EXPECT_EQ(readFileBytes(path), "[ksg]\r\nnumer=78\r\nstan=5\r\n");
 }
 
 TEST(IniFile, UpdatesInPlaceKeepingOrderCommentsAndCp1250)
