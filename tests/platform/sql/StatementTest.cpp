@@ -68,6 +68,25 @@ void roundTrip(int dialect, const std::vector<Column>& cols)
         EXPECT_TRUE(sel.isNull(static_cast<std::size_t>(sel.columnIndex(c.name)))) << c.name;
     }
     EXPECT_FALSE(sel.fetch());
+
+    // Read into one row of values reused row after row: a value, NULLs, the value again.
+    std::vector<Variant> row(cols.size() + 1);
+    for (const char* order : {"", " DESC"}) {
+        sel.prepare("SELECT ID, " + names.substr(4) + " FROM RT ORDER BY ID" + order);
+        sel.open();
+        while (sel.fetch()) {
+            for (std::size_t i = 0; i < row.size(); ++i)
+                sel.readValue(i, row[i]);
+            const bool values = row[0].toInt() == 1;
+            for (std::size_t i = 0; i < cols.size(); ++i) {
+                if (values)
+                    EXPECT_TRUE(row[i + 1].sameAs(cols[i].value)) << "dialect " << dialect << " " << cols[i].name
+                                                                 << " read into a reused value" << order;
+                else
+                    EXPECT_TRUE(row[i + 1].isNull()) << cols[i].name << order;
+            }
+        }
+    }
     tr.commit();
 }
 
