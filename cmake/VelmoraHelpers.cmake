@@ -24,9 +24,10 @@ function(velmora_embed_forms target)
   endforeach()
 endfunction()
 
-# velmora_unity(<target>)
-# The target's sources build in batches of eight: the shared headers (Qt, the standard
-# library, the precompiled header) are parsed once per batch instead of once per source.
+# velmora_unity(<target> [<batch size>])
+# The target's sources build in batches (of 32, the test programs' of 8): the shared headers
+# (the standard library, the platform's, the precompiled header) are parsed once per batch
+# instead of once per source, and the inline code they share is compiled once per batch.
 # With -DVELMORA_UNITY_BUILD=OFF everything builds source by source (quicker rebuilds of a
 # single edited source).
 option(VELMORA_UNITY_BUILD "Build the sources in batches" ON)
@@ -34,7 +35,11 @@ function(velmora_unity target)
   if(NOT VELMORA_UNITY_BUILD)
     return()
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  set(size 32)
+  if(ARGC GREATER 1)
+    set(size ${ARGV1})
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${size})
   # A batch includes its sources, so their file-local helper types look foreign to GCC.
   target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
 endfunction()
@@ -71,6 +76,10 @@ function(velmora_add_shared target)
   velmora_unity(${target})
 endfunction()
 
+# The tests' temporary folder (their databases and files): in the build unless named
+# otherwise (CI names one in memory, .ci/run).
+set(VELMORA_TEST_TMP_DIR ${CMAKE_BINARY_DIR}/testtmp CACHE PATH "The tests' temporary folder")
+
 # velmora_add_test(<name> [SOURCES ...] [DEPS ...] [QT])
 # One test executable = one CTest entry. Without SOURCES every *.cpp of the folder is taken.
 # QT tests get a main that creates the application offscreen.
@@ -86,7 +95,8 @@ function(velmora_add_test name)
   # of the precompiled headers' targets: -fPIC for every test (Qt's targets add it to some,
   # and GCC takes no precompiled header made with the other one).
   target_compile_options(${name} PRIVATE -O0 -fPIC)
-  velmora_unity(${name})
+  # Most test programs are one batch anyway; their file-local helpers are unique per eight.
+  velmora_unity(${name} 8)
   velmora_embed_forms(${name})
   if(T_QT)
     target_link_libraries(${name} PRIVATE velmora_testsupport_qt)
@@ -98,7 +108,7 @@ function(velmora_add_test name)
   target_link_libraries(${name} PRIVATE ${T_DEPS})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};VELMORA_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};VELMORA_TEST_TMP=${VELMORA_TEST_TMP_DIR}"
     TIMEOUT 600)
 endfunction()
 
@@ -110,7 +120,7 @@ endfunction()
 function(velmora_add_server_test name target filter)
   add_test(NAME ${name} COMMAND ${target} --gtest_filter=${filter})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};VELMORA_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp;VELMORA_TEST_SERVER=1"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};VELMORA_TEST_TMP=${VELMORA_TEST_TMP_DIR};VELMORA_TEST_SERVER=1"
     SKIP_REGULAR_EXPRESSION "Testy na serwerze Firebird pominięte" TIMEOUT 600)
 endfunction()
 
