@@ -56,11 +56,12 @@ struct TGrupyKsg::Indeks {
         std::stable_sort(wgId.begin(), wgId.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     }
     // The entries of one posting id, the first in key order first.
-    std::pair<const std::pair<int, iterator>*, const std::pair<int, iterator>*> zId(int id) const {
-        auto od = std::lower_bound(wgId.begin(), wgId.end(), id, [](const auto& e, int v) { return e.first < v; });
-        auto doK = od;
-        while (doK != wgId.end() && doK->first == id) ++doK;
-        return {wgId.data() + (od - wgId.begin()), wgId.data() + (doK - wgId.begin())};
+    auto zId(int id) const {
+        struct PoId {
+            bool operator()(const std::pair<int, iterator>& e, int v) const { return e.first < v; }
+            bool operator()(int v, const std::pair<int, iterator>& e) const { return v < e.first; }
+        };
+        return std::equal_range(wgId.begin(), wgId.end(), id, PoId{});
     }
     Lista* lista(const TKsiegowanie& k) {
         auto it = wgKK.find({k.getIdKK().getId1(), k.getIdKK().getId2()});
