@@ -19,13 +19,13 @@ namespace Data4Ksg {
 
 namespace {
 
-const char* warunekKonta(int wybor) {
-    return wybor == 0 ? "K.ID_ZOBOW = :A AND K.ID_KONTA_K = :B" : "K.ID_SYSTEMU = :A AND K.ID_KONTA_W = :B";
-}
-
-// The scope's condition, as the whole read has it.
-std::string warunekZakresu(const ZakresKsiegowan& z) {
-    return std::string(warunekKonta(z.wybor)) + " AND K.ROK = :ROK" + (z.warunek.empty() ? "" : " AND " + z.warunek);
+// The scope's condition, as the whole read has it; bezIndeksu keeps its account's columns
+// off the engine's choice of index (" + 0"), for reads that find their rows by other keys.
+std::string warunekZakresu(const ZakresKsiegowan& z, bool bezIndeksu = false) {
+    const char* p = bezIndeksu ? " + 0" : "";
+    const std::string konto = z.wybor == 0 ? std::string("K.ID_ZOBOW") + p + " = :A AND K.ID_KONTA_K" + p + " = :B"
+                                           : std::string("K.ID_SYSTEMU") + p + " = :A AND K.ID_KONTA_W" + p + " = :B";
+    return konto + " AND K.ROK" + p + " = :ROK" + (z.warunek.empty() ? "" : " AND " + z.warunek);
 }
 
 void ustawKonto(mng::QueryDB& q, const ZakresKsiegowan& z) {
@@ -66,13 +66,6 @@ bool rowne(const core::Variant& a, const core::Variant& b) {
     return a.isNull() == b.isNull() && (a.isNull() || a.sameAs(b));
 }
 
-bool takiSam(const std::vector<core::Variant>& a, const std::vector<core::Variant>& b) {
-    if (a.empty() || a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (!rowne(a[i], b[i])) return false;
-    return true;
-}
-
 // The same rows as when the last state was taken: the same state, and none of its rows
 // written by the reading transaction itself (a row it writes again keeps its version).
 bool bezZmian(const std::vector<core::Variant>& bylo, const std::vector<core::Variant>& jest) {
@@ -86,8 +79,7 @@ bool bezZmian(const std::vector<core::Variant>& bylo, const std::vector<core::Va
 
 // Of the same database and connection (the last two of a state).
 bool tenSamSerwer(const std::vector<core::Variant>& a, const std::vector<core::Variant>& b) {
-    return a.size() >= 2 && a.size() == b.size() &&
-           takiSam(std::vector<core::Variant>(a.end() - 2, a.end()), std::vector<core::Variant>(b.end() - 2, b.end()));
+    return a.size() >= 2 && a.size() == b.size() && rowne(a[a.size() - 2], b[b.size() - 2]) && rowne(a.back(), b.back());
 }
 
 // A posting by its key and the version of the row: the same version of the same key is the
@@ -241,10 +233,7 @@ std::optional<Uzupelnienie> uzupelnij(const ZakresKsiegowan& z, const data::RowS
     const std::size_t kolumn = byly.columnCount();
     // The scope's condition in full, its account's columns kept off the index choice (which
     // would walk all the account's rows): the rows are found by the posting's key.
-    std::string warunek = z.wybor == 0 ? "K.ID_ZOBOW + 0 = :A AND K.ID_KONTA_K + 0 = :B"
-                                       : "K.ID_SYSTEMU + 0 = :A AND K.ID_KONTA_W + 0 = :B";
-    warunek += " AND K.ROK + 0 = :ROK";
-    if (!z.warunek.empty()) warunek += " AND " + z.warunek;
+    const std::string warunek = warunekZakresu(z, true);
     for (const auto& [systemRok, ids] : doOdczytu) {
         for (std::size_t od = 0; od < ids.size(); od += 200) {
             std::string lista;
