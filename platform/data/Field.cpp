@@ -67,10 +67,6 @@ bool textFromValue(FieldType t)
     }
 }
 
-} // namespace
-
-namespace {
-
 // A number as sign, integer digits and fraction digits, rounded half away from zero to
 // `decimals` places. Amounts are formatted from their exact raw value.
 struct Digits {
