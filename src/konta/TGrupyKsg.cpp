@@ -85,6 +85,12 @@ TGrupyKsg::TGrupyKsg(TTypKsg typ, bool biezace)
 
 TGrupyKsg& TGrupyKsg::operator+=(const TGrupyKsg& inna) {
     if (&inna == this) return *this;
+    if (empty()) {
+        // Into an empty group: the other's tree copied as it stands.
+        wgIdKsg_.reset();
+        TMapaKsg::operator=(inna);
+        return *this;
+    }
     // Both are in the same order: each posting goes in just after the one before it.
     auto miejsce = begin();
     for (const auto& [k, v] : inna) miejsce = std::next(emplace_hint(miejsce, k, v));

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "konta/PulaKsg.h"
 #include "konta/TKsiegowanie.h"
 
 namespace kalk {
@@ -36,7 +37,8 @@ struct TCompareKsg {
     }
 };
 
-using TMapaKsg = std::map<TKeyGrupyKsg, TKsiegowanie, TCompareKsg>;
+using TMapaKsg = std::map<TKeyGrupyKsg, TKsiegowanie, TCompareKsg,
+                         TAlokatorKsg<std::pair<const TKeyGrupyKsg, TKsiegowanie>>>;
 using TSumyWgKK = std::map<TIdKK, core::Currency>;
 
 class TGrupyKsg : public TMapaKsg {
