@@ -155,15 +155,15 @@ void TKonto::PodzKsg(const TKsiegowanie& ksg) {
         if (c.getStatus() == "O") {
             c.setBiezace(true);
             if (c.getTyp() == 'P') {
-                m_PrzypisyOcz.Dodaj(c);
+                m_PrzypisyOcz.Dopisz(c);
                 znacznik = "1";
             } else if (c.getTyp() == 'O') {
-                m_OdpisyOcz.Dodaj(c);
+                m_OdpisyOcz.Dopisz(c);
                 znacznik = "2";
             }
             return;
         }
-        if (!c.getBiezace()) m_SaldoZal.Dodaj(c);
+        if (!c.getBiezace()) m_SaldoZal.Dopisz(c);
         znacznik = "3";
         const bool neg = NormujZnak(c);
         znacznik = "4";
@@ -171,87 +171,87 @@ void TKonto::PodzKsg(const TKsiegowanie& ksg) {
         const bool wym = c.getObWym() == "A";
         switch (c.getTyp()) {
             case 'S':
-                (neg ? m_SaldaUjZal : m_SaldaZal).Dodaj(c);
+                (neg ? m_SaldaUjZal : m_SaldaZal).Dopisz(c);
                 znacznik = "5";
                 break;
             case 'I':
-                m_SaldaOds.Dodaj(c);
-                (neg ? m_SaldaOdsUjZal : m_SaldaOdsZal).Dodaj(c);
+                m_SaldaOds.Dopisz(c);
+                (neg ? m_SaldaOdsUjZal : m_SaldaOdsZal).Dopisz(c);
                 znacznik = "5";
                 break;
             case 'P':
                 if (biez) {
-                    m_PrzypisyBiez.Dodaj(c);
+                    m_PrzypisyBiez.Dopisz(c);
                     znacznik = "6";
-                    (wym ? m_PrzypisyWymBiez : m_PrzypisyInneBiez).Dodaj(c);
+                    (wym ? m_PrzypisyWymBiez : m_PrzypisyInneBiez).Dopisz(c);
                     znacznik = "7";
                 } else {
-                    m_PrzypisyZal.Dodaj(c);
+                    m_PrzypisyZal.Dopisz(c);
                     znacznik = "8";
-                    (wym ? m_PrzypisyWymZal : m_PrzypisyInneZal).Dodaj(c);
+                    (wym ? m_PrzypisyWymZal : m_PrzypisyInneZal).Dopisz(c);
                     znacznik = "9";
                 }
                 break;
             case 'O':
                 if (biez) {
-                    m_OdpisyBiez.Dodaj(c);
+                    m_OdpisyBiez.Dopisz(c);
                     znacznik = "10";
-                    (wym ? m_OdpisyWymBiez : m_OdpisyInneBiez).Dodaj(c);
+                    (wym ? m_OdpisyWymBiez : m_OdpisyInneBiez).Dopisz(c);
                     znacznik = "11";
                 } else {
-                    m_OdpisyZal.Dodaj(c);
+                    m_OdpisyZal.Dopisz(c);
                     znacznik = "12";
-                    (wym ? m_OdpisyWymZal : m_OdpisyInneZal).Dodaj(c);
+                    (wym ? m_OdpisyWymZal : m_OdpisyInneZal).Dopisz(c);
                     znacznik = "13";
                 }
                 break;
             case 'W':
                 if (!neg) {
-                    (biez ? m_WplatyBiez : m_WplatyZal).Dodaj(c);
+                    (biez ? m_WplatyBiez : m_WplatyZal).Dopisz(c);
                     znacznik = "14";
                 } else {
-                    (biez ? m_WplatyUjBiez : m_WplatyUjZal).Dodaj(c);
+                    (biez ? m_WplatyUjBiez : m_WplatyUjZal).Dopisz(c);
                     znacznik = "15";
                 }
                 break;
             case 'Z':
-                (biez ? m_ZwrotyBiez : m_ZwrotyZal).Dodaj(c);
+                (biez ? m_ZwrotyBiez : m_ZwrotyZal).Dopisz(c);
                 znacznik = "16";
                 break;
             case 'M':
-                (biez ? m_UmorzeniaBiez : m_UmorzeniaZal).Dodaj(c);
+                (biez ? m_UmorzeniaBiez : m_UmorzeniaZal).Dopisz(c);
                 znacznik = "17";
                 break;
             case 'B':
-                m_WplatyBBiez.Dodaj(c);
+                m_WplatyBBiez.Dopisz(c);
                 znacznik = "18";
                 break;
             case 'K':
-                m_Koszty.Dodaj(c);
+                m_Koszty.Dopisz(c);
                 znacznik = "19";
                 break;
             case 'D':
-                m_Odsetki.Dodaj(c);
+                m_Odsetki.Dopisz(c);
                 znacznik = "20";
                 break;
             case 'F':
-                (wym ? m_PrzypisyOdsWym : m_PrzypisyOdsInne).Dodaj(c);
+                (wym ? m_PrzypisyOdsWym : m_PrzypisyOdsInne).Dopisz(c);
                 znacznik = "20.1";
                 break;
             case 'G':
-                (wym ? m_OdpisyOdsWym : m_OdpisyOdsInne).Dodaj(c);
+                (wym ? m_OdpisyOdsWym : m_OdpisyOdsInne).Dopisz(c);
                 znacznik = "20.2";
                 break;
             case 'H':
-                m_ZwrotyOds.Dodaj(c);
+                m_ZwrotyOds.Dopisz(c);
                 znacznik = "20.3";
                 break;
             case 'C':
-                m_OplatyProl.Dodaj(c);
+                m_OplatyProl.Dopisz(c);
                 znacznik = "21";
                 break;
             case 'E':
-                m_OplatyRestr.Dodaj(c);
+                m_OplatyRestr.Dopisz(c);
                 znacznik = "22";
                 break;
             default:
@@ -304,7 +304,8 @@ void TKonto::WczytajNaDzien(data::DataSet* ds, TKonto& wzorzec, const core::TDat
 
 void TKonto::Rozlicz(TGrupyKsg& naleznosci, TGrupyKsg& wplaty) {
     const core::Currency zero;
-    if (naleznosci.Suma() > zero && wplaty.Suma() > zero) naleznosci.BilansujGrupe(wplaty, true);
+    const core::Currency suma = naleznosci.Suma();
+    if (suma > zero && wplaty.Suma() > zero) naleznosci.BilansujGrupe(wplaty, true, suma);
 }
 
 void TKonto::Bilansuj(bool zastapSalda, bool ratyZal) {

@@ -127,6 +127,11 @@ void DKAllKsg::open(const konta::TKsiegowanie& k, const int wybor) {
     sprawdzony_ = jedenOdczyt_ > 0 && odczyt_->zapamietany(z);
 }
 
+void DKAllKsg::zapisano() {
+    sprawdzony_ = false;
+    odczyt_->zapisano();
+}
+
 DKAllKsg::JedenOdczyt::JedenOdczyt() : k_(static_cast<DKAllKsg&>(*DKFactory::instance().get("AllKsg"))) {
     if (k_.jedenOdczyt_++ == 0) k_.sprawdzony_ = false;
 }

@@ -74,6 +74,9 @@ public:
     // with both options on, its date the given one; one made from the same read for the same
     // date is handed out again, so holders only read it.
     std::shared_ptr<konta::TKonto> zbilansowane(const core::TDateTime& data);
+    // A posting was written (by the program) since the last open: the next open reads the
+    // versions of the rows at once instead of first asking whether any changed.
+    void zapisano();
 
     // While one lives, the registry's "AllKsg" opened again on the account it read in that
     // time takes that read without asking the database: one computation, one read. Opens

@@ -596,13 +596,16 @@ void TFKsieguj::OpenDataSets()
             // The scope of ksiegSQL(true): the account's postings of the year, active ones.
             const Data4Ksg::ZakresKsiegowan zakres{1, currentSystem(), currentAccount(), PROK,
                                                    "(K.STATUS = 'N' OR K.STATUS = 'O')"};
-            odczytKsieg_->czytaj(
+            const Data4Ksg::OdczytKsiegowan::Skad skad = odczytKsieg_->czytaj(
                 zakres,
                 [&] {
                     ksiegujOtworz(q, ks);
                     return ks.store()->copyRows();
                 },
                 [&](std::shared_ptr<data::RowStore> w) { ks.OpenRows(std::move(w)); });
+            // Other rows than those the account was built from.
+            if (skad != Data4Ksg::OdczytKsiegowan::Skad::kopia)
+                kontoZmienione();
         }
         etap = "Konta księgowe przy wyborze wielu";
         kontaKK().Zamknij();
@@ -722,20 +725,36 @@ void TFKsieguj::UstalStanKonta()
 {
     const bool biezace = CustomPars::instance().getTyp() != 'S';
     try {
-        m_Konto->Wyczysc();
-        stanNaDzien_ = biezacaData();
-        m_Konto->UstawDate(biezacaData());
+        const StanKonta stan{currentSystem(), currentAccount(), PROK, biezacaData(), biezace};
         OpenDataSets();
-        m_Konto->WczytajKonto(&ksieg(), "_");
-        m_Konto->UstawDate(biezacaData());
+        // The same rows read on the same terms: the account, its sums and its grid as built.
+        const bool zachowane = zbudowane_ && *zbudowane_ == stan;
+        zbudowane_.reset();
+        if (!zachowane) {
+            m_Konto->Wyczysc();
+            stanNaDzien_ = biezacaData();
+            m_Konto->UstawDate(biezacaData());
+            m_Konto->WczytajKonto(&ksieg(), "_");
+            m_Konto->UstawDate(biezacaData());
+        }
         if (!ksieg().Active())
             ksieg().Open();
         policzNoweKsiegowania();
-        Bilans();
-        m_Konto->Bilansuj(false, false);
+        if (!zachowane) {
+            Bilans();
+            m_Konto->Bilansuj(false, false);
+        }
         WalidujKonto(biezace);
-        m_Konto->WykazWgRat();
-        MalujGrid(biezace);
+        if (!zachowane)
+            m_Konto->WykazWgRat();
+        // The grid as kept shows the view the entry's type chose last.
+        if (!zachowane || siatkaBiezace_ != biezace) {
+            MalujGrid(biezace);
+        } else {
+            CustomPars::instance().setRataEd(1);
+            CustomPars::instance().setOstatniaKwota(core::Currency());
+        }
+        zbudowane_ = stan;
     } catch (const std::exception& e) {
         throw mng::VKEDefault("Błąd podczas ustalania stanu konta!",
                               ksiegujSzczegoly(e) + "\r\n\tTFKsieguj::UstalStanKonta(" +
@@ -796,6 +815,7 @@ void TFKsieguj::WalidujKonto(bool biezace)
 
 void TFKsieguj::MalujGrid(bool biezace)
 {
+    siatkaBiezace_ = biezace;
     paRatyNagl->SetCaption(biezace ? "KSIĘGOWANIA TEGOROCZNE" : "KSIĘGOWANIA Z LAT UBIEGŁYCH");
     const konta::TStringRows& wiersze = biezace ? m_Konto->m_WierszeBiez : m_Konto->m_WierszeZal;
     const int n = static_cast<int>(wiersze.size());
@@ -1413,6 +1433,7 @@ int TFKsieguj::RozksiegujNaKK()
         return 2;
     konta::TKsiegowanie k(ks);
     k.setRazem(czyLaczne(ks.FieldByName("DATA_KSG").AsDateTime()) ? "L" : " ");
+    kontoZmienione();
     return ksiegujUslugi().rozksieguj(k, ' ', *m_Konto, *kalkOds_);
 }
 
@@ -1486,6 +1507,7 @@ int TFKsieguj::RozksiegujNaRate()
         return 0;
     if (!MaFormeWplaty())
         return 2;
+    kontoZmienione();
     return ksiegujUslugi().rozksieguj(konta::TKsiegowanie(ks), ' ', *m_Konto, *kalkOds_);
 }
 
@@ -1587,6 +1609,7 @@ int TFKsieguj::ZapiszKsiegowanie()
     }
     // The row is stored: it keeps its numbers whatever fails below, each step on its own.
     odczytKsieg_->zapisano();
+    static_cast<Data4Ksg::DKAllKsg&>(*Data4Ksg::DKFactory::instance().get("AllKsg")).zapisano();
     poZapisie([&] {
         EksportujDoRDK();
         ksiegujUslugi().rdkWyslij();
@@ -1839,6 +1862,7 @@ void TFKsieguj::dtpBiezDataChange(ui::Component*)
     dataModule().writeDefaultDate(biezacaData());
     if (!kontoZaladowane_)
         return;
+    kontoZmienione();
     m_Konto->UstawDate(biezacaData());
     Bilans();
     if (paRaty->Visible())
@@ -2105,6 +2129,7 @@ void TFKsieguj::m_EdKsgTMIClick(ui::Component*)
     T_FEdKsg edycja(&dataModule());
     // The assessment-account chooser becomes the sub-account chooser of this account.
     UstawListeKont(edycja, true);
+    kontoZmienione();
     edycja.setKonto(m_Konto.get());
     edycja.setSysId(currentSystem());
     EdytujWierszKsg([&] { return edycja.ShowModal(); }, true, [&] { return edycja.zastosujZmiany(); });
@@ -2137,6 +2162,7 @@ void TFKsieguj::m_RozKsgZobTMIClick(ui::Component*)
         default: break;
         }
     }
+    kontoZmienione();
     d.konto = m_Konto.get();
     Przeksieguj(ksiegujUslugi().rozksiegujZobowiazania(d, dataModule()));
 }
@@ -2278,6 +2304,7 @@ void TFKsieguj::DrukujKarteKonta(const std::string& tytul, unsigned sekcje)
     konta::OsobyDS osoby;
     osoby.open(konta::TIdKW(currentSystem(), currentAccount()), "GIP");
     karta.setOwners(*osoby.getDataSet());
+    kontoZmienione();
     karta.setKonto(*m_Konto);
     // The lists not opened in their views yet are read for the card now.
     if ((sekcje & wsKsiegowania) && !caleKsieg().Active())

@@ -5,6 +5,7 @@
 // operator makes are remembered as the next posting's defaults. Controls: TFKsieguj.form.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -333,6 +334,19 @@ private:
     bool zmienionaKontrKsg_ = false;
     // The date the account was balanced at when it was read.
     core::TDateTime stanNaDzien_ = 0;
+    // What the account (m_Konto), its sums and its instalments grid were built from; while it
+    // holds and the postings read again are those it was built from, they are kept. Whatever
+    // changes the account or what was built from it drops it.
+    struct StanKonta {
+        int system = 0, konto = 0, rok = 0;
+        core::TDateTime data = 0;
+        bool biezace = true;
+        bool operator==(const StanKonta&) const = default;
+    };
+    std::optional<StanKonta> zbudowane_;
+    bool siatkaBiezace_ = true;  // the view the instalments grid shows
+    // The account handed to something that may change it, or the date it shows changed.
+    void kontoZmienione() { zbudowane_.reset(); }
     ui::Button* biezacyWidok_ = nullptr;
     ui::Control* ostatnia_ = nullptr;
     std::unique_ptr<konta::TKonto> m_Konto;

@@ -190,6 +190,8 @@ struct Uslugi : obgui::KsiegujUslugi {
                                                                        TDM_INTF&) override
     {
         zobow.push_back(d);
+        if (zmienKonto)
+            zmienKonto(*d.konto);
         return nullptr;
     }
     void edytujUpomnienie(TDM_INTF&) override { dialogi.push_back("upomnienie"); }
@@ -219,6 +221,7 @@ struct Uslugi : obgui::KsiegujUslugi {
     int wynikDialogu = 0;
     std::vector<obgui::PrzeksiegowanieDane> przeks;
     std::vector<obgui::RozKsgZobDane> zobow;
+    std::function<void(konta::TKonto&)> zmienKonto;  // what the rebooking window does to the account
 };
 
 struct PostingWindow : LedgerDb {
@@ -676,6 +679,113 @@ TEST_F(PostingWindow, ThePostingsReadAgainAreThoseOfAFreshReadWhateverWasWritten
     zgodne();
     EXPECT_EQ(w->lbPrzypisy->Caption(), kwota(143100));
     EXPECT_EQ(w->lbWplatyB->Caption(), kwota(20001 + 4321));
+}
+
+// The account chosen again after each road shows what it shows when read and built anew (the
+// account chosen after another one): sums, instalments grid, heading and colours; the
+// payments and charges against an independent sum in grosze.
+TEST_F(PostingWindow, TheAccountChosenAgainShowsWhatAFreshBuildShowsWhateverCameInBetween)
+{
+    login(true);
+    ksieguj(920, 'W', 12, 1, "5000", "2011-03-01");
+    ksieguj(921, 'W', 7, 2, "30000", "2011-04-01");
+    exec("INSERT INTO VK_KONTA_W (ID_SYSTEMU, ID_KONTA_W, STATUS) VALUES (8, 78, 'A')");
+    exec("INSERT INTO OB_KONTA_K (ID_ZOBOW, ID_KONTA_K) VALUES (12, 100078)");
+    exec("INSERT INTO OB_KONTA_W (ID_SYSTEMU, ID_KONTA_W, ID_ZOBOW, ID_KONTA_K) VALUES (8, 78, 12, 100078)");
+    otworz();
+    // The number typed into the number entry ("Inne konto" first when an account is shown).
+    auto wybierz = [&](int konto) {
+        naWierzchu();
+        if (w->bbEdit->Visible() && w->bbEdit->Enabled())
+            real::click(*w->bbEdit);
+        ASSERT_TRUE(w->paNrKonta->Visible());
+        ui::Edit& nr = *w->m_WyborKontaFR->inputer().frame()->input()->identEdit();
+        real::key(nr, Qt::Key_A, Qt::ControlModifier);
+        real::type(nr, std::to_string(konto));
+        real::key(nr, Qt::Key_Return);
+        ASSERT_TRUE(w->m_KontoHeaderPA->Visible()) << konto;
+    };
+    auto widok = [&] {
+        std::vector<std::string> v;
+        for (ui::Label* l : {w->lbSaldoP, w->lbPrzypSalda, w->lbOdpSalda, w->lbUmZal, w->lbWplZal, w->lbZwrZal,
+                             w->lbBilSalda, w->lbPrzypisy, w->lbPrzOcz, w->lbOdpisy, w->lbOdpOcz, w->lbUmBiez,
+                             w->lbWplatyB, w->lbZwroty, w->lbOdsetki, w->lbKoszty, w->lbOplProl, w->lbSaldoDnia,
+                             w->lbSaldoKon})
+            v.push_back(l->Name() + " " + l->Caption() + " " + std::to_string(int(l->GetFont().Color)));
+        v.push_back(w->paRatyNagl->Caption());
+        const ui::StringGrid& g = *w->tRaty;
+        for (int r = 0; r < g.RowCount(); ++r)
+            for (int c = 0; c < 11; ++c)
+                v.push_back(std::to_string(r) + "," + std::to_string(c) + " " + g.Cells(c, r) + " " +
+                            std::to_string(int(g.CellFontColor(c, r))));
+        // What the entry row and the commands take from the account.
+        const konta::TKonto& k = w->konto();
+        for (const konta::TGrupyKsg* grupa : {&k.m_Zaleglosc, &k.m_Nadplata, &k.m_Naleznosci, &k.m_Wplaty})
+            v.push_back(core::FormatCurr("0.00", grupa->Suma()));
+        v.push_back("wiersze " + std::to_string(k.m_WierszeBiez.size()));
+        v.push_back("KWOTA " + w->ksieg().FieldByName("KWOTA").AsString());
+        return v;
+    };
+    struct Droga {
+        const char* co;
+        std::function<void()> wTrakcie;
+        long long przypisy, wplaty;  // of the current year, grosze
+    };
+    const std::vector<Droga> drogi = {
+        {"nothing in between", [] {}, 20000 + 15000 + 100000, 5000 + 30000},
+        {"another connection lowers a charge", [&] { exec("update OB_KSIEG set KWOTA = 120 where ID_KSG = 902"); },
+         20000 + 12000 + 100000, 5000 + 30000},
+        {"another connection cancels a payment",
+         [&] { exec("update OB_KSIEG set STATUS = 'S' where ID_KSG = 921"); }, 20000 + 12000 + 100000, 5000},
+        {"the arrears view shown", [&] { klawisz(Qt::Key_F4); }, 132000, 5000},
+        {"an amount typed and left unposted",
+         [&] {
+             wejdz(*w->edKwota);
+             real::key(*w->edKwota, Qt::Key_A, Qt::ControlModifier);
+             real::type(*w->edKwota, "777");
+         },
+         132000, 5000},
+        {"the balance type chosen in the entry row",
+         [&] {
+             wybierzKodMysza(*w->cbTyp, "S");
+             ASSERT_EQ(w->paRatyNagl->Caption(), "KSIĘGOWANIA Z LAT UBIEGŁYCH");
+         },
+         132000, 5000},
+        {"the rebooking window changed the account",
+         [&] {
+             uslugi->zmienKonto = [](konta::TKonto& k) { k.Wyczysc(); };
+             klik(*w->btKsg);
+             zMenu(*w->m_OpKsgBT, "Rozksięgowanie wpłaty na kilka zobowiązań");
+             uslugi->zmienKonto = nullptr;
+         },
+         132000, 5000},
+        {"the current date a month back",
+         [&] {
+             wejdz(*w->dtpBiezData);
+             real::type(*w->dtpBiezData, "10.03.2011");
+             ASSERT_EQ(w->biezacaData(), core::EncodeDate(2011, 3, 10));
+         },
+         132000, 5000},
+        {"the window's own payment", [&] {
+             wpisz('W', 12, 2500);
+             hook.AnswerResult(ui::mrOk);
+             zaksieguj();
+         },
+         132000, 7500},
+    };
+    for (const Droga& d : drogi) {
+        SCOPED_TRACE(d.co);
+        if (!w->m_KontoHeaderPA->Visible())
+            wybierz(77);
+        d.wTrakcie();
+        wybierz(77);
+        const std::vector<std::string> ponownie = widok();
+        EXPECT_EQ(w->lbPrzypisy->Caption(), kwota(d.przypisy));
+        EXPECT_EQ(w->lbWplatyB->Caption(), kwota(d.wplaty));
+        wybierz(78);
+        wybierz(77);
+        EXPECT_EQ(ponownie, widok());
+    }
 }
 
 TEST_F(PostingWindow, PaymentsAndRefundsTakeTheirNumbersByLiabilityAndYear)
