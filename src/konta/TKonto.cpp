@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 
 #include "core/DateTime.h"
@@ -155,9 +156,12 @@ bool TKonto::NormujZnak(TKsiegowanie& k) {
 void TKonto::PodzKsg(const TKsiegowanie& ksg) {
     const char* znacznik = "";
     try {
-        TKsiegowanie c(ksg);
+        // A copy only where the posting is changed for filing (pending, negative).
+        std::optional<TKsiegowanie> kopia;
+        if (ksg.getStatus() == "O" || ksg.GetKwota() < core::Currency()) kopia.emplace(ksg);
+        const TKsiegowanie& c = kopia ? *kopia : ksg;
         if (c.getStatus() == "O") {
-            c.setBiezace(true);
+            kopia->setBiezace(true);
             if (c.getTyp() == 'P') {
                 m_PrzypisyOcz.Dopisz(c);
                 znacznik = "1";
@@ -169,7 +173,7 @@ void TKonto::PodzKsg(const TKsiegowanie& ksg) {
         }
         if (!c.getBiezace()) m_SaldoZal.Dopisz(c);
         znacznik = "3";
-        const bool neg = NormujZnak(c);
+        const bool neg = kopia && NormujZnak(*kopia);  // an amount not negative stays as it is
         znacznik = "4";
         const bool biez = c.getBiezace();
         const bool wym = c.getObWym() == "A";
@@ -308,8 +312,10 @@ void TKonto::WczytajNaDzien(data::DataSet* ds, TKonto& wzorzec, const core::TDat
 
 void TKonto::Rozlicz(TGrupyKsg& naleznosci, TGrupyKsg& wplaty) {
     const core::Currency zero;
+    // The credits first: without them the dues need no walk.
+    if (!(wplaty.Suma() > zero)) return;
     const core::Currency suma = naleznosci.Suma();
-    if (suma > zero && wplaty.Suma() > zero) naleznosci.BilansujGrupe(wplaty, true, suma);
+    if (suma > zero) naleznosci.BilansujGrupe(wplaty, true, suma);
 }
 
 void TKonto::Bilansuj(bool zastapSalda, bool ratyZal) {
