@@ -48,6 +48,23 @@ FieldDef defOf(const sql::ColumnInfo& c)
     return d;
 }
 
+// A fetched row written straight into the row store.
+class StoreSink final : public sql::ValueSink {
+public:
+    explicit StoreSink(RowStore& store) : store_(store) {}
+    void null(std::size_t c) override { store_.putNull(int(c)); }
+    void integer(std::size_t c, int v) override { store_.putInt(int(c), v); }
+    void largeInt(std::size_t c, std::int64_t v) override { store_.putInt64(int(c), v); }
+    void currency(std::size_t c, core::Currency v) override { store_.putCurrency(int(c), v); }
+    void real(std::size_t c, double v) override { store_.putDouble(int(c), v); }
+    void dateTime(std::size_t c, core::TDateTime v) override { store_.putDateTime(int(c), v); }
+    void boolean(std::size_t c, bool v) override { store_.putBool(int(c), v); }
+    void text(std::size_t c, std::string_view v) override { store_.putText(int(c), v); }
+
+private:
+    RowStore& store_;
+};
+
 // Taken around the list: a DDL statement may run on an attachment of another thread.
 std::recursive_mutex& keptMutex()
 {
@@ -333,11 +350,17 @@ bool Query::fetchRow(std::vector<core::Variant>& values)
 
 bool Query::fetchMore()
 {
-    if (streaming_)
+    if (streaming_ || cursorDone_ || !stmt_)
         return false;
-    if (!fetchRow(rowBuf_))
+    if (!stmt_->fetch()) {
+        cursorDone_ = true;
         return false;
-    store_->addFetched(rowBuf_);
+    }
+    ++rowsFetched_;
+    store_->beginRow();
+    StoreSink sink(*store_);
+    stmt_->readRow(sink);
+    store_->addBuilt();
     return true;
 }
 

@@ -126,7 +126,6 @@ private:
     void settleAffected() const;
     mutable int64_t rowsAffected_ = 0;
     mutable bool affectedPending_ = false;
-    std::vector<core::Variant> rowBuf_;
 };
 
 } // namespace data

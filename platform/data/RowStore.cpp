@@ -215,6 +215,133 @@ void RowStore::storeFixed(uint8_t* p, Kind kind, const core::Variant& v)
     }
 }
 
+void RowStore::beginRow()
+{
+    built_.assign(fixedSize_, 0);
+    builtText_.clear();
+    builtEnd_ = 0;
+    builtCount_ = 0;
+}
+
+void RowStore::putNull(int c)
+{
+    ++builtCount_;
+    built_[std::size_t(c) >> 3] |= uint8_t(1u << (c & 7));
+    if (columns_[std::size_t(c)].kind == Kind::String)
+        putEnd(c);
+}
+
+// Another kind than the column's: stored as encode stores it.
+void RowStore::putVariant(int c, const core::Variant& v)
+{
+    const Column& col = columns_[std::size_t(c)];
+    if (col.kind != Kind::String) {
+        ++builtCount_;
+        storeFixed(built_.data() + col.offset, col.kind, v);
+        return;
+    }
+    putText(c, v.isString() ? v.stringRef() : v.toString());
+}
+
+void RowStore::putInt(int c, int v)
+{
+    const Column& col = columns_[std::size_t(c)];
+    if (col.kind == Kind::Int32) {
+        ++builtCount_;
+        store<int32_t>(built_.data() + col.offset, v);
+    } else if (col.kind == Kind::Int16) {
+        ++builtCount_;
+        store<int16_t>(built_.data() + col.offset, int16_t(v));
+    } else {
+        putVariant(c, core::Variant(v));
+    }
+}
+
+void RowStore::putInt64(int c, int64_t v)
+{
+    const Column& col = columns_[std::size_t(c)];
+    if (col.kind == Kind::Int64) {
+        ++builtCount_;
+        store<int64_t>(built_.data() + col.offset, v);
+    } else {
+        core::Variant x;
+        x.assignInt64(v);
+        putVariant(c, x);
+    }
+}
+
+void RowStore::putCurrency(int c, core::Currency v)
+{
+    const Column& col = columns_[std::size_t(c)];
+    if (col.kind == Kind::Currency) {
+        ++builtCount_;
+        store<int64_t>(built_.data() + col.offset, v.raw());
+    } else {
+        putVariant(c, core::Variant(v));
+    }
+}
+
+void RowStore::putDouble(int c, double v)
+{
+    const Column& col = columns_[std::size_t(c)];
+    if (col.kind == Kind::Double || col.kind == Kind::DateTime) {
+        ++builtCount_;
+        store<double>(built_.data() + col.offset, v);
+    } else {
+        putVariant(c, core::Variant(v));
+    }
+}
+
+void RowStore::putDateTime(int c, core::TDateTime v)
+{
+    const Column& col = columns_[std::size_t(c)];
+    if (col.kind == Kind::DateTime) {
+        ++builtCount_;
+        store<double>(built_.data() + col.offset, v);
+    } else {
+        putVariant(c, core::Variant::fromDateTime(v));
+    }
+}
+
+void RowStore::putBool(int c, bool v)
+{
+    const Column& col = columns_[std::size_t(c)];
+    if (col.kind == Kind::Bool) {
+        ++builtCount_;
+        built_[col.offset] = v ? 1 : 0;
+    } else {
+        putVariant(c, core::Variant(v));
+    }
+}
+
+void RowStore::putText(int c, std::string_view text)
+{
+    const Column& col = columns_[std::size_t(c)];
+    if (col.kind != Kind::String) {
+        putVariant(c, core::Variant(std::string(text)));
+        return;
+    }
+    ++builtCount_;
+    builtText_.append(text.data(), text.size());
+    builtEnd_ = uint32_t(builtText_.size());
+    putEnd(c);
+}
+
+RowId RowStore::addBuilt(RowId parent)
+{
+    if (builtCount_ != columns_.size() || built_.size() != fixedSize_)
+        throw core::EDatabaseError("Wiersz zbioru danych nie ma wartości wszystkich kolumn");
+    uint8_t* row = allocate(fixedSize_ + builtText_.size());
+    std::memcpy(row, built_.data(), fixedSize_);
+    if (!builtText_.empty())
+        std::memcpy(row + fixedSize_, builtText_.data(), builtText_.size());
+    builtCount_ = 0;
+    RowId id = newRow(row, parent, UpdateStatus::usUnmodified);
+    order_.push_back(id);
+    notify([&](RowStoreObserver* o) { o->rowInserted(id, kNoRow); });
+    return id;
+}
+
 void RowStore::setFixedInPlace(RowId id, int c, const core::Variant& value)
 {
     const Column& col = columns_[std::size_t(c)];

@@ -98,6 +98,18 @@ public:
     // --- writing --------------------------------------------------------------------
     // A row fetched from the source: no change is logged.
     RowId addFetched(const std::vector<core::Variant>& values, RowId parent = kNoRow);
+    // A fetched row written value by value: beginRow, one put for every column in column
+    // order (each stores what addFetched stores of a Variant of that kind), then addBuilt.
+    void beginRow();
+    void putNull(int c);
+    void putInt(int c, int v);
+    void putInt64(int c, int64_t v);
+    void putCurrency(int c, core::Currency v);
+    void putDouble(int c, double v);
+    void putDateTime(int c, core::TDateTime v);
+    void putBool(int c, bool v);
+    void putText(int c, std::string_view text);
+    RowId addBuilt(RowId parent = kNoRow);
     // The current values of a row of another store of the same columns, appended as fetched.
     RowId addFetchedCopy(const RowStore& from, RowId id);
     // A row the user inserted (before = kNoRow appends); logged when logChanges.
@@ -148,6 +160,8 @@ private:
     };
     uint8_t* encode(const std::vector<core::Variant>& values);
     static void storeFixed(uint8_t* p, Kind kind, const core::Variant& v);
+    void putVariant(int c, const core::Variant& v);
+    void putEnd(int c) { std::memcpy(built_.data() + columns_[std::size_t(c)].offset, &builtEnd_, 4); }
     uint8_t* allocate(std::size_t n);
     std::size_t rowSize(const uint8_t* row) const;
     RowId newRow(uint8_t* data, RowId parent, UpdateStatus st);
@@ -167,6 +181,11 @@ private:
     std::vector<int> stringSlot_;      // column -> index among string columns, or -1
 
     std::vector<RowInfo> rows_;
+    // The row being built: its fixed area and its text.
+    std::vector<uint8_t> built_;
+    std::string builtText_;
+    uint32_t builtEnd_ = 0;
+    std::size_t builtCount_ = 0;
     std::vector<RowId> order_;
     std::unordered_map<RowId, uint8_t*> originals_;
     std::vector<RowId> changeLog_;

@@ -2,6 +2,7 @@
 
 #include "core/CodePage.h"
 #include "core/Files.h"
+#include "core/Text.h"
 #include "sql/EIBInterBaseError.h"
 #include "sql/FbInternal.h"
 #include "sql/Statement.h"
@@ -195,6 +196,26 @@ void DatabaseImpl::toDbInto(std::string_view utf8, std::string& out) const
 std::string DatabaseImpl::fromDb(std::string_view bytes) const
 {
     return convert1250 ? core::fromCp1250(bytes) : std::string(bytes);
+}
+
+void DatabaseImpl::fromDbInto(std::string_view bytes, std::string& out) const
+{
+    out.clear();
+    if (!convert1250) {
+        out.append(bytes.data(), bytes.size());
+        return;
+    }
+    // Runs of ASCII (the same in both) copied whole.
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        std::size_t j = i;
+        while (j < bytes.size() && static_cast<unsigned char>(bytes[j]) < 0x80)
+            ++j;
+        out.append(bytes.data() + i, j - i);
+        if (j < bytes.size())
+            core::utf8Append(out, core::cp1250Char(static_cast<unsigned char>(bytes[j++])));
+        i = j;
+    }
 }
 
 // ---- Database

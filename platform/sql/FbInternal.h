@@ -53,6 +53,7 @@ struct DatabaseImpl {
     std::string toDb(std::string_view utf8) const;
     void toDbInto(std::string_view utf8, std::string& out) const;  // out's storage reused
     std::string fromDb(std::string_view bytes) const;
+    void fromDbInto(std::string_view bytes, std::string& out) const;  // out's storage reused
     void releaseChildren();  // before detach: cursors and statements freed, transactions rolled back
 };
 

@@ -228,6 +228,10 @@ struct StatementImpl {
     ISC_QUAD writeBlob(ITransaction* t, const std::string& bytes);
     core::Variant read(std::size_t index) const;
     void read(std::size_t index, core::Variant& out) const;
+    template <class Out> void readTo(const Slot& s, Out& out) const;
+    // The text of a text or blob column in UTF-8 (binary: the bytes as they are).
+    void textOf(const Slot& s, const unsigned char* data, std::string& out) const;
+    mutable std::string textScratch;  // the last text read, its storage reused
     std::string rawBytes(std::size_t index) const;
     const Slot& outSlot(std::size_t index) const;
 };
@@ -610,13 +614,81 @@ core::Variant StatementImpl::read(std::size_t index) const
     return v;
 }
 
+namespace {
+
+// The value of a column written into a Variant.
+struct VariantOut {
+    core::Variant& v;
+    void null() { v.clear(); }
+    void integer(int x) { v.assignInt(x); }
+    void largeInt(int64_t x) { v.assignInt64(x); }
+    void currency(core::Currency c) { v.assignCurrency(c); }
+    void real(double d) { v.assignDouble(d); }
+    void dateTime(double d) { v.assignDateTime(d); }
+    void boolean(bool b) { v = core::Variant(b); }
+    void text(std::string_view t) { v.assignString(t); }
+};
+
+// The value of a column handed to a sink.
+struct SinkOut {
+    ValueSink& sink;
+    std::size_t column;
+    void null() { sink.null(column); }
+    void integer(int x) { sink.integer(column, x); }
+    void largeInt(int64_t x) { sink.largeInt(column, x); }
+    void currency(core::Currency c) { sink.currency(column, c); }
+    void real(double d) { sink.real(column, d); }
+    void dateTime(double d) { sink.dateTime(column, d); }
+    void boolean(bool b) { sink.boolean(column, b); }
+    void text(std::string_view t) { sink.text(column, t); }
+};
+
+}  // namespace
+
 void StatementImpl::read(std::size_t index, core::Variant& out) const
 {
     const Slot& s = outSlot(index);
     if (!row)
         throw EIBClientError("Brak bieżącego wiersza wyniku");
+    VariantOut o{out};
+    readTo(s, o);
+}
+
+void StatementImpl::textOf(const Slot& s, const unsigned char* data, std::string& out) const
+{
+    std::string blob;
+    std::string_view bytes;
+    switch (s.type) {
+    case SQL_TEXT:
+        bytes = std::string_view(reinterpret_cast<const char*>(data), s.length);
+        break;
+    case SQL_VARYING: {
+        ISC_USHORT len = 0;
+        std::memcpy(&len, data, sizeof len);
+        bytes = std::string_view(reinterpret_cast<const char*>(data + sizeof len), len);
+        break;
+    }
+    default: {
+        ISC_QUAD id{};
+        std::memcpy(&id, data, sizeof id);
+        blob = readBlob(id);
+        bytes = blob;
+        break;
+    }
+    }
+    if (s.info.binary) {
+        out.assign(bytes.data(), bytes.size());
+        return;
+    }
+    db->fromDbInto(bytes, out);
+    if (s.type == SQL_TEXT && bytesPerChar(s.charset) > 1)
+        cutChars(out, static_cast<std::size_t>(s.info.size));
+}
+
+template <class Out> void StatementImpl::readTo(const Slot& s, Out& out) const
+{
     if (*reinterpret_cast<const ISC_SHORT*>(outBuf.data() + s.nullOffset)) {
-        out.clear();
+        out.null();
         return;
     }
     const unsigned char* data = outBuf.data() + s.offset;
@@ -624,20 +696,20 @@ void StatementImpl::read(std::size_t index, core::Variant& out) const
     auto integer = [&](int64_t v) {
         if (scale == 0) {
             if (s.type == SQL_INT64)
-                out.assignInt64(v);
+                out.largeInt(v);
             else
-                out.assignInt(static_cast<int>(v));
+                out.integer(static_cast<int>(v));
             return;
         }
         const int dec = -scale;
         if (dec <= 4) {
             const __int128 raw = static_cast<__int128>(v) * kPow10[4 - dec];
             if (raw <= std::numeric_limits<int64_t>::max() && raw >= std::numeric_limits<int64_t>::min()) {
-                out.assignCurrency(core::Currency::fromRaw(static_cast<int64_t>(raw)));
+                out.currency(core::Currency::fromRaw(static_cast<int64_t>(raw)));
                 return;
             }
         }
-        out.assignDouble(static_cast<double>(v) / std::pow(10.0, dec));
+        out.real(static_cast<double>(v) / std::pow(10.0, dec));
     };
     switch (s.type) {
     case SQL_SHORT: {
@@ -661,7 +733,7 @@ void StatementImpl::read(std::size_t index, core::Variant& out) const
     case SQL_FLOAT: {
         float v;
         std::memcpy(&v, data, sizeof v);
-        out.assignDouble(static_cast<double>(v));
+        out.real(static_cast<double>(v));
         return;
     }
     case SQL_DOUBLE:
@@ -670,48 +742,42 @@ void StatementImpl::read(std::size_t index, core::Variant& out) const
         std::memcpy(&v, data, sizeof v);
         // Dialect 1 keeps NUMERIC(15,2) as a double: an amount is read as currency.
         if (scale < 0 && scale >= -4 && std::fabs(v) < 9.0e14)
-            out.assignCurrency(core::Currency::fromDouble(v));
+            out.currency(core::Currency::fromDouble(v));
         else
-            out.assignDouble(v);
+            out.real(v);
         return;
     }
     case SQL_TIMESTAMP: {
         ISC_TIMESTAMP ts;
         std::memcpy(&ts, data, sizeof ts);
-        out.assignDateTime(joinDateTime(ts.timestamp_date, ts.timestamp_time));
+        out.dateTime(joinDateTime(ts.timestamp_date, ts.timestamp_time));
         return;
     }
     case SQL_TYPE_DATE: {
         ISC_DATE d;
         std::memcpy(&d, data, sizeof d);
-        out.assignDateTime(joinDateTime(d, 0));
+        out.dateTime(joinDateTime(d, 0));
         return;
     }
     case SQL_TYPE_TIME: {
         ISC_TIME t;
         std::memcpy(&t, data, sizeof t);
-        out.assignDateTime(static_cast<double>(t) / static_cast<double>(kTimeUnitsPerDay));
+        out.dateTime(static_cast<double>(t) / static_cast<double>(kTimeUnitsPerDay));
         return;
     }
     case SQL_TEXT:
     case SQL_VARYING:
-    case SQL_BLOB: {
-        std::string bytes = rawBytes(index);
-        if (s.info.binary) {
-            out = core::Variant(std::move(bytes));
-            return;
-        }
-        std::string text = db->fromDb(bytes);
-        if (s.type == SQL_TEXT && bytesPerChar(s.charset) > 1)
-            cutChars(text, static_cast<std::size_t>(s.info.size));
-        out = core::Variant(std::move(text));
+    case SQL_BLOB:
+        textOf(s, data, textScratch);
+        out.text(textScratch);
+        if (textScratch.capacity() > 65536)
+            std::string().swap(textScratch);  // a long blob's text is not kept
         return;
-    }
     case SQL_BOOLEAN:
-        out = core::Variant(*data != 0);
+        out.boolean(*data != 0);
         return;
     case SQL_NULL:
-        out.clear();
+        out.null();
         return;
     default:
         throw EIBClientError("Nieobsługiwany typ kolumny " + std::to_string(s.type) + " (" + s.info.name + ")");
@@ -1013,6 +1079,17 @@ bool Statement::isNull(std::size_t index) const
 
 core::Variant Statement::value(std::size_t index) const { return impl_->read(index); }
 void Statement::readValue(std::size_t index, core::Variant& out) const { impl_->read(index, out); }
+
+void Statement::readRow(ValueSink& sink) const
+{
+    const StatementImpl& m = *impl_;
+    if (!m.row)
+        throw EIBClientError("Brak bieżącego wiersza wyniku");
+    for (std::size_t i = 0; i < m.outSlots.size(); ++i) {
+        SinkOut o{sink, i};
+        m.readTo(m.outSlots[i], o);
+    }
+}
 
 core::Variant Statement::value(std::string_view name) const
 {

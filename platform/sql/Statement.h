@@ -15,6 +15,23 @@ class Database;
 class Transaction;
 struct StatementImpl;
 
+// Takes the values of a row's columns, each of the kind value() gives it (a text column,
+// binary ones too, as text).
+class ValueSink {
+public:
+    virtual void null(std::size_t column) = 0;
+    virtual void integer(std::size_t column, int v) = 0;
+    virtual void largeInt(std::size_t column, std::int64_t v) = 0;
+    virtual void currency(std::size_t column, core::Currency v) = 0;
+    virtual void real(std::size_t column, double v) = 0;
+    virtual void dateTime(std::size_t column, core::TDateTime v) = 0;
+    virtual void boolean(std::size_t column, bool v) = 0;
+    virtual void text(std::size_t column, std::string_view utf8) = 0;
+
+protected:
+    ~ValueSink() = default;
+};
+
 enum class StatementType { Unknown, Select, SelectForUpdate, Insert, Update, Delete, Ddl,
                            ExecProcedure, Other };
 
@@ -80,6 +97,8 @@ public:
     core::Variant value(std::string_view name) const;  // EIBClientError when unknown
     // The value of value(index) written into `out`, whose storage is reused row after row.
     void readValue(std::size_t index, core::Variant& out) const;
+    // Every column of the current row, in order, handed to `sink` (no Variant made).
+    void readRow(ValueSink& sink) const;
     std::string bytes(std::size_t index) const;        // raw bytes, no conversion
 
 private:

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <tuple>
+#include <typeinfo>
 #include <vector>
 
+#include "core/Currency.h"
 #include "core/DateTime.h"
 #include "konta/KalkOdsetekKsg.h"
 
@@ -85,6 +88,12 @@ TGrupyKsg::TGrupyKsg(TTypKsg typ, bool biezace)
 
 TGrupyKsg& TGrupyKsg::operator+=(const TGrupyKsg& inna) {
     if (&inna == this) return *this;
+    if (empty()) {
+        // Into an empty group: the other's tree copied as it stands.
+        wgIdKsg_.reset();
+        TMapaKsg::operator=(inna);
+        return *this;
+    }
     // Both are in the same order: each posting goes in just after the one before it.
     auto miejsce = begin();
     for (const auto& [k, v] : inna) miejsce = std::next(emplace_hint(miejsce, k, v));
@@ -98,26 +107,42 @@ TGrupyKsg TGrupyKsg::operator+(const TGrupyKsg& inna) const {
 }
 
 TKsiegowanie TGrupyKsg::Dodaj(const TKsiegowanie& ksg) {
+    TKsiegowanie c(ksg);
+    dodaj(c, &c);
+    return c;
+}
+
+void TGrupyKsg::Dopisz(const TKsiegowanie& ksg) {
+    // A derived group files by its own Dodaj.
+    if (typeid(*this) != typeid(TGrupyKsg)) {
+        Dodaj(ksg);
+        return;
+    }
+    dodaj(ksg, nullptr);
+}
+
+// A negative posting settles on a copy: `kopia` when given, else one made for it.
+void TGrupyKsg::dodaj(const TKsiegowanie& ksg, TKsiegowanie* kopia) {
     const char* znacznik = "";
-    TKsiegowanie c(ksg);  // outside the try, so that it is returned without a copy
     try {
-        const TKeyGrupyKsg klucz(c);
+        const TKeyGrupyKsg klucz(ksg);
         znacznik = "1";
-        const bool oplata = typOplaty(c.getTyp());
+        const bool oplata = typOplaty(ksg.getTyp());
         znacznik = "2";
-        if (c.GetKwota() < core::Currency() && !oplata) {
+        if (ksg.GetKwota() < core::Currency() && !oplata) {
+            std::optional<TKsiegowanie> robocza;
+            TKsiegowanie& c = kopia ? *kopia : robocza.emplace(ksg);
             c.SetKwota(c.GetKwota().abs());
             znacznik = "3";
             Bilansuj(c, true);
             znacznik = "4";
-        } else if (c.getTyp() == m_Typ && (oplata || c.getBiezace() == m_Biezace)) {
-            emplace(klucz, c);
+        } else if (ksg.getTyp() == m_Typ && (oplata || ksg.getBiezace() == m_Biezace)) {
+            zapisz(klucz, ksg);
             znacznik = "5";
         }
     } catch (core::Exception& e) {
         dopisz(e, kDodaj, znacznik);
     }
-    return c;
 }
 
 TKsiegowanie TSalda::Dodaj(const TKsiegowanie& ksg) {
@@ -128,6 +153,27 @@ TKsiegowanie TSalda::Dodaj(const TKsiegowanie& ksg) {
         emplace(TKeyGrupyKsg(c), c);
     }
     return c;
+}
+
+void TSalda::Dopisz(const TKsiegowanie& ksg) {
+    const TTypKsg t = ksg.getTyp();
+    if (ksg.getBiezace() || t == 'D' || t == 'C' || t == 'K') return;
+    if (t == 'P' || t == 'R' || t == 'Z') {
+        TKsiegowanie c(ksg);
+        c.SetKwota(-c.GetKwota());
+        zapisz(TKeyGrupyKsg(c), std::move(c));
+    } else {
+        zapisz(TKeyGrupyKsg(ksg), ksg);
+    }
+}
+
+// A posting after the last entry (rows read in key order) goes in without a search.
+template <class K>
+void TGrupyKsg::zapisz(const TKeyGrupyKsg& klucz, K&& ksg) {
+    if (!empty() && TCompareKsg()(std::prev(end())->first, klucz))
+        emplace_hint(end(), klucz, std::forward<K>(ksg));
+    else
+        emplace(klucz, std::forward<K>(ksg));
 }
 
 void TGrupyKsg::ZmienTyp(TTypKsg typ, bool neguj) {
@@ -187,7 +233,13 @@ TKsiegowanie TGrupyKsg::getKontrKsg(const TKsiegowanie& ksg) {
 }
 
 void TGrupyKsg::Usun(int pole, const std::string& tekst) {
-    // One walk, each entry erased where it stands.
+    // One walk, each entry erased where it stands; an amount's text is read once, at the first
+    // entry (as PoleRowne reads it).
+    if (pole == 6 && !empty()) {
+        const core::Currency kwota = core::StrToCurr(tekst);
+        for (auto it = begin(); it != end();) it = it->second.GetKwota() == kwota ? erase(it) : std::next(it);
+        return;
+    }
     for (auto it = begin(); it != end();)
         it = it->second.PoleRowne(pole, tekst) ? erase(it) : std::next(it);
 }
@@ -326,9 +378,10 @@ TKsiegowanie& TGrupyKsg::BilansujKontr(TKsiegowanie& ksg, iterator znaleziony) {
     }
 }
 
-TGrupyKsg& TGrupyKsg::BilansujGrupe(TGrupyKsg& inna, bool tenSamZob) {
+TGrupyKsg& TGrupyKsg::BilansujGrupe(TGrupyKsg& inna, bool tenSamZob) { return BilansujGrupe(inna, tenSamZob, Suma()); }
+
+TGrupyKsg& TGrupyKsg::BilansujGrupe(TGrupyKsg& inna, bool tenSamZob, core::Currency suma) {
     const core::Currency zero;
-    core::Currency suma = Suma();
     Indeks indeks(*this);
     zmianaSumy_ = &suma;
     indeks_ = &indeks;

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "konta/PulaKsg.h"
 #include "konta/TKsiegowanie.h"
 
 namespace kalk {
@@ -36,7 +37,8 @@ struct TCompareKsg {
     }
 };
 
-using TMapaKsg = std::map<TKeyGrupyKsg, TKsiegowanie, TCompareKsg>;
+using TMapaKsg = std::map<TKeyGrupyKsg, TKsiegowanie, TCompareKsg,
+                         TAlokatorKsg<std::pair<const TKeyGrupyKsg, TKsiegowanie>>>;
 using TSumyWgKK = std::map<TIdKK, core::Currency>;
 
 class TGrupyKsg : public TMapaKsg {
@@ -139,6 +141,8 @@ public:
 
     virtual TKsiegowanie Dodaj(const TKsiegowanie& ksg);
     virtual TKsiegowanie Wstaw(const TKsiegowanie& ksg) { return Dodaj(ksg); }
+    // Files as Dodaj does, without the copy Dodaj returns (a loaded account's filing).
+    void Dopisz(const TKsiegowanie& ksg);
     virtual void ZmienTyp(TTypKsg typ, bool neguj);
     virtual iterator Znajdz(int pole, const core::Variant& wartosc);
     virtual TGrupyKsg Wybierz(bool biezace, int rata, TTypKsg typ, int idZob, const core::TDateTime& od,
@@ -156,6 +160,8 @@ public:
     TKsiegowanie& Bilansuj(TKsiegowanie& ksg, bool tenSamZob);
     TKsiegowanie& Bilansuj(TKsiegowanie& ksg, TKsiegowanie& kontrKsg);
     TGrupyKsg& BilansujGrupe(TGrupyKsg& inna, bool tenSamZob);
+    // The same with this group's Suma already known.
+    TGrupyKsg& BilansujGrupe(TGrupyKsg& inna, bool tenSamZob, core::Currency suma);
 
     core::Currency Suma() const;
     core::Currency SumaTyp(TTypKsg typ) const;
@@ -176,7 +182,13 @@ protected:
     // Lets ksg settle entry e (the step every balancing operation uses).
     void Rozlicz(iterator e, TKsiegowanie& ksg, bool tenSamZob, iterator koniec);
 
+protected:
+    // Stores a posting under its key unless the key is there.
+    template <class K>
+    void zapisz(const TKeyGrupyKsg& klucz, K&& ksg);
+
 private:
+    void dodaj(const TKsiegowanie& ksg, TKsiegowanie* kopia);
     struct Indeks;
     TKsiegowanie& BilansujKontr(TKsiegowanie& ksg, iterator znaleziony);
     // While a group settlement runs the entries keep their places: positions by sub-account
@@ -205,6 +217,7 @@ public:
     TSalda(TTypKsg typ, bool biezace) : TGrupyKsg(typ, biezace) {}
     TKsiegowanie Dodaj(const TKsiegowanie& ksg) override;
     TKsiegowanie Wstaw(const TKsiegowanie& ksg) override { return Dodaj(ksg); }
+    void Dopisz(const TKsiegowanie& ksg);
 };
 
 }  // namespace konta

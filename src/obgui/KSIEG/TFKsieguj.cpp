@@ -745,12 +745,14 @@ void TFKsieguj::UstalStanKonta()
             m_Konto->Bilansuj(false, false);
         }
         WalidujKonto(biezace);
-        if (zachowane) {
+        if (!zachowane)
+            m_Konto->WykazWgRat();
+        // The grid as kept shows the view the entry's type chose last.
+        if (!zachowane || siatkaBiezace_ != biezace) {
+            MalujGrid(biezace);
+        } else {
             CustomPars::instance().setRataEd(1);
             CustomPars::instance().setOstatniaKwota(core::Currency());
-        } else {
-            m_Konto->WykazWgRat();
-            MalujGrid(biezace);
         }
         zbudowane_ = stan;
     } catch (const std::exception& e) {
@@ -813,6 +815,7 @@ void TFKsieguj::WalidujKonto(bool biezace)
 
 void TFKsieguj::MalujGrid(bool biezace)
 {
+    siatkaBiezace_ = biezace;
     paRatyNagl->SetCaption(biezace ? "KSIĘGOWANIA TEGOROCZNE" : "KSIĘGOWANIA Z LAT UBIEGŁYCH");
     const konta::TStringRows& wiersze = biezace ? m_Konto->m_WierszeBiez : m_Konto->m_WierszeZal;
     const int n = static_cast<int>(wiersze.size());

@@ -344,6 +344,7 @@ private:
         bool operator==(const StanKonta&) const = default;
     };
     std::optional<StanKonta> zbudowane_;
+    bool siatkaBiezace_ = true;  // the view the instalments grid shows
     // The account handed to something that may change it, or the date it shows changed.
     void kontoZmienione() { zbudowane_.reset(); }
     ui::Button* biezacyWidok_ = nullptr;

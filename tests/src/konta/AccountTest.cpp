@@ -194,3 +194,71 @@ TEST_F(Konto, ASecondBalancingWithoutReloadingStartsFromTheChangedGroups) {
     EXPECT_EQ(konto.m_Zaleglosc.Suma(), zl((40 + 15) - (100 - 40 - 15)));
     EXPECT_EQ(konto.m_NadplataZal.Suma(), zl(0));
 }
+
+// An account emptied and loaded again (and a second account loaded from the same rows) holds
+// and settles the same postings: arrears and balance against the sums of the rows in grosze.
+TEST_F(Konto, AnAccountLoadedAgainSettlesAsTheFirstTime) {
+    std::int64_t przypisy = 0, wplaty = 0;
+    for (int i = 1; i <= 400; ++i) {
+        const int zob = 1 + i % 2;
+        TKsiegowanie p = ksg(i, 'P', 0, 1 + i % 4, d(2024, 1 + i % 12, 1 + i % 28), true, zob, 100 + zob);
+        p.SetKwota(core::Currency::fromRaw(((i % 5 + 1) * 1001) * 100));
+        przypisy += (i % 5 + 1) * 1001;
+        add(p);
+        if (i % 3 == 0) {
+            // A payment of part of the charge, under the charge's id in another instalment.
+            TKsiegowanie w = ksg(i, 'W', 0, 1 + (i + 1) % 4, d(2024, 1 + i % 12, 1 + i % 28), true, zob, 100 + zob);
+            w.SetKwota(core::Currency::fromRaw(((i % 5 + 1) * 500) * 100));
+            wplaty += (i % 5 + 1) * 500;
+            add(w);
+        }
+    }
+    auto stan = [this] {
+        konto.Bilansuj(true, true);
+        std::vector<std::pair<TKeyGrupyKsg, core::Currency>> s;
+        for (const auto& [k, v] : konto.m_Zaleglosc) s.emplace_back(k, v.GetKwota());
+        return s;
+    };
+    load();
+    const auto pierwszy = stan();
+    EXPECT_EQ(konto.m_Zaleglosc.Suma(), core::Currency::fromRaw((przypisy - wplaty) * 100));
+    EXPECT_EQ(konto.SaldoKoncowe(), core::Currency::fromRaw((wplaty - przypisy) * 100));
+    EXPECT_EQ(konto.m_Nadplata.Suma(), zl(0));
+    konto.Wyczysc();
+    EXPECT_TRUE(konto.m_PrzypisyBiez.empty());
+    EXPECT_TRUE(konto.m_Zaleglosc.empty());
+    load();
+    EXPECT_EQ(stan(), pierwszy);
+    TKonto drugie;
+    drugie.WczytajKonto(ds.get(), "_");
+    drugie.UstawDate(d(2024, 12, 31));
+    drugie.Bilansuj(true, true);
+    std::vector<std::pair<TKeyGrupyKsg, core::Currency>> s;
+    for (const auto& [k, v] : drugie.m_Zaleglosc) s.emplace_back(k, v.GetKwota());
+    EXPECT_EQ(s, pierwszy);
+}
+
+// Lines of equal amounts, dates and kinds on two liabilities, current and previous-years
+// postings in one instalment: each line names its own liability, each list its year.
+TEST_F(Konto, StatementLinesNameEachPostingsOwnLiabilityAndYear) {
+    add(ksg(1, 'P', 100, 1, d(2024, 3, 15), true, 1, 100));
+    add(ksg(2, 'P', 100, 1, d(2024, 3, 15), true, 2, 200));
+    add(ksg(3, 'P', 50, 1, d(2024, 3, 20), true, 1, 100));
+    add(ksg(4, 'P', 100, 1, d(2023, 3, 15), false, 2, 200));
+    load();
+    konto.Bilansuj(false, true);
+    konto.WykazWgRat();
+    ASSERT_EQ(konto.m_WierszeBiez.size(), 1u);
+    const TStringRow& b = konto.m_WierszeBiez[0];
+    EXPECT_EQ(b[5], "PP\nŁP\nPP\n");
+    EXPECT_EQ(b[6], "15.03.2024\n15.03.2024\n20.03.2024\nRazem:");
+    EXPECT_EQ(b[7], "100,00 zł\n100,00 zł\n50,00 zł\n250,00 zł");
+    EXPECT_EQ(b[8], "250,00 zł");
+    EXPECT_EQ(b.LiczbaLinii, 3u);
+    ASSERT_EQ(konto.m_WierszeZal.size(), 1u);
+    const TStringRow& z = konto.m_WierszeZal[0];
+    EXPECT_EQ(z[5], "ŁP\n");
+    EXPECT_EQ(z[6], "15.03.2023\n");
+    EXPECT_EQ(z[7], "100,00 zł\n");
+    EXPECT_EQ(z[8], "100,00 zł");
+}

@@ -1,6 +1,9 @@
 // Posting groups: filing, the order of settling, sums and the failure texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "KontaFixtures.h"
 #include "konta/KalkOdsetekKsg.h"
 #include "konta/TGrupyKsg.h"
@@ -234,5 +237,120 @@ TEST(PostingGroups, GroupSettlementMatchesSettlingPostingByPosting) {
         for (auto b = due2.begin(); b != due2.end(); ++a, ++b) ASSERT_EQ(a->second.GetKwota(), b->second.GetKwota());
         a = paid.begin();
         for (auto b = paid2.begin(); b != paid2.end(); ++a, ++b) ASSERT_EQ(a->second.GetKwota(), b->second.GetKwota());
+    }
+}
+
+namespace {
+
+core::Currency grosze(std::int64_t g) { return core::Currency::fromRaw(g * 100); }
+
+// Posting ids from..to, each of (id mod 7) * 1.01 zł plus 0.01 zł, due on days that do not
+// follow the ids (so that the entries lie in another order than they were filed).
+void wypelnij(TGrupyKsg& g, int od, int do_) {
+    for (int id = od; id <= do_; ++id) {
+        TKsiegowanie k = ksg(id, 'P', 0, 1 + id % 3, d(2024, 1 + id % 12, 1 + id % 28));
+        k.SetKwota(grosze((id % 7) * 101 + 1));
+        g.Dodaj(k);
+    }
+}
+
+std::int64_t oczekiwane(int od, int do_) {
+    std::int64_t s = 0;
+    for (int id = od; id <= do_; ++id) s += (id % 7) * 101 + 1;
+    return s;
+}
+
+// The entries walk in key order, each posting id of the range once.
+void sprawdz(const TGrupyKsg& g, int od, int do_, const char* jak) {
+    EXPECT_EQ(g.size(), std::size_t(do_ - od + 1)) << jak;
+    EXPECT_EQ(g.Suma(), grosze(oczekiwane(od, do_))) << jak;
+    std::vector<int> ids;
+    const TKeyGrupyKsg* poprzedni = nullptr;
+    for (const auto& [k, v] : g) {
+        if (poprzedni) EXPECT_TRUE(TCompareKsg()(*poprzedni, k)) << jak;
+        poprzedni = &k;
+        EXPECT_EQ(k.ID_KSG, v.getIdKsg()) << jak;
+        ids.push_back(k.ID_KSG);
+    }
+    std::sort(ids.begin(), ids.end());
+    for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(ids[i], od + int(i)) << jak;
+}
+
+}  // namespace
+
+// Copies, joins and moves of a group keep their own entries while the group they came from
+// is emptied, thinned and filled again (over more entries than a first block of memory holds).
+TEST(PostingGroups, CopiesAndMovesKeepTheirEntriesWhileTheSourceIsEmptiedAndRefilled) {
+    TGrupyKsg g('P', true);
+    wypelnij(g, 1, 300);
+    TGrupyKsg kopia(g);
+    TGrupyKsg przypisana('P', true);
+    wypelnij(przypisana, 1000, 1010);
+    przypisana = g;
+    TGrupyKsg dodana('P', true);
+    dodana += g;
+    TGrupyKsg suma = g + TGrupyKsg('P', true);
+
+    g.clear();
+    wypelnij(g, 2001, 2500);
+    for (auto* x : {&kopia, &przypisana, &dodana, &suma}) sprawdz(*x, 1, 300, "copy");
+    sprawdz(g, 2001, 2500, "refilled");
+
+    // Every entry of amount 0.01 zł (id a multiple of 7) removed, then others filed in their place.
+    g.Usun(6, "0,01");
+    std::int64_t zostalo = 0;
+    std::size_t ile = 0;
+    for (int id = 2001; id <= 2500; ++id)
+        if (id % 7 != 0) zostalo += (id % 7) * 101 + 1, ++ile;
+    EXPECT_EQ(g.size(), ile);
+    EXPECT_EQ(g.Suma(), grosze(zostalo));
+    wypelnij(g, 3001, 3100);
+    EXPECT_EQ(g.Suma(), grosze(zostalo + oczekiwane(3001, 3100)));
+    EXPECT_EQ(kwota(g, 3050), grosze((3050 % 7) * 101 + 1));
+
+    // A moved group takes the entries; the one moved from is empty and takes new ones.
+    TGrupyKsg przeniesiona(std::move(kopia));
+    kopia.clear();
+    wypelnij(kopia, 4001, 4040);
+    sprawdz(przeniesiona, 1, 300, "moved");
+    przeniesiona.clear();
+    sprawdz(kopia, 4001, 4040, "moved from");
+    przypisana = std::move(dodana);
+    dodana.clear();
+    wypelnij(dodana, 5001, 5020);
+    sprawdz(przypisana, 1, 300, "move-assigned");
+    sprawdz(dodana, 5001, 5020, "move-assigned from");
+}
+
+// The filing of a loaded account (without the copy Dodaj returns) files as Dodaj does, also
+// for the previous-years balance reached through its base class.
+TEST(PostingGroups, FilingWithoutTheReturnedCopyFilesAsDodaj) {
+    const std::vector<TKsiegowanie> postings{
+        ksg(1, 'O', 80, 1, d(2024, 3, 1)),         ksg(1, 'O', 80, 1, d(2024, 3, 1)),
+        ksg(2, 'O', 40, 2, d(2024, 2, 1)),         ksg(5, 'W', -30, 1, d(2024, 4, 1)),
+        ksg(3, 'O', 10, 1, d(2024, 3, 1), false),  ksg(6, 'B', -70, 2, d(2024, 5, 1)),
+        ksg(7, 'P', 100, 1, d(2023, 3, 1), false), ksg(8, 'W', 25, 1, d(2023, 3, 1), false),
+        ksg(9, 'D', 5, 1, d(2023, 3, 1), false)};
+    TGrupyKsg przezDodaj('O', true), przezDopisz('O', true);
+    TSalda saldaDodaj('S', false), saldaDopisz('S', false);
+    TGrupyKsg& saldaJakoGrupa = saldaDopisz;
+    for (const TKsiegowanie& k : postings) {
+        przezDodaj.Dodaj(k);
+        przezDopisz.Dopisz(k);
+        saldaDodaj.Dodaj(k);
+        saldaJakoGrupa.Dopisz(k);
+    }
+    // 30.00 and 70.00 settled the write-offs of their sub-account, the earliest due first.
+    ASSERT_EQ(przezDopisz.size(), 2u);
+    EXPECT_EQ(kwota(przezDopisz, 2), zl(0));
+    EXPECT_EQ(kwota(przezDopisz, 1), zl(20));
+    EXPECT_EQ(saldaDopisz.size(), 3u);
+    EXPECT_EQ(kwota(saldaDopisz, 7), zl(-100));
+    for (auto [a, b] : {std::pair<TGrupyKsg*, TGrupyKsg*>{&przezDodaj, &przezDopisz}, {&saldaDodaj, &saldaDopisz}}) {
+        ASSERT_EQ(a->size(), b->size());
+        for (auto x = a->begin(), y = b->begin(); x != a->end(); ++x, ++y) {
+            EXPECT_EQ(x->first, y->first);
+            EXPECT_TRUE(x->second == y->second) << x->first.ID_KSG;
+        }
     }
 }

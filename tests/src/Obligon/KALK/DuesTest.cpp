@@ -205,6 +205,7 @@ TEST_F(Konto, RowsAfterWritesAreThoseOfAFreshRead) {
         std::vector<std::pair<std::string, bool>> programu;  // statement, committed
         const char* inne;                                    // another connection's, after them
         long long groszeRazem;                               // KWOTA of all rows, in grosze
+        bool powiedziane = false;                            // the program tells "AllKsg" it wrote
     };
     // 1.25 + ... + 12.25 = 81.00
     const std::vector<Krok> kroki{
@@ -214,27 +215,34 @@ TEST_F(Konto, RowsAfterWritesAreThoseOfAFreshRead) {
          {{nowa(14, "1.01"), true}},
          "update OB_KSIEG set KWOTA = 2.50 where ID_KSG = 2",
          8610 + 101 + 25},
+        {"the program's posting told, then another connection's change",
+         {{nowa(18, "0.50"), true}},
+         "update OB_KSIEG set KWOTA = 3.50 where ID_KSG = 2",
+         8736 + 50 + 100,
+         true},
+        {"a write told that wrote nothing", {}, nullptr, 8886, true},
         {"a write that changes other rows too",
          {{"update OB_KSIEG set STATUS = 'O', KWOTA = KWOTA + 1 where ID_KSG in (3, 4, 5)", true}},
          nullptr,
-         8736 + 300},
-        {"a cancelled posting", {{nowa(15, "99.99"), false}}, nullptr, 9036},
+         8886 + 300},
+        {"a cancelled posting", {{nowa(15, "99.99"), false}}, nullptr, 9186},
         {"a row removed and another added in its place",
          {{"delete from OB_KSIEG where ID_KSG = 6", true}, {nowa(16, "0.07"), true}},
          nullptr,
-         9036 - 625 + 7},
+         9186 - 625 + 7},
         {"the program's posting and another connection's removal",
          {{nowa(17, "3.00"), true}},
          "delete from OB_KSIEG where ID_KSG = 1",
-         8418 + 300 - 125},
-        {"the same posting id twice", {{nowa(17, "0.01"), true}}, nullptr, 8593 + 1},
-        {"every row changed", {{"update OB_KSIEG set KWOTA = KWOTA * 2 where ID_KSG > 1", true}}, nullptr, 8594 * 2},
-        {"nothing written again", {}, nullptr, 17188},
+         8568 + 300 - 125},
+        {"the same posting id twice", {{nowa(17, "0.01"), true}}, nullptr, 8743 + 1},
+        {"every row changed", {{"update OB_KSIEG set KWOTA = KWOTA * 2 where ID_KSG > 1", true}}, nullptr, 8744 * 2},
+        {"nothing written again", {}, nullptr, 17488},
     };
     Data4Ksg::IDaneKonta& all = rodzaj("AllKsg");
     for (const Krok& k : kroki) {
         SCOPED_TRACE(k.zmiana);
         for (const auto& [sql, zatwierdz] : k.programu) programem(sql, zatwierdz);
+        if (k.powiedziane) static_cast<Data4Ksg::DKAllKsg&>(all).zapisano();
         if (k.inne) exec(k.inne);
         all.open(ksg, 1);
         Data4Ksg::DKAllKsg swiezy(false);
@@ -311,6 +319,11 @@ TEST_F(Konto, OneComputationOneReadTheNextOneSeesTheCommit) {
         exec("update OB_KSIEG set KWOTA = 45 where ID_KSG = 2");
         nal.open(ksg, 1);  // the first open of a computation asks
         EXPECT_EQ(kolumna(nal.dataSet(), "BILANS"), (std::vector<std::string>{"55"}));
+        // The program's own write, told, is read by the next open of the same computation.
+        exec("update OB_KSIEG set KWOTA = 50 where ID_KSG = 2");
+        static_cast<Data4Ksg::DKAllKsg&>(rodzaj("AllKsg")).zapisano();
+        nal.open(ksg, 1);
+        EXPECT_EQ(kolumna(nal.dataSet(), "BILANS"), (std::vector<std::string>{"50"}));
     }
 }
 

@@ -745,6 +745,12 @@ TEST_F(PostingWindow, TheAccountChosenAgainShowsWhatAFreshBuildShowsWhateverCame
              real::type(*w->edKwota, "777");
          },
          132000, 5000},
+        {"the balance type chosen in the entry row",
+         [&] {
+             wybierzKodMysza(*w->cbTyp, "S");
+             ASSERT_EQ(w->paRatyNagl->Caption(), "KSIĘGOWANIA Z LAT UBIEGŁYCH");
+         },
+         132000, 5000},
         {"the rebooking window changed the account",
          [&] {
              uslugi->zmienKonto = [](konta::TKonto& k) { k.Wyczysc(); };
