@@ -137,7 +137,7 @@ void TGrupyKsg::dodaj(const TKsiegowanie& ksg, TKsiegowanie* kopia) {
             Bilansuj(c, true);
             znacznik = "4";
         } else if (ksg.getTyp() == m_Typ && (oplata || ksg.getBiezace() == m_Biezace)) {
-            emplace(klucz, ksg);
+            zapisz(klucz, ksg);
             znacznik = "5";
         }
     } catch (core::Exception& e) {
@@ -161,10 +161,19 @@ void TSalda::Dopisz(const TKsiegowanie& ksg) {
     if (t == 'P' || t == 'R' || t == 'Z') {
         TKsiegowanie c(ksg);
         c.SetKwota(-c.GetKwota());
-        emplace(TKeyGrupyKsg(c), c);
+        zapisz(TKeyGrupyKsg(c), std::move(c));
     } else {
-        emplace(TKeyGrupyKsg(ksg), ksg);
+        zapisz(TKeyGrupyKsg(ksg), ksg);
     }
+}
+
+// A posting after the last entry (rows read in key order) goes in without a search.
+template <class K>
+void TGrupyKsg::zapisz(const TKeyGrupyKsg& klucz, K&& ksg) {
+    if (!empty() && TCompareKsg()(std::prev(end())->first, klucz))
+        emplace_hint(end(), klucz, std::forward<K>(ksg));
+    else
+        emplace(klucz, std::forward<K>(ksg));
 }
 
 void TGrupyKsg::ZmienTyp(TTypKsg typ, bool neguj) {

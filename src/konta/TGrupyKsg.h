@@ -182,6 +182,11 @@ protected:
     // Lets ksg settle entry e (the step every balancing operation uses).
     void Rozlicz(iterator e, TKsiegowanie& ksg, bool tenSamZob, iterator koniec);
 
+protected:
+    // Stores a posting under its key unless the key is there.
+    template <class K>
+    void zapisz(const TKeyGrupyKsg& klucz, K&& ksg);
+
 private:
     void dodaj(const TKsiegowanie& ksg, TKsiegowanie* kopia);
     struct Indeks;

@@ -1,5 +1,10 @@
 #include "konta/TKonto.h"
 
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <unordered_map>
+
 #include "core/DateTime.h"
 #include "core/DateTimeFormat.h"
 #include "core/NumberFormat.h"
@@ -151,9 +156,12 @@ bool TKonto::NormujZnak(TKsiegowanie& k) {
 void TKonto::PodzKsg(const TKsiegowanie& ksg) {
     const char* znacznik = "";
     try {
-        TKsiegowanie c(ksg);
+        // A copy only where the posting is changed for filing (pending, negative).
+        std::optional<TKsiegowanie> kopia;
+        if (ksg.getStatus() == "O" || ksg.GetKwota() < core::Currency()) kopia.emplace(ksg);
+        const TKsiegowanie& c = kopia ? *kopia : ksg;
         if (c.getStatus() == "O") {
-            c.setBiezace(true);
+            kopia->setBiezace(true);
             if (c.getTyp() == 'P') {
                 m_PrzypisyOcz.Dopisz(c);
                 znacznik = "1";
@@ -165,7 +173,7 @@ void TKonto::PodzKsg(const TKsiegowanie& ksg) {
         }
         if (!c.getBiezace()) m_SaldoZal.Dopisz(c);
         znacznik = "3";
-        const bool neg = NormujZnak(c);
+        const bool neg = kopia && NormujZnak(*kopia);  // an amount not negative stays as it is
         znacznik = "4";
         const bool biez = c.getBiezace();
         const bool wym = c.getObWym() == "A";
@@ -304,8 +312,10 @@ void TKonto::WczytajNaDzien(data::DataSet* ds, TKonto& wzorzec, const core::TDat
 
 void TKonto::Rozlicz(TGrupyKsg& naleznosci, TGrupyKsg& wplaty) {
     const core::Currency zero;
+    // The credits first: without them the dues need no walk.
+    if (!(wplaty.Suma() > zero)) return;
     const core::Currency suma = naleznosci.Suma();
-    if (suma > zero && wplaty.Suma() > zero) naleznosci.BilansujGrupe(wplaty, true, suma);
+    if (suma > zero) naleznosci.BilansujGrupe(wplaty, true, suma);
 }
 
 void TKonto::Bilansuj(bool zastapSalda, bool ratyZal) {
@@ -398,11 +408,6 @@ core::Currency TKonto::WplatyBiezace() const {
 
 // --- statement -------------------------------------------------------------------------
 
-void TKonto::WykazWgRat() {
-    BudujWykaz(true);
-    BudujWykaz(false);
-}
-
 std::string TKonto::WykazGrupy(bool biezace, const TGrupyKsg& grupa, int pole, int szerokosc, int rata,
                                int& licznik) const {
     const TGrupyKsg w = grupa.Wybierz(biezace, rata, '+', 0, 0, 0);
@@ -428,71 +433,125 @@ std::string TKonto::WykazNadplatZal(int pole, int rata, int& licznik) const {
     return s;
 }
 
-namespace {
-
-// One group's postings as the statement lists them, and its sums, instalment by instalment,
-// from one walk over the group: the lists are what WykazGrupy gives for each instalment (the
-// postings of the year flag and instalment whose amount is not 0, in the group's order), the
-// sums what Sumuj gives (absolute amounts of every posting of the year flag and instalment).
-class TWykazRat {
+// The texts of one field of the statement's postings, each value's text made once.
+class TKonto::TTeksty {
 public:
-    TWykazRat(const TGrupyKsg& grupa, bool biezace, int maxRata, bool zWpisami)
-        : wpisy_(zWpisami ? std::size_t(maxRata) + 1 : 0), sumy_(std::size_t(maxRata) + 1) {
-        for (const auto& [klucz, k] : grupa) {
-            const int rata = k.GetRata();
-            if (k.getBiezace() != biezace || rata < 1 || rata > maxRata) continue;
-            sumy_[std::size_t(rata)] += k.GetKwota().abs();
-            if (zWpisami && !(k.GetDataWyk() < 0) && !k.GetKwota().isZero()) wpisy_[std::size_t(rata)].push_back(&k);
+    const std::string& tekst(const TKsiegowanie& k, int pole) {
+        std::uint64_t klucz = 0;
+        switch (pole) {
+            case 1: klucz = (std::uint64_t(std::uint32_t(k.getIdKK().getId1())) << 8) | std::uint8_t(k.getTyp()); break;
+            case 6: klucz = std::uint64_t(k.GetKwota().raw()); break;
+            case 10: {
+                const core::TDateTime d = k.GetDataWyk();
+                std::memcpy(&klucz, &d, sizeof klucz);
+                break;
+            }
+            default: return jeden_ = k.TekstPola(pole);
         }
+        auto& m = pole == 1 ? litery_ : pole == 6 ? kwoty_ : daty_;
+        auto it = m.find(klucz);
+        if (it != m.end()) return it->second;
+        if (m.size() >= kNajwiecej) return jeden_ = k.TekstPola(pole);
+        return m.emplace(klucz, k.TekstPola(pole)).first->second;
+    }
+
+private:
+    static constexpr std::size_t kNajwiecej = 4096;
+    std::unordered_map<std::uint64_t, std::string> litery_, kwoty_, daty_;
+    std::string jeden_;
+};
+
+// One group's postings as the statement lists them, and its sums, instalment by instalment:
+// the lists are what WykazGrupy gives for each instalment (the postings of the year flag and
+// instalment whose amount is not 0, in the group's order), the sums what Sumuj gives (absolute
+// amounts of every posting of the year flag and instalment).
+class TKonto::TWykazRat {
+public:
+    TWykazRat(int maxRata, bool zWpisami)
+        : maxRata_(maxRata), wpisy_(zWpisami ? std::size_t(maxRata) + 1 : 0), sumy_(std::size_t(maxRata) + 1) {}
+    void dodaj(const TKsiegowanie& k) {
+        const int rata = k.GetRata();
+        if (rata < 1 || rata > maxRata_) return;
+        sumy_[std::size_t(rata)] += k.GetKwota().abs();
+        if (!wpisy_.empty() && !(k.GetDataWyk() < 0) && !k.GetKwota().isZero()) wpisy_[std::size_t(rata)].push_back(&k);
     }
     core::Currency suma(int rata) const { return sumy_[std::size_t(rata)]; }
     // Lines of one field, one per posting of the instalment; their number is added to licznik.
-    std::string wiersze(int rata, int pole, int& licznik) const {
+    std::string wiersze(int rata, int pole, int& licznik, TTeksty& teksty) const {
         const std::vector<const TKsiegowanie*>& w = wpisy_[std::size_t(rata)];
         licznik += static_cast<int>(w.size());
         std::string s;
         for (const TKsiegowanie* k : w) {
-            s += k->TekstPola(pole);  // what Wiersz gives for one column, no pattern, no suffix
+            s += teksty.tekst(*k, pole);  // what Wiersz gives for one column, no pattern, no suffix
             s += '\n';
         }
         return s;
     }
 
 private:
+    int maxRata_;
     std::vector<std::vector<const TKsiegowanie*>> wpisy_;
     std::vector<core::Currency> sumy_;
 };
 
-}  // namespace
+// The four groups of one year flag's statement.
+struct TKonto::TWykazy {
+    explicit TWykazy(int maxRata)
+        : wplaty(maxRata, true), naleznosci(maxRata, true), nadplata(maxRata, false), zaleglosc(maxRata, false) {}
+    TWykazRat wplaty, naleznosci, nadplata, zaleglosc;
+};
+
+// The postings of the four groups: current ones into `biez`, the others into `zal`.
+void TKonto::wykazy(TWykazy& biez, TWykazy& zal) const {
+    const std::pair<const TGrupyKsg*, TWykazRat TWykazy::*> grupy[] = {{&m_Wplaty, &TWykazy::wplaty},
+                                                                      {&m_Naleznosci, &TWykazy::naleznosci},
+                                                                      {&m_Nadplata, &TWykazy::nadplata},
+                                                                      {&m_Zaleglosc, &TWykazy::zaleglosc}};
+    for (const auto& [g, w] : grupy)
+        for (const auto& [klucz, k] : *g) ((k.getBiezace() ? biez : zal).*w).dodaj(k);
+}
+
+void TKonto::WykazWgRat() {
+    // Each group walked once for both lists.
+    TWykazy biez(m_MaxRata), zal(m_MaxRata);
+    wykazy(biez, zal);
+    zbudujWykaz(true, biez);
+    zbudujWykaz(false, zal);
+}
 
 // Each group is walked once for the whole statement, not once per instalment and text.
 void TKonto::BudujWykaz(bool biezace) {
+    TWykazy biez(m_MaxRata), zal(m_MaxRata);
+    wykazy(biez, zal);
+    zbudujWykaz(biezace, biezace ? biez : zal);
+}
+
+void TKonto::zbudujWykaz(bool biezace, const TWykazy& wykaz) {
     TStringRows& cel = biezace ? m_WierszeBiez : m_WierszeZal;
     cel.clear();
     if (m_MaxRata < 1) return;
-    const TWykazRat wplaty(m_Wplaty, biezace, m_MaxRata, true);
-    const TWykazRat naleznosci(m_Naleznosci, biezace, m_MaxRata, true);
-    const TWykazRat nadplata(m_Nadplata, biezace, m_MaxRata, false);
-    const TWykazRat zaleglosc(m_Zaleglosc, biezace, m_MaxRata, false);
+    const TWykazRat& wplaty = wykaz.wplaty;
+    const TWykazRat& naleznosci = wykaz.naleznosci;
+    TTeksty teksty;
     for (int rata = 1; rata <= m_MaxRata; ++rata) {
         TStringRow w;
         int licznik = 0;
         w.push_back(std::to_string(rata));
         // 1: credits
         std::string t = biezace ? WykazNadplatZal(1, rata, licznik) : std::string();
-        t += wplaty.wiersze(rata, 1, licznik);
+        t += wplaty.wiersze(rata, 1, licznik, teksty);
         w.push_back(t);
         w.LiczbaLinii = static_cast<unsigned>(licznik);
         // 2
         licznik = 0;
         t = biezace ? WykazNadplatZal(10, rata, licznik) : std::string();
-        t += wplaty.wiersze(rata, 10, licznik);
+        t += wplaty.wiersze(rata, 10, licznik, teksty);
         if (licznik > 1) t += "Razem:";
         w.push_back(t);
         // 3
         licznik = 0;
         t = biezace ? WykazNadplatZal(6, rata, licznik) : std::string();
-        t += wplaty.wiersze(rata, 6, licznik);
+        t += wplaty.wiersze(rata, 6, licznik, teksty);
         if (licznik > 1) {
             core::Currency suma = wplaty.suma(rata);
             if (biezace && rata == 1) suma += m_NadplataZal.Sumuj(false, 0, '+', 0, 0);
@@ -500,23 +559,23 @@ void TKonto::BudujWykaz(bool biezace) {
         }
         w.push_back(t);
         // 4: overpayment
-        w.push_back(TekstKwoty(nadplata.suma(rata)));
+        w.push_back(TekstKwoty(wykaz.nadplata.suma(rata)));
         // 5: dues
         licznik = 0;
-        w.push_back(naleznosci.wiersze(rata, 1, licznik));
+        w.push_back(naleznosci.wiersze(rata, 1, licznik, teksty));
         if (static_cast<unsigned>(licznik) > w.LiczbaLinii) w.LiczbaLinii = static_cast<unsigned>(licznik);
         // 6
         licznik = 0;
-        t = naleznosci.wiersze(rata, 10, licznik);
+        t = naleznosci.wiersze(rata, 10, licznik, teksty);
         if (licznik > 1) t += "Razem:";
         w.push_back(t);
         // 7
         licznik = 0;
-        t = naleznosci.wiersze(rata, 6, licznik);
+        t = naleznosci.wiersze(rata, 6, licznik, teksty);
         if (licznik > 1) t += TekstKwoty(naleznosci.suma(rata));
         w.push_back(t);
         // 8: arrears
-        w.push_back(TekstKwoty(zaleglosc.suma(rata)));
+        w.push_back(TekstKwoty(wykaz.zaleglosc.suma(rata)));
         cel.push_back(std::move(w));
     }
 }

@@ -115,6 +115,11 @@ public:
     TStringRows m_WierszeZal;
 
 private:
+    class TTeksty;
+    class TWykazRat;
+    struct TWykazy;
+    void wykazy(TWykazy& biez, TWykazy& zal) const;
+    void zbudujWykaz(bool biezace, const TWykazy& w);
     std::vector<TGrupyKsg*> grupyWczytane();
     // The rows of an open dataset, through its fields found once.
     void WczytajZbior(data::DataSet& ds, const std::string& razem);

@@ -40,8 +40,10 @@ public:
 
     TKsg() = default;
     TKsg(const TKsg&) = default;
+    TKsg(TKsg&&) = default;
     explicit TKsg(const data::DataSet& ds);
     TKsg& operator=(const TKsg&) = default;
+    TKsg& operator=(TKsg&&) = default;
     virtual ~TKsg() = default;
 
     virtual void ToDS(data::DataSet& ds) const;
@@ -124,8 +126,10 @@ class TKsiegowanie : public TKsg {
 public:
     TKsiegowanie() = default;
     TKsiegowanie(const TKsiegowanie&) = default;
+    TKsiegowanie(TKsiegowanie&&) = default;
     explicit TKsiegowanie(const data::DataSet& ds);
     TKsiegowanie& operator=(const TKsiegowanie&) = default;
+    TKsiegowanie& operator=(TKsiegowanie&&) = default;
 
     void ToDS(data::DataSet& ds) const override;
     void FromDS(const data::DataSet& ds) override;

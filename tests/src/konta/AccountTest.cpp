@@ -237,3 +237,28 @@ TEST_F(Konto, AnAccountLoadedAgainSettlesAsTheFirstTime) {
     for (const auto& [k, v] : drugie.m_Zaleglosc) s.emplace_back(k, v.GetKwota());
     EXPECT_EQ(s, pierwszy);
 }
+
+// Lines of equal amounts, dates and kinds on two liabilities, current and previous-years
+// postings in one instalment: each line names its own liability, each list its year.
+TEST_F(Konto, StatementLinesNameEachPostingsOwnLiabilityAndYear) {
+    add(ksg(1, 'P', 100, 1, d(2024, 3, 15), true, 1, 100));
+    add(ksg(2, 'P', 100, 1, d(2024, 3, 15), true, 2, 200));
+    add(ksg(3, 'P', 50, 1, d(2024, 3, 20), true, 1, 100));
+    add(ksg(4, 'P', 100, 1, d(2023, 3, 15), false, 2, 200));
+    load();
+    konto.Bilansuj(false, true);
+    konto.WykazWgRat();
+    ASSERT_EQ(konto.m_WierszeBiez.size(), 1u);
+    const TStringRow& b = konto.m_WierszeBiez[0];
+    EXPECT_EQ(b[5], "PP\nŁP\nPP\n");
+    EXPECT_EQ(b[6], "15.03.2024\n15.03.2024\n20.03.2024\nRazem:");
+    EXPECT_EQ(b[7], "100,00 zł\n100,00 zł\n50,00 zł\n250,00 zł");
+    EXPECT_EQ(b[8], "250,00 zł");
+    EXPECT_EQ(b.LiczbaLinii, 3u);
+    ASSERT_EQ(konto.m_WierszeZal.size(), 1u);
+    const TStringRow& z = konto.m_WierszeZal[0];
+    EXPECT_EQ(z[5], "ŁP\n");
+    EXPECT_EQ(z[6], "15.03.2023\n");
+    EXPECT_EQ(z[7], "100,00 zł\n");
+    EXPECT_EQ(z[8], "100,00 zł");
+}
