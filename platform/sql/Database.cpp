@@ -195,7 +195,9 @@ void DatabaseImpl::toDbInto(std::string_view utf8, std::string& out) const
 
 std::string DatabaseImpl::fromDb(std::string_view bytes) const
 {
-    return convert1250 ? core::fromCp1250(bytes) : std::string(bytes);
+    std::string out;
+    fromDbInto(bytes, out);
+    return out;
 }
 
 void DatabaseImpl::fromDbInto(std::string_view bytes, std::string& out) const
