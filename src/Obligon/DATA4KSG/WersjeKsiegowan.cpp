@@ -187,6 +187,42 @@ bool bezPowtorzen(const std::vector<Wersja>& w) {
     return true;
 }
 
+// Where each of the rows now stands in the last read (its index, -1 when it was not there);
+// false when a key comes twice. The last read's keys are distinct. The rows mostly keep
+// their order between reads, so the last read's next row (or the one after it, past a row
+// gone) is tried first; the keys left are looked for in one walk over the last read.
+bool wOstatnim(const std::vector<Wersja>& teraz, const std::vector<Wersja>& byly, std::vector<std::ptrdiff_t>& gdzie) {
+    gdzie.assign(teraz.size(), -1);
+    std::vector<bool> uzyty(byly.size(), false);
+    std::unordered_map<Klucz, std::size_t, KluczHash> inne;  // key -> index in teraz
+    std::size_t j = 0;
+    for (std::size_t i = 0; i < teraz.size(); ++i) {
+        const Klucz& k = teraz[i].klucz;
+        std::size_t g = byly.size();
+        if (j < byly.size() && byly[j].klucz == k)
+            g = j;
+        else if (j + 1 < byly.size() && byly[j + 1].klucz == k)
+            g = j + 1;
+        if (g == byly.size()) {
+            if (!inne.emplace(k, i).second) return false;
+            continue;
+        }
+        if (uzyty[g]) return false;
+        uzyty[g] = true;
+        gdzie[i] = std::ptrdiff_t(g);
+        j = g + 1;
+    }
+    if (inne.empty()) return true;
+    for (std::size_t m = 0; m < byly.size(); ++m) {
+        auto it = inne.find(byly[m].klucz);
+        if (it == inne.end()) continue;
+        if (uzyty[m]) return false;  // the same key also at its place in order
+        uzyty[m] = true;
+        gdzie[it->second] = std::ptrdiff_t(m);
+    }
+    return true;
+}
+
 // The rows of the last read brought up to date with the rows whose versions changed, the
 // rows added and those gone; null when that is not worth it or not certain (a key twice,
 // a row changed again while it was read): the scope is then read whole.
@@ -203,18 +239,18 @@ std::optional<Uzupelnienie> uzupelnij(const ZakresKsiegowan& z, const data::RowS
     const std::vector<Wersja>& teraz = odczyt.w;
     // Of the same database and connection as the last read.
     if (!tenSamSerwer(stanWersji({}, odczyt), bylyStan)) return std::nullopt;
-    if (!bezPowtorzen(teraz)) return std::nullopt;
-    std::unordered_map<Klucz, std::size_t, KluczHash> gdzie;  // key -> index in the last read
-    gdzie.reserve(bylyWersje.size());
-    for (std::size_t i = 0; i < bylyWersje.size(); ++i) gdzie.emplace(bylyWersje[i].klucz, i);
+    std::vector<std::ptrdiff_t> gdzie;  // of each row now, its index in the last read
+    if (!wOstatnim(teraz, bylyWersje, gdzie)) return std::nullopt;
     // Rows to read by their keys, per system and year.
     std::map<std::pair<int, int>, std::vector<int>> doOdczytu;
+    std::vector<bool> czytany(teraz.size(), false);
     std::size_t ile = 0;
-    for (const Wersja& w : teraz) {
-        auto it = gdzie.find(w.klucz);
+    for (std::size_t i = 0; i < teraz.size(); ++i) {
+        const Wersja& w = teraz[i];
         // A row of the reading transaction itself may have been written again since.
-        if (it == gdzie.end() || bylyWersje[it->second].wersja != w.wersja || w.wersja == odczyt.transakcja) {
+        if (gdzie[i] < 0 || bylyWersje[std::size_t(gdzie[i])].wersja != w.wersja || w.wersja == odczyt.transakcja) {
             doOdczytu[{w.klucz.system, w.klucz.rok}].push_back(w.klucz.id);
+            czytany[i] = true;
             ++ile;
         }
     }
@@ -269,17 +305,17 @@ std::optional<Uzupelnienie> uzupelnij(const ZakresKsiegowan& z, const data::RowS
     Uzupelnienie u{std::make_shared<data::RowStore>(byly.defs(), byly.name()), {}, {}};
     u.wersje.reserve(teraz.size());
     std::size_t uzyte = 0;
-    for (const Wersja& w : teraz) {
-        if (auto n = nowe.find(w.klucz); n != nowe.end()) {
+    for (std::size_t i = 0; i < teraz.size(); ++i) {
+        const Wersja& w = teraz[i];
+        if (auto n = czytany[i] ? nowe.find(w.klucz) : nowe.end(); n != nowe.end()) {
             u.wiersze->addFetched(n->second.wartosci);
             u.wersje.push_back({w.klucz, n->second.wersja});
             ++uzyte;
             continue;
         }
-        auto it = gdzie.find(w.klucz);
-        if (it == gdzie.end() || bylyWersje[it->second].wersja != w.wersja)
+        if (gdzie[i] < 0 || bylyWersje[std::size_t(gdzie[i])].wersja != w.wersja)
             return std::nullopt;  // gone or changed again in between
-        u.wiersze->addFetchedCopy(byly, wiersze[it->second]);
+        u.wiersze->addFetchedCopy(byly, wiersze[std::size_t(gdzie[i])]);
         u.wersje.push_back(w);
     }
     if (uzyte != nowe.size()) return std::nullopt;

@@ -237,6 +237,8 @@ TEST_F(Konto, RowsAfterWritesAreThoseOfAFreshRead) {
         {"the same posting id twice", {{nowa(17, "0.01"), true}}, nullptr, 8743 + 1},
         {"every row changed", {{"update OB_KSIEG set KWOTA = KWOTA * 2 where ID_KSG > 1", true}}, nullptr, 8744 * 2},
         {"nothing written again", {}, nullptr, 17488},
+        {"two rows next to each other removed", {{"delete from OB_KSIEG where ID_KSG in (7, 8)", true}}, nullptr,
+         17488 - 1450 - 1650},
     };
     Data4Ksg::IDaneKonta& all = rodzaj("AllKsg");
     for (const Krok& k : kroki) {
