@@ -47,7 +47,8 @@ public:
     using propagate_on_container_swap = std::true_type;
     using is_always_equal = std::false_type;
 
-    TAlokatorKsg() : pula_(std::make_shared<TPulaKsg>()) {}
+    // The pool is made at the first node (an empty group has none).
+    TAlokatorKsg() noexcept = default;
     // No move of its own: a map moved from keeps a usable pool.
     TAlokatorKsg(const TAlokatorKsg& o) noexcept : pula_(o.pula_) {}
     template <class U>
@@ -59,7 +60,10 @@ public:
 
     T* allocate(std::size_t n) {
         static_assert(alignof(T) <= alignof(std::max_align_t));
-        if (n == 1) return static_cast<T*>(pula_->daj(sizeof(T)));
+        if (n == 1) {
+            if (!pula_) pula_ = std::make_shared<TPulaKsg>();
+            return static_cast<T*>(pula_->daj(sizeof(T)));
+        }
         return std::allocator<T>().allocate(n);
     }
     void deallocate(T* p, std::size_t n) noexcept {

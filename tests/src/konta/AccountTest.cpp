@@ -248,17 +248,15 @@ TEST_F(Konto, StatementLinesNameEachPostingsOwnLiabilityAndYear) {
     load();
     konto.Bilansuj(false, true);
     konto.WykazWgRat();
-    ASSERT_EQ(konto.m_WierszeBiez.size(), 1u);
-    const TStringRow& b = konto.m_WierszeBiez[0];
-    EXPECT_EQ(b[5], "PP\nŁP\nPP\n");
-    EXPECT_EQ(b[6], "15.03.2024\n15.03.2024\n20.03.2024\nRazem:");
-    EXPECT_EQ(b[7], "100,00 zł\n100,00 zł\n50,00 zł\n250,00 zł");
-    EXPECT_EQ(b[8], "250,00 zł");
-    EXPECT_EQ(b.LiczbaLinii, 3u);
-    ASSERT_EQ(konto.m_WierszeZal.size(), 1u);
-    const TStringRow& z = konto.m_WierszeZal[0];
-    EXPECT_EQ(z[5], "ŁP\n");
-    EXPECT_EQ(z[6], "15.03.2023\n");
-    EXPECT_EQ(z[7], "100,00 zł\n");
-    EXPECT_EQ(z[8], "100,00 zł");
+    // Texts 5 to 8 of the one row of each list.
+    const std::pair<const TStringRows*, std::vector<std::string>> listy[] = {
+        {&konto.m_WierszeBiez,
+         {"PP\nŁP\nPP\n", "15.03.2024\n15.03.2024\n20.03.2024\nRazem:", "100,00 zł\n100,00 zł\n50,00 zł\n250,00 zł",
+          "250,00 zł"}},
+        {&konto.m_WierszeZal, {"ŁP\n", "15.03.2023\n", "100,00 zł\n", "100,00 zł"}}};
+    for (const auto& [wiersze, teksty] : listy) {
+        ASSERT_EQ(wiersze->size(), 1u);
+        for (std::size_t i = 0; i < teksty.size(); ++i) EXPECT_EQ((*wiersze)[0][5 + i], teksty[i]) << i;
+    }
+    EXPECT_EQ(konto.m_WierszeBiez[0].LiczbaLinii, 3u);
 }
