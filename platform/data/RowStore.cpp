@@ -336,6 +336,8 @@ RowId RowStore::addBuilt(RowId parent)
     if (!builtText_.empty())
         std::memcpy(row + fixedSize_, builtText_.data(), builtText_.size());
     builtCount_ = 0;
+    if (builtText_.capacity() > 65536)
+        std::string().swap(builtText_);  // a long blob's text is not kept twice
     RowId id = newRow(row, parent, UpdateStatus::usUnmodified);
     order_.push_back(id);
     notify([&](RowStoreObserver* o) { o->rowInserted(id, kNoRow); });
