@@ -14,6 +14,7 @@
 #include "manager/config/VKException.h"
 #include "manager/db/QueryDB.h"
 #include "manager/db/StreamDB.h"
+#include "manager/db/TransactionMan.h"
 
 
 namespace Data4Ksg {
@@ -367,6 +368,33 @@ std::map<int, core::Currency> otwarteNaleznosci(const konta::TKsiegowanie& k, co
             otwarte[ds.FieldByName("ID_KSG").AsInteger()] = bilansWiersza(konto.m_Zaleglosc, ds, true);
     wszystkie.close();
     return otwarte;
+}
+
+std::optional<core::TDateTime> najwczesniejszyTerminRaty(const konta::TKsiegowanie& k, const konta::TIdKK& f,
+                                                         int rata) {
+    // The rows of "ListaNal" (its type, flag and status) of the instalment and sub-account;
+    // the amount's sign left out, so that none it holds is missed.
+    const std::string rodzaj = k.getBiezace() ? "K.TYP = 'P' AND K.BIEZACE = 'T'"
+                                              : "(K.TYP = 'P' OR K.TYP = 'S') AND K.BIEZACE = 'N'";
+    mng::QueryDB q;
+    q.setSQL("SELECT MIN(K.DATA_WYK) AS M, COUNT(*) AS N, COUNT(K.DATA_WYK) AS D FROM OB_KSIEG K WHERE "
+             "K.ID_SYSTEMU = :A AND K.ID_KONTA_W = :B AND K.ROK = :ROK AND K.RATA = :RATA AND " + rodzaj +
+             " AND (K.STATUS = 'N' OR K.STATUS = 'O')" + (f.getId1() > 0 ? " AND K.ID_ZOBOW = :Z" : "") +
+             (f.getId2() > 0 ? " AND K.ID_KONTA_K = :KK" : ""));
+    q.paramByName("A").SetValue(core::Variant(k.getIdKW().getId1()));
+    q.paramByName("B").SetValue(core::Variant(k.getIdKW().getId2()));
+    q.paramByName("ROK").SetValue(core::Variant(k.GetRok()));
+    q.paramByName("RATA").SetValue(core::Variant(rata));
+    if (f.getId1() > 0) q.paramByName("Z").SetValue(core::Variant(f.getId1()));
+    if (f.getId2() > 0) q.paramByName("KK").SetValue(core::Variant(f.getId2()));
+    mng::TransactionMan<mng::QueryDB> t(q, 'D');
+    q.open();
+    std::optional<core::TDateTime> wynik;
+    if (q.fieldByName("N").AsLargeInt() == q.fieldByName("D").AsLargeInt())
+        wynik = q.fieldByName("M").IsNull() ? core::EncodeDate(9999, 12, 31) : q.fieldByName("M").AsDateTime();
+    q.close();
+    t.commit();
+    return wynik;
 }
 
 // --- registry -----------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -25,6 +26,7 @@ namespace konta {
 class TKonto;
 class TKsiegowanie;
 class TGrupyKsg;
+class TIdKK;
 }  // namespace konta
 
 namespace Data4Ksg {
@@ -217,6 +219,13 @@ private:
 // assessment account: the account's postings of the year read afresh, committed ones only,
 // and balanced as "ListaNal" balances them. A due the account no longer holds is absent.
 std::map<int, core::Currency> otwarteNaleznosci(const konta::TKsiegowanie& ksg, const std::set<int>& ids);
+
+// The earliest DATA_WYK of the postings "ListaNal" could hold as dues of the instalment rata
+// (not 0) for the posting's account and year and the sub-account f (an id of 0 or less: any),
+// whatever their balance: no due of them is earlier. 31 December 9999 when there are none;
+// nothing when one has no date. Read from the database, not from the kinds.
+std::optional<core::TDateTime> najwczesniejszyTerminRaty(const konta::TKsiegowanie& ksg, const konta::TIdKK& f,
+                                                         int rata);
 
 class DKFactory {
 public:

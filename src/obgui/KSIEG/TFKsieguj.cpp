@@ -1494,6 +1494,14 @@ int TFKsieguj::RozksiegujNaRate()
     } czysc{*naleznosci_};
     naleznosci_->clear();
     const konta::TIdKK kk(zob, ksiegujInt(ks, "ID_KONTA_K"));
+    // Written directly below when no due of the instalment is earlier than the payment: when
+    // none of its postings is, whatever is still open of them, the dues are not balanced.
+    if (ksiegujInt(ks, "KONTRKSG") == 0 && ksiegujTekst(ks, "TYP") == "W" && rata != 0 &&
+        odsetki <= core::Currency() && kosztyUpomnien() <= core::Currency()) {
+        const auto termin = Data4Ksg::najwczesniejszyTerminRaty(konta::TKsiegowanie(ks), kk, rata);
+        if (termin && *termin >= wyk)
+            return 0;
+    }
     {
         const Data4Ksg::DKAllKsg::JedenOdczyt jedenOdczyt;
         naleznosci_->open(konta::TKsiegowanie(ks));

@@ -1977,6 +1977,47 @@ TEST_F(PostingWindow, APaymentWithoutCounterPostingIsWrittenDirectlyOnlyBeforeIt
     }
 }
 
+// The dues the decision sees are the database's at the click: a charge of the instalment
+// another connection adds after the account was read sends the payment to its split.
+TEST_F(PostingWindow, AChargeOfTheInstalmentAddedElsewhereAfterTheAccountWasReadSplitsThePayment)
+{
+    otworz();
+    uslugi->wynikRozksiegowania = 1;
+    struct Przypadek {
+        const char* zmiana;
+        const char* wyk;  // of the charge added (an SQL value), none when null
+        int rata;
+        bool selektor;
+    };
+    long long wplacone = 0;
+    for (const Przypadek& p : {Przypadek{"nothing written meanwhile", nullptr, 2, false},
+                               Przypadek{"a charge due before the payment", "'2011-04-05'", 2, true},
+                               Przypadek{"a charge without its due date", "NULL", 2, true},
+                               Przypadek{"a charge of another instalment", "'2011-04-05'", 3, false},
+                               Przypadek{"a charge due on the payment's day", "'2011-04-10'", 2, false}}) {
+        SCOPED_TRACE(p.zmiana);
+        if (p.wyk)
+            exec("INSERT INTO OB_KSIEG (ID_KSG, ID_KONTA_K, ID_KONTA_W, ID_ZOBOW, ROK, TYP, RATA, KWOTA, DATA_KSG, "
+                 "DATA_WYK, BIEZACE, STATUS, ID_SYSTEMU, OB_WYM, ID_ZOBOW_W) VALUES (920, 100012, 77, 12, 2011, 'P', " +
+                 std::to_string(p.rata) + ", 50, '2011-04-01', " + p.wyk + ", 'T', 'N', 8, 'R', 12)");
+        const int przed = uslugi->rozksiegowania;
+        const long long zapisane = count("OB_KSIEG", "TYP = 'W'");
+        wpisz('W', 12, 1234, 2, core::EncodeDate(2011, 4, 10));
+        w->ksieg().FieldByName("FORMA").SetAsString("G");
+        if (!p.selektor)
+            hook.AnswerResult(ui::mrOk);  // its number
+        zaksieguj();
+        EXPECT_EQ(uslugi->rozksiegowania - przed, p.selektor ? 1 : 0);
+        EXPECT_EQ(count("OB_KSIEG", "TYP = 'W'") - zapisane, p.selektor ? 0 : 1);
+        if (!p.selektor)
+            wplacone += 1234;
+        EXPECT_EQ(scalar("select coalesce(sum(cast(KWOTA * 100 as integer)), 0) from OB_KSIEG where TYP = 'W'").toInt(),
+                  wplacone);
+        exec("DELETE FROM OB_KSIEG WHERE ID_KSG = 920");
+        w->onSelect(mng::EntityID(mng::SysID(8), 77));
+    }
+}
+
 TEST_F(PostingWindow, APaymentWithoutInstalmentIsStoredOnTheLowestOneAndReceiptedAsEntered)
 {
     otworz();
