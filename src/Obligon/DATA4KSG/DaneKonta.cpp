@@ -133,7 +133,7 @@ void DKAllKsg::zapisano() {
     odczyt_->zapisano();
 }
 
-DKAllKsg::JedenOdczyt::JedenOdczyt() : k_(static_cast<DKAllKsg&>(*DKFactory::instance().get("AllKsg"))) {
+DKAllKsg::JedenOdczyt::JedenOdczyt() : k_(zRejestru()) {
     if (k_.jedenOdczyt_++ == 0) k_.sprawdzony_ = false;
 }
 
@@ -195,14 +195,14 @@ void DKLista::chron(const char* operacja, const std::string& sygnatura, int line
 data::DataSet& DKLista::dataSet() { return *widok_; }
 data::Field& DKLista::fieldByName(const std::string& name) { return widok_->FieldByName(name); }
 
-DKAllKsg& DKLista::wszystkie() { return static_cast<DKAllKsg&>(*DKFactory::instance().get("AllKsg")); }
+DKAllKsg& DKAllKsg::zRejestru() { return static_cast<DKAllKsg&>(*DKFactory::instance().get("AllKsg")); }
 
 // What is still open of each due after payments, write-offs and remissions.
 konta::TGrupyKsg& DKLista::grupa() { return konto_->m_Zaleglosc; }
 
 void DKLista::bilansuj(const int wybor) {
     chron("bilansuj", "void " + klasa_ + "::bilansuj(const int _Wyb)", __LINE__, [&] {
-        DKAllKsg& all = wszystkie();
+        DKAllKsg& all = DKAllKsg::zRejestru();
         all.open(*ksg_, wybor);
         // The kinds that balance the same rows alike share the balanced account.
         konto_ = all.zbilansowane(ksg_->GetDataWyk());
@@ -228,7 +228,7 @@ void DKLista::open(const konta::TKsiegowanie& k, const int wybor) {
 void DKLista::pokazWidok() {
     const std::string warunek = getWhereCond();
     widok_->SetFiltered(false);
-    widok_->CloneCursor(wszystkie().klient(), false, true);
+    widok_->CloneCursor(DKAllKsg::zRejestru().klient(), false, true);
     widok_->SetFilter(warunek);
     widok_->SetFiltered(true);
 }
@@ -288,7 +288,7 @@ void DKLZal::bilansuj(const int wybor) {
 
 void DKLZal::otworzDoDaty(const int wybor) {
     chron("bilansuj", "void DKLZal::bilansuj(const int _Wyb)", __LINE__, [&] {
-        DKAllKsg& all = wszystkie();
+        DKAllKsg& all = DKAllKsg::zRejestru();
         all.open(*ksg_, wybor);
         doDaty_->SetFiltered(false);
         doDaty_->CloneCursor(all.klient(), false, true);

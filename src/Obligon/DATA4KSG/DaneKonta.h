@@ -69,6 +69,8 @@ public:
     // pamietaj false: a single read, nothing kept for the next open.
     explicit DKAllKsg(bool pamietaj = true);
     ~DKAllKsg() override;
+    // The registry's "AllKsg", the one the lists and the posting window share.
+    static DKAllKsg& zRejestru();
     void open(const konta::TKsiegowanie& ksg, const int wybor) override;
     // The read the open rows come from: the same number, the same rows.
     std::uint64_t wersja() const { return wersja_; }
@@ -140,7 +142,6 @@ protected:
     virtual void zamknijInne() {}
     template <class F>
     void chron(const char* operacja, const std::string& sygnatura, int line, F&& body);
-    DKAllKsg& wszystkie();
 
     std::string klasa_;
     std::unique_ptr<data::ClientDataSet> widok_;

@@ -1494,10 +1494,13 @@ int TFKsieguj::RozksiegujNaRate()
     } czysc{*naleznosci_};
     naleznosci_->clear();
     const konta::TIdKK kk(zob, ksiegujInt(ks, "ID_KONTA_K"));
-    // Written directly below when no due of the instalment is earlier than the payment: when
-    // none of its postings is, whatever is still open of them, the dues are not balanced.
-    if (ksiegujInt(ks, "KONTRKSG") == 0 && ksiegujTekst(ks, "TYP") == "W" && rata != 0 &&
-        odsetki <= core::Currency() && kosztyUpomnien() <= core::Currency()) {
+    const bool wplata = ksiegujInt(ks, "KONTRKSG") == 0 && ksiegujTekst(ks, "TYP") == "W";
+    // A payment of an instalment with no interest and no costs is written directly when
+    // nothing of the instalment is due before it.
+    const bool bezOdsetek = rata != 0 && odsetki <= core::Currency() && kosztyUpomnien() <= core::Currency();
+    // When none of its postings is due earlier, whatever is still open of them, the dues are
+    // not balanced.
+    if (wplata && bezOdsetek) {
         const auto termin = Data4Ksg::najwczesniejszyTerminRaty(konta::TKsiegowanie(ks), kk, rata);
         if (termin && *termin >= wyk)
             return 0;
@@ -1507,11 +1510,9 @@ int TFKsieguj::RozksiegujNaRate()
         naleznosci_->open(konta::TKsiegowanie(ks));
         naleznosci_->load(kk, rata, rata);
     }
-    if (ksiegujInt(ks, "KONTRKSG") != 0 || ksiegujTekst(ks, "TYP") != "W")
+    if (!wplata)
         return 0;
-    // Nothing of the instalment due before the payment, no interest and no costs: written directly.
-    if (rata != 0 && naleznosci_->getMinDataWyk(kk) >= wyk && odsetki <= core::Currency() &&
-        kosztyUpomnien() <= core::Currency())
+    if (bezOdsetek && naleznosci_->getMinDataWyk(kk) >= wyk)
         return 0;
     if (!MaFormeWplaty())
         return 2;
@@ -1617,7 +1618,7 @@ int TFKsieguj::ZapiszKsiegowanie()
     }
     // The row is stored: it keeps its numbers whatever fails below, each step on its own.
     odczytKsieg_->zapisano();
-    static_cast<Data4Ksg::DKAllKsg&>(*Data4Ksg::DKFactory::instance().get("AllKsg")).zapisano();
+    Data4Ksg::DKAllKsg::zRejestru().zapisano();
     poZapisie([&] {
         EksportujDoRDK();
         ksiegujUslugi().rdkWyslij();
