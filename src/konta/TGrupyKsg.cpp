@@ -4,7 +4,6 @@
 #include <cmath>
 #include <optional>
 #include <tuple>
-#include <typeinfo>
 #include <vector>
 
 #include "core/Currency.h"
@@ -112,14 +111,7 @@ TKsiegowanie TGrupyKsg::Dodaj(const TKsiegowanie& ksg) {
     return c;
 }
 
-void TGrupyKsg::Dopisz(const TKsiegowanie& ksg) {
-    // A derived group files by its own Dodaj.
-    if (typeid(*this) != typeid(TGrupyKsg)) {
-        Dodaj(ksg);
-        return;
-    }
-    dodaj(ksg, nullptr);
-}
+void TGrupyKsg::Dopisz(const TKsiegowanie& ksg) { dodaj(ksg, nullptr); }
 
 // A negative posting settles on a copy: `kopia` when given, else one made for it.
 void TGrupyKsg::dodaj(const TKsiegowanie& ksg, TKsiegowanie* kopia) {
@@ -145,20 +137,23 @@ void TGrupyKsg::dodaj(const TKsiegowanie& ksg, TKsiegowanie* kopia) {
     }
 }
 
+bool TSalda::bierze(const TKsiegowanie& ksg) {
+    const TTypKsg t = ksg.getTyp();
+    return !ksg.getBiezace() && t != 'D' && t != 'C' && t != 'K';
+}
+
 TKsiegowanie TSalda::Dodaj(const TKsiegowanie& ksg) {
     TKsiegowanie c(ksg);
-    const TTypKsg t = c.getTyp();
-    if (!c.getBiezace() && t != 'D' && t != 'C' && t != 'K') {
-        if (t == 'P' || t == 'R' || t == 'Z') c.SetKwota(-c.GetKwota());
+    if (bierze(c)) {
+        if (odwraca(c.getTyp())) c.SetKwota(-c.GetKwota());
         emplace(TKeyGrupyKsg(c), c);
     }
     return c;
 }
 
 void TSalda::Dopisz(const TKsiegowanie& ksg) {
-    const TTypKsg t = ksg.getTyp();
-    if (ksg.getBiezace() || t == 'D' || t == 'C' || t == 'K') return;
-    if (t == 'P' || t == 'R' || t == 'Z') {
+    if (!bierze(ksg)) return;
+    if (odwraca(ksg.getTyp())) {
         TKsiegowanie c(ksg);
         c.SetKwota(-c.GetKwota());
         zapisz(TKeyGrupyKsg(c), std::move(c));

@@ -142,7 +142,7 @@ public:
     virtual TKsiegowanie Dodaj(const TKsiegowanie& ksg);
     virtual TKsiegowanie Wstaw(const TKsiegowanie& ksg) { return Dodaj(ksg); }
     // Files as Dodaj does, without the copy Dodaj returns (a loaded account's filing).
-    void Dopisz(const TKsiegowanie& ksg);
+    virtual void Dopisz(const TKsiegowanie& ksg);
     virtual void ZmienTyp(TTypKsg typ, bool neguj);
     virtual iterator Znajdz(int pole, const core::Variant& wartosc);
     virtual TGrupyKsg Wybierz(bool biezace, int rata, TTypKsg typ, int idZob, const core::TDateTime& od,
@@ -181,8 +181,6 @@ public:
 protected:
     // Lets ksg settle entry e (the step every balancing operation uses).
     void Rozlicz(iterator e, TKsiegowanie& ksg, bool tenSamZob, iterator koniec);
-
-protected:
     // Stores a posting under its key unless the key is there.
     template <class K>
     void zapisz(const TKeyGrupyKsg& klucz, K&& ksg);
@@ -217,7 +215,12 @@ public:
     TSalda(TTypKsg typ, bool biezace) : TGrupyKsg(typ, biezace) {}
     TKsiegowanie Dodaj(const TKsiegowanie& ksg) override;
     TKsiegowanie Wstaw(const TKsiegowanie& ksg) override { return Dodaj(ksg); }
-    void Dopisz(const TKsiegowanie& ksg);
+    void Dopisz(const TKsiegowanie& ksg) override;
+
+private:
+    // The postings the balances take, and those they take with the sign turned.
+    static bool bierze(const TKsiegowanie& ksg);
+    static bool odwraca(TTypKsg typ) { return typ == 'P' || typ == 'R' || typ == 'Z'; }
 };
 
 }  // namespace konta
