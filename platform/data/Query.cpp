@@ -333,7 +333,7 @@ void Query::openData()
     store_ = std::make_shared<RowStore>(fieldDefs_, Name());
 }
 
-bool Query::fetchRow(std::vector<core::Variant>& values)
+bool Query::nextRow()
 {
     if (cursorDone_ || !stmt_)
         return false;
@@ -342,6 +342,13 @@ bool Query::fetchRow(std::vector<core::Variant>& values)
         return false;
     }
     ++rowsFetched_;
+    return true;
+}
+
+bool Query::fetchRow(std::vector<core::Variant>& values)
+{
+    if (!nextRow())
+        return false;
     values.resize(stmt_->columnCount());
     for (std::size_t i = 0; i < values.size(); ++i)
         stmt_->readValue(i, values[i]);
@@ -350,13 +357,8 @@ bool Query::fetchRow(std::vector<core::Variant>& values)
 
 bool Query::fetchMore()
 {
-    if (streaming_ || cursorDone_ || !stmt_)
+    if (streaming_ || !nextRow())
         return false;
-    if (!stmt_->fetch()) {
-        cursorDone_ = true;
-        return false;
-    }
-    ++rowsFetched_;
     store_->beginRow();
     StoreSink sink(*store_);
     stmt_->readRow(sink);

@@ -124,6 +124,8 @@ private:
     int64_t rowsFetched_ = 0;
     // Read from the statement before it runs again or changes.
     void settleAffected() const;
+    // The cursor's next row made current (false at its end), counted.
+    bool nextRow();
     mutable int64_t rowsAffected_ = 0;
     mutable bool affectedPending_ = false;
 };

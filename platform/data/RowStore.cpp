@@ -338,10 +338,7 @@ RowId RowStore::addBuilt(RowId parent)
     builtCount_ = 0;
     if (builtText_.capacity() > 65536)
         std::string().swap(builtText_);  // a long blob's text is not kept twice
-    RowId id = newRow(row, parent, UpdateStatus::usUnmodified);
-    order_.push_back(id);
-    notify([&](RowStoreObserver* o) { o->rowInserted(id, kNoRow); });
-    return id;
+    return appendFetched(row, parent);
 }
 
 void RowStore::setFixedInPlace(RowId id, int c, const core::Variant& value)
@@ -488,12 +485,17 @@ RowId RowStore::newRow(uint8_t* data, RowId parent, UpdateStatus st)
     return id;
 }
 
-RowId RowStore::addFetched(const std::vector<core::Variant>& values, RowId parent)
+RowId RowStore::appendFetched(uint8_t* row, RowId parent)
 {
-    RowId id = newRow(encode(values), parent, UpdateStatus::usUnmodified);
+    RowId id = newRow(row, parent, UpdateStatus::usUnmodified);
     order_.push_back(id);
     notify([&](RowStoreObserver* o) { o->rowInserted(id, kNoRow); });
     return id;
+}
+
+RowId RowStore::addFetched(const std::vector<core::Variant>& values, RowId parent)
+{
+    return appendFetched(encode(values), parent);
 }
 
 RowId RowStore::addFetchedCopy(const RowStore& from, RowId id)
@@ -507,10 +509,7 @@ RowId RowStore::addFetchedCopy(const RowStore& from, RowId id)
     const std::size_t n = from.rowSize(d);
     uint8_t* p = allocate(n);
     std::memcpy(p, d, n);
-    RowId nowy = newRow(p, kNoRow, UpdateStatus::usUnmodified);
-    order_.push_back(nowy);
-    notify([&](RowStoreObserver* o) { o->rowInserted(nowy, kNoRow); });
-    return nowy;
+    return appendFetched(p, kNoRow);
 }
 
 void RowStore::logChange(RowId id)

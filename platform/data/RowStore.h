@@ -165,6 +165,8 @@ private:
     uint8_t* allocate(std::size_t n);
     std::size_t rowSize(const uint8_t* row) const;
     RowId newRow(uint8_t* data, RowId parent, UpdateStatus st);
+    // A fetched row appended at the end, unlogged, its observers told.
+    RowId appendFetched(uint8_t* row, RowId parent);
     void logChange(RowId id);
     void propagateLinks(RowId parentRow);
     void removeChildren(RowId parentRow, bool logChanges);
