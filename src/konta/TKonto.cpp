@@ -1,5 +1,6 @@
 #include "konta/TKonto.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -70,28 +71,69 @@ void TKonto::WczytajKonto(data::DataSet* ds, const std::string& razem) {
 
 void TKonto::WczytajZbior(data::DataSet& ds, const std::string& razem) {
     const TPolaKsg pola(ds);
+    std::vector<TKsiegowanie> wczytane;
     data::Field* status = nullptr;
     data::Field* razemPole = nullptr;
     // The controls bound to the dataset follow it once at the end, not row by row.
     ds.DisableControls();
     try {
-        ds.First();
-        while (!ds.Eof()) {
-            if (!status) status = &ds.FieldByName("STATUS");
-            if (status->AsString() != "S") {
-                if (razem != "_" && !razemPole) razemPole = &ds.FieldByName("RAZEM");
-                if (!razemPole || razemPole->AsString() == razem) {
-                    m_Ksg.FromDS(ds, pola);
-                    Dopisz();
+        if (!WczytajSklad(ds, pola, razem, wczytane)) {
+            ds.First();
+            while (!ds.Eof()) {
+                if (!status) status = &ds.FieldByName("STATUS");
+                if (status->AsString() != "S") {
+                    if (razem != "_" && !razemPole) razemPole = &ds.FieldByName("RAZEM");
+                    if (!razemPole || razemPole->AsString() == razem) {
+                        m_Ksg.FromDS(ds, pola);
+                        wczytane.push_back(m_Ksg);
+                    }
                 }
+                ds.Next();
             }
-            ds.Next();
         }
     } catch (...) {
         ds.EnableControls();
+        Rozloz(wczytane);
         throw;
     }
     ds.EnableControls();
+    Rozloz(wczytane);
+}
+
+namespace {
+
+bool zwyklePole(const data::Field* f) {
+    return f && f->Kind() == data::FieldKind::fkData && f->DataType() != data::FieldType::ftDataSet &&
+           f->storeIndex() >= 0;
+}
+
+}  // namespace
+
+// The rows the dataset's cursor would walk, read straight from its store where its fields
+// give the stored values as they are. False (nothing read, the cursor not moved) otherwise,
+// and where a column the account needs is missing: the fields' road raises its error.
+bool TKonto::WczytajSklad(data::DataSet& ds, const TPolaKsg& pola, const std::string& razem,
+                          std::vector<TKsiegowanie>& wczytane) {
+    if (!pola.zeSkladu()) return false;
+    for (const char* c : {"ID_ZOBOW", "ID_KONTA_K", "ID_SYSTEMU", "ID_KONTA_W"})
+        if (!pola.maKolumne(c)) return false;
+    const data::Field* status = ds.FindField("STATUS");
+    const data::Field* razemPole = razem != "_" ? ds.FindField("RAZEM") : nullptr;
+    if (!zwyklePole(status) || (razem != "_" && !zwyklePole(razemPole))) return false;
+    const std::vector<data::RowId>* wiersze = ds.RowsToWalk();
+    if (!wiersze) return false;
+    const data::RowStore& sklad = *ds.store();
+    wczytane.reserve(wiersze->size());
+    for (const data::RowId id : *wiersze) {
+        const std::uint8_t* w = sklad.data(id);
+        if (data::Field::StoredString(status->DataType(), sklad, w, status->storeIndex()) == "S") continue;
+        if (razemPole &&
+            data::Field::StoredString(razemPole->DataType(), sklad, w, razemPole->storeIndex()) != razem)
+            continue;
+        m_Ksg.FromStore(pola, sklad, w);
+        wczytane.push_back(m_Ksg);
+    }
+    return true;
 }
 
 // A query not yet open is read whole from its cursor, row after row into the postings, and
@@ -112,6 +154,7 @@ bool TKonto::WczytajKursorem(data::Query& q, const std::string& razem) {
     const std::size_t status = kolumna("STATUS");
     const std::size_t razemKol = kolumna("RAZEM");
     auto tekst = [](const core::Variant& v) { return v.isNull() ? std::string() : v.toString(); };
+    std::vector<TKsiegowanie> wczytane;
     q.openCursor();
     try {
         std::vector<core::Variant> wiersz;
@@ -119,19 +162,68 @@ bool TKonto::WczytajKursorem(data::Query& q, const std::string& razem) {
             if (tekst(wiersz[status]) == "S") continue;
             if (razem != "_" && tekst(wiersz[razemKol]) != razem) continue;
             m_Ksg.FromRow(kolumny, wiersz);
-            Dopisz();
+            wczytane.push_back(m_Ksg);
         }
     } catch (...) {
         q.Close();
+        Rozloz(wczytane);
         throw;
     }
     q.Close();
+    Rozloz(wczytane);
     return true;
 }
 
-void TKonto::Dopisz() {
-    if (m_Ksg.GetRata() > m_MaxRata) m_MaxRata = m_Ksg.GetRata();
-    PodzKsg(m_Ksg);
+namespace {
+
+// Whether a posting's filing settles it against entries filed before it (a negative amount
+// the filing does not turn positive, of a kind that is not a charge): then the order of
+// filing counts.
+bool rozliczaPrzyDopisaniu(const TKsiegowanie& k) {
+    if (k.GetKwota() >= core::Currency()) return false;
+    if (k.getStatus() == "O") return true;
+    switch (k.getTyp()) {
+        case 'O': case 'P': case 'I': case 'S': case 'W':  // filed with the amount's sign turned
+        case 'C': case 'D': case 'E': case 'K':            // charges: kept as they are
+            return false;
+        default:
+            return true;
+    }
+}
+
+}  // namespace
+
+// Each group keeps its entries in key order, so postings filed in that order go in at the
+// end of every group without a search. Where no posting settles against those before it,
+// the order of filing changes nothing else (of equal keys the first read stays, the sort
+// keeping their order); otherwise they are filed as read.
+void TKonto::Rozloz(const std::vector<TKsiegowanie>& wczytane) {
+    bool poKluczach = true;
+    for (const TKsiegowanie& k : wczytane)
+        if (rozliczaPrzyDopisaniu(k)) {
+            poKluczach = false;
+            break;
+        }
+    if (!poKluczach) {
+        for (const TKsiegowanie& k : wczytane) Dopisz(k);
+        return;
+    }
+    std::vector<std::pair<TKeyGrupyKsg, std::uint32_t>> kolejnosc;
+    kolejnosc.reserve(wczytane.size());
+    for (std::size_t i = 0; i < wczytane.size(); ++i)
+        kolejnosc.emplace_back(TKeyGrupyKsg(wczytane[i]), std::uint32_t(i));
+    const TCompareKsg mniejszy;
+    std::sort(kolejnosc.begin(), kolejnosc.end(), [&mniejszy](const auto& a, const auto& b) {
+        if (mniejszy(a.first, b.first)) return true;
+        if (mniejszy(b.first, a.first)) return false;
+        return a.second < b.second;
+    });
+    for (const auto& [klucz, i] : kolejnosc) Dopisz(wczytane[i]);
+}
+
+void TKonto::Dopisz(const TKsiegowanie& ksg) {
+    if (ksg.GetRata() > m_MaxRata) m_MaxRata = ksg.GetRata();
+    PodzKsg(ksg);
 }
 
 bool TKonto::NormujZnak(TKsiegowanie& k) {

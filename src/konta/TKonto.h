@@ -121,11 +121,14 @@ private:
     void wykazy(TWykazy& biez, TWykazy& zal) const;
     void zbudujWykaz(bool biezace, const TWykazy& w);
     std::vector<TGrupyKsg*> grupyWczytane();
-    // The rows of an open dataset, through its fields found once.
+    // The rows of an open dataset, through its fields found once (or straight from its store).
     void WczytajZbior(data::DataSet& ds, const std::string& razem);
+    bool WczytajSklad(data::DataSet& ds, const TPolaKsg& pola, const std::string& razem,
+                      std::vector<TKsiegowanie>& wczytane);
     bool WczytajKursorem(data::Query& q, const std::string& razem);
-    // m_Ksg into its groups.
-    void Dopisz();
+    // The postings of a load into their groups.
+    void Rozloz(const std::vector<TKsiegowanie>& wczytane);
+    void Dopisz(const TKsiegowanie& ksg);
 };
 
 }  // namespace konta
