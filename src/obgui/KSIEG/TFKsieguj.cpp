@@ -787,20 +787,21 @@ void TFKsieguj::Bilans()
     const core::Currency bil = k.m_SaldoZal.Suma();
     pokaz(lbBilSalda, bil);
     KolorSalda(lbBilSalda, lbBilSalda, bil);
-    pokaz(lbPrzypisy, k.m_PrzypisyBiez.Suma());
+    const konta::TKonto::TSumy sumy = k.Sumy();
+    pokaz(lbPrzypisy, sumy.przypisy);
     pokaz(lbPrzOcz, k.m_PrzypisyOcz.Suma());
-    pokaz(lbOdpisy, k.m_OdpisyBiez.Suma());
+    pokaz(lbOdpisy, sumy.odpisy);
     pokaz(lbOdpOcz, k.m_OdpisyOcz.Suma());
-    pokaz(lbUmBiez, k.m_UmorzeniaBiez.Suma());
-    pokaz(lbWplatyB, k.WplatyBiezace());
-    pokaz(lbZwroty, k.m_ZwrotyBiez.Suma());
+    pokaz(lbUmBiez, sumy.umorzenia);
+    pokaz(lbWplatyB, sumy.wplatyBiezace);
+    pokaz(lbZwroty, sumy.zwroty);
     pokaz(lbOdsetki, k.m_Odsetki.Suma());
     pokaz(lbKoszty, k.m_Koszty.Suma());
     pokaz(lbOplProl, k.m_OplatyProl.Suma() + k.m_OplatyRestr.Suma());
-    const core::Currency dnia = k.SaldoDnia();
+    const core::Currency dnia = sumy.saldoDnia;
     pokaz(lbSaldoDnia, dnia);
     KolorSalda(lbSaldoDnia, lbSaldoDnia, dnia);
-    const core::Currency kon = k.SaldoKoncowe();
+    const core::Currency kon = sumy.saldoKoncowe;
     pokaz(lbSaldoKon, kon);
     KolorSalda(lbSaldoKon, lbSaldoKon, kon);
 }
