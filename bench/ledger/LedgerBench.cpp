@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+
 namespace {
 
 const int kAccounts = growth::sized(1000, 50);
@@ -280,22 +281,28 @@ void BM_AccountFromRows(benchmark::State& state) {
             wiersze->addFetched(v);
         }
     q.close();
-    // One account loaded again and again, as the window does (its groups' memory used again).
+    // One account loaded again and again, as the window does (its groups' memory used again):
+    // straight from the rows, and through the fields (a scroll handler on the dataset keeps
+    // the load from the rows), in turns.
     konta::TKonto konto;
-    std::vector<double> czasy;
+    std::vector<double> czasy[2];
     for (auto _ : state) {
-        data::ClientDataSet ds;
-        ds.OpenRows(wiersze->copyRows());
-        konto.Wyczysc();
-        const auto start = std::chrono::steady_clock::now();
-        konto.WczytajKonto(&ds, "_");
-        const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        benchmark::DoNotOptimize(konto.m_MaxRata);
-        czasy.push_back(t);
-        state.SetIterationTime(t);
+        for (int polami = 0; polami < 2; ++polami) {
+            data::ClientDataSet ds;
+            ds.OpenRows(wiersze->copyRows());
+            if (polami) ds.AfterScroll = [](data::DataSet&) {};
+            konto.Wyczysc();
+            const auto start = std::chrono::steady_clock::now();
+            konto.WczytajKonto(&ds, "_");
+            const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            benchmark::DoNotOptimize(konto.m_MaxRata);
+            czasy[polami].push_back(t);
+            if (!polami) state.SetIterationTime(t);
+        }
     }
-    growth::record(state, okno ? "account from rows (window)" : "account from rows", n, medianOf(czasy));
-    state.counters["median_ms"] = medianOf(czasy) * 1000;
+    growth::record(state, okno ? "account from rows (window)" : "account from rows", n, medianOf(czasy[0]));
+    state.counters["median_ms"] = medianOf(czasy[0]) * 1000;
+    state.counters["fields_ms"] = medianOf(czasy[1]) * 1000;
 }
 BENCHMARK(BM_AccountFromRows)
     ->Unit(benchmark::kMillisecond)

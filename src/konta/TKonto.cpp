@@ -1,6 +1,5 @@
 #include "konta/TKonto.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -71,13 +70,12 @@ void TKonto::WczytajKonto(data::DataSet* ds, const std::string& razem) {
 
 void TKonto::WczytajZbior(data::DataSet& ds, const std::string& razem) {
     const TPolaKsg pola(ds);
-    std::vector<TKsiegowanie> wczytane;
     data::Field* status = nullptr;
     data::Field* razemPole = nullptr;
     // The controls bound to the dataset follow it once at the end, not row by row.
     ds.DisableControls();
     try {
-        if (!WczytajSklad(ds, pola, razem, wczytane)) {
+        if (!WczytajSklad(ds, pola, razem)) {
             ds.First();
             while (!ds.Eof()) {
                 if (!status) status = &ds.FieldByName("STATUS");
@@ -85,7 +83,7 @@ void TKonto::WczytajZbior(data::DataSet& ds, const std::string& razem) {
                     if (razem != "_" && !razemPole) razemPole = &ds.FieldByName("RAZEM");
                     if (!razemPole || razemPole->AsString() == razem) {
                         m_Ksg.FromDS(ds, pola);
-                        wczytane.push_back(m_Ksg);
+                        Dopisz();
                     }
                 }
                 ds.Next();
@@ -93,11 +91,9 @@ void TKonto::WczytajZbior(data::DataSet& ds, const std::string& razem) {
         }
     } catch (...) {
         ds.EnableControls();
-        Rozloz(wczytane);
         throw;
     }
     ds.EnableControls();
-    Rozloz(wczytane);
 }
 
 namespace {
@@ -112,8 +108,7 @@ bool zwyklePole(const data::Field* f) {
 // The rows the dataset's cursor would walk, read straight from its store where its fields
 // give the stored values as they are. False (nothing read, the cursor not moved) otherwise,
 // and where a column the account needs is missing: the fields' road raises its error.
-bool TKonto::WczytajSklad(data::DataSet& ds, const TPolaKsg& pola, const std::string& razem,
-                          std::vector<TKsiegowanie>& wczytane) {
+bool TKonto::WczytajSklad(data::DataSet& ds, const TPolaKsg& pola, const std::string& razem) {
     if (!pola.zeSkladu()) return false;
     for (const char* c : {"ID_ZOBOW", "ID_KONTA_K", "ID_SYSTEMU", "ID_KONTA_W"})
         if (!pola.maKolumne(c)) return false;
@@ -123,7 +118,6 @@ bool TKonto::WczytajSklad(data::DataSet& ds, const TPolaKsg& pola, const std::st
     const std::vector<data::RowId>* wiersze = ds.RowsToWalk();
     if (!wiersze) return false;
     const data::RowStore& sklad = *ds.store();
-    wczytane.reserve(wiersze->size());
     for (const data::RowId id : *wiersze) {
         const std::uint8_t* w = sklad.data(id);
         if (data::Field::StoredString(status->DataType(), sklad, w, status->storeIndex()) == "S") continue;
@@ -131,7 +125,7 @@ bool TKonto::WczytajSklad(data::DataSet& ds, const TPolaKsg& pola, const std::st
             data::Field::StoredString(razemPole->DataType(), sklad, w, razemPole->storeIndex()) != razem)
             continue;
         m_Ksg.FromStore(pola, sklad, w);
-        wczytane.push_back(m_Ksg);
+        Dopisz();
     }
     return true;
 }
@@ -154,7 +148,6 @@ bool TKonto::WczytajKursorem(data::Query& q, const std::string& razem) {
     const std::size_t status = kolumna("STATUS");
     const std::size_t razemKol = kolumna("RAZEM");
     auto tekst = [](const core::Variant& v) { return v.isNull() ? std::string() : v.toString(); };
-    std::vector<TKsiegowanie> wczytane;
     q.openCursor();
     try {
         std::vector<core::Variant> wiersz;
@@ -162,68 +155,19 @@ bool TKonto::WczytajKursorem(data::Query& q, const std::string& razem) {
             if (tekst(wiersz[status]) == "S") continue;
             if (razem != "_" && tekst(wiersz[razemKol]) != razem) continue;
             m_Ksg.FromRow(kolumny, wiersz);
-            wczytane.push_back(m_Ksg);
+            Dopisz();
         }
     } catch (...) {
         q.Close();
-        Rozloz(wczytane);
         throw;
     }
     q.Close();
-    Rozloz(wczytane);
     return true;
 }
 
-namespace {
-
-// Whether a posting's filing settles it against entries filed before it (a negative amount
-// the filing does not turn positive, of a kind that is not a charge): then the order of
-// filing counts.
-bool rozliczaPrzyDopisaniu(const TKsiegowanie& k) {
-    if (k.GetKwota() >= core::Currency()) return false;
-    if (k.getStatus() == "O") return true;
-    switch (k.getTyp()) {
-        case 'O': case 'P': case 'I': case 'S': case 'W':  // filed with the amount's sign turned
-        case 'C': case 'D': case 'E': case 'K':            // charges: kept as they are
-            return false;
-        default:
-            return true;
-    }
-}
-
-}  // namespace
-
-// Each group keeps its entries in key order, so postings filed in that order go in at the
-// end of every group without a search. Where no posting settles against those before it,
-// the order of filing changes nothing else (of equal keys the first read stays, the sort
-// keeping their order); otherwise they are filed as read.
-void TKonto::Rozloz(const std::vector<TKsiegowanie>& wczytane) {
-    bool poKluczach = true;
-    for (const TKsiegowanie& k : wczytane)
-        if (rozliczaPrzyDopisaniu(k)) {
-            poKluczach = false;
-            break;
-        }
-    if (!poKluczach) {
-        for (const TKsiegowanie& k : wczytane) Dopisz(k);
-        return;
-    }
-    std::vector<std::pair<TKeyGrupyKsg, std::uint32_t>> kolejnosc;
-    kolejnosc.reserve(wczytane.size());
-    for (std::size_t i = 0; i < wczytane.size(); ++i)
-        kolejnosc.emplace_back(TKeyGrupyKsg(wczytane[i]), std::uint32_t(i));
-    const TCompareKsg mniejszy;
-    std::sort(kolejnosc.begin(), kolejnosc.end(), [&mniejszy](const auto& a, const auto& b) {
-        if (mniejszy(a.first, b.first)) return true;
-        if (mniejszy(b.first, a.first)) return false;
-        return a.second < b.second;
-    });
-    for (const auto& [klucz, i] : kolejnosc) Dopisz(wczytane[i]);
-}
-
-void TKonto::Dopisz(const TKsiegowanie& ksg) {
-    if (ksg.GetRata() > m_MaxRata) m_MaxRata = ksg.GetRata();
-    PodzKsg(ksg);
+void TKonto::Dopisz() {
+    if (m_Ksg.GetRata() > m_MaxRata) m_MaxRata = m_Ksg.GetRata();
+    PodzKsg(m_Ksg);
 }
 
 bool TKonto::NormujZnak(TKsiegowanie& k) {

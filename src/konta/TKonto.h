@@ -129,12 +129,10 @@ private:
     std::vector<TGrupyKsg*> grupyWczytane();
     // The rows of an open dataset, through its fields found once (or straight from its store).
     void WczytajZbior(data::DataSet& ds, const std::string& razem);
-    bool WczytajSklad(data::DataSet& ds, const TPolaKsg& pola, const std::string& razem,
-                      std::vector<TKsiegowanie>& wczytane);
+    bool WczytajSklad(data::DataSet& ds, const TPolaKsg& pola, const std::string& razem);
     bool WczytajKursorem(data::Query& q, const std::string& razem);
-    // The postings of a load into their groups.
-    void Rozloz(const std::vector<TKsiegowanie>& wczytane);
-    void Dopisz(const TKsiegowanie& ksg);
+    // m_Ksg into its groups.
+    void Dopisz();
 };
 
 }  // namespace konta
