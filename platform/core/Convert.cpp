@@ -332,7 +332,7 @@ double roundTo(double value, int digits)
 
 std::int64_t Round(double v)
 {
-    return static_cast<std::int64_t>(std::nearbyint(static_cast<long double>(v)));
+    return static_cast<std::int64_t>(std::rint(static_cast<long double>(v)));
 }
 
 std::int64_t Trunc(double v) { return static_cast<std::int64_t>(std::trunc(v)); }

@@ -21,8 +21,9 @@ std::int64_t checked(__int128 v)
 
 std::int64_t fromLongDouble(long double v)
 {
-    // Round-to-nearest-even is the default floating rounding mode.
-    const long double r = std::nearbyint(v);
+    // Round-to-nearest-even is the default floating rounding mode; rint rounds as nearbyint
+    // does without saving and restoring the floating environment at each call.
+    const long double r = std::rint(v);
     if (!(r >= -9223372036854775808.0L && r < 9223372036854775808.0L))
         throw ERangeError("Przekroczony zakres kwoty");
     return static_cast<std::int64_t>(r);

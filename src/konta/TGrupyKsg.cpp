@@ -99,6 +99,26 @@ TGrupyKsg& TGrupyKsg::operator+=(const TGrupyKsg& inna) {
     return *this;
 }
 
+core::Currency TGrupyKsg::Dolacz(const TGrupyKsg& inna, bool bezZerowych) {
+    core::Currency suma;
+    if (&inna == this) return suma;
+    if (empty() && !bezZerowych) {
+        wgIdKsg_.reset();
+        TMapaKsg::operator=(inna);
+        return Suma();
+    }
+    // A posting whose key is there already is not taken.
+    auto miejsce = begin();
+    for (const auto& [k, v] : inna) {
+        if (bezZerowych && v.GetKwota().isZero()) continue;
+        const size_type n = size();
+        miejsce = emplace_hint(miejsce, k, v);
+        if (size() != n) suma += v.GetKwota();
+        ++miejsce;
+    }
+    return suma;
+}
+
 TGrupyKsg TGrupyKsg::operator+(const TGrupyKsg& inna) const {
     TGrupyKsg w(*this);
     w += inna;
@@ -237,6 +257,20 @@ void TGrupyKsg::Usun(int pole, const std::string& tekst) {
     }
     for (auto it = begin(); it != end();)
         it = it->second.PoleRowne(pole, tekst) ? erase(it) : std::next(it);
+}
+
+core::Currency TGrupyKsg::UsunZerowe() {
+    core::Currency suma;
+    for (auto it = begin(); it != end();) {
+        const core::Currency kwota = it->second.GetKwota();
+        if (kwota.isZero()) {
+            it = erase(it);
+        } else {
+            suma += kwota;
+            ++it;
+        }
+    }
+    return suma;
 }
 
 std::string TGrupyKsg::Wypisz(TGridCols kolumny, std::string sufiks, std::string wzorzec) const {
@@ -445,6 +479,15 @@ core::Currency TGrupyKsg::SumaDoDaty() const {
     for (const auto& [k, v] : *this)
         if (v.GetDataWyk() <= m_DataNa) s += v.GetKwota();
     return s;
+}
+
+std::pair<core::Currency, core::Currency> TGrupyKsg::SumaIDoDaty() const {
+    core::Currency s, doDaty;
+    for (const auto& [k, v] : *this) {
+        s += v.GetKwota();
+        if (v.GetDataWyk() <= m_DataNa) doDaty += v.GetKwota();
+    }
+    return {s, doDaty};
 }
 
 core::Currency TGrupyKsg::Sumuj(bool biezace, int rata, TTypKsg typ, int idZob, const core::TDateTime& data) const {

@@ -137,6 +137,9 @@ public:
     }
 
     TGrupyKsg& operator+=(const TGrupyKsg& inna);
+    // The same, giving the sum of the postings taken in; without the other's postings of
+    // amount 0 when bezZerowych.
+    core::Currency Dolacz(const TGrupyKsg& inna, bool bezZerowych);
     TGrupyKsg operator+(const TGrupyKsg& inna) const;
 
     virtual TKsiegowanie Dodaj(const TKsiegowanie& ksg);
@@ -155,6 +158,8 @@ public:
     TKsiegowanie getKsg(int idKsg);
     TKsiegowanie getKontrKsg(const TKsiegowanie& ksg);
     void Usun(int pole, const std::string& tekst);
+    // Usun(6, "0"), giving the sum of the postings left.
+    core::Currency UsunZerowe();
     std::string Wypisz(TGridCols kolumny, std::string sufiks, std::string wzorzec) const;
 
     TKsiegowanie& Bilansuj(TKsiegowanie& ksg, bool tenSamZob);
@@ -167,6 +172,8 @@ public:
     core::Currency SumaTyp(TTypKsg typ) const;
     core::Currency SumaRaty(int rata) const;
     core::Currency SumaDoDaty() const;
+    // Suma and SumaDoDaty in one walk.
+    std::pair<core::Currency, core::Currency> SumaIDoDaty() const;
     core::Currency Sumuj(bool biezace, int rata, TTypKsg typ, int idZob, const core::TDateTime& data) const;
     core::Currency SumujZob(int trybRoku, int idZob, int rata) const;
     core::Currency SumujOds(core::Currency& sumaKapitalu, core::Currency& sumaOdsetek, kalk::KalkOdsetekKsg& kalkOds,

@@ -318,6 +318,12 @@ void TKonto::Rozlicz(TGrupyKsg& naleznosci, TGrupyKsg& wplaty) {
     if (suma > zero) naleznosci.BilansujGrupe(wplaty, true, suma);
 }
 
+// The same with both sums known.
+void TKonto::Rozlicz(TGrupyKsg& naleznosci, TGrupyKsg& wplaty, core::Currency sumaNal, core::Currency sumaWpl) {
+    const core::Currency zero;
+    if (sumaWpl > zero && sumaNal > zero) naleznosci.BilansujGrupe(wplaty, true, sumaNal);
+}
+
 void TKonto::Bilansuj(bool zastapSalda, bool ratyZal) {
     // 1
     m_RobZwroty = m_ZwrotyBiez;
@@ -358,10 +364,11 @@ void TKonto::Bilansuj(bool zastapSalda, bool ratyZal) {
     m_RobZwroty.ZmienTyp('Z', false);
     Rozlicz(m_RobWplaty, m_RobZwroty);
     m_RobZwroty.Usun(6, "0");
-    m_RobWplaty.Usun(6, "0");
+    // The sums of the last settlement follow the credits and dues as they are made.
+    core::Currency sumaWplat = m_RobWplaty.UsunZerowe();
     // 11-13
     m_Wplaty = m_RobWplaty + m_RobWplZalPrzed;
-    m_RobWplaty += m_RobWplZal;
+    sumaWplat += m_RobWplaty.Dolacz(m_RobWplZal, false);
     if (ratyZal)
         for (auto& [k, v] : m_RobWplaty)
             if (!v.getBiezace()) {
@@ -373,13 +380,13 @@ void TKonto::Bilansuj(bool zastapSalda, bool ratyZal) {
     m_RobNaleznosci += m_RobZwroty;
     Rozlicz(m_RobNaleznosci, m_RobUmorzeniaBiez);
     Rozlicz(m_RobNaleznosci, m_RobOdpisy);
-    m_RobNaleznosci.Usun(6, "0");
+    const core::Currency sumaNal = m_RobNaleznosci.UsunZerowe();
     m_RobOdpisy.Usun(6, "0");
+    // The dues have no entry of 0 left: only the previous years' ones are left out.
     m_Naleznosci = m_RobNaleznosci;
-    m_Naleznosci += m_RobNalZalPrzed;
-    m_Naleznosci.Usun(6, "0");
+    m_Naleznosci.Dolacz(m_RobNalZalPrzed, true);
     // 18-20
-    Rozlicz(m_RobNaleznosci, m_RobWplaty);
+    Rozlicz(m_RobNaleznosci, m_RobWplaty, sumaNal, sumaWplat);
     // The working groups are not read after this: their postings move on.
     m_Nadplata = std::move(m_RobWplaty);
     m_RobWplaty.clear();
@@ -404,6 +411,27 @@ core::Currency TKonto::SaldoDnia() const {
 
 core::Currency TKonto::WplatyBiezace() const {
     return m_WplatyBBiez.Suma() + m_WplatyBiez.Suma() - m_WplatyUjBiez.Suma();
+}
+
+TKonto::TSumy TKonto::Sumy() const {
+    const auto [przypisy, przypisyDnia] = m_PrzypisyBiez.SumaIDoDaty();
+    const auto [odpisy, odpisyDnia] = m_OdpisyBiez.SumaIDoDaty();
+    const auto [wplatyB, wplatyBDnia] = m_WplatyBBiez.SumaIDoDaty();
+    const auto [wplaty, wplatyDnia] = m_WplatyBiez.SumaIDoDaty();
+    const auto [zwroty, zwrotyDnia] = m_ZwrotyBiez.SumaIDoDaty();
+    const auto [wplatyUj, wplatyUjDnia] = m_WplatyUjBiez.SumaIDoDaty();
+    const auto [umorzenia, umorzeniaDnia] = m_UmorzeniaBiez.SumaIDoDaty();
+    TSumy s;
+    s.przypisy = przypisy;
+    s.odpisy = odpisy;
+    s.umorzenia = umorzenia;
+    s.zwroty = zwroty;
+    s.wplatyBiezace = wplatyB + wplaty - wplatyUj;
+    s.saldoDnia = core::Currency() - przypisyDnia + odpisyDnia + wplatyBDnia + wplatyDnia - zwrotyDnia - wplatyUjDnia +
+                  umorzeniaDnia;
+    s.saldoKoncowe =
+        m_SaldoZal.Suma() - przypisy + odpisy + wplatyB + wplaty - zwroty - wplatyUj + umorzenia;
+    return s;
 }
 
 // --- statement -------------------------------------------------------------------------

@@ -43,6 +43,11 @@ public:
     core::Currency SaldoKoncowe() const;
     core::Currency SaldoDnia() const;
     core::Currency WplatyBiezace() const;
+    // The three above and the current year's group sums they take, each group walked once.
+    struct TSumy {
+        core::Currency przypisy, odpisy, umorzenia, zwroty, wplatyBiezace, saldoDnia, saldoKoncowe;
+    };
+    TSumy Sumy() const;
     void WykazWgRat();
     void BudujWykaz(bool biezace);
     std::string WykazGrupy(bool biezace, const TGrupyKsg& grupa, int pole, int szerokosc, int rata,
@@ -119,6 +124,7 @@ private:
     class TWykazRat;
     struct TWykazy;
     void wykazy(TWykazy& biez, TWykazy& zal) const;
+    void Rozlicz(TGrupyKsg& naleznosci, TGrupyKsg& wplaty, core::Currency sumaNal, core::Currency sumaWpl);
     void zbudujWykaz(bool biezace, const TWykazy& w);
     std::vector<TGrupyKsg*> grupyWczytane();
     // The rows of an open dataset, through its fields found once.

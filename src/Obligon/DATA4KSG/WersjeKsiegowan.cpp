@@ -232,28 +232,22 @@ struct Uzupelnienie {
     std::vector<core::Variant> stan;  // of the versions read
 };
 
-std::optional<Uzupelnienie> uzupelnij(const ZakresKsiegowan& z, const data::RowStore& byly,
-                                      const std::vector<Wersja>& bylyWersje, const std::vector<core::Variant>& bylyStan,
-                                      const std::string& kolumny, const OdczytKsiegowan::Zapytanie& noweZapytanie) {
-    const Wersje odczyt = wersjeZakresu(z, noweZapytanie);
+// The rows now (odczyt.w, in their order) from the last read: each where it stands there
+// (gdzie, its version the same), or, at -1, read by its key and taken only in the version
+// odczyt gives it.
+std::optional<Uzupelnienie> zbuduj(const ZakresKsiegowan& z, const data::RowStore& byly,
+                                   const std::vector<Wersja>& bylyWersje, const Wersje& odczyt,
+                                   const std::vector<std::ptrdiff_t>& gdzie, const std::string& kolumny,
+                                   const OdczytKsiegowan::Zapytanie& noweZapytanie) {
     const std::vector<Wersja>& teraz = odczyt.w;
-    // Of the same database and connection as the last read.
-    if (!tenSamSerwer(stanWersji({}, odczyt), bylyStan)) return std::nullopt;
-    std::vector<std::ptrdiff_t> gdzie;  // of each row now, its index in the last read
-    if (!wOstatnim(teraz, bylyWersje, gdzie)) return std::nullopt;
     // Rows to read by their keys, per system and year.
     std::map<std::pair<int, int>, std::vector<int>> doOdczytu;
-    std::vector<bool> czytany(teraz.size(), false);
     std::size_t ile = 0;
-    for (std::size_t i = 0; i < teraz.size(); ++i) {
-        const Wersja& w = teraz[i];
-        // A row of the reading transaction itself may have been written again since.
-        if (gdzie[i] < 0 || bylyWersje[std::size_t(gdzie[i])].wersja != w.wersja || w.wersja == odczyt.transakcja) {
-            doOdczytu[{w.klucz.system, w.klucz.rok}].push_back(w.klucz.id);
-            czytany[i] = true;
+    for (std::size_t i = 0; i < teraz.size(); ++i)
+        if (gdzie[i] < 0) {
+            doOdczytu[{teraz[i].klucz.system, teraz[i].klucz.rok}].push_back(teraz[i].klucz.id);
             ++ile;
         }
-    }
     if (ile > std::max<std::size_t>(64, teraz.size() / 8)) return std::nullopt;
     std::vector<data::RowId> wiersze;  // of the last read, in its order
     wiersze.reserve(byly.liveCount());
@@ -302,25 +296,163 @@ std::optional<Uzupelnienie> uzupelnij(const ZakresKsiegowan& z, const data::RowS
             t.commit();
         }
     }
-    Uzupelnienie u{std::make_shared<data::RowStore>(byly.defs(), byly.name()), {}, {}};
-    u.wersje.reserve(teraz.size());
-    std::size_t uzyte = 0;
+    if (nowe.size() != ile) return std::nullopt;  // gone or out of the scope since
+    Uzupelnienie u{std::make_shared<data::RowStore>(byly.defs(), byly.name()), teraz, {}};
     for (std::size_t i = 0; i < teraz.size(); ++i) {
-        const Wersja& w = teraz[i];
-        if (auto n = czytany[i] ? nowe.find(w.klucz) : nowe.end(); n != nowe.end()) {
-            u.wiersze->addFetched(n->second.wartosci);
-            u.wersje.push_back({w.klucz, n->second.wersja});
-            ++uzyte;
+        if (gdzie[i] >= 0) {
+            u.wiersze->addFetchedCopy(byly, wiersze[std::size_t(gdzie[i])]);
             continue;
         }
-        if (gdzie[i] < 0 || bylyWersje[std::size_t(gdzie[i])].wersja != w.wersja)
-            return std::nullopt;  // gone or changed again in between
-        u.wiersze->addFetchedCopy(byly, wiersze[std::size_t(gdzie[i])]);
-        u.wersje.push_back(w);
+        auto n = nowe.find(teraz[i].klucz);
+        // Written again since its version was read: its place and the state are not certain.
+        if (n == nowe.end() || n->second.wersja != teraz[i].wersja) return std::nullopt;
+        u.wiersze->addFetched(n->second.wartosci);
     }
-    if (uzyte != nowe.size()) return std::nullopt;
     u.stan = stanWersji(u.wersje, odczyt);
     return u;
+}
+
+// By the versions of all the scope's rows, matched with the last read's.
+std::optional<Uzupelnienie> uzupelnij(const ZakresKsiegowan& z, const data::RowStore& byly,
+                                      const std::vector<Wersja>& bylyWersje, const std::vector<core::Variant>& bylyStan,
+                                      const std::string& kolumny, const OdczytKsiegowan::Zapytanie& noweZapytanie) {
+    const Wersje odczyt = wersjeZakresu(z, noweZapytanie);
+    const std::vector<Wersja>& teraz = odczyt.w;
+    // Of the same database and connection as the last read.
+    if (!tenSamSerwer(stanWersji({}, odczyt), bylyStan)) return std::nullopt;
+    std::vector<std::ptrdiff_t> gdzie;  // of each row now, its index in the last read
+    if (!wOstatnim(teraz, bylyWersje, gdzie)) return std::nullopt;
+    for (std::size_t i = 0; i < teraz.size(); ++i) {
+        // A row of the reading transaction itself may have been written again since.
+        const Wersja& w = teraz[i];
+        if (gdzie[i] >= 0 && (bylyWersje[std::size_t(gdzie[i])].wersja != w.wersja || w.wersja == odczyt.transakcja))
+            gdzie[i] = -1;
+    }
+    return zbuduj(z, byly, bylyWersje, odczyt, gdzie, kolumny, noweZapytanie);
+}
+
+// The scope walked once by the engine, in the order of the whole read (the same condition):
+// the state of all its rows, as stanZakresu has it, and only the rows written since the
+// last read (a version above its largest, or from its reading transaction or this one on,
+// when below that), each with its place in the walk. The sums are of the floating point the
+// dialect has in its procedures, exact while below 2^53.
+struct Przejscie {
+    struct Nowy {
+        std::size_t miejsce = 0;  // from 1
+        Wersja w;
+    };
+    std::vector<Nowy> nowe;
+    double n = 0, suma = 0, maks = 0, wazona = 0;
+    Wersje kontekst;  // with no versions: the transaction and connection
+};
+
+Przejscie przejdz(const ZakresKsiegowan& z, std::int64_t granica, std::int64_t transakcja,
+                  const OdczytKsiegowan::Zapytanie& nowe) {
+    std::unique_ptr<mng::QueryDB> z1 = nowe();
+    mng::QueryDB& q = *z1;
+    // The block's variables are its own, not the driver's parameters: the values are written in.
+    q.setParamCheck(false);
+    const bool system = z.wybor != 1;
+    // A row of the last read's transaction or of this one may be written again keeping its
+    // version: the bound is below both.
+    q.setSQL(std::string("EXECUTE BLOCK RETURNS (MIEJSCE INTEGER, SYS INTEGER, ID INTEGER, V DOUBLE PRECISION, "
+                         "N DOUBLE PRECISION, W DOUBLE PRECISION, M DOUBLE PRECISION, WK DOUBLE PRECISION) AS "
+                         "DECLARE A INTEGER = ") +
+             core::IntToStr(z.id1) + "; DECLARE B INTEGER = " + core::IntToStr(z.id2) +
+             "; DECLARE ROK INTEGER = " + core::IntToStr(z.rok) +
+             "; DECLARE G DOUBLE PRECISION = " + core::IntToStr(granica) +
+             "; DECLARE X DOUBLE PRECISION; BEGIN G = MINVALUE(G, " + core::IntToStr(transakcja) +
+             " - 1, CURRENT_TRANSACTION - 1); MIEJSCE = 0; N = 0; W = 0; M = 0; WK = 0; SYS = " +
+             core::IntToStr(z.id1) + "; FOR SELECT " + (system ? "K.ID_SYSTEMU, " : "") +
+             "K.ID_KSG, K.RDB$RECORD_VERSION, MOD(K.RDB$RECORD_VERSION, 65521) * (MOD(K.ID_KSG, 65521) + 1) "
+             "FROM OB_KSIEG K WHERE " + warunekZakresu(z) + " INTO " + (system ? ":SYS, " : "") +
+             ":ID, :V, :X DO BEGIN N = N + 1; W = W + V; WK = WK + X; IF (V > M) THEN M = V; "
+             "IF (V > G) THEN BEGIN MIEJSCE = N; SUSPEND; END END MIEJSCE = 0; SUSPEND; END");
+    Przejscie p;
+    mng::TransactionMan<mng::QueryDB> t(q, 'D');
+    q.open();
+    {
+        data::Field& miejsce = q.fieldByName("MIEJSCE");
+        data::Field& sys = q.fieldByName("SYS");
+        data::Field& id = q.fieldByName("ID");
+        data::Field& v = q.fieldByName("V");
+        bool koniec = false;
+        for (q.first(); !q.isEof(); q.next()) {
+            if (koniec) throw core::Exception("Wiersz po stanie zakresu księgowań");
+            if (miejsce.AsInteger() > 0) {
+                if (sys.IsNull() || id.IsNull() || v.IsNull()) throw core::Exception("Brak klucza lub wersji księgowania");
+                p.nowe.push_back({std::size_t(miejsce.AsInteger()),
+                                  {{sys.AsInteger(), z.rok, id.AsInteger()}, std::int64_t(v.AsFloat())}});
+                continue;
+            }
+            koniec = true;
+            p.n = q.fieldByName("N").AsFloat();
+            p.suma = q.fieldByName("W").AsFloat();
+            p.maks = q.fieldByName("M").AsFloat();
+            p.wazona = q.fieldByName("WK").AsFloat();
+        }
+        if (!koniec) throw core::Exception("Brak stanu zakresu księgowań");
+    }
+    q.close();
+    q.setSQL("SELECT CURRENT_TRANSACTION AS TR, RDB$GET_CONTEXT('SYSTEM', 'DB_NAME') AS BAZA, CURRENT_CONNECTION "
+             "AS POL FROM RDB$DATABASE");
+    q.open();
+    p.kontekst.transakcja = q.fieldByName("TR").AsLargeInt();
+    p.kontekst.baza = q.fieldByName("BAZA").Value();
+    p.kontekst.polaczenie = q.fieldByName("POL").Value();
+    q.close();
+    t.commit();
+    return p;
+}
+
+enum class Droga { gotowe, wersjami, calosc };
+
+// By one walk: the rows it gives in their places, the last read's others in its order in
+// the places left. Taken only when the state of the versions so merged is the walk's (a row
+// gone, out of the scope, or written by a transaction below the bound shows there), and each
+// row given is read in the version the walk saw.
+Droga uzupelnijPrzejsciem(const ZakresKsiegowan& z, const data::RowStore& byly, const std::vector<Wersja>& bylyWersje,
+                          const std::vector<core::Variant>& bylyStan, const std::string& kolumny,
+                          const OdczytKsiegowan::Zapytanie& noweZapytanie, std::optional<Uzupelnienie>& u) {
+    if (bylyStan.size() != 7 || bylyStan[4].isNull()) return Droga::wersjami;
+    std::int64_t granica = 0;
+    for (const Wersja& w : bylyWersje) granica = std::max(granica, w.wersja);
+    Przejscie p = przejdz(z, granica, bylyStan[4].toInt64(), noweZapytanie);
+    if (!tenSamSerwer(stanWersji({}, p.kontekst), bylyStan)) return Droga::wersjami;
+    constexpr double dokladnie = 9007199254740992.0;  // 2^53
+    if (p.n < 0 || p.suma >= dokladnie || p.wazona >= dokladnie || p.maks >= dokladnie) return Droga::wersjami;
+    const std::size_t n = std::size_t(p.n);
+    if (p.nowe.size() > std::max<std::size_t>(64, n / 8)) return Droga::calosc;
+    std::unordered_set<Klucz, KluczHash> podane;
+    for (std::size_t i = 0; i < p.nowe.size(); ++i) {
+        const Przejscie::Nowy& x = p.nowe[i];
+        if (x.miejsce > n || (i > 0 && x.miejsce <= p.nowe[i - 1].miejsce) || !podane.insert(x.w.klucz).second)
+            return Droga::wersjami;
+    }
+    Wersje odczyt = p.kontekst;
+    odczyt.w.reserve(n);
+    std::vector<std::ptrdiff_t> gdzie;
+    gdzie.reserve(n);
+    std::size_t j = 0, k = 0;  // the next of the last read's rows, of the rows given
+    for (std::size_t m = 1; m <= n; ++m) {
+        if (k < p.nowe.size() && p.nowe[k].miejsce == m) {
+            odczyt.w.push_back(p.nowe[k++].w);
+            gdzie.push_back(-1);
+            continue;
+        }
+        while (j < bylyWersje.size() && podane.count(bylyWersje[j].klucz)) ++j;
+        if (j == bylyWersje.size()) return Droga::wersjami;
+        odczyt.w.push_back(bylyWersje[j]);
+        gdzie.push_back(std::ptrdiff_t(j++));
+    }
+    while (j < bylyWersje.size() && podane.count(bylyWersje[j].klucz)) ++j;
+    if (j != bylyWersje.size()) return Droga::wersjami;
+    const std::vector<core::Variant> stan = stanWersji(odczyt.w, odczyt);
+    auto rowna = [](const core::Variant& a, double b) { return a.isNull() ? b == 0 : double(a.toInt64()) == b; };
+    if (!(rowna(stan[0], p.n) && rowna(stan[1], p.suma) && rowna(stan[2], p.maks) && rowna(stan[3], p.wazona)))
+        return Droga::wersjami;
+    u = zbuduj(z, byly, bylyWersje, odczyt, gdzie, kolumny, noweZapytanie);
+    return u ? Droga::gotowe : Droga::wersjami;
 }
 
 }  // namespace
@@ -376,10 +508,19 @@ OdczytKsiegowan::Skad OdczytKsiegowan::czytaj(const ZakresKsiegowan& z,
     // and connection, only the rows written since are read.
     if (znaneWersje && (stan.empty() ? poZapisie : tenSamSerwer(stan, ostatni_->stan))) {
         std::optional<Uzupelnienie> u;
+        Droga droga = Droga::wersjami;
         try {
-            u = uzupelnij(z, *ostatni_->wiersze, ostatni_->wersje, ostatni_->stan, kolumny_, zapytanie_);
+            droga = uzupelnijPrzejsciem(z, *ostatni_->wiersze, ostatni_->wersje, ostatni_->stan, kolumny_,
+                                        zapytanie_, u);
         } catch (const core::Exception&) {
-            u.reset();  // read whole below
+            u.reset();  // by the versions below
+        }
+        if (droga == Droga::wersjami) {
+            try {
+                u = uzupelnij(z, *ostatni_->wiersze, ostatni_->wersje, ostatni_->stan, kolumny_, zapytanie_);
+            } catch (const core::Exception&) {
+                u.reset();  // read whole below
+            }
         }
         if (u) {
             ostatni_ = std::make_unique<Odczyt>(Odczyt{z, std::move(u->stan), u->wiersze, std::move(u->wersje)});

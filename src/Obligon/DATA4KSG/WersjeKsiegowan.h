@@ -2,7 +2,8 @@
 // The postings of an account of a year read once and kept with the versions the database
 // gave their rows (RDB$RECORD_VERSION). Read again, they come from a copy of the last read
 // when nothing of them was written since (their number and versions the same), and only
-// the rows written since are read, by their keys, into a copy of the rest when some were;
+// the rows written since are read, by their keys, into a copy of the rest when some were
+// (found by one walk of the scope in the engine, or else by the versions of all its rows);
 // otherwise, or when anything is uncertain, they are read whole.
 #include <functional>
 #include <memory>
@@ -50,7 +51,7 @@ public:
     bool zapamietany(const ZakresKsiegowan& z) const;
     void zapomnij();
     // The holder wrote into the scope since its last read: the next read asks no state (it
-    // would differ) and reads the versions and the rows written at once.
+    // would differ) and looks for the rows written at once.
     void zapisano();
 
 private:

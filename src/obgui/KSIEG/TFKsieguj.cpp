@@ -721,7 +721,7 @@ void TFKsieguj::accountLoaded()
     }
 }
 
-void TFKsieguj::UstalStanKonta()
+void TFKsieguj::UstalStanKonta(bool pokazane)
 {
     const bool biezace = CustomPars::instance().getTyp() != 'S';
     try {
@@ -731,6 +731,7 @@ void TFKsieguj::UstalStanKonta()
         const bool zachowane = zbudowane_ && *zbudowane_ == stan;
         zbudowane_.reset();
         if (!zachowane) {
+            wykazAktualny_ = siatkaAktualna_ = false;
             m_Konto->Wyczysc();
             stanNaDzien_ = biezacaData();
             m_Konto->UstawDate(biezacaData());
@@ -745,10 +746,8 @@ void TFKsieguj::UstalStanKonta()
             m_Konto->Bilansuj(false, false);
         }
         WalidujKonto(biezace);
-        if (!zachowane)
-            m_Konto->WykazWgRat();
         // The grid as kept shows the view the entry's type chose last.
-        if (!zachowane || siatkaBiezace_ != biezace) {
+        if (pokazane && (!siatkaAktualna_ || siatkaBiezace_ != biezace)) {
             MalujGrid(biezace);
         } else {
             CustomPars::instance().setRataEd(1);
@@ -788,20 +787,21 @@ void TFKsieguj::Bilans()
     const core::Currency bil = k.m_SaldoZal.Suma();
     pokaz(lbBilSalda, bil);
     KolorSalda(lbBilSalda, lbBilSalda, bil);
-    pokaz(lbPrzypisy, k.m_PrzypisyBiez.Suma());
+    const konta::TKonto::TSumy sumy = k.Sumy();
+    pokaz(lbPrzypisy, sumy.przypisy);
     pokaz(lbPrzOcz, k.m_PrzypisyOcz.Suma());
-    pokaz(lbOdpisy, k.m_OdpisyBiez.Suma());
+    pokaz(lbOdpisy, sumy.odpisy);
     pokaz(lbOdpOcz, k.m_OdpisyOcz.Suma());
-    pokaz(lbUmBiez, k.m_UmorzeniaBiez.Suma());
-    pokaz(lbWplatyB, k.WplatyBiezace());
-    pokaz(lbZwroty, k.m_ZwrotyBiez.Suma());
+    pokaz(lbUmBiez, sumy.umorzenia);
+    pokaz(lbWplatyB, sumy.wplatyBiezace);
+    pokaz(lbZwroty, sumy.zwroty);
     pokaz(lbOdsetki, k.m_Odsetki.Suma());
     pokaz(lbKoszty, k.m_Koszty.Suma());
     pokaz(lbOplProl, k.m_OplatyProl.Suma() + k.m_OplatyRestr.Suma());
-    const core::Currency dnia = k.SaldoDnia();
+    const core::Currency dnia = sumy.saldoDnia;
     pokaz(lbSaldoDnia, dnia);
     KolorSalda(lbSaldoDnia, lbSaldoDnia, dnia);
-    const core::Currency kon = k.SaldoKoncowe();
+    const core::Currency kon = sumy.saldoKoncowe;
     pokaz(lbSaldoKon, kon);
     KolorSalda(lbSaldoKon, lbSaldoKon, kon);
 }
@@ -815,6 +815,11 @@ void TFKsieguj::WalidujKonto(bool biezace)
 
 void TFKsieguj::MalujGrid(bool biezace)
 {
+    if (!wykazAktualny_) {
+        m_Konto->WykazWgRat();
+        wykazAktualny_ = true;
+    }
+    siatkaAktualna_ = true;
     siatkaBiezace_ = biezace;
     paRatyNagl->SetCaption(biezace ? "KSIĘGOWANIA TEGOROCZNE" : "KSIĘGOWANIA Z LAT UBIEGŁYCH");
     const konta::TStringRows& wiersze = biezace ? m_Konto->m_WierszeBiez : m_Konto->m_WierszeZal;
@@ -1330,7 +1335,7 @@ void TFKsieguj::btKsiegujClick(ui::Component*)
         Close();
         return;
     }
-    UstalStanKonta();
+    UstalStanKonta(false);
     NoweKsieg();
     btKsieguj->SetEnabled(false);
     cbKontrKsg->SetKeyValue(core::Variant(0));
@@ -1858,7 +1863,7 @@ void TFKsieguj::btUpomClick(ui::Component*)
 
 void TFKsieguj::bbRefreshClick(ui::Component*)
 {
-    UstalStanKonta();
+    UstalStanKonta(false);
     NoweKsieg();
     NoweKonto();
     if (biezacyWidok_ && biezacyWidok_->OnClick)

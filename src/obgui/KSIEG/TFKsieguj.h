@@ -80,7 +80,9 @@ public:
     void OpenDataSets();
     void NoweKonto();
     virtual void UstalRok();
-    void UstalStanKonta();
+    // pokazane: the account stays shown after; when it does not (the window goes back to the
+    // number entry), its instalments and grid wait for the next showing.
+    void UstalStanKonta(bool pokazane = true);
     void Bilans();
     void WalidujKonto(bool biezace);
     void MalujGrid(bool biezace);
@@ -345,6 +347,8 @@ private:
     };
     std::optional<StanKonta> zbudowane_;
     bool siatkaBiezace_ = true;  // the view the instalments grid shows
+    bool wykazAktualny_ = false;   // the account's instalment rows follow its postings
+    bool siatkaAktualna_ = false;  // the grid shows those rows
     // The account handed to something that may change it, or the date it shows changed.
     void kontoZmienione() { zbudowane_.reset(); }
     ui::Button* biezacyWidok_ = nullptr;

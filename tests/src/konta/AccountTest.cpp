@@ -91,6 +91,33 @@ TEST_F(Konto, BalancesRefundsAndOverpayment) {
     EXPECT_EQ(konto.m_Wplaty.Suma(), zl(180));
 }
 
+// The window's sums taken in one walk per group are the balances' own: every current kind,
+// some due after the as-of date, a previous-years balance.
+TEST_F(Konto, TheSumsTakenTogetherAreTheBalancesOwn) {
+    add(ksg(1, 'P', 100, 1, d(2024, 3, 15)));
+    add(ksg(2, 'P', 50, 2, d(2025, 3, 15)));
+    add(ksg(3, 'O', 30, 1, d(2024, 4, 1)));
+    add(ksg(4, 'B', 40, 1, d(2024, 5, 1)));
+    add(ksg(5, 'W', 200, 1, d(2024, 3, 10)));
+    add(ksg(6, 'W', 25, 2, d(2025, 1, 10)));
+    add(ksg(7, 'Z', 20, 1, d(2024, 4, 10)));
+    add(ksg(8, 'W', -15, 1, d(2024, 6, 1)));
+    add(ksg(9, 'M', 10, 2, d(2025, 2, 1)));
+    add(ksg(10, 'S', 60, 1, d(2023, 12, 31), false));
+    load();
+    const TKonto::TSumy s = konto.Sumy();
+    EXPECT_EQ(s.przypisy, zl(150));
+    EXPECT_EQ(s.odpisy, zl(30));
+    EXPECT_EQ(s.umorzenia, zl(10));
+    EXPECT_EQ(s.zwroty, zl(20));
+    EXPECT_EQ(s.wplatyBiezace, zl(40 + 225 - 15));
+    EXPECT_EQ(s.saldoDnia, zl(-100 + 30 + 40 + 200 - 20 - 15));
+    EXPECT_EQ(s.saldoKoncowe, zl(60 - 150 + 30 + 40 + 225 - 20 - 15 + 10));
+    EXPECT_EQ(s.wplatyBiezace, konto.WplatyBiezace());
+    EXPECT_EQ(s.saldoDnia, konto.SaldoDnia());
+    EXPECT_EQ(s.saldoKoncowe, konto.SaldoKoncowe());
+}
+
 TEST_F(Konto, ALoadedRowWithAnUnknownTypeFailsWithItsText) {
     add(ksg(1, 'P', 100, 1, d(2024, 3, 15)));
     ds->First();
@@ -163,6 +190,29 @@ TEST_F(Konto, ABalanceCreditLeftOverMovesToTheFirstInstalmentOfItsYearWhenAsked)
     }
 }
 
+// The last settlement takes the credits as the refunds left them (a payment refunded whole
+// drops out) and a previous years' credit left over (60.00), also when no current credit is
+// left: 100.00 due less 30.00 and 60.00, or less 60.00 alone.
+TEST_F(Konto, ChargesAreSettledByWhatRefundsLeaveAndByAPreviousYearsCredit) {
+    add(ksg(1, 'P', 100, 1, d(2024, 3, 15)));
+    add(ksg(2, 'W', 50, 1, d(2024, 3, 10)));
+    add(ksg(3, 'Z', 50, 1, d(2024, 3, 12), true, 1, 100, 2));
+    add(ksg(5, 'S', 100, 1, d(2023, 12, 31), false));
+    add(ksg(6, 'S', -40, 1, d(2023, 12, 31), false));
+    for (const double wplata : {0, 30}) {
+        if (wplata > 0) add(ksg(4, 'W', wplata, 1, d(2024, 3, 20)));
+        TKonto k;
+        k.WczytajKonto(ds.get(), "_");
+        k.UstawDate(d(2024, 12, 31));
+        k.Bilansuj(false, false);
+        EXPECT_EQ(k.m_Zaleglosc.getKsg(1).GetKwota(), zl(100 - wplata - 60)) << wplata;
+        EXPECT_EQ(k.m_Nadplata.Suma(), zl(0)) << wplata;
+        EXPECT_EQ(k.m_Nadplata.ZnajdzKsg(2), k.m_Nadplata.end()) << wplata;
+        EXPECT_EQ(k.m_Wplaty.Suma(), zl(wplata + 100)) << wplata;
+        EXPECT_EQ(k.m_Naleznosci.Suma(), zl(100 + 40)) << wplata;
+    }
+}
+
 // A write-off of arrears above the balance debits leaves its rest as a balance credit; the
 // write-off group is lowered by what it settled, and the refunds of previous years are
 // retyped 'S', as a second balancing without reloading finds them.
@@ -177,6 +227,7 @@ TEST_F(Konto, AWriteOffAboveTheBalanceLeavesItsRestAsACredit) {
     EXPECT_EQ(konto.m_OdpisyZal.getKsg(2).GetKwota(), zl(100 - 40 - 15));
     ASSERT_EQ(konto.m_ZwrotyZal.size(), 1u);
     EXPECT_EQ(konto.m_ZwrotyZal.getKsg(3).getTyp(), 'S');
+    EXPECT_TRUE(konto.m_Naleznosci.empty());  // the balance debit and the refund, both settled to 0
 }
 
 // Balancing works on the loaded groups themselves: a second balancing without reloading

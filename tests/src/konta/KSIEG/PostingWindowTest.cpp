@@ -580,8 +580,10 @@ TEST_F(PostingWindow, APaymentOfLiability12IsNumberedPrintedAndHandedOff)
 // Read again after each of its writes or F8, the window's postings are those a fresh read
 // gives, column by column in its order, whatever was written since its last read: its own
 // payment, another connection's rows written between its write and its read again, changed,
-// cancelled, removed and added rows; a refused write keeps the row as typed. Its sums follow,
-// against the amounts in grosze.
+// cancelled, removed and added rows, a row changed by a transaction older than the last read
+// that commits after it, a row added into the place of a removed one, a row leaving the
+// account's postings; a refused write keeps the row as typed. Its sums follow, against the
+// amounts in grosze.
 TEST_F(PostingWindow, ThePostingsReadAgainAreThoseOfAFreshReadWhateverWasWrittenMeanwhile)
 {
     ksieguj(903, 'P', 12, 3, "9000", "2011-06-15");
@@ -610,34 +612,53 @@ TEST_F(PostingWindow, ThePostingsReadAgainAreThoseOfAFreshReadWhateverWasWritten
         q.close();
     };
     auto innym = [&](const std::string& sql) { uslugi->poWysylce = [this, sql] { exec(sql); }; };
+    // Another connection's transaction begun before the window's first read: its numbers are
+    // below those of the rows the window reads later.
+    sql::Transaction starsza(db_->db());
+    starsza.start();
+    auto starszej = [&](const std::string& sql) {
+        uslugi->poWysylce = [&, sql] {
+            sql::Statement zapis(db_->db(), starsza);
+            zapis.prepare(sql);
+            zapis.execute();
+            starsza.commit();
+        };
+    };
+    const std::string dopisz = "insert into OB_KSIEG (ID_KSG, ID_KONTA_K, ID_KONTA_W, ID_ZOBOW, ROK, TYP, RATA, "
+                               "KWOTA, DATA_KSG, DATA_WYK, BIEZACE, STATUS, ID_SYSTEMU, OB_WYM, ID_ZOBOW_W) values ";
     struct Krok {
         const char* co;
         std::string wTrakcie;   // another connection's, between the window's write and its read again
         std::string przedtem;   // another connection's, before the window's F8 or payment
         long long wplata = 0;   // the window's payment of liability 12 (grosze); 0: F8
         long long przypisy, wplaty;
+        bool starszej = false;  // wTrakcie in the transaction begun before the first read
     };
     const std::vector<Krok> kroki = {
         {"the window's payment", "", "", 10000, 20000 + 15000 + 9000 + 100000, 10000},
+        {"an older transaction's change committed while the window writes",
+         "update OB_KSIEG set NOTES = 'starsza' where ID_KSG = 903", "", 500, 144000, 10000 + 500, true},
         {"another connection's payment while the window writes",
-         "insert into OB_KSIEG (ID_KSG, ID_KONTA_K, ID_KONTA_W, ID_ZOBOW, ROK, TYP, RATA, KWOTA, DATA_KSG, DATA_WYK, "
-         "BIEZACE, STATUS, ID_SYSTEMU, OB_WYM, ID_ZOBOW_W) values (960, 100007, 77, 7, 2011, 'W', 2, 50, "
-         "'2011-04-10', '2011-04-10', 'T', 'N', 8, 'R', 7)",
-         "", 2000, 144000, 10000 + 5000 + 2000},
+         dopisz + "(960, 100007, 77, 7, 2011, 'W', 2, 50, '2011-04-10', '2011-04-10', 'T', 'N', 8, 'R', 7)", "", 2000,
+         144000, 10500 + 5000 + 2000},
         {"a charge changed and a payment cancelled meanwhile",
          "update OB_KSIEG set KWOTA = 160, NOTES = 'poprawka' where ID_KSG = 902", "", 3000,
-         20000 + 16000 + 9000 + 100000, 10000 + 5000 + 2000 + 3000},
+         20000 + 16000 + 9000 + 100000, 10500 + 5000 + 2000 + 3000},
         {"the other payment cancelled, seen at F8", "", "update OB_KSIEG set STATUS = 'S' where ID_KSG = 960", 0,
-         145000, 15000},
+         145000, 15500},
         {"a row removed and another added, seen at F8", "",
-         "execute block as begin delete from OB_KSIEG where ID_KSG = 903; insert into OB_KSIEG (ID_KSG, "
-         "ID_KONTA_K, ID_KONTA_W, ID_ZOBOW, ROK, TYP, RATA, KWOTA, DATA_KSG, DATA_WYK, BIEZACE, STATUS, "
-         "ID_SYSTEMU, OB_WYM, ID_ZOBOW_W) values (904, 100012, 77, 12, 2011, 'P', 4, 70, '2011-09-15', "
-         "'2011-09-15', 'T', 'N', 8, 'R', 12); end",
-         0, 20000 + 16000 + 7000 + 100000, 15000},
-        {"nothing written, F8 again", "", "", 0, 143000, 15000},
-        {"the cancelled payment back", "", "update OB_KSIEG set STATUS = 'N' where ID_KSG = 960", 1, 143000,
-         15000 + 5000 + 1},
+         "execute block as begin delete from OB_KSIEG where ID_KSG = 903; " + dopisz +
+             "(904, 100012, 77, 12, 2011, 'P', 4, 70, '2011-09-15', '2011-09-15', 'T', 'N', 8, 'R', 12); end",
+         0, 20000 + 16000 + 7000 + 100000, 15500},
+        {"nothing written, F8 again", "", "", 0, 143000, 15500},
+        // The removed row's space is reused: a row written now comes before the later ones.
+        {"another connection's row in the removed one's place while the window writes",
+         dopisz + "(905, 100012, 77, 12, 2011, 'P', 4, 20, '2011-09-15', '2011-09-15', 'T', 'N', 8, 'R', 12)", "",
+         1000, 145000, 15500 + 1000},
+        {"the cancelled payment back", "", "update OB_KSIEG set STATUS = 'N' where ID_KSG = 960", 1, 145000,
+         16500 + 5000 + 1},
+        {"a payment leaving the account's postings while the window writes",
+         "update OB_KSIEG set STATUS = 'S' where ID_KSG = 960", "", 200, 145000, 16500 + 1 + 200},
     };
     for (const Krok& krok : kroki) {
         SCOPED_TRACE(krok.co);
@@ -647,7 +668,9 @@ TEST_F(PostingWindow, ThePostingsReadAgainAreThoseOfAFreshReadWhateverWasWritten
             exec(krok.przedtem);
         if (krok.wplata) {
             wpisz('W', 12, krok.wplata);
-            if (!krok.wTrakcie.empty())
+            if (krok.starszej)
+                starszej(krok.wTrakcie);
+            else if (!krok.wTrakcie.empty())
                 innym(krok.wTrakcie);
             hook.AnswerResult(ui::mrOk);
             zaksieguj();
@@ -677,8 +700,8 @@ TEST_F(PostingWindow, ThePostingsReadAgainAreThoseOfAFreshReadWhateverWasWritten
     uslugi->poWysylce = nullptr;
     EXPECT_EQ(teksty().back().rfind("Wpłata otrzymała nr: ", 0), 0u) << teksty().back();
     zgodne();
-    EXPECT_EQ(w->lbPrzypisy->Caption(), kwota(143100));
-    EXPECT_EQ(w->lbWplatyB->Caption(), kwota(20001 + 4321));
+    EXPECT_EQ(w->lbPrzypisy->Caption(), kwota(145100));
+    EXPECT_EQ(w->lbWplatyB->Caption(), kwota(16701 + 4321));
 }
 
 // The account chosen again after each road shows what it shows when read and built anew (the
