@@ -14,35 +14,29 @@ DBCounter::DBCounter() : proc_(std::make_unique<mng::StoredProcDB>()) {}
 
 DBCounter::~DBCounter() = default;
 
-mng::StoredProcDB& DBCounter::przygotuj(const char* procedura, int year, const mng::SysID& system,
-                                        const std::string& code) {
-    auto it = procedury_.find(std::string_view(procedura));
-    if (it == procedury_.end()) {
-        std::unique_ptr<mng::StoredProcDB> p = proc_ ? std::move(proc_) : std::make_unique<mng::StoredProcDB>();
-        p->setProcName(procedura);
-        p->prepare();
-        it = procedury_.emplace(procedura, std::move(p)).first;
-    }
-    mng::StoredProcDB& proc = *it->second;
-    proc.paramByName("KODLICZNIKA").SetValue(core::Variant(code));
-    data::Params& p = proc.params();
+// Prepared at every call, so that a procedure changed meanwhile is the one called; the
+// parameters set after the preparation reach the execution as they stand.
+void DBCounter::przygotuj(const char* procedura, int year, const mng::SysID& system, const std::string& code) {
+    proc_->setProcName(procedura);
+    proc_->prepare();
+    proc_->paramByName("KODLICZNIKA").SetValue(core::Variant(code));
+    data::Params& p = proc_->params();
     if (data::Param* s = p.FindParam("ID_SYSTEMU")) s->SetValue(core::Variant(system.getID()));
     if (data::Param* r = p.FindParam("ROK")) r->SetValue(core::Variant(year));
-    return proc;
 }
 
-mng::StoredProcDB& DBCounter::wykonaj(const char* procedura, int year, const mng::SysID& system,
-                                      const std::string& code, const int* value) {
-    mng::StoredProcDB& proc = przygotuj(procedura, year, system, code);
-    if (value) proc.paramByName("WARTOSC").SetValue(core::Variant(*value));
-    proc.execute();
-    return proc;
+void DBCounter::wykonaj(const char* procedura, int year, const mng::SysID& system, const std::string& code,
+                        const int* value) {
+    przygotuj(procedura, year, system, code);
+    if (value) proc_->paramByName("WARTOSC").SetValue(core::Variant(*value));
+    proc_->execute();
 }
 
 bool DBCounter::checkCode(int year, const mng::SysID& system, const std::string& code) {
     bool found = false;
     try {
-        found = wykonaj("LK_CHECK_CODE", year, system, code, nullptr).paramByName("KODBLEDU").AsInteger() == 1;
+        wykonaj("LK_CHECK_CODE", year, system, code, nullptr);
+        found = proc_->paramByName("KODBLEDU").AsInteger() == 1;
     } catch (const core::Exception&) {
         found = false;
     }
@@ -75,10 +69,10 @@ void DBCounter::selectCode(int year, const mng::SysID& system, const std::string
 void DBCounter::addCode(int year, const mng::SysID& system, const std::string& code, const std::string& name,
                         int initialValue) {
     try {
-        mng::StoredProcDB& proc = przygotuj("LK_ADD_CODE", year, system, code);
-        proc.paramByName("NAZWA").SetValue(core::Variant(name));
-        proc.execute();
-        const bool nowy = proc.paramByName("KODBLEDU").AsInteger() == 1;
+        przygotuj("LK_ADD_CODE", year, system, code);
+        proc_->paramByName("NAZWA").SetValue(core::Variant(name));
+        proc_->execute();
+        const bool nowy = proc_->paramByName("KODBLEDU").AsInteger() == 1;
         setCode(year, system, code);
         if (nowy && initialValue > 0) setTo(initialValue);
     } catch (const core::Exception&) {
@@ -86,12 +80,12 @@ void DBCounter::addCode(int year, const mng::SysID& system, const std::string& c
     }
 }
 
-void DBCounter::wykonajPonawiajac(mng::StoredProcDB& proc, std::string* bledy) {
+void DBCounter::wykonajPonawiajac(std::string* bledy) {
     // Another workstation's reservation updates the counter's row at the same moment: the
     // server refuses one of the two, and the next attempt finds the row free.
     for (int n = 10;; --n) {
         try {
-            proc.execute();
+            proc_->execute();
             return;
         } catch (const core::Exception& e) {
             if (bledy) *bledy += std::to_string(n) + "  -  " + core::StringReplaceAll(e.message(), "\n", " - ") + "\r";
@@ -105,15 +99,13 @@ int DBCounter::getValue() {
                        "Kod licznika : " + code_ + "\t" + "Kod systemu : " + std::to_string(system_.getID()) + "\n" +
                        "Rok : " + std::to_string(year_) + "\n";
     try {
-        mng::StoredProcDB& proc = przygotuj("LK_GET_VALUE", year_, system_, code_);
-        // The handle keeps the last call's value: none is answered unless this call gave it.
-        proc.paramByName("WARTOSC").Clear();
+        przygotuj("LK_GET_VALUE", year_, system_, code_);
         try {
-            wykonajPonawiajac(proc, &blad);
+            wykonajPonawiajac(&blad);
         } catch (const core::Exception&) {
             throw core::EDatabaseError(blad);
         }
-        const core::Variant v = proc.paramByName("WARTOSC").Value();
+        const core::Variant v = proc_->paramByName("WARTOSC").Value();
         if (v.isNull()) throw core::EDatabaseError(blad);
         return v.toInt();
     } catch (const core::Exception&) {
@@ -125,9 +117,9 @@ int DBCounter::getValue() {
 }
 
 void DBCounter::wykonajPonawiajac(const char* procedura, int value) {
-    mng::StoredProcDB& proc = przygotuj(procedura, year_, system_, code_);
-    proc.paramByName("WARTOSC").SetValue(core::Variant(value));
-    wykonajPonawiajac(proc, nullptr);
+    przygotuj(procedura, year_, system_, code_);
+    proc_->paramByName("WARTOSC").SetValue(core::Variant(value));
+    wykonajPonawiajac(nullptr);
 }
 
 void DBCounter::apply(int value) { wykonajPonawiajac("LK_APPLY_VALUE", value); }

@@ -2,7 +2,6 @@
 // The ledger's handle on one named counter kept by the server (LK_ procedures): selected
 // by code, system and year; registers a missing counter, reserves the next value, and
 // confirms or gives back a reserved value.
-#include <map>
 #include <memory>
 #include <string>
 
@@ -50,19 +49,16 @@ public:
     int getYear() const { return year_; }
 
 private:
-    // The procedure's handle with the code, system and year set; each procedure of the
-    // family is prepared once, at its first call, and keeps its handle.
-    mng::StoredProcDB& przygotuj(const char* procedura, int year, const mng::SysID& system, const std::string& code);
-    mng::StoredProcDB& wykonaj(const char* procedura, int year, const mng::SysID& system, const std::string& code,
-                               const int* value);
+    void przygotuj(const char* procedura, int year, const mng::SysID& system, const std::string& code);
+    void wykonaj(const char* procedura, int year, const mng::SysID& system, const std::string& code,
+                 const int* value);
     // Executes the prepared procedure up to 11 times and raises the last failure again;
     // `bledy` collects each failure's number (10 down to 0) and message.
-    static void wykonajPonawiajac(mng::StoredProcDB& proc, std::string* bledy);
+    void wykonajPonawiajac(std::string* bledy);
     // The same for a procedure of the current counter given a value.
     void wykonajPonawiajac(const char* procedura, int value);
 
-    std::unique_ptr<mng::StoredProcDB> proc_;  // made with the counter, taken by its first procedure
-    std::map<std::string, std::unique_ptr<mng::StoredProcDB>, std::less<>> procedury_;
+    std::unique_ptr<mng::StoredProcDB> proc_;
     std::string code_;
     mng::SysID system_{8};
     int rethrow_ = 0;
