@@ -223,11 +223,40 @@ bool wOstatnim(const std::vector<Wersja>& teraz, const std::vector<Wersja>& byly
     return true;
 }
 
+// The rows kept as read: those of a whole read in its order or, once rows were read by key
+// since, each from that read or from the rows read by key; stores of their own, never given
+// out, so that the rows read since are taken in without copying the rest.
+struct Wiersze {
+    struct Wiersz {
+        bool dopisany = false;  // of dopisane, else of odczyt
+        data::RowId id = 0;
+    };
+    std::shared_ptr<data::RowStore> odczyt;
+    std::shared_ptr<data::RowStore> dopisane;  // null: odczyt's rows in its order
+    std::vector<Wiersz> kolejnosc;
+
+    std::vector<Wiersz> wKolejnosci() const {
+        if (dopisane) return kolejnosc;
+        std::vector<Wiersz> w;
+        w.reserve(odczyt->liveCount());
+        for (data::RowId r : odczyt->order())
+            if (odczyt->isLive(r)) w.push_back({false, r});
+        return w;
+    }
+    // Rows of the holder's own, in their order.
+    std::shared_ptr<data::RowStore> kopia() const {
+        if (!dopisane) return odczyt->copyRows();
+        auto k = std::make_shared<data::RowStore>(odczyt->defs(), odczyt->name());
+        for (const Wiersz& w : kolejnosc) k->addFetchedCopy(w.dopisany ? *dopisane : *odczyt, w.id);
+        return k;
+    }
+};
+
 // The rows of the last read brought up to date with the rows whose versions changed, the
 // rows added and those gone; null when that is not worth it or not certain (a key twice,
 // a row changed again while it was read): the scope is then read whole.
 struct Uzupelnienie {
-    std::shared_ptr<data::RowStore> wiersze;
+    Wiersze wiersze;
     std::vector<Wersja> wersje;
     std::vector<core::Variant> stan;  // of the versions read
 };
@@ -235,7 +264,7 @@ struct Uzupelnienie {
 // The rows now (odczyt.w, in their order) from the last read: each where it stands there
 // (gdzie, its version the same), or, at -1, read by its key and taken only in the version
 // odczyt gives it.
-std::optional<Uzupelnienie> zbuduj(const ZakresKsiegowan& z, const data::RowStore& byly,
+std::optional<Uzupelnienie> zbuduj(const ZakresKsiegowan& z, const Wiersze& byly,
                                    const std::vector<Wersja>& bylyWersje, const Wersje& odczyt,
                                    const std::vector<std::ptrdiff_t>& gdzie, const std::string& kolumny,
                                    const OdczytKsiegowan::Zapytanie& noweZapytanie) {
@@ -249,18 +278,16 @@ std::optional<Uzupelnienie> zbuduj(const ZakresKsiegowan& z, const data::RowStor
             ++ile;
         }
     if (ile > std::max<std::size_t>(64, teraz.size() / 8)) return std::nullopt;
-    std::vector<data::RowId> wiersze;  // of the last read, in its order
-    wiersze.reserve(byly.liveCount());
-    for (data::RowId r : byly.order())
-        if (byly.isLive(r)) wiersze.push_back(r);
+    const std::vector<Wiersze::Wiersz> wiersze = byly.wKolejnosci();  // of the last read
     if (wiersze.size() != bylyWersje.size()) return std::nullopt;
+    const data::RowStore& wzor = *byly.odczyt;
 
     struct Nowy {
         std::vector<core::Variant> wartosci;
         std::int64_t wersja = 0;
     };
     std::unordered_map<Klucz, Nowy, KluczHash> nowe;
-    const std::size_t kolumn = byly.columnCount();
+    const std::size_t kolumn = wzor.columnCount();
     // The scope's condition in full, its account's columns kept off the index choice (which
     // would walk all the account's rows): the rows are found by the posting's key.
     const std::string warunek = warunekZakresu(z, true);
@@ -279,7 +306,7 @@ std::optional<Uzupelnienie> zbuduj(const ZakresKsiegowan& z, const data::RowStor
             q.open();
             data::DataSet& ds = q.dataSet();
             std::vector<data::Field*> pola;
-            for (std::size_t c = 0; c < kolumn; ++c) pola.push_back(&ds.FieldByName(byly.defs()[c].name));
+            for (std::size_t c = 0; c < kolumn; ++c) pola.push_back(&ds.FieldByName(wzor.defs()[c].name));
             data::Field& sys = ds.FieldByName("ID_SYSTEMU");
             data::Field& rok = ds.FieldByName("ROK");
             data::Field& id = ds.FieldByName("ID_KSG");
@@ -297,23 +324,31 @@ std::optional<Uzupelnienie> zbuduj(const ZakresKsiegowan& z, const data::RowStor
         }
     }
     if (nowe.size() != ile) return std::nullopt;  // gone or out of the scope since
-    Uzupelnienie u{std::make_shared<data::RowStore>(byly.defs(), byly.name()), teraz, {}};
+    // The whole read's rows stay where they are; the few read by key since are copied on.
+    Uzupelnienie u;
+    Wiersze& w = u.wiersze;
+    w.odczyt = byly.odczyt;
+    w.dopisane = std::make_shared<data::RowStore>(wzor.defs(), wzor.name());
+    u.wersje = teraz;
+    w.kolejnosc.reserve(teraz.size());
     for (std::size_t i = 0; i < teraz.size(); ++i) {
         if (gdzie[i] >= 0) {
-            u.wiersze->addFetchedCopy(byly, wiersze[std::size_t(gdzie[i])]);
+            Wiersze::Wiersz x = wiersze[std::size_t(gdzie[i])];
+            if (x.dopisany) x.id = w.dopisane->addFetchedCopy(*byly.dopisane, x.id);
+            w.kolejnosc.push_back(x);
             continue;
         }
         auto n = nowe.find(teraz[i].klucz);
         // Written again since its version was read: its place and the state are not certain.
         if (n == nowe.end() || n->second.wersja != teraz[i].wersja) return std::nullopt;
-        u.wiersze->addFetched(n->second.wartosci);
+        w.kolejnosc.push_back({true, w.dopisane->addFetched(n->second.wartosci)});
     }
     u.stan = stanWersji(u.wersje, odczyt);
     return u;
 }
 
 // By the versions of all the scope's rows, matched with the last read's.
-std::optional<Uzupelnienie> uzupelnij(const ZakresKsiegowan& z, const data::RowStore& byly,
+std::optional<Uzupelnienie> uzupelnij(const ZakresKsiegowan& z, const Wiersze& byly,
                                       const std::vector<Wersja>& bylyWersje, const std::vector<core::Variant>& bylyStan,
                                       const std::string& kolumny, const OdczytKsiegowan::Zapytanie& noweZapytanie) {
     const Wersje odczyt = wersjeZakresu(z, noweZapytanie);
@@ -411,7 +446,7 @@ enum class Droga { gotowe, wersjami, calosc };
 // the places left. Taken only when the state of the versions so merged is the walk's (a row
 // gone, out of the scope, or written by a transaction below the bound shows there), and each
 // row given is read in the version the walk saw.
-Droga uzupelnijPrzejsciem(const ZakresKsiegowan& z, const data::RowStore& byly, const std::vector<Wersja>& bylyWersje,
+Droga uzupelnijPrzejsciem(const ZakresKsiegowan& z, const Wiersze& byly, const std::vector<Wersja>& bylyWersje,
                           const std::vector<core::Variant>& bylyStan, const std::string& kolumny,
                           const OdczytKsiegowan::Zapytanie& noweZapytanie, std::optional<Uzupelnienie>& u) {
     if (bylyStan.size() != 7 || bylyStan[4].isNull()) return Droga::wersjami;
@@ -460,7 +495,7 @@ Droga uzupelnijPrzejsciem(const ZakresKsiegowan& z, const data::RowStore& byly, 
 struct OdczytKsiegowan::Odczyt {
     ZakresKsiegowan zakres;
     std::vector<core::Variant> stan;
-    std::shared_ptr<data::RowStore> wiersze;  // as read
+    Wiersze wiersze;  // as read
     // The version of each row, in the rows' order; empty when not known.
     std::vector<Wersja> wersje;
 };
@@ -475,7 +510,7 @@ bool OdczytKsiegowan::zapamietany(const ZakresKsiegowan& z) const { return ostat
 
 bool OdczytKsiegowan::kopia(const ZakresKsiegowan& z, const Otworz& otworz) const {
     if (!zapamietany(z)) return false;
-    otworz(ostatni_->wiersze->copyRows());
+    otworz(ostatni_->wiersze.kopia());
     return true;
 }
 
@@ -500,7 +535,7 @@ OdczytKsiegowan::Skad OdczytKsiegowan::czytaj(const ZakresKsiegowan& z,
     if (!(poZapisie && znaneWersje)) {
         stan = stanTeraz();
         if (zapamietany(z) && bezZmian(ostatni_->stan, stan)) {
-            otworz(ostatni_->wiersze->copyRows());
+            otworz(ostatni_->wiersze.kopia());
             return Skad::kopia;
         }
     }
@@ -510,21 +545,21 @@ OdczytKsiegowan::Skad OdczytKsiegowan::czytaj(const ZakresKsiegowan& z,
         std::optional<Uzupelnienie> u;
         Droga droga = Droga::wersjami;
         try {
-            droga = uzupelnijPrzejsciem(z, *ostatni_->wiersze, ostatni_->wersje, ostatni_->stan, kolumny_,
+            droga = uzupelnijPrzejsciem(z, ostatni_->wiersze, ostatni_->wersje, ostatni_->stan, kolumny_,
                                         zapytanie_, u);
         } catch (const core::Exception&) {
             u.reset();  // by the versions below
         }
         if (droga == Droga::wersjami) {
             try {
-                u = uzupelnij(z, *ostatni_->wiersze, ostatni_->wersje, ostatni_->stan, kolumny_, zapytanie_);
+                u = uzupelnij(z, ostatni_->wiersze, ostatni_->wersje, ostatni_->stan, kolumny_, zapytanie_);
             } catch (const core::Exception&) {
                 u.reset();  // read whole below
             }
         }
         if (u) {
-            ostatni_ = std::make_unique<Odczyt>(Odczyt{z, std::move(u->stan), u->wiersze, std::move(u->wersje)});
-            otworz(ostatni_->wiersze->copyRows());
+            ostatni_ = std::make_unique<Odczyt>(Odczyt{z, std::move(u->stan), std::move(u->wiersze), std::move(u->wersje)});
+            otworz(ostatni_->wiersze.kopia());
             return Skad::uzupelnione;
         }
         if (stan.empty()) stan = stanTeraz();
@@ -546,7 +581,7 @@ OdczytKsiegowan::Skad OdczytKsiegowan::czytaj(const ZakresKsiegowan& z,
     bool zgodne = klucze.size() == wersje.size() && bezPowtorzen(wersje);
     for (std::size_t i = 0; zgodne && i < klucze.size(); ++i) zgodne = klucze[i] == wersje[i].klucz;
     if (!zgodne) wersje.clear();
-    ostatni_ = std::make_unique<Odczyt>(Odczyt{z, std::move(stan), std::move(wiersze), std::move(wersje)});
+    ostatni_ = std::make_unique<Odczyt>(Odczyt{z, std::move(stan), {std::move(wiersze), nullptr, {}}, std::move(wersje)});
     return Skad::calosc;
 }
 
