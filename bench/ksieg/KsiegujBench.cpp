@@ -1,7 +1,8 @@
 // The posting window on accounts of 100 to 30 000 postings in the year: the number chosen to
 // a usable entry row, "Zaksięguj" of a payment back to number entry (the number's message
-// answered by the hook) and the arrears view; each with the exponent of its growth and the
-// peak memory of the size (limits 0.5 s, 0.3 s and 0.3 s at 1 000 postings).
+// answered by the hook), each up to the window drawn, and the arrears view; each with the
+// exponent of its growth and the peak memory of the size (limits 0.5 s, 0.3 s and 0.3 s at
+// 1 000 postings).
 #include "DbSchema.h"
 #include "ManagerLink.h"
 #include "TestDatabase.h"
@@ -114,6 +115,8 @@ void BM_NumberToEntryRow(benchmark::State& state)
     for (auto _ : state) {
         const auto t = Clock::now();
         g_bench->wybierz(n);
+        // Usable once drawn: the account's window painted.
+        QApplication::processEvents();
         czasy.push_back(since(t));
         state.SetIterationTime(czasy.back());
         if (g_bench->w->ksieg().State() != data::DataSetState::dsInsert)
@@ -137,8 +140,12 @@ void BM_PaymentBackToNumberEntry(benchmark::State& state)
         k.FieldByName("RATA").SetAsInteger(4);
         k.FieldByName("DATA_WYK").SetAsDateTime(core::EncodeDate(2026, 1, 2));
         b.hook.AnswerResult(ui::mrOk);
+        // The window as the clerk has it at the click: drawn (else the number's box, the
+        // first event loop to run, paints the account chosen behind it).
+        QApplication::processEvents();
         const auto t = Clock::now();
         b.w->btKsiegujClick(b.w->btKsieguj);
+        QApplication::processEvents();  // back at the number entry, drawn
         czasy.push_back(since(t));
         state.SetIterationTime(czasy.back());
     }

@@ -14,6 +14,8 @@ DBCounter::DBCounter() : proc_(std::make_unique<mng::StoredProcDB>()) {}
 
 DBCounter::~DBCounter() = default;
 
+// Prepared at every call, so that a procedure changed meanwhile is the one called; the
+// parameters set after the preparation reach the execution as they stand.
 void DBCounter::przygotuj(const char* procedura, int year, const mng::SysID& system, const std::string& code) {
     proc_->setProcName(procedura);
     proc_->prepare();
@@ -27,7 +29,6 @@ void DBCounter::wykonaj(const char* procedura, int year, const mng::SysID& syste
                         const int* value) {
     przygotuj(procedura, year, system, code);
     if (value) proc_->paramByName("WARTOSC").SetValue(core::Variant(*value));
-    proc_->prepare();
     proc_->execute();
 }
 
@@ -70,7 +71,6 @@ void DBCounter::addCode(int year, const mng::SysID& system, const std::string& c
     try {
         przygotuj("LK_ADD_CODE", year, system, code);
         proc_->paramByName("NAZWA").SetValue(core::Variant(name));
-        proc_->prepare();
         proc_->execute();
         const bool nowy = proc_->paramByName("KODBLEDU").AsInteger() == 1;
         setCode(year, system, code);
@@ -100,7 +100,6 @@ int DBCounter::getValue() {
                        "Rok : " + std::to_string(year_) + "\n";
     try {
         przygotuj("LK_GET_VALUE", year_, system_, code_);
-        proc_->prepare();
         try {
             wykonajPonawiajac(&blad);
         } catch (const core::Exception&) {
@@ -120,7 +119,6 @@ int DBCounter::getValue() {
 void DBCounter::wykonajPonawiajac(const char* procedura, int value) {
     przygotuj(procedura, year_, system_, code_);
     proc_->paramByName("WARTOSC").SetValue(core::Variant(value));
-    proc_->prepare();
     wykonajPonawiajac(nullptr);
 }
 

@@ -32,6 +32,12 @@ void wypelnij(data::ClientDataSet& ds, const std::vector<data::FieldDef>& pola,
     ds.FieldDefs().clear();
     for (const data::FieldDef& d : pola) ds.FieldDefs().push_back(d);
     ds.CreateDataSet();
+    // The bound controls see the rows once, all of them, not again after each one.
+    ds.DisableControls();
+    struct Wlacz {
+        data::ClientDataSet& ds;
+        ~Wlacz() { ds.EnableControls(); }
+    } wlacz{ds};
     for (const auto& w : wiersze) {
         ds.Append();
         for (std::size_t i = 0; i < w.size() && i < pola.size(); ++i)

@@ -44,21 +44,27 @@ struct TGrupyKsg::Indeks {
     std::map<std::pair<int, int>, Lista> wgKK;
     // The same by sub-account and instalment, for the instalment step.
     std::map<std::tuple<int, int, int>, Lista> wgKKRaty;
-    // By posting id, and within an id in key order (the sort is stable over the key order).
+    // By posting id, and within an id in key order (the sort is stable over the key order);
+    // made at the first lookup by id (settling postings that name none need it not).
     std::vector<std::pair<int, iterator>> wgId;
+    TGrupyKsg& grupa;
+    bool zIdami = false;
 
-    explicit Indeks(TGrupyKsg& g) {
-        wgId.reserve(g.size());
+    explicit Indeks(TGrupyKsg& g) : grupa(g) {
         for (auto it = g.begin(); it != g.end(); ++it) {
             const TIdKK& kk = it->second.getIdKK();
             wgKK[{kk.getId1(), kk.getId2()}].wpisy.push_back(it);
             wgKKRaty[{kk.getId1(), kk.getId2(), it->second.GetRata()}].wpisy.push_back(it);
-            wgId.emplace_back(it->first.ID_KSG, it);
         }
-        std::stable_sort(wgId.begin(), wgId.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     }
     // The entries of one posting id, the first in key order first.
-    auto zId(int id) const {
+    auto zId(int id) {
+        if (!zIdami) {
+            wgId.reserve(grupa.size());
+            for (auto it = grupa.begin(); it != grupa.end(); ++it) wgId.emplace_back(it->first.ID_KSG, it);
+            std::stable_sort(wgId.begin(), wgId.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            zIdami = true;
+        }
         struct PoId {
             bool operator()(const std::pair<int, iterator>& e, int v) const { return e.first < v; }
             bool operator()(int v, const std::pair<int, iterator>& e) const { return v < e.first; }

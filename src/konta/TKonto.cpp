@@ -403,7 +403,9 @@ void TKonto::Bilansuj(bool zastapSalda, bool ratyZal) {
     // The sums of the last settlement follow the credits and dues as they are made.
     core::Currency sumaWplat = m_RobWplaty.UsunZerowe();
     // 11-13
-    m_Wplaty = m_RobWplaty + m_RobWplZalPrzed;
+    // Copied into the group's own nodes (a sum made apart would bring a pool of its own).
+    m_Wplaty = m_RobWplaty;
+    m_Wplaty += m_RobWplZalPrzed;
     sumaWplat += m_RobWplaty.Dolacz(m_RobWplZal, false);
     if (ratyZal)
         for (auto& [k, v] : m_RobWplaty)
@@ -512,16 +514,26 @@ public:
             }
             default: return jeden_ = k.TekstPola(pole);
         }
-        auto& m = pole == 1 ? litery_ : pole == 6 ? kwoty_ : daty_;
+        const int i = pole == 1 ? 0 : pole == 6 ? 1 : 2;
+        // Postings one after another mostly share their texts: the last one is asked first.
+        if (ostatni_[i] && ostatniKlucz_[i] == klucz) return *ostatni_[i];
+        auto& m = mapy_[i];
         auto it = m.find(klucz);
-        if (it != m.end()) return it->second;
-        if (m.size() >= kNajwiecej) return jeden_ = k.TekstPola(pole);
-        return m.emplace(klucz, k.TekstPola(pole)).first->second;
+        if (it == m.end()) {
+            if (m.size() >= kNajwiecej) return jeden_ = k.TekstPola(pole);
+            it = m.emplace(klucz, k.TekstPola(pole)).first;
+        }
+        ostatniKlucz_[i] = klucz;
+        ostatni_[i] = &it->second;
+        return it->second;
     }
 
 private:
     static constexpr std::size_t kNajwiecej = 4096;
-    std::unordered_map<std::uint64_t, std::string> litery_, kwoty_, daty_;
+    // Letters, amounts, dates; a text in a map keeps its place while others are added.
+    std::unordered_map<std::uint64_t, std::string> mapy_[3];
+    std::uint64_t ostatniKlucz_[3] = {};
+    const std::string* ostatni_[3] = {};
     std::string jeden_;
 };
 
@@ -540,16 +552,20 @@ public:
         if (!wpisy_.empty() && !(k.GetDataWyk() < 0) && !k.GetKwota().isZero()) wpisy_[std::size_t(rata)].push_back(&k);
     }
     core::Currency suma(int rata) const { return sumy_[std::size_t(rata)]; }
-    // Lines of one field, one per posting of the instalment; their number is added to licznik.
-    std::string wiersze(int rata, int pole, int& licznik, TTeksty& teksty) const {
+    // The lines of the three fields (letters, due dates, amounts), one per posting of the
+    // instalment, each posting read once; gives their number.
+    int wiersze(int rata, TTeksty& teksty, std::string& litery, std::string& daty, std::string& kwoty) const {
         const std::vector<const TKsiegowanie*>& w = wpisy_[std::size_t(rata)];
-        licznik += static_cast<int>(w.size());
-        std::string s;
         for (const TKsiegowanie* k : w) {
-            s += teksty.tekst(*k, pole);  // what Wiersz gives for one column, no pattern, no suffix
-            s += '\n';
+            // What Wiersz gives for one column, no pattern, no suffix.
+            litery += teksty.tekst(*k, 1);
+            litery += '\n';
+            daty += teksty.tekst(*k, 10);
+            daty += '\n';
+            kwoty += teksty.tekst(*k, 6);
+            kwoty += '\n';
         }
-        return s;
+        return static_cast<int>(w.size());
     }
 
 private:
@@ -599,45 +615,38 @@ void TKonto::zbudujWykaz(bool biezace, const TWykazy& wykaz) {
     TTeksty teksty;
     for (int rata = 1; rata <= m_MaxRata; ++rata) {
         TStringRow w;
-        int licznik = 0;
         w.push_back(std::to_string(rata));
-        // 1: credits
-        std::string t = biezace ? WykazNadplatZal(1, rata, licznik) : std::string();
-        t += wplaty.wiersze(rata, 1, licznik, teksty);
-        w.push_back(t);
+        // 1-3: credits, the previous years' overpayment first
+        int licznik = 0, teSame = 0;
+        std::string litery = biezace ? WykazNadplatZal(1, rata, licznik) : std::string();
+        std::string daty = biezace ? WykazNadplatZal(10, rata, teSame) : std::string();
+        std::string kwoty = biezace ? WykazNadplatZal(6, rata, teSame) : std::string();
+        licznik += wplaty.wiersze(rata, teksty, litery, daty, kwoty);
         w.LiczbaLinii = static_cast<unsigned>(licznik);
-        // 2
-        licznik = 0;
-        t = biezace ? WykazNadplatZal(10, rata, licznik) : std::string();
-        t += wplaty.wiersze(rata, 10, licznik, teksty);
-        if (licznik > 1) t += "Razem:";
-        w.push_back(t);
-        // 3
-        licznik = 0;
-        t = biezace ? WykazNadplatZal(6, rata, licznik) : std::string();
-        t += wplaty.wiersze(rata, 6, licznik, teksty);
         if (licznik > 1) {
+            daty += "Razem:";
             core::Currency suma = wplaty.suma(rata);
             if (biezace && rata == 1) suma += m_NadplataZal.Sumuj(false, 0, '+', 0, 0);
-            t += TekstKwoty(suma);
+            kwoty += TekstKwoty(suma);
         }
-        w.push_back(t);
+        w.push_back(std::move(litery));
+        w.push_back(std::move(daty));
+        w.push_back(std::move(kwoty));
         // 4: overpayment
         w.push_back(TekstKwoty(wykaz.nadplata.suma(rata)));
-        // 5: dues
-        licznik = 0;
-        w.push_back(naleznosci.wiersze(rata, 1, licznik, teksty));
+        // 5-7: dues
+        litery.clear();
+        daty.clear();
+        kwoty.clear();
+        licznik = naleznosci.wiersze(rata, teksty, litery, daty, kwoty);
         if (static_cast<unsigned>(licznik) > w.LiczbaLinii) w.LiczbaLinii = static_cast<unsigned>(licznik);
-        // 6
-        licznik = 0;
-        t = naleznosci.wiersze(rata, 10, licznik, teksty);
-        if (licznik > 1) t += "Razem:";
-        w.push_back(t);
-        // 7
-        licznik = 0;
-        t = naleznosci.wiersze(rata, 6, licznik, teksty);
-        if (licznik > 1) t += TekstKwoty(naleznosci.suma(rata));
-        w.push_back(t);
+        if (licznik > 1) {
+            daty += "Razem:";
+            kwoty += TekstKwoty(naleznosci.suma(rata));
+        }
+        w.push_back(std::move(litery));
+        w.push_back(std::move(daty));
+        w.push_back(std::move(kwoty));
         // 8: arrears
         w.push_back(TekstKwoty(wykaz.zaleglosc.suma(rata)));
         cel.push_back(std::move(w));

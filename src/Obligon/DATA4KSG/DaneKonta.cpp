@@ -373,14 +373,16 @@ std::map<int, core::Currency> otwarteNaleznosci(const konta::TKsiegowanie& k, co
 std::optional<core::TDateTime> najwczesniejszyTerminRaty(const konta::TKsiegowanie& k, const konta::TIdKK& f,
                                                          int rata) {
     // The rows of "ListaNal" (its type, flag and status) of the instalment and sub-account;
-    // the amount's sign left out, so that none it holds is missed.
+    // the amount's sign left out, so that none it holds is missed. The first in the order of
+    // DATA_WYK (a row without one comes first) is the answer: walked on the index of the
+    // account's instalments and due dates, the rest is not read.
     const std::string rodzaj = k.getBiezace() ? "K.TYP = 'P' AND K.BIEZACE = 'T'"
                                               : "(K.TYP = 'P' OR K.TYP = 'S') AND K.BIEZACE = 'N'";
     mng::QueryDB q;
-    q.setSQL("SELECT MIN(K.DATA_WYK) AS M, COUNT(*) AS N, COUNT(K.DATA_WYK) AS D FROM OB_KSIEG K WHERE "
+    q.setSQL("SELECT FIRST 1 K.DATA_WYK FROM OB_KSIEG K WHERE "
              "K.ID_SYSTEMU = :A AND K.ID_KONTA_W = :B AND K.ROK = :ROK AND K.RATA = :RATA AND " + rodzaj +
              " AND (K.STATUS = 'N' OR K.STATUS = 'O')" + (f.getId1() > 0 ? " AND K.ID_ZOBOW = :Z" : "") +
-             (f.getId2() > 0 ? " AND K.ID_KONTA_K = :KK" : ""));
+             (f.getId2() > 0 ? " AND K.ID_KONTA_K = :KK" : "") + " ORDER BY K.DATA_WYK NULLS FIRST");
     q.paramByName("A").SetValue(core::Variant(k.getIdKW().getId1()));
     q.paramByName("B").SetValue(core::Variant(k.getIdKW().getId2()));
     q.paramByName("ROK").SetValue(core::Variant(k.GetRok()));
@@ -390,8 +392,10 @@ std::optional<core::TDateTime> najwczesniejszyTerminRaty(const konta::TKsiegowan
     mng::TransactionMan<mng::QueryDB> t(q, 'D');
     q.open();
     std::optional<core::TDateTime> wynik;
-    if (q.fieldByName("N").AsLargeInt() == q.fieldByName("D").AsLargeInt())
-        wynik = q.fieldByName("M").IsNull() ? core::EncodeDate(9999, 12, 31) : q.fieldByName("M").AsDateTime();
+    if (q.isEmpty())
+        wynik = core::EncodeDate(9999, 12, 31);
+    else if (!q.fieldByName("DATA_WYK").IsNull())
+        wynik = q.fieldByName("DATA_WYK").AsDateTime();
     q.close();
     t.commit();
     return wynik;

@@ -32,7 +32,14 @@ void TypyOBDC::open() {
         stream_->close();
         stream_->setSQL("SELECT OB_TYPY.*, 99999 AS PRIORITY FROM OB_TYPY WHERE STATUS='N'", true);
         stream_->open(-1);
-        // The sort key stays in memory: the rows are never written back.
+        // The sort key stays in memory: the rows are never written back. The bound controls
+        // see the rows once, with their keys, not again after each one.
+        data::DataSet& ds = stream_->dataSet();
+        ds.DisableControls();
+        struct Wlacz {
+            data::DataSet& ds;
+            ~Wlacz() { ds.EnableControls(); }
+        } wlacz{ds};
         for (stream_->first(); !stream_->isEof(); stream_->next()) {
             const std::string typ = stream_->fieldByName("TYP").AsString();
             const char c = typ.empty() ? ' ' : typ[0];

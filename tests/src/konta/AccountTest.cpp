@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "KontaFixtures.h"
+#include "core/DateTimeFormat.h"
 #include "data/Field.h"
 #include "konta/TKonto.h"
 
@@ -287,6 +288,26 @@ TEST_F(Konto, AnAccountLoadedAgainSettlesAsTheFirstTime) {
     std::vector<std::pair<TKeyGrupyKsg, core::Currency>> s;
     for (const auto& [k, v] : drugie.m_Zaleglosc) s.emplace_back(k, v.GetKwota());
     EXPECT_EQ(s, pierwszy);
+}
+
+// A previous years' credit left over leads the current list's first instalment: its line
+// before the payment's, counted with it for "Razem:" and the sum.
+TEST_F(Konto, APreviousYearsCreditLeadsTheFirstInstalmentsCredits) {
+    add(ksg(1, 'P', 100, 1, d(2024, 3, 15)));
+    add(ksg(2, 'W', 30, 1, d(2024, 3, 20)));
+    add(ksg(3, 'S', 100, 1, d(2023, 12, 31), false));
+    add(ksg(4, 'S', -40, 1, d(2023, 12, 31), false));
+    load();
+    konto.Bilansuj(false, false);
+    konto.WykazWgRat();
+    ASSERT_EQ(konto.m_WierszeBiez.size(), 1u);
+    const TStringRow& w = konto.m_WierszeBiez[0];
+    const std::string styczen = core::FormatDateTime("dd.mm.yyyy", core::EncodeDate(core::YearOf(core::Date()), 1, 1));
+    EXPECT_EQ(w[1], "PS\nPW\n");
+    EXPECT_EQ(w[2], styczen + "\n20.03.2024\nRazem:");
+    EXPECT_EQ(w[3], "60,00 zł\n30,00 zł\n90,00 zł");
+    EXPECT_EQ(w[8], "10,00 zł");
+    EXPECT_EQ(w.LiczbaLinii, 2u);
 }
 
 // Lines of equal amounts, dates and kinds on two liabilities, current and previous-years

@@ -354,3 +354,25 @@ TEST(PostingGroups, FilingWithoutTheReturnedCopyFilesAsDodaj) {
         }
     }
 }
+
+// A group of 20 000 entries (its last blocks cut from huge pages) emptied and filled again
+// with other amounts: every entry keeps its own, in key order.
+TEST(PostingGroups, ALargeGroupFilledAgainKeepsEveryEntrysOwnAmount) {
+    TGrupyKsg g('P', true);
+    for (int runda = 1; runda <= 2; ++runda) {
+        g.clear();
+        for (int i = 0; i < 20000; ++i) {
+            TKsiegowanie k = ksg(i, 'P', 0, 1 + i % 4, d(2024, 1, 1) + i % 300);
+            k.SetKwota(core::Currency::fromRaw(std::int64_t(i) * 100 * runda));
+            g.Dopisz(k);
+        }
+        ASSERT_EQ(g.size(), 20000u);
+        std::int64_t suma = 0;
+        for (const auto& [klucz, k] : g) {
+            ASSERT_EQ(k.GetKwota(), core::Currency::fromRaw(std::int64_t(klucz.ID_KSG) * 100 * runda));
+            suma += std::int64_t(klucz.ID_KSG) * 100 * runda;
+        }
+        EXPECT_EQ(g.Suma(), core::Currency::fromRaw(suma));
+        EXPECT_EQ(suma, std::int64_t(20000) * 19999 / 2 * 100 * runda);
+    }
+}
