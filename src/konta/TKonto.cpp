@@ -367,7 +367,9 @@ void TKonto::Bilansuj(bool zastapSalda, bool ratyZal) {
     // The sums of the last settlement follow the credits and dues as they are made.
     core::Currency sumaWplat = m_RobWplaty.UsunZerowe();
     // 11-13
-    m_Wplaty = m_RobWplaty + m_RobWplZalPrzed;
+    // Copied into the group's own nodes (a sum made apart would bring a pool of its own).
+    m_Wplaty = m_RobWplaty;
+    m_Wplaty += m_RobWplZalPrzed;
     sumaWplat += m_RobWplaty.Dolacz(m_RobWplZal, false);
     if (ratyZal)
         for (auto& [k, v] : m_RobWplaty)
