@@ -1484,6 +1484,10 @@ int TFKsieguj::RozksiegujNaKontrKsg()
 int TFKsieguj::RozksiegujNaRate()
 {
     data::ClientDataSet& ks = ksieg();
+    // Only a payment without counter-posting is decided here: for any other row the result is
+    // 0 whatever its instalment's dues, so they are neither read nor balanced.
+    if (ksiegujInt(ks, "KONTRKSG") != 0 || ksiegujTekst(ks, "TYP") != "W")
+        return 0;
     const bool biezace = ksiegujTekst(ks, "BIEZACE") == "T";
     const int rata = ksiegujInt(ks, "RATA");
     const int zob = ksiegujInt(ks, "ID_ZOBOW");
@@ -1499,13 +1503,12 @@ int TFKsieguj::RozksiegujNaRate()
     } czysc{*naleznosci_};
     naleznosci_->clear();
     const konta::TIdKK kk(zob, ksiegujInt(ks, "ID_KONTA_K"));
-    const bool wplata = ksiegujInt(ks, "KONTRKSG") == 0 && ksiegujTekst(ks, "TYP") == "W";
     // A payment of an instalment with no interest and no costs is written directly when
     // nothing of the instalment is due before it.
     const bool bezOdsetek = rata != 0 && odsetki <= core::Currency() && kosztyUpomnien() <= core::Currency();
     // When none of its postings is due earlier, whatever is still open of them, the dues are
     // not balanced.
-    if (wplata && bezOdsetek) {
+    if (bezOdsetek) {
         const auto termin = Data4Ksg::najwczesniejszyTerminRaty(konta::TKsiegowanie(ks), kk, rata);
         if (termin && *termin >= wyk)
             return 0;
@@ -1515,8 +1518,6 @@ int TFKsieguj::RozksiegujNaRate()
         naleznosci_->open(konta::TKsiegowanie(ks));
         naleznosci_->load(kk, rata, rata);
     }
-    if (!wplata)
-        return 0;
     if (bezOdsetek && naleznosci_->getMinDataWyk(kk) >= wyk)
         return 0;
     if (!MaFormeWplaty())
