@@ -7,6 +7,7 @@
 
 #include "core/Currency.h"
 #include "core/DateTime.h"
+#include "data/ClientDataSet.h"
 #include "data/DataSet.h"
 #include "data/Params.h"
 #include "data/Query.h"
@@ -23,6 +24,7 @@
 #include <chrono>
 #include <string>
 #include <vector>
+
 
 namespace {
 
@@ -236,6 +238,76 @@ void BM_AccountOf5000InMemory(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AccountOf5000InMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// An account loaded from a dataset opened on rows already read (as the posting window keeps
+// them), n postings, the load alone timed. Rows of the big account repeated (ids moved on),
+// or those of the posting window's bench: charges of four instalments in turn, each with its
+// payment, the last instalment's with interest instead.
+void BM_AccountFromRows(benchmark::State& state) {
+    bench();
+    const int n = int(state.range(0));
+    const bool okno = state.range(1) != 0;
+    mng::QueryDB q;
+    q.setSQL(kSql);
+    q.prepare();
+    q.paramByName("ID_KONTA_W").SetAsInteger(kBigAccount);
+    q.open();
+    q.dataSet().Last();
+    const data::RowStore& zrodlo = *q.dataSet().store();
+    auto wiersze = std::make_shared<data::RowStore>(zrodlo.defs(), zrodlo.name());
+    auto kol = [&zrodlo](const char* nazwa) { return std::size_t(zrodlo.columnIndex(nazwa)); };
+    const std::size_t id = kol("ID_KSG"), kontr = kol("KONTRKSG"), typ = kol("TYP"), rata = kol("RATA"),
+                      kwota = kol("KWOTA"), dk = kol("DATA_KSG"), dw = kol("DATA_WYK"), biez = kol("BIEZACE");
+    for (int kopia = 0; int(wiersze->liveCount()) < n; ++kopia)
+        for (data::RowId r : zrodlo.order()) {
+            const int i = int(wiersze->liveCount());
+            if (i >= n) break;
+            std::vector<core::Variant> v = zrodlo.values(r);
+            if (okno) {
+                const int nr = i / 2 % 4 + 1;
+                const bool odsetki = i % 2 == 1 && nr == 4;
+                const core::TDateTime d = core::EncodeDate(2026, 3 * nr - 2, 15);
+                v[id] = i;
+                v[typ] = std::string(i % 2 == 0 ? "P" : odsetki ? "D" : "W");
+                v[rata] = odsetki ? 1 : nr;
+                v[kwota] = core::Currency::fromInt(odsetki ? 1 : 10);
+                v[dk] = v[dw] = core::Variant::fromDateTime(d);
+                v[biez] = std::string("T");
+                v[kontr] = core::Variant();
+            } else {
+                v[id] = v[id].toInt() + kopia * 100000;
+                if (v[kontr].toInt() >= 0) v[kontr] = v[kontr].toInt() + kopia * 100000;
+            }
+            wiersze->addFetched(v);
+        }
+    q.close();
+    // One account loaded again and again, as the window does (its groups' memory used again):
+    // straight from the rows, and through the fields (a scroll handler on the dataset keeps
+    // the load from the rows), in turns.
+    konta::TKonto konto;
+    std::vector<double> czasy[2];
+    for (auto _ : state) {
+        for (int polami = 0; polami < 2; ++polami) {
+            data::ClientDataSet ds;
+            ds.OpenRows(wiersze->copyRows());
+            if (polami) ds.AfterScroll = [](data::DataSet&) {};
+            konto.Wyczysc();
+            const auto start = std::chrono::steady_clock::now();
+            konto.WczytajKonto(&ds, "_");
+            const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            benchmark::DoNotOptimize(konto.m_MaxRata);
+            czasy[polami].push_back(t);
+            if (!polami) state.SetIterationTime(t);
+        }
+    }
+    growth::record(state, okno ? "account from rows (window)" : "account from rows", n, medianOf(czasy[0]));
+    state.counters["median_ms"] = medianOf(czasy[0]) * 1000;
+    state.counters["fields_ms"] = medianOf(czasy[1]) * 1000;
+}
+BENCHMARK(BM_AccountFromRows)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->ArgsProduct({{1000, 10000, 30000}, {0, 1}});
 
 }  // namespace
 

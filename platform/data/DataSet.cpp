@@ -812,6 +812,15 @@ bool DataSet::FetchMoreRows()
     return fetchMore();
 }
 
+const std::vector<RowId>* DataSet::RowsToWalk()
+{
+    checkActive();
+    if (state_ != DataSetState::dsBrowse || BeforeScroll || AfterScroll || !internalLinks_.empty())
+        return nullptr;
+    Last();
+    return &view_;
+}
+
 void DataSet::ReadRowAt(int index, const std::function<void()>& fn) const
 {
     if (!Active() || index < 0 || index >= int(view_.size()))

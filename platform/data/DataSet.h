@@ -110,6 +110,11 @@ public:
     int ViewCount() const { return Active() ? int(view_.size()) : 0; }
     bool FetchMoreRows();
     void ReadRowAt(int index, const std::function<void()>& fn) const;
+    // For reading many rows straight from store(): the rows First and Next would walk, all
+    // fetched, in the cursor's order (filter, range and index applied); the cursor is left
+    // where such a walk leaves it (on the last row, at Eof). Null, and nothing moved, where
+    // the walk does more than read rows: an edit pending, scroll handlers, linked details.
+    const std::vector<RowId>* RowsToWalk();
 
     // --- editing --------------------------------------------------------------------
     void Append();

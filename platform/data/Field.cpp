@@ -381,14 +381,13 @@ core::Variant Field::coerce(const core::Variant& v) const
     }
 }
 
-std::string Field::AsString() const
+namespace {
+
+std::string stringOf(FieldType type, const core::Variant& v)
 {
-    if (const StoredValue s = storedValue(*dataSet_, *this); s && s.kind() == RowStore::Kind::String && !textFromValue(type_))
-        return s.isNull() ? std::string() : std::string(s.store->getString(s.row, s.column));
-    core::Variant v = Value();
     if (v.isNull())
         return {};
-    switch (type_) {
+    switch (type) {
     case FieldType::ftDate: return core::DateToStr(v.toDateTime());
     case FieldType::ftTime: return core::TimeToStr(v.toDateTime());
     case FieldType::ftDateTime: case FieldType::ftTimeStamp: case FieldType::ftOraTimeStamp:
@@ -400,6 +399,71 @@ std::string Field::AsString() const
     case FieldType::ftBoolean: return core::BoolToStr(v.toBool(), true);
     default: return v.toString();
     }
+}
+
+int integerOf(const core::Variant& v)
+{
+    if (v.isNull())
+        return 0;
+    if (v.isString())
+        return core::StrToInt(core::Trim(v.toString()));
+    return v.toInt();
+}
+
+core::Currency currencyOf(const core::Variant& v)
+{
+    if (v.isNull())
+        return core::Currency();
+    if (v.isString())
+        return core::Currency::parse(parseableNumberText(v.toString()));
+    return v.toCurrency();
+}
+
+core::TDateTime dateTimeOf(const core::Variant& v)
+{
+    if (v.isNull())
+        return 0;
+    if (v.isString())
+        return core::StrToDateTime(v.toString());
+    return v.toDateTime();
+}
+
+} // namespace
+
+std::string Field::StoredString(FieldType type, const RowStore& s, const uint8_t* row, int c)
+{
+    if (s.column(c).kind == RowStore::Kind::String && !textFromValue(type))
+        return s.isNull(row, c) ? std::string() : std::string(s.getString(row, c));
+    return stringOf(type, s.get(row, c));
+}
+
+int Field::StoredInteger(const RowStore& s, const uint8_t* row, int c)
+{
+    const RowStore::Kind k = s.column(c).kind;
+    if (k == RowStore::Kind::Int32 || k == RowStore::Kind::Int16)
+        return s.isNull(row, c) ? 0 : int(s.getInt(row, c));
+    return integerOf(s.get(row, c));
+}
+
+core::Currency Field::StoredCurrency(const RowStore& s, const uint8_t* row, int c)
+{
+    if (s.column(c).kind == RowStore::Kind::Currency)
+        return s.isNull(row, c) ? core::Currency() : core::Currency::fromRaw(s.getInt(row, c));
+    return currencyOf(s.get(row, c));
+}
+
+core::TDateTime Field::StoredDateTime(const RowStore& s, const uint8_t* row, int c)
+{
+    if (s.column(c).kind == RowStore::Kind::DateTime)
+        return s.isNull(row, c) ? 0 : s.getDouble(row, c);
+    return dateTimeOf(s.get(row, c));
+}
+
+std::string Field::AsString() const
+{
+    if (const StoredValue s = storedValue(*dataSet_, *this))
+        return StoredString(type_, *s.store, s.row, s.column);
+    return stringOf(type_, Value());
 }
 
 template <class Put>
@@ -428,15 +492,9 @@ void Field::SetAsString(std::string_view s)
 
 int Field::AsInteger() const
 {
-    if (const StoredValue s = storedValue(*dataSet_, *this);
-        s && (s.kind() == RowStore::Kind::Int32 || s.kind() == RowStore::Kind::Int16))
-        return s.isNull() ? 0 : int(s.integer());
-    core::Variant v = Value();
-    if (v.isNull())
-        return 0;
-    if (v.isString())
-        return core::StrToInt(core::Trim(v.toString()));
-    return v.toInt();
+    if (const StoredValue s = storedValue(*dataSet_, *this))
+        return StoredInteger(*s.store, s.row, s.column);
+    return integerOf(Value());
 }
 void Field::SetAsInteger(int v)
 {
@@ -484,14 +542,9 @@ void Field::SetAsFloat(double v)
 
 core::Currency Field::AsCurrency() const
 {
-    if (const StoredValue s = storedValue(*dataSet_, *this); s && s.kind() == RowStore::Kind::Currency)
-        return s.isNull() ? core::Currency() : core::Currency::fromRaw(s.integer());
-    core::Variant v = Value();
-    if (v.isNull())
-        return core::Currency();
-    if (v.isString())
-        return core::Currency::parse(parseableNumberText(v.toString()));
-    return v.toCurrency();
+    if (const StoredValue s = storedValue(*dataSet_, *this))
+        return StoredCurrency(*s.store, s.row, s.column);
+    return currencyOf(Value());
 }
 void Field::SetAsCurrency(core::Currency v)
 {
@@ -503,14 +556,9 @@ void Field::SetAsCurrency(core::Currency v)
 
 core::TDateTime Field::AsDateTime() const
 {
-    if (const StoredValue s = storedValue(*dataSet_, *this); s && s.kind() == RowStore::Kind::DateTime)
-        return s.isNull() ? 0 : s.real();
-    core::Variant v = Value();
-    if (v.isNull())
-        return 0;
-    if (v.isString())
-        return core::StrToDateTime(v.toString());
-    return v.toDateTime();
+    if (const StoredValue s = storedValue(*dataSet_, *this))
+        return StoredDateTime(*s.store, s.row, s.column);
+    return dateTimeOf(Value());
 }
 void Field::SetAsDateTime(core::TDateTime v)
 {

@@ -16,6 +16,7 @@ namespace data {
 
 class DataSet;
 class Field;
+class RowStore;
 
 enum class FieldKind { fkData, fkCalculated, fkLookup, fkInternalCalc, fkAggregate };
 
@@ -75,6 +76,12 @@ public:
     void SetAsBoolean(bool v);
     core::Variant AsVariant() const { return Value(); }
     void SetAsVariant(const core::Variant& v) { SetValue(v); }
+    // What AsInteger, AsCurrency, AsDateTime and AsString give for a plain data field of type
+    // `type` whose value is column c of a stored row: for readers of many rows of a store.
+    static int StoredInteger(const RowStore& s, const uint8_t* row, int c);
+    static core::Currency StoredCurrency(const RowStore& s, const uint8_t* row, int c);
+    static core::TDateTime StoredDateTime(const RowStore& s, const uint8_t* row, int c);
+    static std::string StoredString(FieldType type, const RowStore& s, const uint8_t* row, int c);
 
     // Text for showing (DisplayFormat) and for editing (EditFormat); both pass
     // OnGetText when it is set. Text() = edit text; SetText passes OnSetText.

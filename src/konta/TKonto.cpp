@@ -75,23 +75,59 @@ void TKonto::WczytajZbior(data::DataSet& ds, const std::string& razem) {
     // The controls bound to the dataset follow it once at the end, not row by row.
     ds.DisableControls();
     try {
-        ds.First();
-        while (!ds.Eof()) {
-            if (!status) status = &ds.FieldByName("STATUS");
-            if (status->AsString() != "S") {
-                if (razem != "_" && !razemPole) razemPole = &ds.FieldByName("RAZEM");
-                if (!razemPole || razemPole->AsString() == razem) {
-                    m_Ksg.FromDS(ds, pola);
-                    Dopisz();
+        if (!WczytajSklad(ds, pola, razem)) {
+            ds.First();
+            while (!ds.Eof()) {
+                if (!status) status = &ds.FieldByName("STATUS");
+                if (status->AsString() != "S") {
+                    if (razem != "_" && !razemPole) razemPole = &ds.FieldByName("RAZEM");
+                    if (!razemPole || razemPole->AsString() == razem) {
+                        m_Ksg.FromDS(ds, pola);
+                        Dopisz();
+                    }
                 }
+                ds.Next();
             }
-            ds.Next();
         }
     } catch (...) {
         ds.EnableControls();
         throw;
     }
     ds.EnableControls();
+}
+
+namespace {
+
+bool zwyklePole(const data::Field* f) {
+    return f && f->Kind() == data::FieldKind::fkData && f->DataType() != data::FieldType::ftDataSet &&
+           f->storeIndex() >= 0;
+}
+
+}  // namespace
+
+// The rows the dataset's cursor would walk, read straight from its store where its fields
+// give the stored values as they are. False (nothing read, the cursor not moved) otherwise,
+// and where a column the account needs is missing: the fields' road raises its error.
+bool TKonto::WczytajSklad(data::DataSet& ds, const TPolaKsg& pola, const std::string& razem) {
+    if (!pola.zeSkladu()) return false;
+    for (const char* c : {"ID_ZOBOW", "ID_KONTA_K", "ID_SYSTEMU", "ID_KONTA_W"})
+        if (!pola.maKolumne(c)) return false;
+    const data::Field* status = ds.FindField("STATUS");
+    const data::Field* razemPole = razem != "_" ? ds.FindField("RAZEM") : nullptr;
+    if (!zwyklePole(status) || (razem != "_" && !zwyklePole(razemPole))) return false;
+    const std::vector<data::RowId>* wiersze = ds.RowsToWalk();
+    if (!wiersze) return false;
+    const data::RowStore& sklad = *ds.store();
+    for (const data::RowId id : *wiersze) {
+        const std::uint8_t* w = sklad.data(id);
+        if (data::Field::StoredString(status->DataType(), sklad, w, status->storeIndex()) == "S") continue;
+        if (razemPole &&
+            data::Field::StoredString(razemPole->DataType(), sklad, w, razemPole->storeIndex()) != razem)
+            continue;
+        m_Ksg.FromStore(pola, sklad, w);
+        Dopisz();
+    }
+    return true;
 }
 
 // A query not yet open is read whole from its cursor, row after row into the postings, and

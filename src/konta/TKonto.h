@@ -127,8 +127,9 @@ private:
     void Rozlicz(TGrupyKsg& naleznosci, TGrupyKsg& wplaty, core::Currency sumaNal, core::Currency sumaWpl);
     void zbudujWykaz(bool biezace, const TWykazy& w);
     std::vector<TGrupyKsg*> grupyWczytane();
-    // The rows of an open dataset, through its fields found once.
+    // The rows of an open dataset, through its fields found once (or straight from its store).
     void WczytajZbior(data::DataSet& ds, const std::string& razem);
+    bool WczytajSklad(data::DataSet& ds, const TPolaKsg& pola, const std::string& razem);
     bool WczytajKursorem(data::Query& q, const std::string& razem);
     // m_Ksg into its groups.
     void Dopisz();

@@ -12,6 +12,7 @@
 #include "data/DataSet.h"
 #include "data/Field.h"
 #include "data/Params.h"
+#include "data/RowStore.h"
 
 namespace konta {
 
@@ -294,14 +295,43 @@ struct ZrodloWiersza {
     }
 };
 
+// A row of a store read in place: each value as the field over its column gives it.
+struct ZrodloSkladu {
+    const TPolaKsg::Kolumny& kolumny;
+    const std::array<data::FieldType, TPolaKsg::kLiczba>& typy;
+    const data::RowStore& s;
+    const std::uint8_t* w;
+    int c(Kol k) const { return kolumny[int(k)]; }
+    bool ma(Kol k) const { return c(k) >= 0; }
+    bool pusty(Kol k) const { return s.isNull(w, c(k)); }
+    int liczba(Kol k) const { return data::Field::StoredInteger(s, w, c(k)); }
+    core::Currency kwota(Kol k) const { return data::Field::StoredCurrency(s, w, c(k)); }
+    std::string tekst(Kol k) const {
+        return data::Field::StoredString(typy[int(k)], s, w, c(k));
+    }
+    core::TDateTime data(Kol k) const { return data::Field::StoredDateTime(s, w, c(k)); }
+};
+
+constexpr Kol kIdyKonta[] = {Kol::ID_ZOBOW, Kol::ID_KONTA_K, Kol::ID_SYSTEMU, Kol::ID_KONTA_W};
+
 }  // namespace
 
 TPolaKsg::TPolaKsg(const data::DataSet& ds) {
     kolumny_.fill(-1);
+    sklad_.fill(-1);
     for (int i = 0, n = ds.FieldCount(); i < n; ++i) {
         data::Field& f = ds.Fields(i);
         const int k = kolumnaKsg(f.FieldName());
         if (k >= 0 && !pola_[std::size_t(k)]) pola_[std::size_t(k)] = &f;
+    }
+    zeSkladu_ = ds.Active() && ds.store() != nullptr;
+    for (std::size_t k = 0; k < pola_.size() && zeSkladu_; ++k) {
+        const data::Field* f = pola_[k];
+        if (!f) continue;
+        zeSkladu_ = f->Kind() == data::FieldKind::fkData && f->DataType() != data::FieldType::ftDataSet &&
+                    f->storeIndex() >= 0 && std::size_t(f->storeIndex()) < ds.store()->columnCount();
+        sklad_[k] = f->storeIndex();
+        typy_[k] = f->DataType();
     }
 }
 
@@ -379,10 +409,17 @@ void TKsiegowanie::FromDS(const data::DataSet& ds, const TPolaKsg& pola) {
 }
 
 void TKsiegowanie::FromRow(const TPolaKsg& kolumny, const std::vector<core::Variant>& wiersz) {
-    for (Kol k : {Kol::ID_ZOBOW, Kol::ID_KONTA_K, Kol::ID_SYSTEMU, Kol::ID_KONTA_W})
+    for (Kol k : kIdyKonta)
         if (kolumny.kolumny_[int(k)] < 0)
             throw core::Exception("Brak kolumny identyfikatora konta w wierszu księgowania");
     czytaj(ZrodloWiersza{kolumny.kolumny_, wiersz});
+}
+
+void TKsiegowanie::FromStore(const TPolaKsg& pola, const data::RowStore& sklad, const std::uint8_t* wiersz) {
+    for (Kol k : kIdyKonta)
+        if (!pola.zeSkladu_ || pola.sklad_[int(k)] < 0)
+            throw core::Exception("Brak kolumny identyfikatora konta w wierszu księgowania");
+    czytaj(ZrodloSkladu{pola.sklad_, pola.typy_, sklad, wiersz});
 }
 
 void TKsiegowanie::FromPars(data::Params& p) {

@@ -2,6 +2,7 @@
 // One posting of the liabilities ledger, a row of OB_KSIEG: the base record TKsg (amount,
 // VAT, dates, year, notes, operator) and TKsiegowanie (type, ids, status, links).
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,12 +10,14 @@
 #include "core/DateTime.h"
 #include "core/Exception.h"
 #include "core/Variant.h"
+#include "data/FieldType.h"
 #include "konta/TIdK.h"
 
 namespace data {
 class DataSet;
 class Field;
 class Params;
+class RowStore;
 }  // namespace data
 
 namespace konta {
@@ -115,11 +118,18 @@ public:
 
     // Whether the named column of a posting is among them.
     bool maKolumne(const std::string& nazwa) const;
+    // Whether the fields found are plain data fields, read from the dataset's store as they
+    // stand: then rows of the store can be read without the fields (FromStore).
+    bool zeSkladu() const { return zeSkladu_; }
 
 private:
     friend class TKsiegowanie;
     Pola pola_{};
     Kolumny kolumny_{};
+    // Of the fields found: their store columns and types.
+    Kolumny sklad_{};
+    std::array<data::FieldType, kLiczba> typy_{};
+    bool zeSkladu_ = false;
 };
 
 class TKsiegowanie : public TKsg {
@@ -138,6 +148,9 @@ public:
     // One row read as values, its columns named in `kolumny`; the four account ids must be
     // among them.
     void FromRow(const TPolaKsg& kolumny, const std::vector<core::Variant>& wiersz);
+    // One row of the store of the dataset `pola` were found in (zeSkladu), read as FromDS
+    // reads the row through the fields; the four account ids must be among them.
+    void FromStore(const TPolaKsg& pola, const data::RowStore& sklad, const std::uint8_t* wiersz);
     void FromPars(data::Params& params) override;
 
     // Sets TYP and its name; an unknown letter raises EZlyTypKsg and changes nothing.

@@ -1067,3 +1067,39 @@ TEST(VariantTest, CopiesMovesAndAnItemAssignedOverItsOwnArray)
     EXPECT_EQ(copy.toDouble(), 2.5);
     EXPECT_THROW(Variant().toInt(), core::EConvertError);
 }
+
+// The rows handed out for reading straight from the store are those First and Next walk,
+// in the index's order and through the filter, and the cursor ends where that walk ends; a
+// dataset whose walk runs more than reads (a scroll handler, an edit) hands out none.
+TEST(DataSetTest, RowsToWalkAreTheRowsTheCursorWalks)
+{
+    ClientDataSet ds;
+    fill(ds);
+    ds.SetIndexFieldNames("DATA_WYK;ID");
+    ds.SetFilter("STATUS = 'O'");
+    ds.SetFiltered(true);
+    const std::vector<int> walked = ids(ds);
+    ASSERT_EQ(walked, (std::vector<int>{3, 1, 5}));
+    const std::vector<RowId>* rows = ds.RowsToWalk();
+    ASSERT_NE(rows, nullptr);
+    std::vector<int> read;
+    const int id = ds.store()->columnIndex("ID");
+    for (RowId r : *rows)
+        read.push_back(int(ds.store()->getInt(ds.store()->data(r), id)));
+    EXPECT_EQ(read, walked);
+    EXPECT_TRUE(ds.Eof());
+    EXPECT_EQ(ds.FieldByName("ID").AsInteger(), 5);
+
+    int scrolls = 0;
+    ds.AfterScroll = [&scrolls](DataSet&) { ++scrolls; };
+    ds.First();
+    scrolls = 0;
+    EXPECT_EQ(ds.RowsToWalk(), nullptr);
+    EXPECT_EQ(scrolls, 0);
+    EXPECT_EQ(ds.RecNo(), 1);
+    ds.AfterScroll = nullptr;
+    ds.Edit();
+    EXPECT_EQ(ds.RowsToWalk(), nullptr);
+    EXPECT_EQ(ds.State(), DataSetState::dsEdit);
+    ds.Cancel();
+}

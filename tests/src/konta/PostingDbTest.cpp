@@ -301,3 +301,156 @@ TEST_F(LedgerDb, AnAccountReadFromItsCursorEqualsOneReadFromTheOpenQuery) {
     bez.open();
     EXPECT_ANY_THROW(k.WczytajKonto(&bez.dataSet(), "_"));
 }
+
+namespace {
+
+// Every group of an account in key order, with the entries as they stand.
+std::vector<const TGrupyKsg*> grupy(const TKonto& k) {
+    return {&k.m_SaldoZal,      &k.m_SaldaZal,        &k.m_SaldaUjZal,      &k.m_SaldaOdsZal,    &k.m_SaldaOdsUjZal,
+            &k.m_PrzypisyZal,   &k.m_PrzypisyWymZal,  &k.m_PrzypisyInneZal, &k.m_OdpisyZal,      &k.m_OdpisyWymZal,
+            &k.m_OdpisyInneZal, &k.m_WplatyZal,       &k.m_WplatyUjZal,     &k.m_ZwrotyZal,      &k.m_UmorzeniaZal,
+            &k.m_PrzypisyBiez,  &k.m_PrzypisyWymBiez, &k.m_PrzypisyInneBiez, &k.m_OdpisyBiez,    &k.m_OdpisyWymBiez,
+            &k.m_OdpisyInneBiez, &k.m_WplatyBBiez,    &k.m_WplatyBiez,      &k.m_WplatyUjBiez,   &k.m_UmorzeniaBiez,
+            &k.m_Koszty,        &k.m_ZwrotyBiez,      &k.m_Odsetki,         &k.m_PrzypisyOdsWym, &k.m_PrzypisyOdsInne,
+            &k.m_OdpisyOdsWym,  &k.m_OdpisyOdsInne,   &k.m_ZwrotyOds,       &k.m_SaldaOds,       &k.m_OplatyProl,
+            &k.m_OplatyRestr,   &k.m_PrzypisyOcz,     &k.m_OdpisyOcz,       k.m_WplatyRazem.get()};
+}
+
+void takieSame(const TKonto& a, const TKonto& b, const std::string& gdzie) {
+    const auto ga = grupy(a), gb = grupy(b);
+    for (std::size_t g = 0; g < ga.size(); ++g) {
+        ASSERT_EQ(ga[g]->size(), gb[g]->size()) << gdzie << " group " << g;
+        EXPECT_EQ(ga[g]->Suma(), gb[g]->Suma()) << gdzie << " group " << g;
+        for (auto x = ga[g]->begin(), y = gb[g]->begin(); x != ga[g]->end(); ++x, ++y) {
+            EXPECT_TRUE(x->first == y->first) << gdzie << " group " << g << " id " << x->first.ID_KSG;
+            EXPECT_TRUE(x->second == y->second) << gdzie << " group " << g << " id " << x->first.ID_KSG;
+        }
+    }
+    EXPECT_EQ(a.m_MaxRata, b.m_MaxRata) << gdzie;
+    EXPECT_TRUE(a.m_Ksg == b.m_Ksg) << gdzie;
+}
+
+// The account as the dataset's rows filed one by one in the order its cursor walks them,
+// each read through its fields into the one posting.
+void wzorzec(data::DataSet& ds, const std::string& razem, TKonto& k) {
+    k.Wyczysc();
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        if (ds.FieldByName("STATUS").AsString() == "S") continue;
+        if (razem != "_" && ds.FieldByName("RAZEM").AsString() != razem) continue;
+        k.m_Ksg.FromDS(ds);
+        k.m_MaxRata = std::max(k.m_MaxRata, k.m_Ksg.GetRata());
+        k.PodzKsg(k.m_Ksg);
+    }
+    *k.m_WplatyRazem = k.m_WplatyBiez + k.m_WplatyBBiez;
+}
+
+}  // namespace
+
+// An account read straight from the rows of its dataset (a query's, or a client dataset's
+// over rows kept, with its own order and filter) holds what the same rows read through the
+// fields give, and what filing them one by one as the cursor walks them gives: every group's
+// entries in order, their sums to the grosz, the NULLs, the rows of status 'S' left out, the
+// RAZEM filter, of two equal keys the first row read, and a refund settling against the one
+// read before it.
+TEST_F(LedgerDb, AnAccountReadStraightFromItsRowsEqualsOneReadThroughItsFields) {
+    using kt::ksg;
+    struct Wiersz {
+        TKsiegowanie k;
+        const char* status;
+        const char* razem;
+        const char* wym;
+    };
+    TKsiegowanie opis = ksg(1, 'P', 100.25, 2, d(2024, 6, 15));
+    opis.SetUwagi("Opłata – ąęłńóśźż, rata druga, wymiar z decyzji z dnia 12.03.2024");
+    opis.setForma("G");
+    opis.SetProcVat(23);
+    opis.SetKwotaVat(zl(18.75));
+    opis.setDataRlz(d(2024, 6, 16));
+    opis.setPotwOdb(d(2024, 6, 2));
+    opis.setIdZobowW(9);
+    opis.SetRokObr(2023);
+    opis.setStawkaVAT('A');
+    TKsiegowanie drugiRok = ksg(2, 'P', 81, 1, d(2024, 3, 15));  // the key of row 2 once more
+    drugiRok.SetRok(2025);
+    std::vector<Wiersz> wiersze{
+        {opis, "N", "L", "A"},
+        {ksg(2, 'P', 80, 1, d(2024, 3, 15)), "N", "L", "R"},
+        {ksg(3, 'W', 30, 1, d(2024, 3, 20), true, 1, 100, 2), "N", "L", "R"},
+        {ksg(4, 'W', 50.10, 2, d(2024, 6, 20), true, 2, 200, 1), "N", "K", "R"},
+        {ksg(5, 'P', 999, 1, d(2023, 5, 1), false), "S", "L", "R"},
+        {ksg(6, 'S', -40, 1, d(2023, 12, 31), false), "N", "L", "R"},
+        {ksg(7, 'S', 60, 1, d(2023, 12, 30), false), "N", "L", "R"},
+        {ksg(8, 'O', 12.5, 2, d(2024, 6, 15)), "N", "L", "A"},
+        {ksg(9, 'P', 40, 3, d(2024, 9, 15)), "O", "L", "R"},
+        {ksg(10, 'D', 5, 1, d(2024, 4, 1)), "N", "L", "R"},
+        {ksg(11, 'P', -15, 3, d(2024, 9, 15)), "N", "L", "R"},
+        {ksg(12, 'W', -7, 1, d(2024, 3, 25)), "N", "L", "R"},
+        {drugiRok, "N", "L", "R"},
+        {ksg(14, 'Z', 25, 2, d(2024, 7, 1)), "N", "K", "R"},
+        {ksg(15, 'Z', -20, 2, d(2024, 6, 1)), "N", "K", "R"},
+    };
+    mng::QueryDB ins;
+    ins.setSQL(SQL_INSERT_OB_KSIEG);
+    ins.startTransaction();
+    for (Wiersz& w : wiersze) {
+        w.k.setStatus(w.status);
+        w.k.setRazem(w.razem);
+        w.k.setObWym(w.wym);
+        bind(ins, w.k);
+        ins.execute();
+    }
+    ins.commit();
+    exec("update OB_KSIEG set RODZAJ_PO = null, KWOTA_VAT = null, DATA_RLZ = null, NOTES = null, FORMA = null, "
+         "ROK_OBR = null, ID_ZOBOW_W = null, STAWKA_VAT = null, PROC_VAT = null, NUMER_WPL = null, "
+         "KONTRKSG = null where ID_KSG in (3, 6)");
+
+    for (const std::string razem : {"_", "L"}) {
+        mng::QueryDB q;
+        q.setSQL("select * from OB_KSIEG order by ID_KSG, ROK");
+        q.prepare();
+        TKonto zKursora, zeSkladu, przezPola, wzor;
+        zKursora.WczytajKonto(&q.dataSet(), razem);
+        q.open();
+        wzorzec(q.dataSet(), razem, wzor);
+        zeSkladu.WczytajKonto(&q.dataSet(), razem);
+        EXPECT_TRUE(q.dataSet().Eof());
+        q.dataSet().AfterScroll = [](data::DataSet&) {};  // the rows walked through the fields
+        przezPola.WczytajKonto(&q.dataSet(), razem);
+        q.dataSet().AfterScroll = nullptr;
+        takieSame(zeSkladu, wzor, "query " + razem);
+        takieSame(przezPola, wzor, "fields " + razem);
+        takieSame(zKursora, wzor, "cursor " + razem);
+
+        // Rows kept and opened again in another order, filtered.
+        data::ClientDataSet kopia;
+        kopia.OpenRows(q.dataSet().store()->copyRows());
+        q.close();
+        kopia.SetIndexFieldNames("RAZEM;DATA_KSG");
+        kopia.SetFilter("RATA <> 3");
+        kopia.SetFiltered(true);
+        TKonto zKopii, wzorKopii;
+        wzorzec(kopia, razem, wzorKopii);
+        zKopii.WczytajKonto(&kopia, razem);
+        takieSame(zKopii, wzorKopii, "kept rows " + razem);
+        EXPECT_TRUE(zKopii.m_PrzypisyOcz.empty());
+    }
+
+    // Exact grosze of the rows of RAZEM "L": of the charges of id 2 the first read (80 zł).
+    mng::QueryDB q;
+    q.setSQL("select * from OB_KSIEG order by ID_KSG, ROK");
+    q.open();
+    TKonto k;
+    k.WczytajKonto(&q.dataSet(), "L");
+    EXPECT_EQ(k.m_PrzypisyBiez.Suma(), core::Currency::fromRaw(1802500));
+    EXPECT_EQ(k.m_OdpisyBiez.Suma(), core::Currency::fromRaw(275000));
+    EXPECT_EQ(k.m_SaldaUjZal.Suma(), core::Currency::fromRaw(400000));
+    EXPECT_EQ(k.m_PrzypisyOcz.Suma(), core::Currency::fromRaw(400000));
+    ASSERT_EQ(k.m_WplatyBiez.size(), 1u);
+    const TKsiegowanie& w = k.m_WplatyBiez.begin()->second;
+    EXPECT_EQ(w.GetKwotaVat(), core::Currency());
+    EXPECT_EQ(w.getDataRlz(), 0.0);
+    EXPECT_EQ(w.GetUwagi(), "");
+    EXPECT_EQ(w.GetRodzajPO(), 0);
+    EXPECT_EQ(w.getKontrKsg(), 0);
+    q.close();
+}
