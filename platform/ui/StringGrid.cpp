@@ -4,6 +4,7 @@
 #include "ui/detail/QtBridge.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <QApplication>
@@ -85,7 +86,8 @@ private:
         line.setLineWidth(1000);
         const qreal lineHeight = line.height();
         probe.endLayout();
-        const QStringList lines = opt.text.split(QChar::LineSeparator);
+        // Views into the text: a cell of thousands of lines makes no string of each.
+        const QList<QStringView> lines = QStringView(opt.text).split(QChar::LineSeparator);
         const qreal height = lineHeight * qreal(lines.size());
         if (lineHeight <= 0 || height + 2 * lineHeight > cell.height())
             return;
@@ -95,20 +97,35 @@ private:
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
         const qreal room = cell.width() - 2 * margin - 4;
         const QFontMetricsF fm(opt.font);
-        QHash<QChar, qreal> advances;  // of the characters met, each asked once
-        for (const QString& line : lines)
+        // The advances of the characters met, each asked once: those before U+0250 (Latin
+        // with the Polish letters) kept in a table, any other in a hash.
+        std::array<qreal, 0x250> table;
+        table.fill(-1);
+        QHash<QChar, qreal> advances;
+        for (QStringView line : lines)
         {
             qreal width = 0;
             for (QChar ch : line)
             {
-                auto it = advances.constFind(ch);
-                if (it == advances.cend())
+                const char16_t u = ch.unicode();
+                qreal advance = u < table.size() ? table[u] : -1;
+                if (advance < 0)
                 {
-                    if (ch.isSurrogate() || ch == u'\t' || !fm.inFont(ch))
-                        return;
-                    it = advances.insert(ch, fm.horizontalAdvance(ch));
+                    auto it = advances.constFind(ch);
+                    if (it != advances.cend())
+                        advance = *it;
+                    else
+                    {
+                        if (ch.isSurrogate() || ch == u'\t' || !fm.inFont(ch))
+                            return;
+                        advance = fm.horizontalAdvance(ch);
+                        if (u < table.size())
+                            table[u] = advance;
+                        else
+                            advances.insert(ch, advance);
+                    }
                 }
-                width += *it;
+                width += advance;
             }
             if (width * 1.1 + 2 > room)
                 return;
