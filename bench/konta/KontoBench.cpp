@@ -4,6 +4,7 @@
 // of four instalments, payments, interest), and 30 000 of the ledger's (previous years,
 // balances, write-offs, payments naming their charges) balanced as the ledger balances.
 #include "../Growth.h"
+#include "../LedgerAccountShape.h"
 #include "../Median.h"
 
 #include "core/Currency.h"
@@ -55,40 +56,15 @@ std::vector<konta::TKsiegowanie> kontoOkna(int n)
     return v;
 }
 
-// The ledger benchmark's account: charges by instalment on two sub-accounts, payments naming
-// them, previous-years charges, payments and balances, write-offs.
+// The ledger benchmark's account, as ledgerbench::ksiegowanie shapes it.
 std::vector<konta::TKsiegowanie> kontoKsiegi(int n)
 {
     std::vector<konta::TKsiegowanie> v;
     const double rok = core::EncodeDate(2026, 1, 15);
     for (int i = 0; i < n; ++i) {
         const int id = 1000000 + i;
-        const int rata = (i / 20) % 12 + 1;
-        char typ = 'P';
-        bool biezace = true;
-        int kontr = -1;
-        std::int64_t grosze = 10000 + (i * 37 % 50) * 100;
-        switch (i % 10) {
-            case 5: case 6: case 7:
-                typ = 'W';
-                kontr = id - 5;
-                grosze -= 2500;
-                break;
-            case 8:
-                typ = (i / 10) % 2 ? 'W' : 'P';
-                biezace = false;
-                break;
-            case 9:
-                typ = (i / 10) % 2 ? 'S' : 'O';
-                if (typ == 'S' && (i / 20) % 2)
-                    grosze = -grosze;
-                biezace = typ == 'O';
-                break;
-            default:
-                break;
-        }
-        const double wyk = rok + 30 * (rata - 1) + i % 7 - (biezace ? 0 : 365);
-        v.push_back(posting(id, typ, rata, grosze, wyk, biezace, i % 2 + 1, kontr));
+        const ledgerbench::Ksiegowanie k = ledgerbench::ksiegowanie(i, id, rok);
+        v.push_back(posting(id, k.typ, k.rata, k.grosze, k.wyk, k.biezace, k.kk, k.kontr));
     }
     return v;
 }

@@ -18,6 +18,7 @@
 #include "sql/Statement.h"
 #include "sql/Transaction.h"
 #include "../Growth.h"
+#include "../LedgerAccountShape.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,49 +34,24 @@ constexpr int kPerAccount = 200;
 constexpr int kBigAccount = 100000;
 const int kBigPostings = growth::sized(5000, 500);
 
-// Charges by instalment on two sub-accounts, payments naming them, previous-years charges,
-// payments and balances, write-offs.
+// The account's postings, as ledgerbench::ksiegowanie shapes them.
 void insertAccount(sql::Statement& st, int konto, int postings) {
     const double rok = core::EncodeDate(2024, 1, 15);
     for (int i = 0; i < postings; ++i) {
         const int id = konto * 10000 + i;
-        const int rata = (i / 20) % 12 + 1;
-        const int kk = i % 2 + 1;
-        char typ = 'P';
-        bool biezace = true;
-        int kontr = -1;
-        std::int64_t grosze = 10000 + (i * 37 % 50) * 100;
-        switch (i % 10) {
-            case 5: case 6: case 7:
-                typ = 'W';
-                kontr = id - 5;
-                grosze -= 2500;
-                break;
-            case 8:
-                typ = (i / 10) % 2 ? 'W' : 'P';
-                biezace = false;
-                break;
-            case 9:
-                typ = (i / 10) % 2 ? 'S' : 'O';
-                if (typ == 'S' && (i / 20) % 2) grosze = -grosze;
-                biezace = typ == 'O';
-                break;
-            default:
-                break;
-        }
-        const double wyk = rok + 30 * (rata - 1) + i % 7 - (biezace ? 0 : 365);
+        const ledgerbench::Ksiegowanie k = ledgerbench::ksiegowanie(i, id, rok);
         std::size_t p = 0;
         st.setParam(p++, core::Variant(id));
-        st.setParam(p++, core::Variant(kk));
+        st.setParam(p++, core::Variant(k.kk));
         st.setParam(p++, core::Variant(konto));
-        st.setParam(p++, core::Variant(kk));
-        st.setParam(p++, core::Variant(std::string(1, typ)));
-        st.setParam(p++, core::Variant(rata));
-        st.setParam(p++, core::Variant(core::Currency::fromRaw(grosze * 100)));
-        st.setParam(p++, core::Variant::fromDateTime(wyk));
-        st.setParam(p++, core::Variant::fromDateTime(wyk));
-        st.setParam(p++, core::Variant(std::string(biezace ? "T" : "N")));
-        st.setParam(p++, core::Variant(kontr));
+        st.setParam(p++, core::Variant(k.kk));
+        st.setParam(p++, core::Variant(std::string(1, k.typ)));
+        st.setParam(p++, core::Variant(k.rata));
+        st.setParam(p++, core::Variant(core::Currency::fromRaw(k.grosze * 100)));
+        st.setParam(p++, core::Variant::fromDateTime(k.wyk));
+        st.setParam(p++, core::Variant::fromDateTime(k.wyk));
+        st.setParam(p++, core::Variant(std::string(k.biezace ? "T" : "N")));
+        st.setParam(p++, core::Variant(k.kontr));
         st.execute();
     }
 }
