@@ -1,9 +1,7 @@
 #pragma once
 // Memory for the entries of posting groups: nodes cut in turn from growing blocks, a freed
 // node kept for the next one, and all blocks used again from the first once no node is left
-// (a group emptied and filled again lays its entries out one after another). Blocks of a
-// megabyte and more are asked for in huge pages (walks over a large group's entries then
-// miss fewer address translations).
+// (a group emptied and filled again lays its entries out one after another).
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -29,11 +27,8 @@ private:
     struct Wolny {
         Wolny* nastepny;
     };
-    struct Zwolnij {
-        void operator()(std::byte* p) const noexcept;
-    };
     std::size_t rozmiar_ = 0;
-    std::vector<std::unique_ptr<std::byte, Zwolnij>> bloki_;
+    std::vector<std::unique_ptr<std::byte[]>> bloki_;
     std::vector<std::size_t> pojemnosci_;  // nodes of each block
     std::size_t blok_ = 0;                 // block being cut
     std::size_t pozycja_ = 0;              // nodes cut from it

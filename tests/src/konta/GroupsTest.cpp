@@ -355,7 +355,7 @@ TEST(PostingGroups, FilingWithoutTheReturnedCopyFilesAsDodaj) {
     }
 }
 
-// A group of 20 000 entries (its last blocks cut from huge pages) emptied and filled again
+// A group of 20 000 entries (its last blocks the pool's largest) emptied and filled again
 // with other amounts: every entry keeps its own, in key order.
 TEST(PostingGroups, ALargeGroupFilledAgainKeepsEveryEntrysOwnAmount) {
     TGrupyKsg g('P', true);
