@@ -347,11 +347,9 @@ void TKonto::WczytajNaDzien(data::DataSet* ds, TKonto& wzorzec, const core::TDat
 // --- balancing -------------------------------------------------------------------------
 
 void TKonto::Rozlicz(TGrupyKsg& naleznosci, TGrupyKsg& wplaty) {
-    const core::Currency zero;
     // The credits first: without them the dues need no walk.
-    if (!(wplaty.Suma() > zero)) return;
-    const core::Currency suma = naleznosci.Suma();
-    if (suma > zero) naleznosci.BilansujGrupe(wplaty, true, suma);
+    const core::Currency sumaWpl = wplaty.Suma();
+    if (sumaWpl > core::Currency()) Rozlicz(naleznosci, wplaty, naleznosci.Suma(), sumaWpl);
 }
 
 // The same with both sums known.
@@ -436,16 +434,10 @@ void TKonto::Bilansuj(bool zastapSalda, bool ratyZal) {
     m_Zaleglosc += m_RobNalZal;
 }
 
-core::Currency TKonto::SaldoKoncowe() const {
-    return m_SaldoZal.Suma() - m_PrzypisyBiez.Suma() + m_OdpisyBiez.Suma() + m_WplatyBBiez.Suma() +
-           m_WplatyBiez.Suma() - m_ZwrotyBiez.Suma() - m_WplatyUjBiez.Suma() + m_UmorzeniaBiez.Suma();
-}
+// Each group walked once for both sums, as the window's labels take them.
+core::Currency TKonto::SaldoKoncowe() const { return Sumy().saldoKoncowe; }
 
-core::Currency TKonto::SaldoDnia() const {
-    return core::Currency() - m_PrzypisyBiez.SumaDoDaty() + m_OdpisyBiez.SumaDoDaty() + m_WplatyBBiez.SumaDoDaty() +
-           m_WplatyBiez.SumaDoDaty() - m_ZwrotyBiez.SumaDoDaty() - m_WplatyUjBiez.SumaDoDaty() +
-           m_UmorzeniaBiez.SumaDoDaty();
-}
+core::Currency TKonto::SaldoDnia() const { return Sumy().saldoDnia; }
 
 core::Currency TKonto::WplatyBiezace() const {
     return m_WplatyBBiez.Suma() + m_WplatyBiez.Suma() - m_WplatyUjBiez.Suma();
